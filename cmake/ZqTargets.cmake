@@ -1,0 +1,66 @@
+# Helpers shared by every folder's CMakeLists.
+#
+# zq_add_library(<target> [DIRS <dir>...] [DEPS <target>...] [RESOURCES <qrc>...])
+#   One static library per source folder. The sources are the .cpp/.h files found in the listed
+#   folders (the current folder when none is given), so adding a file needs no CMake change;
+#   subfolders that form their own target are left out by naming DIRS explicitly.
+function(zq_add_library target)
+    cmake_parse_arguments(ARG "" "" "DIRS;DEPS;RESOURCES;EXCLUDE" ${ARGN})
+    if(NOT ARG_DIRS)
+        set(ARG_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    set(sources)
+    foreach(dir IN LISTS ARG_DIRS)
+        file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+        list(APPEND sources ${found})
+    endforeach()
+    foreach(ex IN LISTS ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "${ex}")
+    endforeach()
+    list(APPEND sources ${ARG_RESOURCES})
+    if(NOT sources)
+        # A folder whose subsystem is not written yet: an interface target keeps the link
+        # graph of the executable whole until its first source lands.
+        add_library(${target} INTERFACE)
+        target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+        return()
+    endif()
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${ARG_DIRS})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+# zq_add_qtests(LABEL <label> LIBS <target>... [DIR <dir>])
+#   Every tst_*.cpp in the folder becomes one QtTest executable and one CTest test, named after
+#   the file, labelled with the subsystem folder, run offscreen. A test that also needs wine names
+#   itself tst_wine_*.cpp and gets the label "wine" as well.
+function(zq_add_qtests)
+    cmake_parse_arguments(ARG "" "LABEL;DIR;TIMEOUT" "LIBS" ${ARGN})
+    if(NOT ARG_DIR)
+        set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    file(GLOB tests CONFIGURE_DEPENDS ${ARG_DIR}/tst_*.cpp)
+    file(GLOB qrcs CONFIGURE_DEPENDS ${ARG_DIR}/*.qrc)
+    foreach(src IN LISTS tests)
+        get_filename_component(name ${src} NAME_WE)
+        set(exe ${ARG_LABEL}_${name})
+        add_executable(${exe} ${src} ${qrcs})
+        target_link_libraries(${exe} PRIVATE ${ARG_LIBS} zq_testsupport Qt5::Test)
+        target_compile_definitions(${exe} PRIVATE
+            ZQ_TEST_DATA_DIR="${ARG_DIR}/data"
+            ZQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+        add_test(NAME ${exe} COMMAND ${exe})
+        set(labels ${ARG_LABEL})
+        if(name MATCHES "^tst_wine_")
+            list(APPEND labels wine)
+        endif()
+        set_tests_properties(${exe} PROPERTIES
+            LABELS "${labels}"
+            TIMEOUT ${ARG_TIMEOUT}
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZQ_BUILD_DIR=${PROJECT_BINARY_DIR}")
+    endforeach()
+endfunction()

@@ -1,0 +1,24 @@
+#pragma once
+
+// Text helpers shared by the source merge, the editor, the parse service's pre-scan, the
+// support-library loader and the build controller. All are free functions without state between
+// calls, safe to call from any thread.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The three-byte UTF-8 byte-order mark EF BB BF.
+const QByteArray &utf8BomBytes();
+
+// The bytes without a leading UTF-8 byte-order mark; unchanged when they do not start with one.
+QByteArray stripUtf8Bom(const QByteArray &bytes);
+
+// Writes the class shorthand of type-definition text out in full: a line holding only a name and
+// "{" opens a class ("类 名 {"), and the plain member lines directly inside it get "属性 ".
+// Line ends come out as "\n".
+QString normalizeClassShorthand(const QString &text);
+
+// Absolute paths of a project's ".zt" files (the "source" folder first, then the project folder),
+// without duplicates, sorted by UTF-16 code units.
+QStringList collectZtSourceFiles(const QString &projectPath);

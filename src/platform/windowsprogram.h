@@ -1,0 +1,40 @@
+#pragma once
+
+// Starting a built Windows program. On Windows the executable runs as it is; elsewhere it runs
+// under wine (inside a virtual X server when there is no display), in a prefix of its own, with
+// wine's own diagnostics silenced so that the program's output is what the user sees.
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace ZQPlatform {
+
+struct ProgramLaunch
+{
+    QString program;
+    QStringList arguments;
+    QProcessEnvironment environment;
+};
+
+// The wine prefix used when none is given: $ZQ_WINEPREFIX, else a folder in the user's data.
+QString defaultWinePrefix();
+
+// How to start exe with args. winePrefix is ignored on Windows; empty means defaultWinePrefix().
+// Off Windows the launch starts a new session, so killProcessTree on its pid ends the program,
+// wine's helpers and the virtual X server together.
+ProgramLaunch windowsProgramLaunch(const QString &exe, const QStringList &args,
+                                   const QProcessEnvironment &base,
+                                   const QString &winePrefix = QString());
+
+// Creates the wine prefix once (a lock file keeps concurrent callers from creating it twice).
+// Returns true at once when it exists; on failure sets *error to a Chinese message.
+bool ensureWinePrefix(const QString &winePrefix, QString *error, int timeoutMs = 180000);
+
+// Names of the host tools a launch needs that are not on PATH (empty on Windows).
+QStringList missingLaunchTools();
+
+// Ends the process with this id and everything it started.
+void killProcessTree(qint64 pid);
+
+} // namespace ZQPlatform

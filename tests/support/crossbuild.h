@@ -1,0 +1,58 @@
+#pragma once
+
+// Test harness for generated Win32 programs: cross-compile C++ sources into a Windows .exe with
+// MinGW and run it under wine, with a time-out and a kill of the whole process group at the end.
+//
+// Tests that use it are named tst_wine_*.cpp (CTest label "wine") and start with
+// ZQ_REQUIRE_WINE(): without the tools such a test skips, except under CI=true, where it fails.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtTest>
+
+namespace ZQTest {
+
+struct CrossBuild
+{
+    bool ok = false;
+    QString exePath;
+    QString log; // compiler command line and output
+};
+
+struct WineRun
+{
+    bool started = false;
+    bool timedOut = false;
+    int exitCode = -1;
+    QByteArray standardOutput;
+    QByteArray standardError;
+};
+
+// Tools missing on this machine (compilers for both architectures, wine, xvfb-run).
+QStringList missingCrossTools();
+
+// The wine prefix of this build tree: <build dir>/wineprefix, created once.
+QString testWinePrefix();
+
+// Compiles sources (and links them) for arch "x86" or "x64" into outputExe. extraFlags come
+// after the sources, so "-lgdi32" and the like go there.
+CrossBuild crossCompile(const QStringList &sources, const QString &arch, const QString &outputExe,
+                        const QStringList &extraFlags = {});
+
+// Runs exe under wine (directly on Windows) and waits at most timeoutMs.
+WineRun runWindowsProgram(const QString &exe, const QStringList &args = {},
+                          int timeoutMs = 60000);
+
+} // namespace ZQTest
+
+#define ZQ_REQUIRE_WINE()                                                                   \
+    do {                                                                                    \
+        const QStringList zqMissing = ZQTest::missingCrossTools();                          \
+        if (!zqMissing.isEmpty()) {                                                         \
+            const QByteArray zqWhy = "missing tools: " + zqMissing.join(' ').toUtf8();      \
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))                        \
+                QFAIL(zqWhy.constData());                                                   \
+            QSKIP(zqWhy.constData());                                                       \
+        }                                                                                   \
+    } while (false)
