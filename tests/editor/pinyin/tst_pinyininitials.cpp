@@ -1,0 +1,243 @@
+#include "pinyininitials.h"
+
+#include <QThread>
+#include <QtTest>
+
+class TestPinyinInitials : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initials_data();
+    void initials();
+    void initialOf_data();
+    void initialOf();
+    void tableContent();
+    void candidates_data();
+    void candidates();
+    void matches_data();
+    void matches();
+    void longTextDoesNotRecurse();
+    void asciiLetterWord_data();
+    void asciiLetterWord();
+    void score_data();
+    void score();
+    void firstUseFromTwoThreads();
+};
+
+void TestPinyinInitials::initials_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("initials");
+    QTest::newRow("command") << QStringLiteral("取文本长度") << QStringLiteral("qwbcd");
+    QTest::newRow("latin and digits") << QStringLiteral("到MD5值") << QStringLiteral("dmd5z");
+    QTest::newRow("punctuation only") << QStringLiteral(" _-.,（）") << QString();
+    QTest::newRow("unknown characters") << QStringLiteral("处理") << QString();
+    QTest::newRow("polyphone uses table letter")
+        << QStringLiteral("多行编辑框") << QStringLiteral("dxbjk");
+    QTest::newRow("heavy reads c") << QStringLiteral("重") << QStringLiteral("c");
+    QTest::newRow("member name") << QStringLiteral("按钮.标题") << QStringLiteral("anbt");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestPinyinInitials::initials()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, initials);
+    QCOMPARE(pinyinInitials(text), initials);
+}
+
+void TestPinyinInitials::initialOf_data()
+{
+    QTest::addColumn<QChar>("ch");
+    QTest::addColumn<QChar>("initial");
+    QTest::newRow("upper latin") << QChar(u'Q') << QChar(u'q');
+    QTest::newRow("digit") << QChar(u'7') << QChar(u'7');
+    QTest::newRow("ideograph") << QChar(u'取') << QChar(u'q');
+    QTest::newRow("only non-GB2312 entry") << QChar(u'渲') << QChar(u'x');
+    QTest::newRow("missing ideograph") << QChar(u'理') << QChar();
+    QTest::newRow("polyphone-only character") << QChar(u'处') << QChar();
+    QTest::newRow("full-width A") << QChar(0xFF21) << QChar();
+    QTest::newRow("extension A") << QChar(0x3400) << QChar();
+    QTest::newRow("surrogate half") << QChar(0xD840) << QChar();
+    QTest::newRow("underscore") << QChar(u'_') << QChar();
+}
+
+void TestPinyinInitials::initialOf()
+{
+    QFETCH(QChar, ch);
+    QFETCH(QChar, initial);
+    QCOMPARE(pinyinInitialOf(ch), initial);
+}
+
+// The table is a fixed selection: its size and the letters it never uses guard against a
+// character being dropped or filed under the wrong letter while editing it.
+void TestPinyinInitials::tableContent()
+{
+    int count = 0;
+    QSet<QChar> letters;
+    for (char16_t c = 0x4E00; c <= 0x9FFF; ++c) {
+        const QChar initial = pinyinInitialOf(QChar(c));
+        if (initial.isNull())
+            continue;
+        ++count;
+        letters.insert(initial);
+        QVERIFY2(c <= 0x9F84, qPrintable(QString(QChar(c))));
+    }
+    QCOMPARE(count, 782);
+    QCOMPARE(letters.size(), 22);
+    for (const QChar unused : {u'i', u'o', u'u', u'v'})
+        QVERIFY(!letters.contains(unused));
+
+    // Every polyphone's table letter is one of its readings.
+    const QString polyphones = QStringLiteral("行长重数度中调间乐弹还种率差空为作贴");
+    for (const QChar ch : polyphones)
+        QVERIFY2(pinyinInitialCandidates(ch).contains(QString(pinyinInitialOf(ch))),
+                 qPrintable(QString(ch)));
+}
+
+void TestPinyinInitials::candidates_data()
+{
+    QTest::addColumn<QChar>("ch");
+    QTest::addColumn<QStringList>("candidates");
+    QTest::newRow("walk/row") << QChar(u'行') << QStringList {"h", "x"};
+    QTest::newRow("long/grow") << QChar(u'长') << QStringList {"c", "z"};
+    QTest::newRow("rate") << QChar(u'率') << QStringList {"l", "s"};
+    QTest::newRow("music/joy") << QChar(u'乐') << QStringList {"l", "y"};
+    QTest::newRow("single-reading polyphone") << QChar(u'还') << QStringList {"h"};
+    QTest::newRow("polyphone only") << QChar(u'处') << QStringList {"c"};
+    QTest::newRow("plain") << QChar(u'文') << QStringList {"w"};
+    QTest::newRow("letter") << QChar(u'B') << QStringList {"b"};
+    QTest::newRow("digit") << QChar(u'3') << QStringList {"3"};
+    QTest::newRow("none") << QChar(u'理') << QStringList {};
+}
+
+void TestPinyinInitials::candidates()
+{
+    QFETCH(QChar, ch);
+    QFETCH(QStringList, candidates);
+    QCOMPARE(pinyinInitialCandidates(ch), candidates);
+}
+
+void TestPinyinInitials::matches_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("match");
+    const QString cmd = QStringLiteral("取文本长度");
+    QTest::newRow("full") << "qwbcd" << cmd << true;
+    QTest::newRow("prefix") << "qwb" << cmd << true;
+    QTest::newRow("upper-case query") << "QWB" << cmd << true;
+    QTest::newRow("text runs out") << "qwbcdx" << cmd << false;
+    QTest::newRow("inner run is no prefix") << "wbcd" << cmd << false;
+    QTest::newRow("other reading of 长") << "qwbzd" << cmd << true;
+    QTest::newRow("hyphen skipped") << "qb" << QStringLiteral("取-本") << true;
+    QTest::newRow("walk reading") << "dhbjk" << QStringLiteral("多行编辑框") << true;
+    QTest::newRow("row reading") << "dxbjk" << QStringLiteral("多行编辑框") << true;
+    QTest::newRow("heavy c") << "c" << QStringLiteral("重") << true;
+    QTest::newRow("heavy z") << "z" << QStringLiteral("重") << true;
+    QTest::newRow("unknown char blocks") << "l" << QStringLiteral("处理") << false;
+    QTest::newRow("polyphone-only char") << "c" << QStringLiteral("处理") << true;
+    QTest::newRow("empty query, empty text") << ""
+                                             << "" << true;
+    QTest::newRow("empty query") << "" << cmd << true;
+    QTest::newRow("empty text") << "q"
+                                << "" << false;
+    QTest::newRow("member key") << "anbt" << QStringLiteral("按钮.标题") << true;
+}
+
+void TestPinyinInitials::matches()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, text);
+    QFETCH(bool, match);
+    QCOMPARE(matchesPinyinInitials(query, text), match);
+}
+
+// A long text of characters without initials must not exhaust the stack.
+void TestPinyinInitials::longTextDoesNotRecurse()
+{
+    const QString text = QString(2000000, QChar(u'理')) + QStringLiteral("行");
+    QVERIFY(matchesPinyinInitials(QStringLiteral("h"), text));
+    QVERIFY(!matchesPinyinInitials(QStringLiteral("q"), text));
+}
+
+void TestPinyinInitials::asciiLetterWord_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("result");
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("mixed case") << "Abc" << true;
+    QTest::newRow("digit") << "ab1" << false;
+    QTest::newRow("space") << "a b" << false;
+    QTest::newRow("underscore") << "a_b" << false;
+    QTest::newRow("dot") << "a.b" << false;
+    QTest::newRow("chinese") << QStringLiteral("a取") << false;
+    QTest::newRow("full-width") << QString(QChar(0xFF41)) << false;
+    QTest::newRow("kelvin sign") << QString(QChar(0x212A)) << false;
+}
+
+void TestPinyinInitials::asciiLetterWord()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, result);
+    QCOMPARE(isAsciiLetterWord(text), result);
+}
+
+void TestPinyinInitials::score_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("score");
+    const QString cmd = QStringLiteral("取文本长度");
+    QTest::newRow("equal initials") << "qwbcd" << cmd << 100;
+    QTest::newRow("equal, upper-case") << "QWBCD" << cmd << 100;
+    QTest::newRow("prefix") << "qwb" << cmd << 88;
+    QTest::newRow("polyphone reading") << "dhbjk" << QStringLiteral("多行编辑框") << 88;
+    QTest::newRow("polyphone counts whole text") << "qz" << QStringLiteral("取 长") << 87;
+    QTest::newRow("inner run") << "wbcd" << cmd << 69;
+    QTest::newRow("latin prefix") << "ab"
+                                  << "abc-x" << 90 + 2 - 4;
+    QTest::newRow("text prefix beyond initials") << "a-"
+                                                 << "a-b" << 60;
+    QTest::newRow("text contains") << "-b"
+                                   << "a-b" << 40;
+    QTest::newRow("in-order hits") << "qbd" << cmd << 35;
+    QTest::newRow("one hit") << "xq" << cmd << 25;
+    QTest::newRow("no hit") << "xy" << cmd << 0;
+    QTest::newRow("empty query") << "" << cmd << 1;
+    QTest::newRow("empty text") << "q"
+                                << "" << 0;
+    QTest::newRow("empty both") << ""
+                                << "" << 1;
+}
+
+void TestPinyinInitials::score()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, text);
+    QFETCH(int, score);
+    QCOMPARE(pinyinMatchScore(query, text), score);
+}
+
+void TestPinyinInitials::firstUseFromTwoThreads()
+{
+    // The tables may already be built by earlier tests; the point is that concurrent callers see
+    // the same complete result.
+    QString results[2];
+    QThread *threads[2];
+    for (int i = 0; i < 2; ++i) {
+        threads[i] = QThread::create(
+            [&results, i] { results[i] = pinyinInitials(QStringLiteral("取文本长度")); });
+        threads[i]->start();
+    }
+    for (QThread *thread : threads) {
+        QVERIFY(thread->wait(10000));
+        delete thread;
+    }
+    QCOMPARE(results[0], QStringLiteral("qwbcd"));
+    QCOMPARE(results[1], QStringLiteral("qwbcd"));
+}
+
+QTEST_GUILESS_MAIN(TestPinyinInitials)
+#include "tst_pinyininitials.moc"
