@@ -1,0 +1,260 @@
+// Which support libraries a program uses: textual evidence in the generated C++ and the merged
+// Z++ source, with comments and string contents blanked out first.
+
+#include "stdlibloader.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+enum class MaskState { Code, LineComment, BlockComment, Quoted };
+
+bool isSlash(QChar c)
+{
+    return c == QLatin1Char('/') || c.unicode() == 0xFF0F;
+}
+
+bool containsAny(const QString &text, const QStringList &needles)
+{
+    for (const QString &needle : needles) {
+        if (text.contains(needle))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString maskCommentsAndStrings(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    QString out;
+    out.reserve(text.size());
+    MaskState state = MaskState::Code;
+    int depth = 0;
+    QChar quote;
+    const QChar blank = QLatin1Char(' ');
+    const QChar lf = QLatin1Char('\n');
+    const int n = text.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        const bool hasNext = i + 1 < n;
+        const QChar next = hasNext ? text.at(i + 1) : QChar();
+        switch (state) {
+        case MaskState::Code:
+            if (hasNext && isSlash(c) && isSlash(next)) {
+                out += blank;
+                out += blank;
+                ++i;
+                state = MaskState::LineComment;
+            } else if (hasNext && c == QLatin1Char('/') && next == QLatin1Char('*')) {
+                out += blank;
+                out += blank;
+                ++i;
+                state = MaskState::BlockComment;
+                depth = 1;
+            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                out += c;
+                quote = c;
+                state = MaskState::Quoted;
+            } else {
+                out += c;
+            }
+            break;
+        case MaskState::LineComment:
+            if (c == lf) {
+                out += lf;
+                state = MaskState::Code;
+            } else {
+                out += blank;
+            }
+            break;
+        case MaskState::BlockComment:
+            if (hasNext && c == QLatin1Char('/') && next == QLatin1Char('*')) {
+                out += blank;
+                out += blank;
+                ++i;
+                ++depth;
+            } else if (hasNext && c == QLatin1Char('*') && next == QLatin1Char('/')) {
+                out += blank;
+                out += blank;
+                ++i;
+                if (--depth == 0)
+                    state = MaskState::Code;
+            } else {
+                out += c == lf ? lf : blank;
+            }
+            break;
+        case MaskState::Quoted:
+            if (c == QLatin1Char('\\') && hasNext) {
+                out += blank;
+                out += blank;
+                ++i;
+            } else if (c == quote) {
+                out += c;
+                state = MaskState::Code;
+            } else if (c == lf) {
+                out += lf;
+                state = MaskState::Code;
+            } else {
+                out += blank;
+            }
+            break;
+        }
+    }
+    return out;
+}
+
+bool usesDragDropLibrary(const QString &searchText, const QString &generatedCode)
+{
+    static const QRegularExpression memberCall(QStringLiteral(
+        "(?:^|[\\s;,\\(\\)\\{\\}\\[\\]<>\\.])"
+        "(注册|注销|全部注销|是否已注册|取拖入文件数|取拖入路径|清空拖入记录)\\s*\\("));
+    if (generatedCode.contains(QLatin1String("ZQ_DragDrop_"))
+        || generatedCode.contains(QLatin1String("ZQ_DragDropClass")))
+        return true;
+    if (searchText.contains(QStringLiteral("拖放类"))
+        || searchText.contains(QStringLiteral("拖放.")))
+        return true;
+    return memberCall.match(searchText).hasMatch();
+}
+
+bool isFrameworkCryptoCommand(const QString &commandName, const QString &runtimeName)
+{
+    static const QSet<QString> commandNames = {
+        QStringLiteral("MD5"),         QStringLiteral("SHA1"),       QStringLiteral("SHA256"),
+        QStringLiteral("HMAC_SHA256"), QStringLiteral("取随机字节"),
+    };
+    static const QSet<QString> runtimeNames = {
+        QStringLiteral("ZQ_MD5"),         QStringLiteral("ZQ_SHA1"),
+        QStringLiteral("ZQ_SHA256"),      QStringLiteral("ZQ_HMAC_SHA256"),
+        QStringLiteral("ZQ_RandomBytes"),
+    };
+    return commandNames.contains(commandName) || runtimeNames.contains(runtimeName);
+}
+
+QSet<QString> StdlibRegistry::detectUsedLibraries(const QString &generatedCode,
+                                                  const QStringList &excluded,
+                                                  const QString &sourceText) const
+{
+    const QString maskedCode = maskCommentsAndStrings(generatedCode);
+    const QString maskedSource = maskCommentsAndStrings(sourceText);
+    const QString &searchText = sourceText.isEmpty() ? maskedCode : maskedSource;
+    QSet<QString> used;
+
+    for (auto it = libraries.constBegin(); it != libraries.constEnd(); ++it) {
+        const StdlibLibraryInfo &lib = *it;
+        if (excluded.contains(lib.name))
+            continue;
+        const bool hasNative = !lib.nativeIncludeDirs.isEmpty() || !lib.nativeLibPaths.isEmpty()
+            || !lib.nativeScopedLinkLibs.isEmpty() || !lib.nativeCopyDlls.isEmpty();
+        const bool candidate = !lib.runtimeCode.isEmpty()
+            || (!lib.libraryDir.isEmpty() && hasNative)
+            || (lib.noRuntimeCpp && !lib.commandNames.isEmpty());
+        if (!candidate)
+            continue;
+        bool hit = false;
+        if (lib.name == QLatin1String("dragdrop")) {
+            hit = usesDragDropLibrary(searchText, generatedCode);
+        } else {
+            const bool crypto = lib.name == QLatin1String("crypto");
+            for (const QString &entry : lib.commandNames) {
+                const StdlibCommandInfo command = commands.value(canonicalCommandName(entry));
+                const QString runtimeName
+                    = command.cppFunction.isEmpty() ? command.cppClass : command.cppFunction;
+                if (crypto && isFrameworkCryptoCommand(entry, runtimeName))
+                    continue;
+                if ((!entry.isEmpty() && searchText.contains(entry))
+                    || (!runtimeName.isEmpty() && searchText.contains(runtimeName))) {
+                    hit = true;
+                    break;
+                }
+            }
+        }
+        if (!hit && !lib.runtimeSymbols.isEmpty() && !maskedSource.isEmpty()) {
+            for (const QString &symbol : lib.runtimeSymbols) {
+                if (maskedSource.contains(symbol + QLatin1Char('('))) {
+                    hit = true;
+                    break;
+                }
+            }
+        }
+        if (hit)
+            used.insert(lib.name);
+    }
+
+    struct Rule
+    {
+        bool inGeneratedCode;
+        QStringList needles;
+        QString library;
+    };
+    static const Rule rules[] = {
+        {true, {"ZQ_ContextMenu_"}, "contextmenu"},
+        {true, {"ZQ_File_"}, "file"},
+        {true, {"ZQ_Tray_"}, "tray"},
+        {true, {"ZQ_Image_"}, "image_convert"},
+        {true, {"ZQ_TimerClass"}, "classes"},
+        {true,
+         {"ZQ_Hotkey_RegisterGlobal", "ZQ_Hotkey_RegisterLocal", "ZQ_Hotkey_Unregister"},
+         "hotkey"},
+        {true, {"ZQ_QR_EncodeMatrix"}, "qrcode"},
+        {true, {"ZQ_wa_"}, "winapi"},
+        {true, {"ZQ_Thread_", "ZQ_ThreadPool_"}, "thread"},
+        {true, {"ZQ_Win_", "ZQ_绘图_", "ZQ_取进程窗口句柄", "ZQ_内存_"}, "winapi"},
+        {true, {"ZQ_XML_"}, "pugixml"},
+        {true, {"ZQ_系统_"}, "system"},
+        {false,
+         {"读入文件", "写入文件", "文件是否存在", "取文件大小", "文件流", "ZQ_File_ReadText",
+          "ZQ_File_WriteText", "ZQ_File_Exists"},
+         "file"},
+        {false, {"十六进制", "进制转换", "ZQ_IntToHex", "ZQ_HexToInt"}, "encoding"},
+        {false,
+         {"启动线程", "线程等待", "互斥锁", "线程池", "ZQ_Thread_Start", "ZQ_Mutex",
+          "ZQ_InvokeUI("},
+         "thread"},
+        {false, {"注册热键", "ZQ_RegisterHotkey"}, "hotkey"},
+        {false, {"调试输出", "断言", "ZQ_Debug_", "ZQ_Assert("}, "debug"},
+        {false, {"正则", "ZQ_Regex_"}, "regex"},
+        {false,
+         {"Base64", "HTML编码", "HTML解码", "HMAC_MD5", "HMAC_SHA1", "Base64_编码", "Base64_解码",
+          "签名_文件是否有效", "ZQ_Crypto_", "ZQ_Base64_编码", "ZQ_Base64_解码"},
+         "crypto"},
+        {false, {"系统信息_", "进程", "ZQ_SysInfo_"}, "sysinfo"},
+        {false, {"JSON", "ZQ_JSON_"}, "json"},
+        {false, {"数据库", "SQLite", "MySQL", "ODBC"}, "database"},
+        {false, {"网络请求", "HTTP请求", "HTTP下载", "ZQ_HTTP_", "ZQ_Http"}, "http"},
+        {false, {"TCP", "UDP", "WebSocket", "ZQ_TCP_", "ZQ_UDP_", "ZQ_WebSocket_"}, "network"},
+        {false,
+         {"HTTP类", "JSON类", "TCP类", "WebSocket类", "JS引擎", "ZQ_HttpClass", "ZQ_TCPClass",
+          "ZQ_WebSocketClass", "ZQ_JSEngine"},
+         "classes"},
+        {false, {"JS_ES引擎", "ZQ_JSES_Engine"}, "js_es"},
+        {false, {"美化按钮", "应用样式", "ZQ_BeautifyButton", "ZQ_ApplyStyle"}, "subclass"},
+        {false, {"弹性布局", "ZQ_Layout_", "ZQ_Flex_"}, "layout"},
+        {false, {"音频_", "ZQ_音频_"}, "audio"},
+        {false,
+         {"ZQ_Win_MessageBox", "ZQ_Win_SendMessage", "ZQ_Win_SetWindowText", "ZQ_Win_GetWindowText",
+          "ZQ_Win_EditAppendText", "ZQ_Win_FindWindowEx", "ZQ_Win_UIAutomationSetValue",
+          "窗口消息"},
+         "winapi"},
+        {false, {"右键菜单", "ZQ_ContextMenu_"}, "contextmenu"},
+    };
+    for (const Rule &rule : rules) {
+        if (containsAny(rule.inGeneratedCode ? generatedCode : searchText, rule.needles))
+            used.insert(rule.library);
+    }
+    if (searchText.contains(QStringLiteral("拖放类"))
+        || generatedCode.contains(QLatin1String("ZQ_DragDropClass"))
+        || generatedCode.contains(QLatin1String("ZQ_DragDrop_")))
+        used.insert(QStringLiteral("dragdrop"));
+
+    if (used.contains(QStringLiteral("classes"))) {
+        used.insert(QStringLiteral("network"));
+        used.insert(QStringLiteral("json"));
+    }
+    if (used.contains(QStringLiteral("http")))
+        used.insert(QStringLiteral("network"));
+    return used;
+}

@@ -1,0 +1,1 @@
+int ZQ_Beta_Run(int a) { return one() + a; }

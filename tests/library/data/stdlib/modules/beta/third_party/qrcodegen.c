@@ -1,0 +1,2 @@
+#include "qrcodegen.h"
+int qr() { return 2; }

@@ -1,0 +1,1 @@
+int ZQ_Zeta() { return 0; }
