@@ -1,0 +1,442 @@
+#include "sourcecheck.h"
+
+#include "namecatalogue.h"
+
+#include <QRegularExpression>
+#include <QVector>
+
+namespace {
+
+struct BracketEntry
+{
+    QChar ch; // the opening bracket as written
+    int line = 0;
+    int column = 0;
+};
+
+// Full-width brackets are read as their ASCII partners, as the lexer reads them.
+QChar asciiBracket(QChar c)
+{
+    switch (c.unicode()) {
+    case 0xFF08: // （
+        return QLatin1Char('(');
+    case 0xFF09: // ）
+        return QLatin1Char(')');
+    case 0xFF5B: // ｛
+        return QLatin1Char('{');
+    case 0xFF5D: // ｝
+        return QLatin1Char('}');
+    case 0x3010: // 【
+    case 0xFF3B: // ［
+        return QLatin1Char('[');
+    case 0x3011: // 】
+    case 0xFF3D: // ］
+        return QLatin1Char(']');
+    default:
+        return c;
+    }
+}
+
+QChar partnerOf(QChar closer)
+{
+    if (closer == QLatin1Char(')'))
+        return QLatin1Char('(');
+    if (closer == QLatin1Char(']'))
+        return QLatin1Char('[');
+    return QLatin1Char('{');
+}
+
+ZqSyntaxIssue issueAt(int line, int column, const QString &message)
+{
+    ZqSyntaxIssue issue;
+    issue.line = line;
+    issue.column = column;
+    issue.message = message;
+    return issue;
+}
+
+QString mismatchMessage(QChar closer, const BracketEntry &open, int line, int column)
+{
+    const QChar c = asciiBracket(closer);
+    const QChar t = asciiBracket(open.ch);
+    QString message;
+    if (c == QLatin1Char(')') && t == QLatin1Char('{'))
+        message = QStringLiteral(
+            "第 %1 行第 %2 列：圆括号「)」不能与此前的花括号「{」配对（「)」只应与「(」成对）。"
+            "常见原因是「输出(...)」等调用的圆括号多写或少写，导致后面的括号整体错位；"
+            "请从本行向上检查圆括号与花括号是否成对。");
+    else if (c == QLatin1Char('}') && t == QLatin1Char('('))
+        message = QStringLiteral("第 %1 行第 %2 列：花括号「}」出现时仍有未闭合的圆括号「(」。"
+                                 "请检查是否少写了「)」，或多写了「}」。");
+    else if (c == QLatin1Char(')') && t == QLatin1Char('['))
+        message = QStringLiteral("第 %1 行第 %2 列：圆括号「)」与方括号「[」不能配对，"
+                                 "请检查是否把数组下标与函数调用的括号写混。");
+    else if (c == QLatin1Char('}') && t == QLatin1Char('['))
+        message = QStringLiteral("第 %1 行第 %2 列：花括号「}」与方括号「[」不能配对，"
+                                 "请检查数组与代码块的括号是否匹配。");
+    else
+        return QStringLiteral(
+                   "第 %1 行第 %2 列：括号不匹配：此处为「%3」，与第 %4 行第 %5 列的「%6」"
+                   "种类不同，无法成对。请检查是否混用了 ()、[]、{}，或存在多余的右括号。")
+            .arg(line)
+            .arg(column)
+            .arg(closer)
+            .arg(open.line)
+            .arg(open.column)
+            .arg(open.ch);
+    return message.arg(line).arg(column);
+}
+
+bool isQuote(QChar c)
+{
+    return c == QLatin1Char('"') || c == QLatin1Char('\'');
+}
+
+// The line before its first "//", wherever that stands.
+QString withoutLineComment(const QString &line)
+{
+    const int comment = line.indexOf(QLatin1String("//"));
+    return comment < 0 ? line : line.left(comment);
+}
+
+// The line with every quoted text (quotes included) replaced by spaces; each line starts
+// outside a string, and an unclosed string is blanked to the line end.
+QString blankStrings(QString line)
+{
+    QChar quote;
+    bool escaped = false;
+    for (QChar &c : line) {
+        if (quote.isNull()) {
+            if (isQuote(c)) {
+                quote = c;
+                c = QLatin1Char(' ');
+            }
+            continue;
+        }
+        const QChar original = c;
+        c = QLatin1Char(' ');
+        if (escaped)
+            escaped = false;
+        else if (original == QLatin1Char('\\'))
+            escaped = true;
+        else if (original == quote)
+            quote = QChar();
+    }
+    return line;
+}
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_')
+        || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF);
+}
+
+QString cutBeforeParen(const QString &name)
+{
+    const int paren = name.indexOf(QLatin1Char('('));
+    return (paren < 0 ? name : name.left(paren)).trimmed();
+}
+
+struct KnownNames
+{
+    bool built = false;
+    QSet<QString> names;
+    SupportLibraryCommandNames supportLibrary;
+};
+
+KnownNames &knownNamesTable()
+{
+    static KnownNames table;
+    return table;
+}
+
+QSet<QString> normalisedSet(std::initializer_list<const char16_t *> words)
+{
+    QSet<QString> set;
+    for (const char16_t *word : words)
+        set.insert(QString::fromUtf16(word).normalized(QString::NormalizationForm_KC));
+    return set;
+}
+
+struct PropertyTables
+{
+    QSet<QString> textPropertyNames
+        = normalisedSet({u"标题", u"文本", u"内容", u"提示文本", u"占位文本", u"提示横幅",
+                         u"字体名称", u"密码字符", u"注释文本", u"备解", u"选中文本"});
+    QSet<QString> numericPropertyNames = normalisedSet(
+        {u"左边",     u"顶边",       u"宽度",     u"高度",     u"字体大小", u"最大长度",
+         u"Tab顺序",  u"透明度",     u"最小宽度", u"最小高度", u"最大宽度", u"最大高度",
+         u"选中索引", u"选中项索引", u"当前索引", u"值",       u"最小值",   u"最大值",
+         u"步长",     u"页步长",     u"单行步长", u"刻度间隔", u"当前标签", u"X",
+         u"Y",        u"x",          u"y",        u"left",     u"top",      u"width",
+         u"height"});
+    QSet<QString> logicalPropertyNames = normalisedSet(
+        {u"可见", u"启用", u"粗体", u"斜体", u"只读", u"密码模式", u"默认按钮", u"取消按钮",
+         u"扁平样式", u"自动换行", u"自动大小", u"横幅始终显示", u"三态"});
+    QRegularExpression assignment {QStringLiteral("^(.+\\.[^\\s=]+)\\s*=\\s*(.+)\\s*$")};
+    QRegularExpression integer {QStringLiteral("^-?\\d+$")};
+    QRegularExpression decimal {QStringLiteral("^-?\\d+\\.\\d+$")};
+};
+
+const PropertyTables &propertyTables()
+{
+    static const PropertyTables tables;
+    return tables;
+}
+
+} // namespace
+
+QList<ZqSyntaxIssue> checkBracketBalance(const QString &text)
+{
+    QList<ZqSyntaxIssue> issues;
+    QVector<BracketEntry> stack;
+    int line = 1;
+    int col = 0;
+    QChar quote; // the quote of the open string, null outside strings
+    bool escaped = false;
+    bool inComment = false;
+
+    const int size = text.size();
+    for (int i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r'))
+            continue;
+        const bool lineFeed = c == QLatin1Char('\n');
+        if (lineFeed) {
+            ++line;
+            col = 0;
+        } else {
+            ++col;
+        }
+        if (inComment) {
+            inComment = !lineFeed;
+            continue;
+        }
+        if (!quote.isNull()) {
+            if (escaped)
+                escaped = false;
+            else if (c == QLatin1Char('\\'))
+                escaped = true;
+            else if (c == quote)
+                quote = QChar();
+            continue;
+        }
+
+        const int column = qMax(1, col);
+        if (c == QLatin1Char('/') && i + 1 < size && text.at(i + 1) == QLatin1Char('/')) {
+            inComment = true;
+            continue;
+        }
+        if (isQuote(c)) {
+            quote = c;
+            continue;
+        }
+        const QChar bracket = asciiBracket(c);
+        if (bracket == QLatin1Char('(') || bracket == QLatin1Char('[')
+            || bracket == QLatin1Char('{')) {
+            stack.append(BracketEntry {c, line, column});
+        } else if (bracket == QLatin1Char(')') || bracket == QLatin1Char(']')
+                   || bracket == QLatin1Char('}')) {
+            if (stack.isEmpty()) {
+                issues.append(issueAt(
+                    line, column, QStringLiteral("多余的右括号「%1」，没有匹配的左括号").arg(c)));
+                continue;
+            }
+            const BracketEntry top = stack.takeLast();
+            if (asciiBracket(top.ch) != partnerOf(bracket))
+                issues.append(issueAt(line, column, mismatchMessage(c, top, line, column)));
+        }
+    }
+
+    if (size == 0)
+        return issues;
+    if (quote == QLatin1Char('"'))
+        issues.append(issueAt(line, qMax(1, col), QStringLiteral("字符串的双引号未闭合")));
+    else if (quote == QLatin1Char('\''))
+        issues.append(issueAt(line, qMax(1, col), QStringLiteral("字符串的单引号未闭合")));
+    for (const BracketEntry &entry : qAsConst(stack))
+        issues.append(issueAt(entry.line, entry.column,
+                              QStringLiteral("未闭合的左括号「%1」").arg(entry.ch)));
+    return issues;
+}
+
+bool hasBracketOrQuoteIssue(const QList<ZqSyntaxIssue> &issues)
+{
+    for (const ZqSyntaxIssue &issue : issues) {
+        if (issue.message.contains(QStringLiteral("括号"))
+            || issue.message.contains(QStringLiteral("引号")))
+            return true;
+    }
+    return false;
+}
+
+void setSupportLibraryCommandNamesProvider(SupportLibraryCommandNames provider)
+{
+    knownNamesTable().supportLibrary = std::move(provider);
+}
+
+QSet<QString> checkSourceKnownNames()
+{
+    KnownNames &table = knownNamesTable();
+    if (table.built)
+        return table.names;
+    table.built = true;
+
+    for (const QString &keyword : languageKeywords())
+        table.names.insert(keyword);
+
+    ensureBuiltinCommandCatalogue();
+    for (const QString &name : qAsConst(builtinNameCatalogue().commandNames)) {
+        const QString cut = cutBeforeParen(name);
+        if (!cut.isEmpty())
+            table.names.insert(cut);
+    }
+
+    if (table.supportLibrary) {
+        for (const QString &name : table.supportLibrary()) {
+            const QString cut = cutBeforeParen(name);
+            if (cut.isEmpty())
+                continue;
+            table.names.insert(cut);
+            // A member command is also known by its member name alone.
+            const int dot = cut.lastIndexOf(QLatin1Char('.'));
+            if (dot >= 0 && dot + 1 < cut.size())
+                table.names.insert(cut.mid(dot + 1));
+        }
+    }
+    return table.names;
+}
+
+void reportUnknownCommands(const QString &text, const QSet<QString> &known,
+                           QList<ZqSyntaxIssue> &issues)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int n = 0; n < lines.size(); ++n) {
+        const QString code = blankStrings(withoutLineComment(lines.at(n)));
+        for (int p = code.indexOf(QLatin1Char('(')); p >= 0;
+             p = code.indexOf(QLatin1Char('('), p + 1)) {
+            int e = p - 1;
+            while (e >= 0 && code.at(e).isSpace())
+                --e;
+            if (e < 0)
+                continue;
+            int s = e;
+            while (s >= 0 && isNameChar(code.at(s)))
+                --s;
+            ++s;
+            if (s > e)
+                continue;
+            if (s > 0 && code.at(s - 1) == QLatin1Char('.'))
+                continue;
+            const QString name = code.mid(s, e - s + 1);
+            if (name.at(0).isDigit())
+                continue;
+            if (!known.contains(name))
+                issues.append(issueAt(n + 1, s + 1,
+                                      QStringLiteral("未识别的命令或函数「%1」（请检查拼写；"
+                                                     "自定义函数需先在本项目其它 .zc/.zpp 中定义）")
+                                          .arg(name)));
+        }
+    }
+}
+
+ValueKind classifyPropertyValue(const QString &value)
+{
+    if (value == QStringLiteral("真") || value == QStringLiteral("假"))
+        return ValueKind::Logical;
+    const PropertyTables &tables = propertyTables();
+    if (tables.integer.match(value).hasMatch() || tables.decimal.match(value).hasMatch())
+        return ValueKind::Number;
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        return ValueKind::Text;
+    return ValueKind::Unknown;
+}
+
+void checkPropertyAssignments(const QString &text, QList<ZqSyntaxIssue> &issues)
+{
+    const PropertyTables &tables = propertyTables();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int n = 1; n <= lines.size(); ++n) {
+        const QString line = withoutLineComment(lines.at(n - 1)).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QRegularExpressionMatch match = tables.assignment.match(line);
+        if (!match.hasMatch())
+            continue;
+        const QString left = match.captured(1).trimmed();
+        const QString right = match.captured(2).trimmed();
+        if (right.contains(QLatin1Char('(')))
+            continue;
+        const int dot = left.lastIndexOf(QLatin1Char('.'));
+        if (dot < 0)
+            continue;
+        const QString property
+            = left.mid(dot + 1).trimmed().normalized(QString::NormalizationForm_KC);
+
+        ValueKind fitting;
+        if (tables.textPropertyNames.contains(property))
+            fitting = ValueKind::Text;
+        else if (tables.numericPropertyNames.contains(property))
+            fitting = ValueKind::Number;
+        else if (tables.logicalPropertyNames.contains(property))
+            fitting = ValueKind::Logical;
+        else
+            continue;
+
+        const ValueKind value = classifyPropertyValue(right);
+        if (value == ValueKind::Unknown || value == fitting)
+            continue;
+
+        QString message;
+        if (fitting == ValueKind::Text)
+            message = QStringLiteral("第 %1 行：「%2」为文本类属性，不能赋值%3（请使用引号字符串或 "
+                                     "到文本(...) 等）。")
+                          .arg(n)
+                          .arg(left,
+                               value == ValueKind::Number ? QStringLiteral("整数或小数")
+                                                          : QStringLiteral("真/假"));
+        else if (fitting == ValueKind::Number)
+            message = QStringLiteral("第 %1 行：「%2」为数值类属性，不能赋值%3。")
+                          .arg(n)
+                          .arg(left,
+                               value == ValueKind::Text ? QStringLiteral("文本")
+                                                        : QStringLiteral("真/假"));
+        else
+            message
+                = QStringLiteral("第 %1 行：「%2」为逻辑类属性，只能使用 真 或 假（当前为%3）。")
+                      .arg(n)
+                      .arg(left,
+                           value == ValueKind::Text ? QStringLiteral("文本")
+                                                    : QStringLiteral("数值"));
+        issues.append(issueAt(n, left.size() + 1, message));
+    }
+}
+
+QList<ZqSyntaxIssue> checkSource(const QStringList &knownNames, const QString &fileName,
+                                 const QString &text)
+{
+    QList<ZqSyntaxIssue> issues = checkBracketBalance(text);
+    const bool blocked = hasBracketOrQuoteIssue(issues);
+    if (!blocked)
+        checkPropertyAssignments(text, issues);
+
+    // Names the caller passes live for this call only; the shared set is not changed.
+    const bool declarationFile = fileName.endsWith(QLatin1String(".zpi"), Qt::CaseInsensitive);
+    if (!blocked && !declarationFile) {
+        QSet<QString> known = checkSourceKnownNames();
+        for (const QString &name : knownNames) {
+            const QString trimmed = name.trimmed();
+            if (!trimmed.isEmpty())
+                known.insert(trimmed);
+        }
+        reportUnknownCommands(text, known, issues);
+    }
+    return issues;
+}
+
+void resetSourceCheckerTablesForTests()
+{
+    KnownNames &table = knownNamesTable();
+    table.built = false;
+    table.names.clear();
+}

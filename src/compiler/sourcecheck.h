@@ -1,0 +1,67 @@
+#pragma once
+
+// The editor's live check of a document's plain text: bracket and quote balance, literal values
+// of the wrong kind in property assignments, and calls of names that are neither built in nor
+// known to the caller. It reads text only (no lexer, no parser) and runs on the GUI thread.
+
+#include <QList>
+#include <QMetaType>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// One diagnostic for the editor.
+struct ZqSyntaxIssue
+{
+    int line = 0; // from 1
+    int column = 0; // from 1, in UTF-16 code units (a tab counts as one)
+    QString message;
+};
+
+Q_DECLARE_METATYPE(ZqSyntaxIssue)
+Q_DECLARE_METATYPE(QList<ZqSyntaxIssue>)
+
+// The kind of the right-hand side of a property assignment.
+enum class ValueKind { Unknown = 0, Text = 1, Number = 2, Logical = 3 };
+
+// Runs the checks in order: brackets and quotes; then, only when those found nothing, property
+// values and (except in ".zpi" declaration files) unknown commands. `knownNames` are the names
+// the caller knows to be defined; `fileName` may be empty for an unsaved document.
+QList<ZqSyntaxIssue> checkSource(const QStringList &knownNames, const QString &fileName,
+                                 const QString &text);
+
+// Bracket and quote balance over the whole text. Full-width brackets count as their ASCII
+// partners, and text in double or single quotes and after "//" is skipped.
+QList<ZqSyntaxIssue> checkBracketBalance(const QString &text);
+
+// True when some message speaks of a bracket ("括号") or a quote ("引号").
+bool hasBracketOrQuoteIssue(const QList<ZqSyntaxIssue> &issues);
+
+// Keywords, built-in command names and support-library command names, built on the first call
+// and then kept.
+QSet<QString> checkSourceKnownNames();
+
+// Appends an issue for every "name(" whose name is not in `known` (member calls and names that
+// begin with a digit are not examined).
+void reportUnknownCommands(const QString &text, const QSet<QString> &known,
+                           QList<ZqSyntaxIssue> &issues);
+
+// Appends an issue for every "object.property = literal" whose literal does not fit the kind
+// (text, numeric, logical) of a known control property.
+void checkPropertyAssignments(const QString &text, QList<ZqSyntaxIssue> &issues);
+
+// The kind of a trimmed right-hand side: 真/假, an integer or decimal, a double-quoted text, or
+// Unknown for anything else.
+ValueKind classifyPropertyValue(const QString &value);
+
+// Supplies the names of the support-library commands (every command record that is not of type
+// "class", in the registry's key order, loading the registry first when needed). The checker
+// cuts each name before "(" and also knows the part after its last ".". Set it before the first
+// check; without one, support-library commands are unknown to the checker.
+using SupportLibraryCommandNames = std::function<QStringList()>;
+void setSupportLibraryCommandNamesProvider(SupportLibraryCommandNames provider);
+
+// Tests only: forgets the known-name set so that the next check builds it again.
+void resetSourceCheckerTablesForTests();
