@@ -21,7 +21,6 @@ struct ZqSyntaxIssue
 };
 
 Q_DECLARE_METATYPE(ZqSyntaxIssue)
-Q_DECLARE_METATYPE(QList<ZqSyntaxIssue>)
 
 // The kind of the right-hand side of a property assignment.
 enum class ValueKind { Unknown = 0, Text = 1, Number = 2, Logical = 3 };
