@@ -1,0 +1,191 @@
+#include "zpiregistry.h"
+
+#include "stdlibfiles.h"
+#include "stdlibloader.h"
+#include "zpideclaration.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QStringList zpiFiles(const QString &folder)
+{
+    QStringList files;
+    for (const QString &dirPath : {folder, folder + QStringLiteral("/source")}) {
+        const QDir dir(dirPath);
+        if (!dir.exists())
+            continue;
+        const QFileInfoList entries
+            = dir.entryInfoList({QStringLiteral("*.zpi")}, QDir::Files, QDir::Name);
+        for (const QFileInfo &entry : entries) {
+            const QString path = entry.absoluteFilePath();
+            if (!files.contains(path))
+                files << path;
+        }
+    }
+    files.sort();
+    return files;
+}
+
+// The declaration texts of one file: lines joined until their parentheses balance, or until a
+// blank line ends a text that has none.
+QStringList declarationTexts(const QString &content)
+{
+    QStringList out;
+    QString e;
+    int depth = 0;
+    auto offer = [&]() {
+        out << e;
+        e.clear();
+        depth = 0;
+    };
+    const QStringList lines = content.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const int comment = line.indexOf(QLatin1String("//"));
+        if (comment >= 0)
+            line.truncate(comment);
+        line = line.trimmed();
+        if (line.isEmpty()) {
+            if (!e.isEmpty() && depth == 0)
+                offer();
+            continue;
+        }
+        if (!e.isEmpty())
+            e += QLatin1Char(' ');
+        e += line;
+        for (const QChar c : qAsConst(line)) {
+            if (c == QLatin1Char('('))
+                ++depth;
+            else if (c == QLatin1Char(')'))
+                depth = qMax(0, depth - 1);
+        }
+        if (depth == 0 && e.contains(QLatin1Char('(')))
+            offer();
+    }
+    if (!e.trimmed().isEmpty())
+        out << e;
+    return out;
+}
+
+} // namespace
+
+int registerProjectZpiCommands(StdlibRegistry &registry, const QString &projectDir)
+{
+    clearProjectZpiCommands(registry);
+    registry.projectDir.clear();
+    if (projectDir.trimmed().isEmpty())
+        return 0;
+    const QString folder = QFileInfo(projectDir).absoluteFilePath();
+
+    setZpiProjectTypeNames(collectZtTypeNames(folder));
+
+    const QStringList files = zpiFiles(folder);
+    if (files.isEmpty())
+        return 0;
+
+    StdlibLibraryInfo library;
+    library.name = registry.projectLibraryKey;
+    library.displayName = zpiCategory();
+    library.version = QStringLiteral("1.0");
+    library.author = QStringLiteral("Z++");
+    library.description = QStringLiteral("由当前项目 .zpi 文件动态注册");
+    library.category = zpiCategory();
+
+    int count = 0;
+    for (const QString &file : files) {
+        // A file that cannot be opened reads as empty and offers nothing.
+        const QStringList texts = declarationTexts(readUtf8TextFile(file));
+        for (const QString &text : texts) {
+            StdlibCommandInfo command;
+            if (!parseZpiDeclaration(text, &command))
+                continue;
+            command.library = registry.projectLibraryKey;
+            command.sourceFile = file;
+            const QString key = registry.canonicalCommandName(command.name);
+            if (key.isEmpty())
+                continue;
+            const auto existing = registry.commands.constFind(key);
+            if (existing != registry.commands.constEnd()) {
+                if (existing->nativeDeclaration) {
+                    qWarning().noquote()
+                        << "StdlibLoader: duplicate .zpi command ignored:" << command.name
+                        << "new=" << file << "prev=" << existing->sourceFile;
+                    continue;
+                }
+                registry.shadowedCommands.insert(key, *existing);
+            }
+            registry.commands.insert(key, command);
+            registry.cppFunctions.insert(command.name, command.cppFunction);
+            registry.zpiCommandKeys << key;
+            library.commandNames << command.name;
+            ++count;
+        }
+    }
+
+    if (count > 0) {
+        registry.projectDir = folder;
+        registry.libraries.insert(library.name, library);
+    }
+    return count;
+}
+
+void clearProjectZpiCommands(StdlibRegistry &registry)
+{
+    for (const QString &key : qAsConst(registry.zpiCommandKeys)) {
+        // Only the declaration itself goes: when the registry was emptied and reloaded since it
+        // was registered, the key may hold a freshly loaded command that must stay.
+        const auto current = registry.commands.constFind(key);
+        if (current != registry.commands.constEnd() && current->nativeDeclaration
+            && current->library == registry.projectLibraryKey) {
+            const StdlibCommandInfo command = registry.commands.take(key);
+            if (!command.name.isEmpty()) {
+                registry.cppFunctions.remove(command.name);
+                for (const QString &alias : command.aliases) {
+                    if (alias.isEmpty())
+                        continue;
+                    registry.cppFunctions.remove(alias);
+                    registry.aliases.remove(normalizeStdlibName(alias));
+                }
+                registry.aliases.remove(normalizeStdlibName(command.name));
+            }
+        }
+
+        if (!registry.shadowedCommands.contains(key))
+            continue;
+        const StdlibCommandInfo previous = registry.shadowedCommands.take(key);
+        // A replaced command comes back only into the place it left, and only while its library
+        // is still registered (not after the library was unloaded or the registry reloaded).
+        if (registry.commands.contains(key) || !registry.libraries.contains(previous.library))
+            continue;
+        registry.commands.insert(key, previous);
+        if (!previous.name.isEmpty() && !previous.cppFunction.isEmpty())
+            registry.cppFunctions.insert(previous.name, previous.cppFunction);
+        for (const QString &alias : previous.aliases) {
+            if (alias.isEmpty())
+                continue;
+            if (!previous.cppFunction.isEmpty())
+                registry.cppFunctions.insert(alias, previous.cppFunction);
+            registry.aliases.insert(normalizeStdlibName(alias), normalizeStdlibName(previous.name));
+        }
+    }
+    registry.zpiCommandKeys.clear();
+    registry.shadowedCommands.clear();
+    registry.libraries.remove(registry.projectLibraryKey);
+    registry.projectDir.clear();
+}
+
+int registerProjectZpiCommands(const QString &projectDir)
+{
+    return StdlibLoader::instance().update(
+        [&](StdlibRegistry &registry) { return registerProjectZpiCommands(registry, projectDir); });
+}
+
+void clearProjectZpiCommands()
+{
+    StdlibLoader::instance().update(
+        [](StdlibRegistry &registry) { clearProjectZpiCommands(registry); });
+}
