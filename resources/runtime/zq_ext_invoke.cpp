@@ -7,8 +7,8 @@
 //     int entry(const wchar_t *cmd, const wchar_t *argsJson, wchar_t *outBuf, int outCap)
 // It writes its result into outBuf (4096 wide characters, zeroed) and returns a negative value
 // on failure. Each DLL is loaded once and each entry point resolved once; both stay cached for
-// the life of the program. ZQ_Ext_GetLastError tells why the last call returned nothing; a call
-// that succeeds clears it.
+// the life of the program. ZQ_Ext_GetLastError tells why the calling thread's last call returned
+// nothing; a call that succeeds clears it.
 
 #include <windows.h>
 
@@ -20,27 +20,21 @@
 
 typedef int(__cdecl *ZQ_Ext_InvokeFn)(const wchar_t *, const wchar_t *, wchar_t *, int);
 
-static std::mutex &ZQ_Ext_Mutex()
-{
-    static std::mutex m;
-    return m;
-}
-
+// Kept per thread, as Windows keeps GetLastError: a call on one thread neither clears nor
+// overwrites what another thread is about to read.
 static std::wstring &ZQ_Ext_LastErrorText()
 {
-    static std::wstring text;
+    static thread_local std::wstring text;
     return text;
 }
 
 static void ZQ_Ext_SetLastError(const std::wstring &text)
 {
-    std::lock_guard<std::mutex> lock(ZQ_Ext_Mutex());
     ZQ_Ext_LastErrorText() = text;
 }
 
 std::wstring ZQ_Ext_GetLastError()
 {
-    std::lock_guard<std::mutex> lock(ZQ_Ext_Mutex());
     return ZQ_Ext_LastErrorText();
 }
 
@@ -51,8 +45,9 @@ static ZQ_Ext_InvokeFn ZQ_Ext_Resolve(const std::wstring &dllPath, const std::ws
 {
     static std::map<std::wstring, HMODULE> modules;
     static std::map<std::pair<std::wstring, std::wstring>, ZQ_Ext_InvokeFn> entries;
+    static std::mutex cacheLock;
 
-    std::lock_guard<std::mutex> lock(ZQ_Ext_Mutex());
+    std::lock_guard<std::mutex> lock(cacheLock);
     const std::pair<std::wstring, std::wstring> key(dllPath, entry);
     const auto known = entries.find(key);
     if (known != entries.end())

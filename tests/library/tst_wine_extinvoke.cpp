@@ -81,6 +81,8 @@ void TestWineExtInvoke::callsDll()
     // A DLL that fills the whole buffer is cut at its last element.
     QVERIFY2(lines.contains("filllength"), all.constData());
     QCOMPARE(lines.value("filllength"), QStringLiteral("4095 x|"));
+    // A failure on another thread leaves the main thread's last error empty.
+    QCOMPARE(lines.value("threaded"), QStringLiteral("DLL invoke returned error: -7|"));
 }
 
 QTEST_GUILESS_MAIN(TestWineExtInvoke)

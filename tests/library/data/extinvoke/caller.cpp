@@ -5,6 +5,7 @@
 #include "zq_ext_invoke.cpp"
 
 #include <cstdio>
+#include <thread>
 
 static void put(const char *name, const std::wstring &result)
 {
@@ -37,6 +38,16 @@ int wmain(int argc, wchar_t **argv)
     put("filllength",
         std::to_wstring(filled.size())
             + (filled.find_first_not_of(L'x') == std::wstring::npos ? L" x" : L" ?"));
+
+    // The last-error text belongs to the thread that made the call.
+    ZQ_Ext_Invoke_CallText(dll, L"echo", L"[]");
+    std::wstring threadError;
+    std::thread worker([&]() {
+        ZQ_Ext_Invoke_CallText(dll, L"fail", L"[]");
+        threadError = ZQ_Ext_GetLastError();
+    });
+    worker.join();
+    put("threaded", threadError);
     std::fflush(stdout);
     return 0;
 }
