@@ -116,10 +116,12 @@ QList<QList<StdlibParamInfo>> paramSpecsOf(const QStringList &syntaxes, bool *ok
     return result;
 }
 
-// A call form: an optional "函数 " (event handlers), a dotted or plain name, one parameter list.
+// A call form: an optional "函数 " (event handlers), a dotted or plain name, one parameter list
+// and, for a handler that answers, its return type.
 bool isCallForm(const QString &line)
 {
-    static const QRegularExpression form(QStringLiteral("^(函数 )?[^\\s()]+\\(.*\\)$"));
+    static const QRegularExpression form(
+        QStringLiteral("^(函数 )?[^\\s()]+\\(.*\\)( [^\\s()]+)?$"));
     return form.match(line).hasMatch();
 }
 

@@ -426,7 +426,27 @@ EVENT_BRANCH = {"列表视图", "树形视图", "选项卡"}
 # Window methods are written with their call suffix, as the window's own menu of methods shows.
 SUFFIXED_TYPES = {"窗口"}
 
-PROPERTY_SAMPLE = {"文本": '"示例"', "整数": "100", "小数": "0.5", "逻辑": "真", "通用": '"示例"'}
+PROPERTY_SAMPLE = {"文本": '"示例"', "整数": "0", "小数": "0.5", "逻辑": "真", "通用": '"示例"'}
+
+# Values the property examples assign, chosen by what the property's name says it holds.
+PROPERTY_SAMPLE_BY_NAME = [
+    (re.compile("颜色|色$"), "#蓝色"),
+    (re.compile("字体名称"), '"微软雅黑"'),
+    (re.compile("字体大小"), "12"),
+    (re.compile("图片|图标"), '"图片.png"'),
+    (re.compile("透明度"), "80"),
+    (re.compile("^(左边|顶边|宽度|高度)$|宽度|高度|长度|最大值|步长|间隔"), "100"),
+    (re.compile("日期"), '"2024-05-01"'),
+    (re.compile("^时间$"), '"08:30:00"'),
+]
+
+
+def property_sample(member, value_type):
+    if value_type in ("整数", "文本"):
+        for pattern, sample in PROPERTY_SAMPLE_BY_NAME:
+            if pattern.search(member):
+                return sample
+    return PROPERTY_SAMPLE.get(value_type, "0")
 
 
 def load_member_table(filename):
@@ -450,7 +470,7 @@ def member_record(ctype, obj, member, row):
         record["syntax"] = "%s.%s\n%s.%s = %s值" % (obj, bare, obj, bare, value)
         record["returnType"] = vtype
         record["example"] = unescape_lines(example.replace("{对象}", obj)) if example else \
-            "%s.%s = %s\n输出(%s.%s)" % (obj, bare, PROPERTY_SAMPLE.get(value, "0"), obj, bare)
+            "%s.%s = %s\n输出(%s.%s)" % (obj, bare, property_sample(bare, value), obj, bare)
         return record
     if kind == "只读":
         record["name"] = "%s.%s" % (ctype, bare)
@@ -486,16 +506,22 @@ def member_record(ctype, obj, member, row):
 def event_record(ctype, obj, event, row):
     if row is None:
         raise TableError("no description for the event %s.%s" % (ctype, event))
-    _, _, _, params, desc, example, explanations, _ = row
+    _, _, result, params, desc, example, explanations, _ = row
     descriptors = split_list(params) if params not in ("", "()") else []
     for d in descriptors:
         check_descriptor(d, "%s.%s" % (ctype, event))
     category = "组件类/%s/事件" % ctype if ctype in EVENT_BRANCH else "组件类/" + ctype
-    head = "函数 %s.%s(%s)" % (obj, event, ", ".join(descriptors))
+    # A handler that can veto the event returns a logical value, written before its name.
+    veto = result not in ("", "无")
+    head = "函数 %s.%s(%s)%s" % (obj, event, ", ".join(descriptors), " " + result if veto else "")
     record = {"name": "%s.%s" % (ctype, event), "category": category,
-              "description": desc.replace("{组件}", ctype), "syntax": head, "returnType": "无"}
+              "description": desc.replace("{组件}", ctype), "syntax": head,
+              "returnType": result if veto else "无"}
+    body = '    输出("%s：%s")' % (obj, event)
+    if veto:
+        body += "\n    返回 真"
     record["example"] = unescape_lines(example.replace("{对象}", obj)) if example else \
-        '%s {\n    输出("%s：%s")\n}' % (head, obj, event)
+        "%s {\n%s\n}" % (head, body)
     if descriptors:
         texts = split_list(explanations) if explanations else []
         record["parameters"] = texts or [t for t in (explain(d) for d in descriptors) if t]
@@ -518,7 +544,7 @@ def load_components():
     for ctype, member_names, own_events in load_component_names():
         obj = COMPONENT_OBJECTS[ctype]
         for member in member_names:
-            if member in own_events:
+            if member in own_events and ctype not in SUFFIXED_TYPES:
                 continue  # the event record documents this name
             row = overrides.get("%s.%s" % (ctype, member)) or members.get(member)
             records.append(member_record(ctype, obj, member, row))
