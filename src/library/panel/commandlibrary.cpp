@@ -87,10 +87,12 @@ const QStringList &fixedCategoryOrder()
     return order;
 }
 
-// The tree's look; the branch lines and arrows are the panel's own pictures.
+// The tree's look; the branch lines and arrows are the panel's own pictures. The text colour is
+// set on the tree, not on its items: a colour in the item rule would win over an item's own
+// foreground, and the link colour would never show.
 const QString treeStyleSheet = QStringLiteral(
-    "QTreeWidget { background-color: #2b2b2b; border: none; }"
-    "QTreeWidget::item { color: #ffffff; padding: 5px 0px; min-height: 26px; }"
+    "QTreeWidget { background-color: #2b2b2b; border: none; color: #ffffff; }"
+    "QTreeWidget::item { padding: 5px 0px; min-height: 26px; }"
     "QTreeWidget::item:hover { background-color: #3a3a3a; }"
     "QTreeWidget::item:selected { background-color: #4a90d9; }"
     "QHeaderView::section { background-color: #3a3a3a; color: #ffffff; padding: 6px; "

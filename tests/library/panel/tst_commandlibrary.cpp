@@ -43,6 +43,7 @@ private slots:
     void rebuildShowsTreeUnfiltered();
     void ctrlClickShowsLink();
     void ctrlClickPublishesTheClickedItemThenCentresIt();
+    void linkIsDrawnInTheLinkColour();
     void linkEnds_data();
     void linkEnds();
     void linkStaysWhileCtrlIsHeld();
@@ -784,6 +785,52 @@ void TestCommandLibrary::ctrlClickPublishesTheClickedItemThenCentresIt()
     QCOMPARE(tree->currentItem(), item);
     QTRY_VERIFY(qAbs(tree->visualItemRect(item).center().y() - tree->viewport()->height() / 2)
                 <= before.height());
+}
+
+namespace {
+
+// Pixels of the item's row drawn in (about) the link colour, and in (about) white.
+QPair<int, int> linkAndWhitePixels(QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    const QImage image = tree->viewport()->grab(tree->visualItemRect(item)).toImage();
+    int link = 0;
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 190 && c.blue() < 120)
+                ++link;
+            else if (c.red() > 200 && c.green() > 200 && c.blue() > 200)
+                ++white;
+        }
+    }
+    return {link, white};
+}
+
+} // namespace
+
+// What the user sees: the link text in the link colour, and the tree's white text again after.
+void TestCommandLibrary::linkIsDrawnInTheLinkColour()
+{
+    CommandLibrary panel;
+    showForMouse(panel, QSize(400, 600));
+    QTreeWidget *tree = treeOf(panel);
+    QTreeWidgetItem *item = itemWithKey(tree, "取文本长度");
+    expandPath(item->parent());
+    QTest::qWait(0);
+    const QPair<int, int> before = linkAndWhitePixels(tree, item);
+    QCOMPARE(before.first, 0);
+    QVERIFY(before.second > 0);
+
+    ctrlClick(tree, item);
+    QVERIFY(!item->isSelected());
+    QVERIFY(linkAndWhitePixels(tree, item).first > 0);
+
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualItemRect(itemWithKey(tree, "小于")).center());
+    // Drawn as before the link (a solid brush of the default brush's black would darken the
+    // text, whose white pixels would then be missing).
+    QCOMPARE(linkAndWhitePixels(tree, item), before);
 }
 
 void TestCommandLibrary::linkEnds_data()
