@@ -177,6 +177,16 @@ void expandPath(QTreeWidgetItem *item)
         p->setExpanded(true);
 }
 
+// Shows the panel for mouse tests with the branch of one command open; returns its item.
+QTreeWidgetItem *showWithCommand(CommandLibrary &panel, const QSize &size, const QString &key)
+{
+    showForMouse(panel, size);
+    QTreeWidgetItem *item = itemWithKey(treeOf(panel), key);
+    if (item)
+        expandPath(item->parent());
+    return item;
+}
+
 } // namespace
 
 void TestCommandLibrary::initTestCase()
@@ -813,10 +823,9 @@ QPair<int, int> linkAndWhitePixels(QTreeWidget *tree, QTreeWidgetItem *item)
 void TestCommandLibrary::linkIsDrawnInTheLinkColour()
 {
     CommandLibrary panel;
-    showForMouse(panel, QSize(400, 600));
+    QTreeWidgetItem *item = showWithCommand(panel, QSize(400, 600), "取文本长度");
+    QVERIFY(item);
     QTreeWidget *tree = treeOf(panel);
-    QTreeWidgetItem *item = itemWithKey(tree, "取文本长度");
-    expandPath(item->parent());
     QTest::qWait(0);
     const QPair<int, int> before = linkAndWhitePixels(tree, item);
     QCOMPARE(before.first, 0);
@@ -847,11 +856,10 @@ void TestCommandLibrary::linkEnds()
 {
     QFETCH(QString, how);
     CommandLibrary panel;
-    showForMouse(panel, QSize(400, 2000));
+    QTreeWidgetItem *item = showWithCommand(panel, QSize(400, 2000), "取文本长度");
+    QVERIFY(item);
     QTreeWidget *tree = treeOf(panel);
     auto *timer = panel.findChild<QTimer *>();
-    QTreeWidgetItem *item = itemWithKey(tree, "取文本长度");
-    expandPath(item->parent());
     ctrlClick(tree, item);
     QVERIFY(item->font(0).underline());
 
@@ -881,10 +889,9 @@ void TestCommandLibrary::linkEnds()
 void TestCommandLibrary::linkStaysWhileCtrlIsHeld()
 {
     CommandLibrary panel;
-    showForMouse(panel, QSize(400, 300));
+    QTreeWidgetItem *item = showWithCommand(panel, QSize(400, 300), "取文本长度");
+    QVERIFY(item);
     QTreeWidget *tree = treeOf(panel);
-    QTreeWidgetItem *item = itemWithKey(tree, "取文本长度");
-    expandPath(item->parent());
 
     QTest::keyPress(panel.windowHandle(), Qt::Key_Control, Qt::ControlModifier);
     ctrlClick(tree, item);
