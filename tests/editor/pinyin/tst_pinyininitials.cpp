@@ -8,6 +8,8 @@ class TestPinyinInitials : public QObject
     Q_OBJECT
 
 private slots:
+    // First, so that the two threads are the tables' first users.
+    void firstUseFromTwoThreads();
     void initials_data();
     void initials();
     void initialOf_data();
@@ -22,7 +24,6 @@ private slots:
     void asciiLetterWord();
     void score_data();
     void score();
-    void firstUseFromTwoThreads();
 };
 
 void TestPinyinInitials::initials_data()
@@ -222,8 +223,7 @@ void TestPinyinInitials::score()
 
 void TestPinyinInitials::firstUseFromTwoThreads()
 {
-    // The tables may already be built by earlier tests; the point is that concurrent callers see
-    // the same complete result.
+    // Both threads may build the tables at once; each must see them complete.
     QString results[2];
     QThread *threads[2];
     for (int i = 0; i < 2; ++i) {
