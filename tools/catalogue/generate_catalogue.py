@@ -15,6 +15,7 @@ Reference tables, shared with the content test (tests/library/data/catalogue_con
 
 Tables (UTF-8, tab-separated; a line that starts with "# " is a comment):
   data/param_hints.tsv          editor parameter hints: name, then one descriptor per column
+  data/param_meanings.tsv       what a parameter of a given name means, for derived explanations
   data/keywords.tsv             type and statement keywords, operators, language features
   data/commands/*.tsv           built-in commands, one file per group of categories
   data/constants.tsv            named constants (families are expanded below)
@@ -130,11 +131,30 @@ TYPE_TEXT = {
 }
 
 
+def load_meanings():
+    meanings = {}
+    for _, cells in read_rows(os.path.join(DATA, "param_meanings.tsv"), 2, 2):
+        meanings[cells[0]] = cells[1]
+    return meanings
+
+
+MEANINGS = None
+
+
+def meaning_of(name):
+    global MEANINGS
+    if MEANINGS is None:
+        MEANINGS = load_meanings()
+    return MEANINGS.get(name, "")
+
+
 def explain(desc):
     ptype, name, default, optional, variadic = parse_descriptor(desc)
     if variadic:
         return None
     text = TYPE_TEXT.get(ptype, ptype)
+    if meaning_of(name):
+        text += "，" + meaning_of(name)
     if default is not None:
         return "%s: %s，可省略，省略时为 %s" % (name, text, default)
     if optional:
@@ -302,7 +322,7 @@ def normalize_hint(hint, where):
     text = TYPE_TEXT.get(ptype, ptype)
     if ptype == "常量":
         text = "常量"
-    parts = [text] + [n for n in notes if n]
+    parts = [text] + ([meaning_of(name)] if meaning_of(name) else []) + [n for n in notes if n]
     if optional:
         parts.append("可省略" if shown is None else "可省略，省略时为 %s" % shown)
     desc = stype + " " + name + ("" if default is None else " = " + default)
