@@ -1,0 +1,762 @@
+#include "lexer.h"
+
+#include <QVector>
+
+#include <algorithm>
+#include <unordered_map>
+
+struct Lexer::NameTable
+{
+    struct ViewHash
+    {
+        size_t operator()(QStringView view) const { return qHash(view); }
+    };
+    // Keys view the source text, which outlives the table.
+    std::unordered_map<QStringView, QString, ViewHash> byText;
+
+    QString intern(QStringView view)
+    {
+        auto hit = byText.find(view);
+        if (hit != byText.end())
+            return hit->second;
+        QString text = view.toString();
+        byText.emplace(view, text);
+        return text;
+    }
+};
+
+namespace {
+
+struct KeywordEntry
+{
+    QString word;
+    int type;
+};
+
+// The keyword table and, for the scanner, the keywords grouped by their first character, each
+// group longest first. Built once; C++ guarantees a thread-safe first initialisation.
+struct KeywordTables
+{
+    QHash<QString, int> byWord;
+    QHash<ushort, QVector<KeywordEntry>> byFirstChar;
+
+    KeywordTables()
+    {
+        static const struct
+        {
+            const char16_t *word;
+            int type;
+        } entries[] = {
+            {u"变量", Lexer::TypeVariable},
+            {u"整数", Lexer::TypeInteger},
+            {u"长整数", Lexer::TypeInteger},
+            {u"小数", Lexer::TypeDecimal},
+            {u"双浮点", Lexer::TypeDecimal},
+            {u"单浮点", Lexer::TypeFloat},
+            {u"文本", Lexer::TypeText},
+            {u"逻辑", Lexer::TypeBool},
+            {u"数组", Lexer::TypeArray},
+            {u"二维数组", Lexer::TypeArray2D},
+            {u"三维数组", Lexer::TypeArray3D},
+            {u"字节集", Lexer::TypeBytes},
+            {u"空", Lexer::TypeVoid},
+            {u"如果", Lexer::KeywordIf},
+            {u"否则如果", Lexer::KeywordElseIf},
+            {u"否则", Lexer::KeywordElse},
+            {u"循环", Lexer::KeywordLoop},
+            {u"当", Lexer::KeywordWhile},
+            {u"跳出", Lexer::KeywordBreak},
+            {u"继续", Lexer::KeywordContinue},
+            {u"函数", Lexer::KeywordFunction},
+            {u"返回", Lexer::KeywordReturn},
+            {u"拖放类", Lexer::Identifier},
+            {u"类", Lexer::KeywordClass},
+            {u"属性", Lexer::KeywordProperty},
+            {u"方法", Lexer::KeywordMethod},
+            {u"公开", Lexer::KeywordPublic},
+            {u"私有", Lexer::KeywordPrivate},
+            {u"真", Lexer::KeywordTrue},
+            {u"假", Lexer::KeywordFalse},
+            {u"计次循环", Lexer::KeywordLoop},
+            {u"遍历", Lexer::KeywordForEach},
+            {u"选择", Lexer::KeywordSwitch},
+            {u"分支", Lexer::KeywordCase},
+            {u"默认", Lexer::KeywordDefault},
+            {u"通用", Lexer::TypeAny},
+            {u"并且", Lexer::LogicalAnd},
+            {u"且", Lexer::LogicalAnd},
+            {u"或者", Lexer::LogicalOr},
+            {u"或", Lexer::LogicalOr},
+            {u"非", Lexer::LogicalNot},
+        };
+        for (const auto &e : entries) {
+            const QString word = QString::fromUtf16(e.word);
+            byWord.insert(word, e.type);
+            byFirstChar[word.at(0).unicode()].append({word, e.type});
+        }
+        for (auto it = byFirstChar.begin(); it != byFirstChar.end(); ++it) {
+            std::stable_sort(it->begin(), it->end(),
+                             [](const KeywordEntry &a, const KeywordEntry &b) {
+                                 return a.word.size() > b.word.size();
+                             });
+        }
+    }
+};
+
+const KeywordTables &keywordTables()
+{
+    static const KeywordTables tables;
+    return tables;
+}
+
+// Normalised operator spellings, shared by every token that carries them (no allocation per
+// token).
+struct OperatorTexts
+{
+    const QString plus = QStringLiteral("+"), plusPlus = QStringLiteral("++"),
+                  plusAssign = QStringLiteral("+=");
+    const QString minus = QStringLiteral("-"), minusMinus = QStringLiteral("--"),
+                  minusAssign = QStringLiteral("-=");
+    const QString star = QStringLiteral("*"), starAssign = QStringLiteral("*=");
+    const QString slash = QStringLiteral("/"), slashAssign = QStringLiteral("/=");
+    const QString percent = QStringLiteral("%");
+    const QString assign = QStringLiteral("="), equal = QStringLiteral("==");
+    const QString bang = QStringLiteral("!"), notEqual = QStringLiteral("!=");
+    const QString less = QStringLiteral("<"), lessEqual = QStringLiteral("<=");
+    const QString greater = QStringLiteral(">"), greaterEqual = QStringLiteral(">=");
+    const QString amp = QStringLiteral("&"), ampAmp = QStringLiteral("&&");
+    const QString barBar = QStringLiteral("||");
+    const QString lparen = QStringLiteral("("), rparen = QStringLiteral(")");
+    const QString lbrace = QStringLiteral("{"), rbrace = QStringLiteral("}");
+    const QString lbracket = QStringLiteral("["), rbracket = QStringLiteral("]");
+    const QString comma = QStringLiteral(","), semicolon = QStringLiteral(";");
+    const QString colon = QStringLiteral(":"), dot = QStringLiteral(".");
+    const QString question = QStringLiteral("?");
+    const QString rawStringFailure = QStringLiteral("r\"");
+};
+
+const OperatorTexts &ops()
+{
+    static const OperatorTexts texts;
+    return texts;
+}
+
+bool isSlashChar(QChar c)
+{
+    const ushort u = c.unicode();
+    return u == '/' || u == 0xFF0F || u == 0x00F7;
+}
+
+// Characters that may follow a keyword; anything else glued to it makes the run an identifier.
+bool isKeywordDelimiter(QChar c)
+{
+    switch (c.unicode()) {
+    case 0:
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\r':
+    case '(':
+    case ')':
+    case '{':
+    case '}':
+    case '[':
+    case ']':
+    case ',':
+    case ';':
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '=':
+    case '<':
+    case '>':
+    case '!':
+    case '&':
+    case '|':
+    case '.':
+    case ':':
+    case 0x2260: // ≠
+    case 0x2264: // ≤
+    case 0x2265: // ≥
+    case 0x2248: // ≈
+    case 0xFF08: // （
+    case 0xFF09: // ）
+    case 0xFF5B: // ｛
+    case 0xFF5D: // ｝
+    case 0x3010: // 【
+    case 0x3011: // 】
+    case 0xFF0C: // ，
+    case 0xFF1B: // ；
+    case 0xFF1A: // ：
+    case 0xFF1D: // ＝
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Full-width and mathematical marks that end an identifier and are read as operators.
+bool isWideOperatorChar(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x2260: // ≠
+    case 0x2264: // ≤
+    case 0x2265: // ≥
+    case 0x2248: // ≈
+    case 0x00D7: // ×
+    case 0x00F7: // ÷
+    case 0xFF01: // ！
+    case 0xFF1D: // ＝
+    case 0xFF08: // （
+    case 0xFF09: // ）
+    case 0xFF5B: // ｛
+    case 0xFF5D: // ｝
+    case 0x3010: // 【
+    case 0x3011: // 】
+    case 0xFF3B: // ［
+    case 0xFF3D: // ］
+    case 0xFF0C: // ，
+    case 0xFF1B: // ；
+    case 0xFF1A: // ：
+    case 0x3002: // 。
+        return true;
+    default:
+        return false;
+    }
+}
+
+inline bool isNameChar(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u < 0x80) {
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
+            || u == '_';
+    }
+    return true;
+}
+
+// Any Unicode decimal digit becomes its ASCII digit, so that full-width numbers reach the
+// translator as plain C++ literals.
+inline QChar asciiDigit(QChar c)
+{
+    if (c.unicode() < 0x80)
+        return c;
+    const int value = c.digitValue();
+    return value >= 0 && value <= 9 ? QChar('0' + value) : c;
+}
+
+inline bool isHexLetter(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
+
+} // namespace
+
+const QHash<QString, int> &Lexer::keywordTable()
+{
+    return keywordTables().byWord;
+}
+
+void Lexer::registerMetaTypes()
+{
+    static const bool registered = [] {
+        qRegisterMetaType<Lexer::Token>("Lexer::Token");
+        qRegisterMetaType<QList<Lexer::Token>>("QList<Lexer::Token>");
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
+void Lexer::setSource(const QString &text)
+{
+    registerMetaTypes();
+    source = text;
+    pos = 0;
+    line = 1;
+    column = 1;
+}
+
+QList<Lexer::Token> Lexer::tokenize()
+{
+    QList<Token> tokens;
+    tokens.reserve((source.size() - pos) / 4 + 1);
+    NameTable table;
+    names = &table;
+    for (;;) {
+        Token token = nextToken();
+        if (token.type == LineBreak)
+            continue;
+        const bool end = token.type == EndOfInput;
+        tokens.append(std::move(token));
+        if (end)
+            break;
+    }
+    names = nullptr;
+    return tokens;
+}
+
+QChar Lexer::currentChar() const
+{
+    return pos < source.size() ? source.at(pos) : QChar();
+}
+
+QChar Lexer::charAt(int index) const
+{
+    return index >= 0 && index < source.size() ? source.at(index) : QChar();
+}
+
+void Lexer::advance()
+{
+    if (pos >= source.size())
+        return;
+    if (source.at(pos) == QLatin1Char('\n')) {
+        ++line;
+        column = 1;
+    } else {
+        ++column;
+    }
+    ++pos;
+}
+
+Lexer::Token Lexer::nextToken()
+{
+    const int size = source.size();
+    for (;;) {
+        while (pos < size) {
+            const ushort u = source.at(pos).unicode();
+            if (u != ' ' && u != '\t' && u != '\r')
+                break;
+            ++pos;
+            ++column;
+        }
+        Token token;
+        token.line = line;
+        token.column = column;
+        if (pos >= size) {
+            token.type = EndOfInput;
+            return token;
+        }
+        const QChar c = source.at(pos);
+        const QChar next = charAt(pos + 1);
+        if (c == QLatin1Char('\n')) {
+            token.type = LineBreak;
+            advance();
+            return token;
+        }
+        if (isSlashChar(c) && isSlashChar(next)) {
+            skipLineComment();
+            continue;
+        }
+        if (isSlashChar(c) && next == QLatin1Char('*')) {
+            skipBlockComment();
+            continue;
+        }
+        if (c.isDigit())
+            return scanNumber();
+        if ((c == QLatin1Char('r') || c == QLatin1Char('R')) && startsRawString())
+            return scanRawString();
+        if (c == QLatin1Char('"') || c == QLatin1Char('\''))
+            return scanString();
+        if (c == QLatin1Char('#'))
+            return scanHashWord();
+        if (isWideOperatorChar(c))
+            return scanOperator();
+        if (c.isLetter() || c == QLatin1Char('_') || c.unicode() > 0x7F)
+            return scanWord();
+        return scanOperator();
+    }
+}
+
+void Lexer::skipLineComment()
+{
+    const int end = source.indexOf(QLatin1Char('\n'), pos);
+    const int stop = end < 0 ? source.size() : end;
+    column += stop - pos;
+    pos = stop;
+}
+
+void Lexer::skipBlockComment()
+{
+    int nesting = 0;
+    const int size = source.size();
+    while (pos < size) {
+        const QChar c = source.at(pos);
+        if (c.isNull())
+            return;
+        const QChar next = charAt(pos + 1);
+        if (isSlashChar(c) && next == QLatin1Char('*')) {
+            ++nesting;
+            advance();
+            advance();
+        } else if (c == QLatin1Char('*') && isSlashChar(next)) {
+            advance();
+            advance();
+            if (--nesting <= 0)
+                return;
+        } else {
+            advance();
+        }
+    }
+}
+
+Lexer::Token Lexer::scanNumber()
+{
+    Token token;
+    token.line = line;
+    token.column = column;
+    const int size = source.size();
+
+    if (source.at(pos) == QLatin1Char('0')
+        && (charAt(pos + 1) == QLatin1Char('x') || charAt(pos + 1) == QLatin1Char('X'))) {
+        advance();
+        advance();
+        QString digits;
+        while (pos < size && (source.at(pos).isDigit() || isHexLetter(source.at(pos)))) {
+            digits.append(asciiDigit(source.at(pos)));
+            advance();
+        }
+        bool ok = false;
+        qlonglong value = digits.toLongLong(&ok, 16);
+        if (!ok)
+            value = 0;
+        token.type = IntegerLiteral;
+        token.text = QString::number(value);
+        return token;
+    }
+
+    QString text;
+    bool seenDot = false;
+    while (pos < size) {
+        const QChar c = source.at(pos);
+        if (c.isDigit()) {
+            text.append(asciiDigit(c));
+        } else if (c == QLatin1Char('.') && !seenDot) {
+            seenDot = true;
+            text.append(c);
+        } else {
+            break;
+        }
+        advance();
+    }
+    if (seenDot) {
+        token.type = DecimalLiteral;
+    } else {
+        token.type = IntegerLiteral;
+        if (text.size() >= 2 && text.at(0) == QLatin1Char('0')) {
+            int zeros = 0;
+            while (zeros < text.size() - 1 && text.at(zeros) == QLatin1Char('0'))
+                ++zeros;
+            text.remove(0, zeros);
+        }
+    }
+    token.text = text;
+    return token;
+}
+
+Lexer::Token Lexer::scanString()
+{
+    Token token;
+    token.type = StringLiteral;
+    token.line = line;
+    token.column = column;
+    const QChar quote = source.at(pos);
+    advance();
+    const int size = source.size();
+    QString text;
+    while (pos < size) {
+        const QChar c = source.at(pos);
+        if (c == quote) {
+            advance();
+            break;
+        }
+        if (c == QLatin1Char('\\')) {
+            advance();
+            if (pos >= size)
+                break;
+            const QChar escaped = source.at(pos);
+            if (escaped == QLatin1Char('n'))
+                text.append(QLatin1Char('\n'));
+            else if (escaped == QLatin1Char('t'))
+                text.append(QLatin1Char('\t'));
+            else
+                text.append(escaped);
+            advance();
+            continue;
+        }
+        // Copy a run of plain characters at once.
+        int end = pos + 1;
+        while (end < size && source.at(end) != quote && source.at(end) != QLatin1Char('\\'))
+            ++end;
+        text.append(source.midRef(pos, end - pos));
+        while (pos < end)
+            advance();
+    }
+    token.text = text;
+    return token;
+}
+
+bool Lexer::startsRawString() const
+{
+    int i = pos + 1;
+    const int size = source.size();
+    while (i < size && source.at(i).isSpace())
+        ++i;
+    if (i >= size || source.at(i) != QLatin1Char('"'))
+        return false;
+    ++i;
+    while (i < size && source.at(i) == QLatin1Char('-'))
+        ++i;
+    return i < size && source.at(i) == QLatin1Char('(');
+}
+
+Lexer::Token Lexer::scanRawString()
+{
+    // C++ style raw string: r"delim( ... )delim" with a delimiter of up to 32 dashes.
+    static const int maxDelimiter = 32;
+    Token token;
+    token.line = line;
+    token.column = column;
+    advance(); // r
+    while (pos < source.size() && source.at(pos).isSpace())
+        advance();
+    advance(); // "
+    int dashes = 0;
+    while (currentChar() == QLatin1Char('-')) {
+        advance();
+        if (++dashes > maxDelimiter) {
+            token.type = Unknown;
+            token.text = ops().rawStringFailure;
+            return token;
+        }
+    }
+    advance(); // (
+    const QString closing = QLatin1Char(')') + QString(dashes, QLatin1Char('-')) + QLatin1Char('"');
+    const int end = source.indexOf(closing, pos);
+    const int contentEnd = end < 0 ? source.size() : end;
+    token.type = StringLiteral;
+    token.text = source.mid(pos, contentEnd - pos);
+    const int stop = end < 0 ? source.size() : end + closing.size();
+    while (pos < stop)
+        advance();
+    return token;
+}
+
+Lexer::Token Lexer::scanHashWord()
+{
+    Token token;
+    token.type = Identifier;
+    token.line = line;
+    token.column = column;
+    const int start = pos;
+    advance(); // #
+    const int size = source.size();
+    while (pos < size) {
+        const QChar c = source.at(pos);
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c.unicode() > 0x7F))
+            break;
+        ++pos;
+        ++column;
+    }
+    token.text = source.mid(start, pos - start);
+    return token;
+}
+
+Lexer::Token Lexer::scanWord()
+{
+    Token token;
+    token.line = line;
+    token.column = column;
+    const int size = source.size();
+
+    const KeywordTables &tables = keywordTables();
+    const auto group = tables.byFirstChar.constFind(source.at(pos).unicode());
+    if (group != tables.byFirstChar.constEnd()) {
+        for (const KeywordEntry &entry : *group) {
+            const int length = entry.word.size();
+            if (pos + length > size)
+                continue;
+            if (QStringView(source).mid(pos, length) != QStringView(entry.word))
+                continue;
+            if (pos + length < size && !isKeywordDelimiter(source.at(pos + length)))
+                continue;
+            token.type = entry.type;
+            token.text = entry.word;
+            pos += length;
+            column += length;
+            return token;
+        }
+    }
+
+    const int start = pos;
+    while (pos < size) {
+        const QChar c = source.at(pos);
+        if (isWideOperatorChar(c) || !isNameChar(c))
+            break;
+        // Non-ASCII letters and digits are covered by isNameChar (everything above U+007F).
+        ++pos;
+        ++column;
+    }
+    if (pos == start)
+        return scanOperator();
+    token.type = Identifier;
+    const QStringView name = QStringView(source).mid(start, pos - start);
+    token.text = names ? names->intern(name) : name.toString();
+    return token;
+}
+
+Lexer::Token Lexer::scanOperator()
+{
+    const OperatorTexts &t = ops();
+    Token token;
+    token.line = line;
+    token.column = column;
+    const QChar c = source.at(pos);
+    const QChar next = charAt(pos + 1);
+    int length = 1;
+    auto set = [&](int type, const QString &text, int consumed = 1) {
+        token.type = type;
+        token.text = text;
+        length = consumed;
+    };
+    switch (c.unicode()) {
+    case '+':
+        if (next == QLatin1Char('+'))
+            set(Increment, t.plusPlus, 2);
+        else if (next == QLatin1Char('='))
+            set(PlusAssign, t.plusAssign, 2);
+        else
+            set(Plus, t.plus);
+        break;
+    case '-':
+        if (next == QLatin1Char('-'))
+            set(Decrement, t.minusMinus, 2);
+        else if (next == QLatin1Char('='))
+            set(MinusAssign, t.minusAssign, 2);
+        else
+            set(Minus, t.minus);
+        break;
+    case '*':
+        if (next == QLatin1Char('='))
+            set(MultiplyAssign, t.starAssign, 2);
+        else
+            set(Multiply, t.star);
+        break;
+    case 0x00D7: // ×
+        set(Multiply, t.star);
+        break;
+    case '/':
+        if (next == QLatin1Char('='))
+            set(DivideAssign, t.slashAssign, 2);
+        else
+            set(Divide, t.slash);
+        break;
+    case 0x00F7: // ÷
+        set(Divide, t.slash);
+        break;
+    case '%':
+        set(Modulo, t.percent);
+        break;
+    case '=':
+    case 0xFF1D: // ＝
+        if (next == QLatin1Char('='))
+            set(Equal, t.equal, 2);
+        else
+            set(Assign, t.assign);
+        break;
+    case 0x2248: // ≈
+        set(Equal, t.equal);
+        break;
+    case '!':
+    case 0xFF01: // ！
+        if (next == QLatin1Char('='))
+            set(NotEqual, t.notEqual, 2);
+        else
+            set(LogicalNot, t.bang);
+        break;
+    case 0x2260: // ≠
+        set(NotEqual, t.notEqual);
+        break;
+    case '<':
+        if (next == QLatin1Char('='))
+            set(LessEqual, t.lessEqual, 2);
+        else
+            set(Less, t.less);
+        break;
+    case 0x2264: // ≤
+        set(LessEqual, t.lessEqual);
+        break;
+    case '>':
+        if (next == QLatin1Char('='))
+            set(GreaterEqual, t.greaterEqual, 2);
+        else
+            set(Greater, t.greater);
+        break;
+    case 0x2265: // ≥
+        set(GreaterEqual, t.greaterEqual);
+        break;
+    case '&':
+        if (next == QLatin1Char('&'))
+            set(LogicalAnd, t.ampAmp, 2);
+        else
+            set(Ampersand, t.amp);
+        break;
+    case '|':
+        if (next == QLatin1Char('|'))
+            set(LogicalOr, t.barBar, 2);
+        else
+            set(Unknown, QString(c));
+        break;
+    case '(':
+    case 0xFF08:
+        set(LeftParen, t.lparen);
+        break;
+    case ')':
+    case 0xFF09:
+        set(RightParen, t.rparen);
+        break;
+    case '{':
+    case 0xFF5B:
+        set(LeftBrace, t.lbrace);
+        break;
+    case '}':
+    case 0xFF5D:
+        set(RightBrace, t.rbrace);
+        break;
+    case '[':
+    case 0x3010:
+    case 0xFF3B:
+        set(LeftBracket, t.lbracket);
+        break;
+    case ']':
+    case 0x3011:
+    case 0xFF3D:
+        set(RightBracket, t.rbracket);
+        break;
+    case ',':
+    case 0xFF0C:
+        set(Comma, t.comma);
+        break;
+    case ';':
+    case 0xFF1B:
+        set(Semicolon, t.semicolon);
+        break;
+    case ':':
+    case 0xFF1A:
+        set(Colon, t.colon);
+        break;
+    case '.':
+        set(Dot, t.dot);
+        break;
+    case '?':
+        set(Question, t.question);
+        break;
+    default:
+        set(Unknown, QString(c));
+        break;
+    }
+    for (int i = 0; i < length; ++i)
+        advance();
+    return token;
+}

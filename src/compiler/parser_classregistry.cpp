@@ -1,0 +1,355 @@
+// Class registry look-ups and the user-class pre-scan.
+//
+// Names written by the user meet registered names tolerantly: the exact name first, then the
+// Unicode NFKC forms, so that full-width and half-width spellings of one name match.
+
+#include "parser.h"
+
+namespace {
+
+// ASCII and the CJK unified ideographs are unchanged by every normalisation form and do not
+// compose with each other, so most Z++ names need no normalisation call at all.
+bool isNormalisationStable(const QString &text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x80 || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+QString normalised(const QString &text, QString::NormalizationForm form)
+{
+    return isNormalisationStable(text) ? text : text.normalized(form);
+}
+
+QString stripClassWord(QString name)
+{
+    return name.remove(QStringLiteral("类"));
+}
+
+} // namespace
+
+void Parser::rebuildIndexes() const
+{
+    nfkcIndex.clear();
+    cppNameIndex.clear();
+    // Keys in key order, so the first key of each form wins.
+    for (auto it = registry.constBegin(); it != registry.constEnd(); ++it) {
+        const QString form = normalised(it.key(), QString::NormalizationForm_KC);
+        if (!nfkcIndex.contains(form))
+            nfkcIndex.insert(form, it.key());
+        if (!cppNameIndex.contains(it->cppName))
+            cppNameIndex.insert(it->cppName, it.key());
+    }
+    indexesValid = true;
+}
+
+void Parser::storeClass(const QString &key, const ClassInfo &info)
+{
+    const auto existing = registry.constFind(key);
+    const bool isNew = existing == registry.constEnd();
+    const QString oldCppName = isNew ? QString() : existing->cppName;
+    registry.insert(key, info);
+    if (!indexesValid)
+        return;
+    if (isNew) {
+        const QString form = normalised(key, QString::NormalizationForm_KC);
+        const auto hit = nfkcIndex.constFind(form);
+        if (hit == nfkcIndex.constEnd() || key < hit.value())
+            nfkcIndex.insert(form, key);
+    }
+    if (!isNew && oldCppName == info.cppName)
+        return;
+    if (!isNew && cppNameIndex.value(oldCppName) == key) {
+        cppNameIndex.remove(oldCppName);
+        for (auto it = registry.constBegin(); it != registry.constEnd(); ++it) {
+            if (it->cppName == oldCppName) {
+                cppNameIndex.insert(oldCppName, it.key());
+                break;
+            }
+        }
+    }
+    const auto hit = cppNameIndex.constFind(info.cppName);
+    if (hit == cppNameIndex.constEnd() || key < hit.value())
+        cppNameIndex.insert(info.cppName, key);
+}
+
+QString Parser::classKeyForCppName(const QString &cppName) const
+{
+    if (!indexesValid)
+        rebuildIndexes();
+    return cppNameIndex.value(cppName);
+}
+
+QString Parser::resolveClassName(const QString &name) const
+{
+    if (name.isEmpty())
+        return QString();
+    if (registry.contains(name))
+        return name;
+    if (!indexesValid)
+        rebuildIndexes();
+    return nfkcIndex.value(normalised(name, QString::NormalizationForm_KC));
+}
+
+QString resolveClassMemberName(const Parser::ClassInfo &info, const QString &memberName)
+{
+    const QString composed = normalised(memberName, QString::NormalizationForm_C);
+    if (info.methods.contains(composed))
+        return composed;
+    if (info.properties.contains(composed))
+        return composed;
+    const QString wanted = normalised(composed, QString::NormalizationForm_KC);
+    for (auto it = info.methods.constBegin(); it != info.methods.constEnd(); ++it) {
+        if (normalised(it.key(), QString::NormalizationForm_KC) == wanted)
+            return it.key();
+    }
+    for (auto it = info.properties.constBegin(); it != info.properties.constEnd(); ++it) {
+        if (normalised(it.key(), QString::NormalizationForm_KC) == wanted)
+            return it.key();
+    }
+    return QString();
+}
+
+void Parser::resetUserClasses()
+{
+    registry.clear();
+    indexesValid = false;
+    registerLibraryClasses();
+}
+
+void Parser::preScanClasses(const QList<Lexer::Token> &list)
+{
+    if (userClassesStale) {
+        // First pre-scan of a new build: classes deleted from the project since the previous
+        // build must not survive into this one.
+        resetUserClasses();
+        userClassesStale = false;
+    }
+    const QList<Lexer::Token> savedTokens = tokens;
+    const int savedPos = pos;
+    tokens = list;
+    pos = 0;
+    collectUserClasses();
+    tokens = savedTokens;
+    pos = savedPos;
+}
+
+bool Parser::readClassHeader(int &index, QString &name)
+{
+    // At a 类 token: the header is every token text up to the first "{", joined by spaces.
+    const int start = index;
+    ++index;
+    if (headerSearchFailedFrom >= 0 && index >= headerSearchFailedFrom) {
+        // An earlier header of this walk already found no "{" up to the end.
+        return false;
+    }
+    QStringList parts;
+    int i = index;
+    const int size = tokens.size();
+    while (i < size && tokens.at(i).type != Lexer::LeftBrace) {
+        parts.append(tokens.at(i).text);
+        ++i;
+    }
+    if (i >= size) {
+        headerSearchFailedFrom = index;
+        index = start + 1;
+        return false;
+    }
+    name = parts.join(QLatin1Char(' ')).trimmed();
+    if (name.isEmpty()) {
+        index = start + 1;
+        return false;
+    }
+    index = i;
+    return true;
+}
+
+QString Parser::registerUserClassStub(const QString &rawName)
+{
+    const QString name = rawName.trimmed();
+    if (name.isEmpty())
+        return QString();
+    const QString existing = resolveClassName(name);
+    if (!existing.isEmpty())
+        return existing;
+    ClassInfo info;
+    info.name = name;
+    info.cppName
+        = QStringLiteral("ZQ_User_") + stripClassWord(name).trimmed() + QStringLiteral("_t");
+    storeClass(name, info);
+    return name;
+}
+
+QString Parser::readMemberType(int &index) const
+{
+    if (index >= tokens.size())
+        return QString();
+    const Lexer::Token &token = tokens.at(index);
+    QString type;
+    switch (token.type) {
+    case Lexer::TypeInteger:
+        type = QStringLiteral("intptr_t");
+        break;
+    case Lexer::TypeDecimal:
+    case Lexer::TypeFloat:
+        type = QStringLiteral("double");
+        break;
+    case Lexer::TypeText:
+        type = QStringLiteral("wstring");
+        break;
+    case Lexer::TypeBool:
+        type = QStringLiteral("bool");
+        break;
+    case Lexer::TypeArray:
+        type = QStringLiteral("ZQ_Array");
+        break;
+    case Lexer::TypeArray2D:
+        type = QStringLiteral("ZQ_Array2D");
+        break;
+    case Lexer::TypeArray3D:
+        type = QStringLiteral("ZQ_Array3D");
+        break;
+    case Lexer::TypeBytes:
+        type = QStringLiteral("ZQ_ByteArray");
+        break;
+    case Lexer::TypeAny:
+        type = QStringLiteral("ZQ_Any");
+        break;
+    case Lexer::TypeVoid:
+        type = QStringLiteral("void");
+        break;
+    case Lexer::Identifier: {
+        const QString key = resolveClassName(token.text);
+        type = key.isEmpty() ? QStringLiteral("ZQ_Any") : registry.value(key).cppName;
+        break;
+    }
+    default:
+        return QString();
+    }
+    ++index;
+    return type;
+}
+
+void Parser::skipMemberTail(int &index) const
+{
+    int parens = 0;
+    int brackets = 0;
+    const int size = tokens.size();
+    while (index < size) {
+        const int type = tokens.at(index).type;
+        if (type == Lexer::EndOfInput)
+            return;
+        if (type == Lexer::RightBrace && parens == 0 && brackets == 0)
+            return;
+        if (type == Lexer::LeftParen)
+            ++parens;
+        else if (type == Lexer::RightParen && parens > 0)
+            --parens;
+        else if (type == Lexer::LeftBracket)
+            ++brackets;
+        else if (type == Lexer::RightBracket && brackets > 0)
+            --brackets;
+        ++index;
+    }
+}
+
+void Parser::skipBalancedBlock(int &index) const
+{
+    // From a "{" to just after its matching "}", or to the end of the list.
+    int level = 0;
+    const int size = tokens.size();
+    while (index < size) {
+        const int type = tokens.at(index).type;
+        ++index;
+        if (type == Lexer::LeftBrace) {
+            ++level;
+        } else if (type == Lexer::RightBrace) {
+            if (--level <= 0)
+                return;
+        }
+    }
+}
+
+void Parser::collectUserClasses()
+{
+    const int size = tokens.size();
+
+    // Pass 1: every class name, so that classes may be used before their declaration.
+    headerSearchFailedFrom = -1;
+    for (int i = 0; i < size;) {
+        if (tokens.at(i).type != Lexer::KeywordClass) {
+            ++i;
+            continue;
+        }
+        QString name;
+        if (!readClassHeader(i, name))
+            continue;
+        registerUserClassStub(name);
+        skipBalancedBlock(i);
+    }
+
+    // Pass 2: the members the body walk can see before the first property-like member.
+    headerSearchFailedFrom = -1;
+    for (int i = 0; i < size;) {
+        if (tokens.at(i).type != Lexer::KeywordClass) {
+            ++i;
+            continue;
+        }
+        QString name;
+        if (!readClassHeader(i, name))
+            continue;
+        const QString key = registerUserClassStub(name);
+        ClassInfo info = registry.value(key);
+        int level = 0;
+        while (i < size) {
+            const Lexer::Token &token = tokens.at(i);
+            if (token.type == Lexer::LeftBrace) {
+                ++level;
+                ++i;
+                continue;
+            }
+            if (token.type == Lexer::RightBrace) {
+                ++i;
+                if (level-- <= 1)
+                    break;
+                continue;
+            }
+            if (level != 1) {
+                ++i;
+                continue;
+            }
+            if (token.type == Lexer::KeywordMethod) {
+                ++i;
+                if (i < size && tokens.at(i).type == Lexer::Identifier) {
+                    const QString methodName = tokens.at(i).text;
+                    info.methods.insert(methodName,
+                                        {methodName, methodName, QStringLiteral("void")});
+                    ++i;
+                }
+                continue;
+            }
+            const bool isProperty = token.type == Lexer::KeywordProperty;
+            int at = isProperty ? i + 1 : i;
+            const QString type = readMemberType(at);
+            if (!type.isEmpty() && at < size && tokens.at(at).type == Lexer::Identifier) {
+                const QString propertyName = tokens.at(at).text.trimmed();
+                info.properties.insert(propertyName, {propertyName, propertyName, type});
+                ++at;
+                i = at;
+                skipMemberTail(i);
+            } else if (isProperty) {
+                i = at;
+                skipMemberTail(i);
+            } else {
+                ++i;
+            }
+        }
+        if (!key.isEmpty())
+            storeClass(key, info);
+    }
+    headerSearchFailedFrom = -1;
+}
