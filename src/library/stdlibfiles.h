@@ -18,3 +18,6 @@ void addStdlibDirectoryCandidate(const QString &path, QStringList &list, QSet<QS
 
 // The block names that the project's ".zt" files declare ("名字 {" at the start of a line).
 QSet<QString> collectZtTypeNames(const QString &projectDir);
+
+// Registers the resource modules shipped in the program (":/stdlib/<key>"); once per process.
+void ensureStdlibResources();

@@ -354,6 +354,7 @@ bool StdlibLoader::isLoaded() const
 
 bool StdlibLoader::loadModuleFromResources(const QString &modulePath)
 {
+    ensureStdlibResources();
     return update([&](StdlibRegistry &r) { return r.loadModuleFromResources(modulePath); });
 }
 

@@ -14,7 +14,17 @@ class TestStdlibConcurrency : public QObject
 
 private slots:
     void reloadWhileQuerying();
+    void loadAllWhileBuilding();
 };
+
+#if defined(__SANITIZE_THREAD__)
+// QtTest's watchdog thread waits on a QWaitCondition inside the uninstrumented Qt libraries,
+// which ThreadSanitizer reports as a race at shutdown; nothing of the registry is involved.
+extern "C" const char *__tsan_default_suppressions()
+{
+    return "race:QWaitCondition\nrace:libQt5Test.so\n";
+}
+#endif
 
 namespace {
 
@@ -78,6 +88,39 @@ void TestStdlibConcurrency::reloadWhileQuerying()
     QVERIFY(loader.isLoaded());
     QCOMPARE(loader.cppFunctionName(QStringLiteral("拖放.注册")),
              QStringLiteral("ZQ_DragDrop_Register"));
+}
+
+void TestStdlibConcurrency::loadAllWhileBuilding()
+{
+    // The real reload path: loadAll on one thread, a build's queries on another.
+    const QtMessageHandler previous = qInstallMessageHandler(&quiet);
+    QTemporaryDir folder;
+    StdlibLoader &loader = StdlibLoader::instance();
+    loader.loadAll(folder.path());
+    std::atomic<bool> done {false};
+    std::atomic<int> inconsistent {0};
+    std::thread build([&] {
+        const QString source = QStringLiteral("HTTP类 客户端\n注册(窗口, 真)\n");
+        while (!done.load()) {
+            const std::shared_ptr<const StdlibRegistry> s = loader.snapshot();
+            const QSet<QString> used = s->detectUsedLibraries(QString(), {}, source);
+            s->validateLibraryCalls(QStringLiteral("ZQ_DragDrop_Register(h, true);"), {}, source);
+            const QString runtime = s->buildRuntimeSource(QString(), {}, source);
+            if (s->loaded
+                && (!used.contains(QStringLiteral("classes"))
+                    || !runtime.contains(QStringLiteral("(classes)"))))
+                ++inconsistent;
+            loader.linkLibrariesExcept({});
+            loader.completionCommandNames();
+        }
+    });
+    for (int i = 0; i < 40; ++i)
+        loader.loadAll(folder.path());
+    done = true;
+    build.join();
+    qInstallMessageHandler(previous);
+    QCOMPARE(inconsistent.load(), 0);
+    QCOMPARE(loader.libraries().size(), 32);
 }
 
 QTEST_GUILESS_MAIN(TestStdlibConcurrency)

@@ -1,37 +1,11 @@
 #include "stdlibloader.h"
+#include "stdlibtestsupport.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-// Collects the log lines of one scope.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    QStringList lines() const { return s_lines; }
-    int count(const QString &needle) const
-    {
-        int n = 0;
-        for (const QString &l : s_lines)
-            n += l.contains(needle) ? 1 : 0;
-        return n;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &msg)
-    {
-        s_lines.append(msg);
-    }
-    static QStringList s_lines;
-    QtMessageHandler m_previous;
-};
-QStringList LogCapture::s_lines;
+using StdlibTest::LogCapture;
 
 class TestStdlibJson : public QObject
 {

@@ -1,0 +1,1 @@
+// Runtime of the debug support library (调试辅助库); its functions are written with the module's commands.

@@ -1,0 +1,1 @@
+// Runtime of the image_convert support library (图片转换库); its functions are written with the module's commands.

@@ -1,0 +1,185 @@
+// Loading the whole registry: resource modules, stdlib-folder libraries, external DLL libraries
+// and the project's .zpi declarations.
+
+#include "sourcetext.h"
+#include "stdlibfiles.h"
+#include "stdlibloader.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+static void initStdlibResources()
+{
+    Q_INIT_RESOURCE(stdlib);
+}
+
+void ensureStdlibResources()
+{
+    static const bool registered = (initStdlibResources(), true);
+    Q_UNUSED(registered)
+}
+
+namespace {
+
+// Library folders of one stdlib or extdlls folder: directories in listing order, without the
+// names that begin with "_" (kept aside on purpose by their authors).
+QStringList librarySubfolders(const QString &folder)
+{
+    QStringList names;
+    const QStringList entries
+        = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString &name : entries) {
+        if (!name.startsWith(QLatin1Char('_')))
+            names.append(name);
+    }
+    return names;
+}
+
+// Whether the commands.json of `folder` brings a command name that `registry` does not know.
+bool bringsNewCommand(const StdlibRegistry &registry, const QString &folder)
+{
+    QFile file(folder + QStringLiteral("/commands.json"));
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(stripUtf8Bom(file.readAll()), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return false;
+    const QJsonArray array = doc.array();
+    for (const QJsonValue &value : array) {
+        const QString name = value.toObject().value(QLatin1String("name")).toString();
+        if (!name.isEmpty() && !registry.commands.contains(registry.canonicalCommandName(name)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+const QStringList &StdlibLoader::builtinModuleKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("file"),     QStringLiteral("csv"),        QStringLiteral("pugixml"),
+        QStringLiteral("zip"),      QStringLiteral("qrcode"),     QStringLiteral("crypto"),
+        QStringLiteral("sysinfo"),  QStringLiteral("debug"),      QStringLiteral("regex"),
+        QStringLiteral("thread"),   QStringLiteral("hotkey"),     QStringLiteral("http"),
+        QStringLiteral("encoding"), QStringLiteral("winapi"),     QStringLiteral("contextmenu"),
+        QStringLiteral("balloon"),  QStringLiteral("tray"),       QStringLiteral("dragdrop"),
+        QStringLiteral("system"),   QStringLiteral("serial"),     QStringLiteral("audio"),
+        QStringLiteral("network"),  QStringLiteral("json"),       QStringLiteral("classes"),
+        QStringLiteral("database"), QStringLiteral("javascript"), QStringLiteral("js_es"),
+        QStringLiteral("subclass"), QStringLiteral("layout"),     QStringLiteral("image_convert"),
+        QStringLiteral("keyboard"), QStringLiteral("mouse"),
+    };
+    return keys;
+}
+
+const QStringList &StdlibLoader::reservedModuleNames()
+{
+    static const QStringList names
+        = builtinModuleKeys() + QStringList {QStringLiteral("excel_basic")};
+    return names;
+}
+
+int StdlibLoader::loadBuiltinModules()
+{
+    ensureStdlibResources();
+    return update([](StdlibRegistry &r) {
+        int count = 0;
+        for (const QString &key : builtinModuleKeys())
+            count += r.loadModuleFromResources(QStringLiteral(":/stdlib/") + key) ? 1 : 0;
+        return count;
+    });
+}
+
+int StdlibLoader::loadAll(const QString &stdlibDir)
+{
+    ExternalLibraryStep externalStep;
+    ProjectDeclarationStep projectStep;
+    {
+        std::lock_guard<std::mutex> guard(m_stateLock);
+        externalStep = m_externalStep;
+        projectStep = m_projectStep;
+    }
+    const QStringList configured = configuredStdlibDirectories();
+    const bool developerWalk = developerFolderSearch();
+    ensureStdlibResources();
+
+    return update([&](StdlibRegistry &r) {
+        // The .zpi bookkeeping survives; the project's declarations are registered again below.
+        r.clearLibrariesAndCommands();
+        r.loaded = false;
+
+        int count = 0;
+        int builtins = 0;
+        for (const QString &key : builtinModuleKeys())
+            builtins += r.loadModuleFromResources(QStringLiteral(":/stdlib/") + key) ? 1 : 0;
+        count += builtins;
+
+        const QString appDir = QCoreApplication::applicationDirPath();
+        r.stdlibDir = stdlibDir.isEmpty() ? appDir + QStringLiteral("/stdlib") : stdlibDir;
+
+        QSet<QString> loadedFolders;
+        const QStringList folders = findStdlibDirectories(r.stdlibDir, configured, developerWalk);
+        for (const QString &folder : folders) {
+            for (const QString &name : librarySubfolders(folder)) {
+                const QString path = folder + QLatin1Char('/') + name;
+                if (reservedModuleNames().contains(name)) {
+                    const auto existing = r.libraries.constFind(name);
+                    const bool replaces
+                        = existing == r.libraries.constEnd() || existing->commandNames.isEmpty();
+                    if (!replaces && !bringsNewCommand(r, path))
+                        continue;
+                    const QStringList previousNames = existing == r.libraries.constEnd()
+                        ? QStringList()
+                        : existing->commandNames;
+                    if (!r.loadModuleFromDirectory(path))
+                        continue;
+                    StdlibLibraryInfo info = r.libraries.value(name);
+                    for (const QString &previous : previousNames) {
+                        if (!info.commandNames.contains(previous))
+                            info.commandNames.append(previous);
+                    }
+                    info.builtin = true;
+                    r.libraries.insert(name, info);
+                    ++count;
+                    // The folder's runtime is compiled into every program that uses the
+                    // module, so say where it came from.
+                    qInfo().noquote() << "StdlibLoader: built-in module" << name
+                                      << (replaces ? "replaced by folder" : "extended by folder")
+                                      << QDir::toNativeSeparators(path);
+                } else if (!loadedFolders.contains(name)) {
+                    if (!r.loadModuleFromDirectory(path))
+                        continue;
+                    loadedFolders.insert(name);
+                    ++count;
+                    qInfo().noquote() << "StdlibLoader: library" << name << "loaded from"
+                                      << QDir::toNativeSeparators(path);
+                }
+            }
+        }
+
+        const QString extDir = appDir + QStringLiteral("/extdlls");
+        if (externalStep && QFileInfo(extDir).isDir()) {
+            for (const QString &name : librarySubfolders(extDir)) {
+                const QString path = extDir + QLatin1Char('/') + name;
+                if (externalStep(r, path)) {
+                    ++count;
+                    qInfo().noquote() << "StdlibLoader: external library loaded from"
+                                      << QDir::toNativeSeparators(path);
+                }
+            }
+        }
+
+        r.loaded = true;
+        if (projectStep && !r.projectDir.isEmpty())
+            count += projectStep(r, r.projectDir);
+        return count;
+    });
+}
