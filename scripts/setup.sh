@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-    cmake ninja-build ccache g++ clang pkg-config
+    cmake ninja-build ccache g++ clang pkg-config python3
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
     libbenchmark-dev
     xvfb xauth fonts-noto-cjk
