@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <type_traits>
+#include <utility>
 
 // One accepted form of a runtime function: how many arguments a call may pass.
 struct RuntimeSignature

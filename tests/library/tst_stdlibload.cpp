@@ -178,6 +178,10 @@ void TestStdlibLoad::stdlibFolders()
     makeLibrary(first.filePath(QStringLiteral("nativelib")), R"({"name":"nativelib"})",
                 R"([{"name":"原生","cppFunction":"ZQ_Native"}])");
     writeFile(first.filePath(QStringLiteral("nativelib/native.lib")), "x");
+    makeLibrary(first.filePath(QStringLiteral("withruntime")),
+                R"({"name":"withruntime","nativeIncludeDirs":["include"]})", QByteArray(),
+                "int ZQ_WithRuntime() { return 0; }\n");
+    writeFile(first.filePath(QStringLiteral("withruntime/only.lib")), "x");
     makeLibrary(first.filePath(QStringLiteral("multilib")),
                 R"({"name":"multilib","nativeIncludeDirs":["inc"]})", QByteArray(),
                 "int ZQ_Multi() { return 1; }\n");
@@ -199,8 +203,9 @@ void TestStdlibLoad::stdlibFolders()
     StdlibLoader &loader = StdlibLoader::instance();
     loader.setConfiguredStdlibDirectories({second.path()});
     const int count = loader.loadAll(first.path());
-    // 32 modules + classes, onlycmds, nativelib, multilib + classes extended + json replaced.
-    QCOMPARE(count, 38);
+    // 32 modules + classes, onlycmds, nativelib, withruntime, multilib + classes extended + json
+    // replaced.
+    QCOMPARE(count, 39);
     const std::shared_ptr<const StdlibRegistry> r = loader.snapshot();
 
     const StdlibLibraryInfo classes = r->libraries.value(QStringLiteral("classes"));
@@ -238,6 +243,11 @@ void TestStdlibLoad::stdlibFolders()
     QCOMPARE(native.nativeLibPaths, QStringList {QStringLiteral(".")});
     QCOMPARE(native.nativeScopedLinkLibs, QStringList {QStringLiteral("native.lib")});
     QVERIFY(native.noRuntimeCpp);
+    const StdlibLibraryInfo withRuntime = r->libraries.value(QStringLiteral("withruntime"));
+    QCOMPARE(withRuntime.nativeIncludeDirs, QStringList {QStringLiteral("include")});
+    QCOMPARE(withRuntime.nativeLibPaths, QStringList {QStringLiteral(".")});
+    QCOMPARE(withRuntime.nativeScopedLinkLibs, QStringList {QStringLiteral("only.lib")});
+    QVERIFY(!withRuntime.noRuntimeCpp);
     const StdlibLibraryInfo multi = r->libraries.value(QStringLiteral("multilib"));
     QCOMPARE(multi.nativeIncludeDirs, QStringList {QStringLiteral("inc")});
     QVERIFY(multi.nativeScopedLinkLibs.isEmpty());

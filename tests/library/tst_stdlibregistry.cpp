@@ -24,6 +24,7 @@ private slots:
     void encodingIsolatedAtLoad();
     void assemblyOrder();
     void assemblyExcludesAndDedupes();
+    void sharedSourcesOnce();
     void blockRemoval_data();
     void blockRemoval();
     void removeLibraryAndCommand();
@@ -316,6 +317,51 @@ void TestStdlibRegistry::assemblyExcludesAndDedupes()
     // The stored runtime code is not changed by a build.
     QVERIFY(r.libraries.value(QStringLiteral("crypto"))
                 .runtimeCode.contains(QStringLiteral("std::wstring ZQ_MD5(")));
+}
+
+void TestStdlibRegistry::sharedSourcesOnce()
+{
+    // excel_basic carries its own ZIP and XML sources; they stay only when no earlier section
+    // brings them.
+    auto block = [](const char *entry) {
+        return runtimePrependBeginMarker(QLatin1String(entry)) + QLatin1String(entry)
+            + QLatin1Char('\n') + runtimePrependEndMarker(QLatin1String(entry)) + QLatin1Char('\n');
+    };
+    const QString excel = block("third_party/pugixml.hpp") + block("third_party/pugixml.cpp")
+        + block("third_party/miniz_common.h") + block("third_party/miniz.c")
+        + QStringLiteral("int ZQ_Excel();\n");
+    const QString alone = adjustRuntimeForBuild(excel, {QStringLiteral("excel_basic")},
+                                                QStringLiteral("excel_basic"));
+    QCOMPARE(alone, excel);
+    const QString withZip
+        = adjustRuntimeForBuild(excel, {QStringLiteral("excel_basic"), QStringLiteral("zip")},
+                                QStringLiteral("excel_basic"));
+    QCOMPARE(withZip,
+             block("third_party/pugixml.hpp") + block("third_party/pugixml.cpp")
+                 + QStringLiteral("int ZQ_Excel();\n"));
+    const QString withBoth = adjustRuntimeForBuild(
+        excel, {QStringLiteral("pugixml"), QStringLiteral("zip")}, QStringLiteral("excel_basic"));
+    QCOMPARE(withBoth, QStringLiteral("int ZQ_Excel();\n"));
+    // Other libraries are not touched, whatever is used.
+    QCOMPARE(adjustRuntimeForBuild(excel, {QStringLiteral("zip")}, QStringLiteral("csv")), excel);
+
+    // In a build the excel_basic section follows pugixml and zip.
+    StdlibRegistry r;
+    for (const char *name : {"excel_basic", "zip", "pugixml"}) {
+        StdlibLibraryInfo lib;
+        lib.name = QLatin1String(name);
+        lib.displayName = lib.name;
+        lib.builtin = true;
+        lib.runtimeCode = lib.name == QLatin1String("excel_basic")
+            ? excel
+            : QStringLiteral("int ZQ_%1_x();\n").arg(lib.name);
+        lib.runtimeSymbols = {QStringLiteral("ZQ_%1_x").arg(lib.name), QStringLiteral("ZQ_Excel")};
+        r.libraries.insert(lib.name, lib);
+    }
+    const QString text = r.buildRuntimeSource(QString(), {}, QStringLiteral("ZQ_Excel()"));
+    QVERIFY(text.indexOf(QStringLiteral("(pugixml)")) < text.indexOf(QStringLiteral("(zip)")));
+    QVERIFY(text.indexOf(QStringLiteral("(zip)")) < text.indexOf(QStringLiteral("(excel_basic)")));
+    QVERIFY(!text.contains(QStringLiteral("PREPEND_BEGIN")));
 }
 
 void TestStdlibRegistry::blockRemoval_data()
