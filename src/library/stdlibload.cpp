@@ -151,9 +151,9 @@ int StdlibLoader::loadAll(const QString &stdlibDir)
                     ++count;
                     // The folder's runtime is compiled into every program that uses the
                     // module, so say where it came from.
-                    qInfo().noquote() << "StdlibLoader: built-in module" << name
-                                      << (replaces ? "replaced by folder" : "extended by folder")
-                                      << QDir::toNativeSeparators(path);
+                    qWarning().noquote() << "StdlibLoader: built-in module" << name
+                                         << (replaces ? "replaced by folder" : "extended by folder")
+                                         << QDir::toNativeSeparators(path);
                 } else if (!loadedFolders.contains(name)) {
                     if (!r.loadModuleFromDirectory(path))
                         continue;

@@ -264,7 +264,7 @@ void TestStdlibLoad::stdlibFolders()
 void TestStdlibLoad::loadSteps()
 {
     const QString extDir = QCoreApplication::applicationDirPath() + QStringLiteral("/extdlls");
-    QVERIFY2(!QFileInfo::exists(extDir), "test folder left over");
+    QDir(extDir).removeRecursively(); // left over from an interrupted run
     QDir().mkpath(extDir + QStringLiteral("/one"));
     QDir().mkpath(extDir + QStringLiteral("/_skipped"));
     QDir().mkpath(extDir + QStringLiteral("/two"));
