@@ -106,6 +106,15 @@ inline ParseResult parse(const QString &source, bool friendly = true)
     return parseWith(parser, source);
 }
 
+inline QString repeated(const QString &part, int count)
+{
+    QString out;
+    out.reserve(part.size() * count);
+    for (int i = 0; i < count; ++i)
+        out += part;
+    return out;
+}
+
 // Wraps statements into a function body.
 inline QString inFunction(const QString &statements)
 {

@@ -23,15 +23,6 @@ QString firstExpression(const QString &statement, QStringList *errors = nullptr)
     return compact(first);
 }
 
-QString repeated(const QString &part, int count)
-{
-    QString out;
-    out.reserve(part.size() * count);
-    for (int i = 0; i < count; ++i)
-        out += part;
-    return out;
-}
-
 } // namespace
 
 class TestParser : public QObject
