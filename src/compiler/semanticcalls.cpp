@@ -1,0 +1,579 @@
+// Call arguments and initial values: the walk, call routing and the checks of class methods,
+// user functions, catalogue and support-library commands, constructors, unknown names,
+// assignments and declarations.
+
+#include "semanticmessages.h"
+#include "semanticrun.h"
+#include "semanticsyntax.h"
+#include "semantictree.h"
+#include "semantictypes.h"
+
+namespace Semantic {
+
+namespace {
+
+QString nfkc(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_KC);
+}
+
+// Parameter counts of a function node: all parameters, and those neither optional nor with a
+// default value.
+struct ParameterCounts
+{
+    int total = 0;
+    int required = 0;
+};
+
+bool isParameterRequired(const Node *parameter)
+{
+    return !parameter->hasFlag(QStringLiteral("isOptional"))
+        && !parameter->attributes.contains(QStringLiteral("hasDefault"));
+}
+
+ParameterCounts parameterCounts(const Node *function)
+{
+    ParameterCounts counts;
+    for (const Node *child : function->children) {
+        if (child->type != Parser::NodeIdentifier)
+            continue;
+        ++counts.total;
+        if (isParameterRequired(child))
+            ++counts.required;
+    }
+    return counts;
+}
+
+QString parameterTypeCategory(const Node *parameter)
+{
+    const QString paramType = parameter->attribute(QStringLiteral("paramType"));
+    QString category;
+    if (!paramType.isEmpty() && paramType != QLatin1String("auto"))
+        category = paramTypeWordCategory(paramType);
+    if (category.isEmpty())
+        category = varTypeCategory(parameter->attribute(QStringLiteral("varType")));
+    return category;
+}
+
+bool isCallbackArgument(const Node *argument)
+{
+    return argument && argument->type == Parser::NodeIdentifier
+        && argument->hasFlag(QStringLiteral("callbackRef"));
+}
+
+const QSet<QString> &windowMethodNames()
+{
+    static const QSet<QString> names {
+        QStringLiteral("最大化"),       QStringLiteral("最小化"),
+        QStringLiteral("还原"),         QStringLiteral("居中"),
+        QStringLiteral("关闭"),         QStringLiteral("隐藏"),
+        QStringLiteral("显示"),         QStringLiteral("激活"),
+        QStringLiteral("刷新"),         QStringLiteral("全屏"),
+        QStringLiteral("退出全屏"),     QStringLiteral("置顶"),
+        QStringLiteral("设置背景图片"), QStringLiteral("设置图标"),
+        QStringLiteral("设置透明度"),   QStringLiteral("maximize"),
+        QStringLiteral("minimize"),     QStringLiteral("restore"),
+        QStringLiteral("center"),       QStringLiteral("close"),
+        QStringLiteral("hide"),         QStringLiteral("show"),
+        QStringLiteral("activate"),     QStringLiteral("refresh"),
+        QStringLiteral("fullscreen"),   QStringLiteral("exitFullscreen")};
+    return names;
+}
+
+// The category the 时间转时间戳 rule reads from its one argument.
+QString timestampArgumentCategory(const Node *argument)
+{
+    if (argument->type == Parser::NodeLiteral) {
+        const QString lt = argument->attribute(QStringLiteral("literalType"));
+        if (lt == QLatin1String("int"))
+            return integerCategory();
+        if (lt == QLatin1String("double"))
+            return decimalCategory();
+        if (lt == QLatin1String("string"))
+            return textCategory();
+    } else if (argument->type == Parser::NodeIdentifier) {
+        const QString vt = argument->attribute(QStringLiteral("varType"));
+        if (vt == QLatin1String("wstring"))
+            return textCategory();
+        if (vt == QLatin1String("intptr_t"))
+            return integerCategory();
+        if (vt == QLatin1String("double") || vt == QLatin1String("float"))
+            return decimalCategory();
+    } else if (argument->type == Parser::NodeBinary) {
+        return integerCategory();
+    }
+    return QString();
+}
+
+QString dimensionWord(int n)
+{
+    switch (n) {
+    case 1:
+        return QStringLiteral("一维");
+    case 2:
+        return QStringLiteral("二维");
+    case 3:
+        return QStringLiteral("三维");
+    default:
+        return QStringLiteral("%1维").arg(n);
+    }
+}
+
+} // namespace
+
+void SemanticRun::checkCallArguments(const Node *node, const Node *parent, int context)
+{
+    if (!node)
+        return;
+    const int here = contextLine(node, context);
+    if (node->type == Parser::NodeCall) {
+        if (node->children.isEmpty())
+            return;
+        checkCall(node, parent, lineFor(node, context));
+        for (const Node *child : node->children)
+            checkCallArguments(child, node, here);
+        return;
+    }
+    if (node->type == Parser::NodeAssignment)
+        checkAssignment(node, context);
+    else if (node->type == Parser::NodeDeclaration)
+        checkDeclaration(node, context);
+
+    // Inside a method, a plain call may name another method of the same class.
+    const bool method
+        = node->type == Parser::NodeFunction && node->hasFlag(QStringLiteral("classMethod"));
+    const QString outerClass = enclosingClass;
+    if (method)
+        enclosingClass = node->attribute(QStringLiteral("className"));
+    for (const Node *child : node->children)
+        checkCallArguments(child, node, here);
+    if (method)
+        enclosingClass = outerClass;
+}
+
+void SemanticRun::checkCall(const Node *call, const Node *parent, int line)
+{
+    const Node *callee = call->child(0);
+    const QString name = callee->text.trimmed();
+    if (callee->type == Parser::NodeMember) {
+        QString objectClass;
+        const Node *object = callee->child(0);
+        if (object && object->type == Parser::NodeIdentifier) {
+            // For plain variables the parser writes their C++ type ("wstring", "auto") here;
+            // only a class of the registry makes an object class.
+            objectClass = callee->attribute(QStringLiteral("className"));
+            if (!knownClassNames.contains(objectClass))
+                objectClass.clear();
+            if (objectClass.isEmpty())
+                objectClass = controlKinds.value(object->text);
+        }
+        const QString shown = objectClass + QLatin1Char('.') + name;
+        const StdlibCommandInfo record = lookupCommandInfo(shown);
+        if (!record.name.isEmpty())
+            checkCommandCall(call, record, shown, name, line);
+        else
+            checkMemberCall(call, objectClass, name, line);
+        return;
+    }
+    if (callee->type != Parser::NodeIdentifier)
+        return;
+    if (userFunctions.contains(name)) {
+        checkUserFunctionCall(call, name, line);
+        return;
+    }
+    const StdlibCommandInfo record = lookupCommandInfo(name);
+    if (!record.syntax.isEmpty()) {
+        checkCommandCall(call, record, name, name, line);
+    } else if (record.name.isEmpty()) {
+        if (!enclosingClass.isEmpty() && classMethods.value(enclosingClass).value(name))
+            checkMemberCall(call, enclosingClass, name, line);
+        else
+            checkUnknownName(call, name, parent, line);
+    }
+}
+
+void SemanticRun::checkMemberCall(const Node *call, const QString &objectClass, const QString &name,
+                                  int line)
+{
+    const int argc = call->children.size() - 1;
+    const Node *method = classMethods.value(objectClass).value(name);
+    if (method) {
+        const ParameterCounts counts = parameterCounts(method);
+        if (argc < counts.required) {
+            errors.append(
+                Message::methodTooFewArguments(line, objectClass, name, argc, counts.required));
+        } else if (argc > counts.total) {
+            errors.append(
+                Message::methodTooManyArguments(line, objectClass, name, argc, counts.total));
+        }
+        // Method parameters cannot be typed as callbacks, so there is no callback rule here.
+        return;
+    }
+    const auto registered = classRegistryCopy.constFind(objectClass);
+    if (registered != classRegistryCopy.cend()) {
+        if (registered->properties.contains(name)) {
+            errors.append(Message::propertyCalledAsMethod(line, objectClass, name));
+            return;
+        }
+        // A method the registry knows (a library class's) exists even when no command is
+        // registered for it.
+        const QString member = resolveClassMemberName(registered.value(), name);
+        if (!member.isEmpty() && registered->methods.contains(member))
+            return;
+    }
+    const QSet<QString> &windowMethods = windowMethodNames();
+    if (windowMethods.contains(name) || windowMethods.contains(nfkc(name.trimmed())))
+        return;
+    if (objectClass.isEmpty())
+        return;
+    errors.append(Message::unknownMethod(line, objectClass, name));
+}
+
+void SemanticRun::checkUserFunctionCall(const Node *call, const QString &name, int line)
+{
+    const int argc = call->children.size() - 1;
+    const QList<const Node *> &overloads = userFunctions[name];
+    const Node *chosen = nullptr;
+    for (const Node *candidate : overloads) {
+        const ParameterCounts counts = parameterCounts(candidate);
+        if (counts.required <= argc && argc <= counts.total) {
+            chosen = candidate;
+            break;
+        }
+    }
+    if (!chosen) {
+        int widest = -1;
+        for (const Node *candidate : overloads) {
+            const int total = parameterCounts(candidate).total;
+            if (total > widest) {
+                widest = total;
+                chosen = candidate;
+            }
+        }
+        if (!chosen)
+            return;
+        if (argc < parameterCounts(chosen).required)
+            errors.append(Message::noOverloadForCount(line, name, argc));
+        else
+            errors.append(Message::overloadTooManyArguments(line, name, argc));
+    }
+
+    for (int k = 0; k < chosen->children.size() && k < argc; ++k) {
+        const Node *parameter = chosen->child(k);
+        if (parameter->type != Parser::NodeIdentifier)
+            continue;
+        const Node *argument = call->child(k + 1);
+        const QString ordinal = ordinalParameterName(k + 1);
+        if (isEmptyArgument(argument)) {
+            // An omitted argument is fine for an optional parameter, never for a required one.
+            if (isParameterRequired(parameter)) {
+                errors.append(
+                    Message::argumentMustNotBeEmpty(line, name, ordinal, parameter->text));
+            }
+            continue;
+        }
+        const QString expected = parameterTypeCategory(parameter);
+        if (expected.isEmpty())
+            continue;
+        const QString actual = argumentCategory(argument);
+        if (!categoryAccepts(expected, actual))
+            errors.append(Message::parameterCategory(line, name, ordinal, expected));
+    }
+    // User functions cannot declare a callback-typed parameter (函数 is no type word), so the
+    // "&" rule only applies to commands, whose syntax lines mark callbacks.
+}
+
+void SemanticRun::checkCommandCall(const Node *call, const StdlibCommandInfo &record,
+                                   const QString &shown, const QString &name, int line)
+{
+    const QString &syntax = record.syntax;
+    if (syntax.isEmpty())
+        return;
+    const int argc = call->children.size() - 1;
+    const QList<SyntaxParameter> parameters = parseSyntaxParameters(syntax);
+    const QList<int> callbacks = callbackParameterIndexes(syntax);
+    const QString expanded = expandEscapedNewlines(syntax);
+    const bool multiLine = expanded.contains(QLatin1Char('\n'));
+    int minimum = 0;
+    int maximum = 0;
+    bool variadic = false;
+    syntaxArgumentRange(expanded, &minimum, &maximum, &variadic);
+    variadic = variadic || syntax.contains(QLatin1String("..."));
+
+    for (int k : callbacks) {
+        if (k < 0 || k >= argc)
+            continue;
+        const Node *argument = call->child(k + 1);
+        if (!isCallbackArgument(argument) && !isEmptyArgument(argument))
+            errors.append(Message::callbackWithoutAmpersand(line, shown, k + 1));
+    }
+
+    const QString timestamp = QStringLiteral("时间转时间戳");
+    if (name == timestamp || record.name == timestamp) {
+        if (argc > 1) {
+            errors.append(Message::timestampTooManyArguments(line, argc));
+        } else if (argc == 1) {
+            const QString category = timestampArgumentCategory(call->child(1));
+            if (category == integerCategory() || category == decimalCategory())
+                errors.append(Message::timestampNeedsText(line));
+        }
+    }
+
+    const QString threadStart = QStringLiteral("启动线程");
+    const bool countsFewArguments = name != threadStart && record.name != threadStart;
+    if (countsFewArguments && argc < minimum) {
+        if (multiLine) {
+            errors.append(Message::commandTooFewArgumentsManyForms(line, shown, argc));
+        } else {
+            QStringList missing;
+            for (int k = argc; k < parameters.size(); ++k) {
+                if (!parameters.at(k).optional) {
+                    missing.append(ordinalParameterName(k + 1)
+                                   + QStringLiteral("（%1）").arg(parameters.at(k).name));
+                }
+            }
+            errors.append(
+                Message::commandMissingArguments(line, shown, missing.join(QStringLiteral("、"))));
+        }
+        return;
+    }
+    if (!variadic && argc > maximum) {
+        errors.append(Message::commandTooManyArguments(line, shown, argc, maximum));
+        return;
+    }
+    if (argc > parameters.size())
+        return;
+
+    for (int k = 0; k < argc; ++k) {
+        const SyntaxParameter &parameter = parameters.at(k);
+        const Node *argument = call->child(k + 1);
+        const QString ordinal = ordinalParameterName(k + 1);
+        if (isEmptyArgument(argument)) {
+            if (!parameter.optional) {
+                errors.append(
+                    Message::argumentMustNotBeEmpty(line, shown, ordinal, parameter.name));
+            }
+            continue;
+        }
+        const QString actual = argumentCategory(argument);
+        const QString &type = parameter.type;
+        if (actual.isEmpty() || type.isEmpty())
+            continue;
+        if (argument->type == Parser::NodeIdentifier && isEncodingConstantName(argument->text)
+            && (parameter.name.contains(QStringLiteral("编码"))
+                || type.contains(QStringLiteral("常量")) || type.contains(textCategory())))
+            continue;
+        if (type.contains(QLatin1Char('/'))) {
+            if (!typeAlternativesAccept(type, actual))
+                errors.append(Message::commandAlternativesRefused(line, shown, ordinal, type));
+            continue;
+        }
+        QString expected;
+        bool refused = false;
+        if (containsAnyOf(type, {"整数", "int", "long"})) {
+            expected = integerCategory();
+            refused = actual == textCategory();
+        } else if (containsAnyOf(type, {"文本", "string", "str"})) {
+            expected = textCategory();
+            refused = actual == integerCategory() || actual == decimalCategory();
+        } else if (containsAnyOf(type, {"小数", "double", "float"})) {
+            expected = decimalCategory();
+            refused = actual == textCategory();
+        } else if (containsAnyOf(type, {"逻辑", "bool"})) {
+            expected = logicalCategory();
+            refused = actual == textCategory() || actual == integerCategory()
+                || actual == decimalCategory();
+        }
+        if (refused)
+            errors.append(Message::parameterCategory(line, shown, ordinal, expected));
+    }
+}
+
+void SemanticRun::checkUnknownName(const Node *call, const QString &name, const Node *parent,
+                                   int line)
+{
+    const bool constructed = knownClassNames.contains(name)
+        || (parent && parent->type == Parser::NodeDeclaration && parent->child(0) == call
+            && parent->attribute(QStringLiteral("className")) == name);
+    if (!constructed) {
+        errors.append(Message::unknownName(line, name));
+        return;
+    }
+    const int argc = call->children.size() - 1;
+    const Node *constructor = classConstructors.value(name);
+    if (constructor) {
+        const ParameterCounts counts = parameterCounts(constructor);
+        if (argc < counts.required) {
+            errors.append(Message::constructorTooFewArguments(line, name, argc, counts.required));
+        } else if (argc > counts.total && counts.total > 0) {
+            errors.append(Message::constructorTooManyArguments(line, name, argc, counts.total));
+        }
+    } else if (argc > 0) {
+        errors.append(Message::noConstructor(line, name));
+    }
+}
+
+QString SemanticRun::argumentCategory(const Node *argument) const
+{
+    QString category;
+    switch (argument->type) {
+    case Parser::NodeLiteral: {
+        const QString lt = argument->attribute(QStringLiteral("literalType"));
+        if (lt == QLatin1String("int"))
+            category = integerCategory();
+        else if (lt == QLatin1String("double"))
+            category = decimalCategory();
+        else if (lt == QLatin1String("string"))
+            category = textCategory();
+        else if (lt == QLatin1String("bool"))
+            category = logicalCategory();
+        else if (lt == QLatin1String("empty"))
+            category = omittedCategory();
+        break;
+    }
+    case Parser::NodeMember: {
+        const QString memberType = argument->attribute(QStringLiteral("memberType"));
+        if (!memberType.isEmpty()) {
+            if (memberType == QLatin1String("text") || memberType == QLatin1String("wstring"))
+                category = textCategory();
+            else if (memberType == QLatin1String("int") || memberType == QLatin1String("intptr_t"))
+                category = integerCategory();
+            else if (memberType == QLatin1String("double") || memberType == QLatin1String("float"))
+                category = decimalCategory();
+            else if (memberType == QLatin1String("bool"))
+                category = logicalCategory();
+            else if (memberType == QLatin1String("array"))
+                category = arrayCategory();
+            break;
+        }
+        const QString &member = argument->text;
+        if (containsAnyOf(member, {"文本", "标题", "text", "title", "Text"}))
+            category = textCategory();
+        else if (containsAnyOf(
+                     member,
+                     {"宽度", "高度", "长度", "数量", "width", "height", "length", "count"}))
+            category = integerCategory();
+        else if (containsAnyOf(member, {"小数", "double", "float"}))
+            category = decimalCategory();
+        else if (containsAnyOf(member, {"是否", "可见", "visible", "enabled", "checked"}))
+            category = logicalCategory();
+        else if (containsAnyOf(member, {"数组", "array"}))
+            category = arrayCategory();
+        break;
+    }
+    case Parser::NodeIdentifier: {
+        if (isEncodingConstantName(argument->text))
+            category = textCategory();
+        QString type = argument->attribute(QStringLiteral("varType"));
+        if (type.isEmpty())
+            type = varTypes.value(argument->text.trimmed());
+        const QString fromType = varTypeCategory(type);
+        if (!fromType.isEmpty())
+            category = fromType;
+        if (category.isEmpty())
+            category = canonicalTypeWord(lookupCommandInfo(argument->text.trimmed()).returnType);
+        break;
+    }
+    case Parser::NodeCall: {
+        if (argument->children.isEmpty())
+            break;
+        const Node *callee = argument->child(0);
+        QString name = callee->text.trimmed();
+        if (callee->type == Parser::NodeMember) {
+            const QString className = callee->attribute(QStringLiteral("className")).trimmed();
+            if (!className.isEmpty())
+                name = className + QLatin1Char('.') + name;
+        }
+        category = canonicalTypeWord(lookupCommandInfo(name).returnType);
+        break;
+    }
+    default:
+        break;
+    }
+    return category.isEmpty() ? expressionTypeCategory(argument) : category;
+}
+
+void SemanticRun::checkAssignment(const Node *node, int context)
+{
+    if (node->children.size() < 2)
+        return;
+    const Node *target = node->child(0);
+    const Node *value = node->child(1);
+    const int line = lineFor(node, context);
+    const QString message = checkPropertyLiteral(line, target, value);
+    if (!message.isEmpty())
+        errors.append(message);
+    if (target->type == Parser::NodeIdentifier && isEmptyArgument(value))
+        errors.append(Message::emptyValueToVariable(line, target->text));
+}
+
+void SemanticRun::checkDeclaration(const Node *node, int context)
+{
+    const Node *init = node->child(0);
+    if (!init)
+        return;
+    const QString vt = node->attribute(QStringLiteral("varType"));
+    const QString &name = node->text;
+    const int line = lineFor(node, context);
+
+    if (vt != QLatin1String("auto") && vt != QLatin1String("ZQ_Any")
+        && init->type == Parser::NodeLiteral) {
+        const QString lt = init->attribute(QStringLiteral("literalType"));
+        const bool text = lt == QLatin1String("string");
+        if (vt == QLatin1String("intptr_t") && text) {
+            errors.append(Message::textToScalar(line, integerCategory(), name));
+        } else if (vt == QLatin1String("wstring") && !text && lt != QLatin1String("int")
+                   && lt != QLatin1String("double") && lt != QLatin1String("empty")) {
+            errors.append(Message::scalarMismatch(line, textCategory(), name));
+        } else if (vt == QLatin1String("bool") && text) {
+            errors.append(Message::textToScalar(line, logicalCategory(), name));
+        }
+    }
+
+    const bool array = vt == QLatin1String("array") || vt == QLatin1String("ZQ_Array2D")
+        || vt == QLatin1String("ZQ_Array3D");
+    if (!array)
+        return;
+    // A variable declared 二维数组 / 三维数组 carries its dimensions in its type only.
+    QString dimensionsText = node->attribute(QStringLiteral("dimensions"));
+    if (!node->attributes.contains(QStringLiteral("dimensions"))) {
+        dimensionsText = vt == QLatin1String("ZQ_Array2D") ? QStringLiteral("2")
+            : vt == QLatin1String("ZQ_Array3D")            ? QStringLiteral("3")
+                                                           : QStringLiteral("1");
+    }
+    bool ok = false;
+    int dims = dimensionsText.toInt(&ok, 10);
+    if (!ok)
+        dims = 0;
+    switch (init->type) {
+    case Parser::NodeCall:
+    case Parser::NodeIdentifier:
+        break;
+    case Parser::NodeLiteral: {
+        const QString lt = init->attribute(QStringLiteral("literalType"));
+        if (lt == QLatin1String("string") && !init->text.isEmpty()) {
+            const QString pattern = dims <= 1 ? QStringLiteral("数组 %1[] = []")
+                : dims == 2                   ? QStringLiteral("数组 %1[][] = [][]")
+                                              : QStringLiteral("数组 %1[][][] = [][][]");
+            errors.append(Message::arrayFromText(line, name, pattern.arg(name)));
+        } else if (lt == QLatin1String("empty")) {
+            errors.append(Message::arrayFromEmpty(line, name));
+        }
+        break;
+    }
+    case Parser::NodeArrayLiteral: {
+        const int declared = qMax(1, dims);
+        const int actual = arrayLiteralDepth(init);
+        if (declared != actual) {
+            errors.append(Message::arrayDimensionMismatch(line, name, dimensionWord(declared),
+                                                          dimensionWord(actual)));
+        }
+        break;
+    }
+    default:
+        errors.append(Message::arrayFromOther(line, name));
+        break;
+    }
+}
+
+} // namespace Semantic

@@ -1,0 +1,490 @@
+#include "semanticcheck.h"
+
+#include "catalogue.h"
+#include "semanticmessages.h"
+#include "semanticrun.h"
+#include "semantictypes.h"
+#include "stdlibloader.h"
+
+#include <QDir>
+
+namespace Semantic {
+
+namespace {
+
+QString nfkc(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_KC);
+}
+
+int firstLineBelow(const Node *node)
+{
+    for (const Node *child : node->children) {
+        if (!child)
+            continue;
+        if (child->line > 0)
+            return child->line;
+        const int below = firstLineBelow(child);
+        if (below > 0)
+            return below;
+    }
+    return 0;
+}
+
+} // namespace
+
+CatalogueTables CatalogueTables::fromFile(const QString &path)
+{
+    CatalogueTables tables;
+    BuiltinCommandCatalogue catalogue;
+    if (!parseBuiltinCommandsJson(path, catalogue))
+        return tables;
+    for (const BuiltinCommandRecord &record : qAsConst(catalogue.records)) {
+        if (record.writtenName.isEmpty())
+            continue;
+        StdlibCommandInfo info;
+        info.name = record.writtenName;
+        info.syntax = record.info.syntax;
+        info.returnType = record.info.returnType;
+        tables.commands.insert(info.name, info);
+        if (record.type == QLatin1String("constant"))
+            tables.constants.insert(info.name);
+    }
+    return tables;
+}
+
+SemanticRun::SemanticRun(const SemanticCheckServices &services, const CatalogueTables &catalogue)
+    : services(services)
+    , catalogue(catalogue)
+{
+}
+
+int SemanticRun::lineFor(const Node *node, int context)
+{
+    if (node && node->line > 0)
+        return node->line;
+    const int below = node ? firstLineBelow(node) : 0;
+    if (below > 0)
+        return below;
+    return context > 0 ? context : 1;
+}
+
+QStringList SemanticRun::run(const Node *root, QStringList *warnings)
+{
+    if (!root)
+        return QStringList();
+
+    varTypes = services.variableTypes();
+    const ClassRegistryMap serviceRegistry = services.parseServiceClassRegistry();
+    const ClassRegistryMap ownRegistry = services.ownParserClassRegistry();
+    for (auto it = serviceRegistry.cbegin(); it != serviceRegistry.cend(); ++it)
+        classRegistryCopy.insert(it.key(), it.value());
+    for (auto it = ownRegistry.cbegin(); it != ownRegistry.cend(); ++it)
+        classRegistryCopy.insert(it.key(), it.value());
+    for (auto it = classRegistryCopy.cbegin(); it != classRegistryCopy.cend(); ++it)
+        knownClassNames.insert(it.key());
+
+    StdlibLoader &loader = StdlibLoader::instance();
+    if (!loader.isLoaded())
+        loader.loadAll(QString());
+
+    collectFunctionDeclarations(root);
+    for (auto it = userFunctions.cbegin(); it != userFunctions.cend(); ++it) {
+        const QString key = it.key().trimmed();
+        if (!key.isEmpty())
+            userFunctionsByForm[nfkc(key)].append(it.value());
+    }
+    checkOverloads();
+
+    const QMap<QString, QSet<QString>> windows = services.windowControlNames();
+    for (const QSet<QString> &names : windows)
+        controlNames.unite(names);
+    controlKinds = services.controlKindsByName();
+
+    checkCallArguments(root, nullptr, 0);
+
+    lineMap = services.lineMap();
+    constantsFile = services.constantsFile();
+    collectGlobals(root);
+    for (auto it = globalLines.cbegin(); it != globalLines.cend(); ++it) {
+        if (it.value().size() < 2)
+            continue;
+        for (int line : it.value())
+            errors.append(Message::duplicateGlobal(line, it.key()));
+    }
+
+    checkScopeDeclarations(root, 0);
+
+    for (auto it = userFunctions.cbegin(); it != userFunctions.cend(); ++it)
+        userFunctionNames.insert(it.key());
+
+    for (const Parser::ClassInfo &info : ownRegistry) {
+        for (auto it = info.properties.cbegin(); it != info.properties.cend(); ++it)
+            classPropertyNames.insert(it.key());
+    }
+    if (classPropertyNames.isEmpty())
+        collectClassPropertyNames(root);
+
+    checkUndeclaredIdentifiers(root, nullptr, 0);
+    checkReturnValues(root, 0);
+
+    if (warnings) {
+        collectUsedIdentifiers(root, nullptr);
+        for (const auto &declaration : qAsConst(globalDeclarations)) {
+            if (!usedIdentifiers.contains(declaration.first))
+                warnings->append(Message::unusedGlobal(declaration.second, declaration.first));
+        }
+        checkUnusedParametersAndVariables(root, warnings, 0);
+    }
+    return errors;
+}
+
+void SemanticRun::collectFunctionDeclarations(const Node *node)
+{
+    if (!node)
+        return;
+    if (node->type == Parser::NodeFunction) {
+        const QString name = node->text.trimmed();
+        if (node->hasFlag(QStringLiteral("classMethod"))) {
+            const QString className = node->attribute(QStringLiteral("className"));
+            if (!className.isEmpty()) {
+                classMethods[className].insert(name, node);
+                if (name == QStringLiteral("构造"))
+                    classConstructors.insert(className, node);
+            }
+        } else if (!name.contains(QLatin1Char('.'))) {
+            userFunctions[name].append(node);
+        }
+    }
+    for (const Node *child : node->children)
+        collectFunctionDeclarations(child);
+}
+
+namespace {
+
+QStringList parameterTypeList(const Node *function)
+{
+    QStringList types;
+    for (const Node *child : function->children) {
+        if (child->type != Parser::NodeIdentifier)
+            continue;
+        if (child->attributes.contains(QStringLiteral("paramType")))
+            types.append(child->attribute(QStringLiteral("paramType")));
+        else if (child->attributes.contains(QStringLiteral("varType")))
+            types.append(child->attribute(QStringLiteral("varType")));
+        else
+            types.append(QStringLiteral("intptr_t"));
+    }
+    return types;
+}
+
+QString returnTypeOf(const Node *function)
+{
+    return function->attributes.value(QStringLiteral("returnType"), QStringLiteral("void"));
+}
+
+} // namespace
+
+void SemanticRun::checkOverloads()
+{
+    for (auto it = userFunctions.cbegin(); it != userFunctions.cend(); ++it) {
+        const QList<const Node *> &nodes = it.value();
+        if (nodes.size() < 2)
+            continue;
+        QList<QStringList> types;
+        for (const Node *node : nodes)
+            types.append(parameterTypeList(node));
+        for (int i = 0; i < nodes.size(); ++i) {
+            for (int j = i + 1; j < nodes.size(); ++j) {
+                if (types.at(i) != types.at(j))
+                    continue;
+                const QString first = returnTypeOf(nodes.at(i));
+                const QString later = returnTypeOf(nodes.at(j));
+                if (first == later) {
+                    errors.append(
+                        Message::duplicateFunction(nodes.at(j)->line, it.key(), nodes.at(i)->line));
+                } else {
+                    errors.append(Message::overloadDiffersOnlyInReturn(
+                        nodes.at(j)->line, it.key(), nodes.at(i)->line, first, later));
+                }
+            }
+        }
+    }
+}
+
+bool SemanticRun::isProjectConstantLine(int line) const
+{
+    if (constantsFile.isEmpty())
+        return false;
+    const auto origin = lineMap.constFind(line);
+    if (origin == lineMap.cend())
+        return false;
+    const QString file = QDir::cleanPath(QDir::fromNativeSeparators(origin->filePath));
+    const QString constants = QDir::cleanPath(QDir::fromNativeSeparators(constantsFile));
+    if (QDir::isAbsolutePath(constants))
+        return file.compare(constants, Qt::CaseInsensitive) == 0;
+    return file.endsWith(QLatin1Char('/') + constants, Qt::CaseInsensitive)
+        || file.compare(constants, Qt::CaseInsensitive) == 0;
+}
+
+void SemanticRun::collectGlobals(const Node *root)
+{
+    for (const Node *child : root->children) {
+        if (child->type != Parser::NodeDeclaration || child->text.isEmpty())
+            continue;
+        globalNames.insert(child->text);
+        globalDeclarations.append(qMakePair(child->text, child->line));
+        globalLines[child->text].append(child->line);
+        if (isProjectConstantLine(child->line))
+            projectConstants.insert(child->text);
+    }
+}
+
+void SemanticRun::collectUsedIdentifiers(const Node *node, const Node *parent)
+{
+    if (!node)
+        return;
+    if (node->type == Parser::NodeIdentifier && !node->text.isEmpty() && !isCallee(node, parent)) {
+        usedIdentifiers.insert(node->text);
+        // A constant of the constants file is used under its "#" name.
+        if (node->text.size() > 1 && node->text.startsWith(QLatin1Char('#')))
+            usedIdentifiers.insert(node->text.mid(1));
+    }
+    for (const Node *child : node->children)
+        collectUsedIdentifiers(child, node);
+}
+
+// ---- Expression categories ----------------------------------------------------------------
+
+namespace {
+
+QString propertyReadCategory(const QString &member)
+{
+    const QString p = member.trimmed();
+    if (containsAnyOf(p, {"文本", "标题", "内容", "路径"}, {"text", "title", "path"}))
+        return textCategory();
+    if (containsAnyOf(p, {"宽度", "高度", "长度", "数量"}, {"width", "height", "count", "length"}))
+        return integerCategory();
+    if (containsAnyOf(p, {"小数"}, {"float", "double"}))
+        return decimalCategory();
+    if (containsAnyOf(p, {"是否", "可见"}, {"visible", "enabled", "checked"}))
+        return logicalCategory();
+    if (containsAnyOf(p, {"数组"}, {"array"}))
+        return arrayCategory();
+    return QString();
+}
+
+QString literalCategory(const Node *node)
+{
+    const QString lt = node->attribute(QStringLiteral("literalType")).trimmed();
+    if (lt == QLatin1String("int"))
+        return integerCategory();
+    if (lt == QLatin1String("double") || lt == QLatin1String("float"))
+        return decimalCategory();
+    if (lt == QLatin1String("string"))
+        return textCategory();
+    if (lt == QLatin1String("bool"))
+        return logicalCategory();
+    const QString s = node->text.trimmed();
+    bool ok = false;
+    s.toLongLong(&ok, 10);
+    if (ok)
+        return integerCategory();
+    s.toDouble(&ok);
+    if (ok)
+        return decimalCategory();
+    if (s == QStringLiteral("真") || s == QStringLiteral("假") || s == QLatin1String("true")
+        || s == QLatin1String("false"))
+        return logicalCategory();
+    return textCategory();
+}
+
+// Category of "*", "/" and "%": integers stay integers (C++ integer arithmetic), a decimal
+// operand makes a decimal, and an operand of unknown or run-time type leaves the result open.
+QString multiplicativeCategory(const QString &left, const QString &right)
+{
+    if (left == decimalCategory() || right == decimalCategory())
+        return decimalCategory();
+    if (left == anyCategory() || right == anyCategory())
+        return anyCategory();
+    const bool leftInteger = left.isEmpty() || left == integerCategory();
+    const bool rightInteger = right.isEmpty() || right == integerCategory();
+    if (leftInteger && rightInteger)
+        return left.isEmpty() && right.isEmpty() ? QString() : integerCategory();
+    return decimalCategory();
+}
+
+} // namespace
+
+QString SemanticRun::expressionTypeCategory(const Node *node) const
+{
+    if (!node)
+        return QString();
+    switch (node->type) {
+    case Parser::NodeBinary: {
+        const QString op = node->text.trimmed();
+        if (op == QLatin1String("+") || op == QLatin1String("-")) {
+            const QString left = expressionTypeCategory(node->child(0));
+            const QString right = expressionTypeCategory(node->child(1));
+            if (left == textCategory() || right == textCategory())
+                return textCategory();
+            if (left == decimalCategory() || right == decimalCategory())
+                return decimalCategory();
+            if (!left.isEmpty() || !right.isEmpty())
+                return integerCategory();
+            return QString();
+        }
+        if (op == QLatin1String("*") || op == QLatin1String("/") || op == QLatin1String("%")) {
+            return multiplicativeCategory(expressionTypeCategory(node->child(0)),
+                                          expressionTypeCategory(node->child(1)));
+        }
+        if (op == QLatin1String("==") || op == QLatin1String("!=") || op == QLatin1String("<")
+            || op == QLatin1String(">") || op == QLatin1String("<=") || op == QLatin1String(">="))
+            return logicalCategory();
+        return QString();
+    }
+    case Parser::NodeCall: {
+        if (node->children.isEmpty())
+            return QString();
+        const Node *callee = node->child(0);
+        const QString name = callee->text.trimmed();
+        const bool member = callee->type == Parser::NodeMember;
+        QString objectClass;
+        if (member) {
+            objectClass = callee->attribute(QStringLiteral("className")).trimmed();
+            const Node *object = callee->child(0);
+            if (objectClass.isEmpty() && object && object->type == Parser::NodeIdentifier)
+                objectClass = controlKinds.value(object->text.trimmed());
+        } else {
+            const QString r = userReturnType(name, QString());
+            if (!r.isEmpty())
+                return r;
+        }
+        const QString qualified
+            = objectClass.isEmpty() ? name : objectClass + QLatin1Char('.') + name;
+        const QString r = canonicalTypeWord(lookupCommandInfo(qualified).returnType);
+        if (!r.isEmpty())
+            return r;
+        return member ? userReturnType(name, objectClass) : QString();
+    }
+    case Parser::NodeMember:
+        return propertyReadCategory(node->text);
+    case Parser::NodeIdentifier: {
+        if (isEncodingConstantName(node->text))
+            return textCategory();
+        const QString name = node->text.trimmed();
+        QString t = node->attribute(QStringLiteral("varType")).trimmed();
+        if (t.isEmpty())
+            t = node->attribute(QStringLiteral("paramType")).trimmed();
+        if (t.isEmpty())
+            t = varTypes.value(name).trimmed();
+        const QString r = canonicalTypeWord(t);
+        if (!r.isEmpty())
+            return r;
+        return canonicalTypeWord(lookupCommandInfo(name).returnType);
+    }
+    case Parser::NodeLiteral:
+        return literalCategory(node);
+    case Parser::NodeArrayLiteral:
+        return arrayCategory();
+    default:
+        return QString();
+    }
+}
+
+StdlibCommandInfo SemanticRun::lookupCommandInfo(const QString &name) const
+{
+    const QString t = name.trimmed();
+    const StdlibLoader &loader = StdlibLoader::instance();
+    StdlibCommandInfo info = loader.commandInfo(t);
+    if (!info.name.isEmpty())
+        return info;
+    const QString folded = nfkc(t);
+    if (folded != t) {
+        info = loader.commandInfo(folded);
+        if (!info.name.isEmpty())
+            return info;
+    }
+    auto found = catalogue.commands.constFind(t);
+    if (found == catalogue.commands.cend() && folded != t)
+        found = catalogue.commands.constFind(folded);
+    return found == catalogue.commands.cend() ? info : found.value();
+}
+
+QString SemanticRun::functionReturnCategory(const Node *function)
+{
+    if (!function)
+        return QString();
+    return canonicalTypeWord(returnTypeOf(function));
+}
+
+QString SemanticRun::userReturnType(const QString &name, const QString &className) const
+{
+    const QString n = name.trimmed();
+    const QString c = className.trimmed();
+    if (n.isEmpty())
+        return QString();
+    if (!c.isEmpty()) {
+        const QString foldedClass = nfkc(c);
+        const QString foldedName = nfkc(n);
+        for (auto cls = classMethods.cbegin(); cls != classMethods.cend(); ++cls) {
+            const QString key = cls.key().trimmed();
+            if (key.isEmpty() || (key != c && nfkc(key) != foldedClass))
+                continue;
+            const auto exact = cls.value().constFind(n);
+            if (exact != cls.value().cend()) {
+                const QString r = functionReturnCategory(exact.value());
+                if (!r.isEmpty())
+                    return r;
+            }
+            for (auto method = cls.value().cbegin(); method != cls.value().cend(); ++method) {
+                const QString methodKey = method.key().trimmed();
+                if (methodKey.isEmpty() || !method.value()
+                    || (methodKey != n && nfkc(methodKey) != foldedName))
+                    continue;
+                const QString r = functionReturnCategory(method.value());
+                if (!r.isEmpty())
+                    return r;
+            }
+        }
+        return QString();
+    }
+    const auto exact = userFunctions.constFind(n);
+    if (exact != userFunctions.cend()) {
+        for (const Node *function : exact.value()) {
+            const QString r = functionReturnCategory(function);
+            if (!r.isEmpty())
+                return r;
+        }
+    }
+    // Names that differ only in their Unicode form (full-width letters ...).
+    const auto similar = userFunctionsByForm.constFind(nfkc(n));
+    if (similar == userFunctionsByForm.cend())
+        return QString();
+    for (const Node *function : similar.value()) {
+        const QString r = functionReturnCategory(function);
+        if (!r.isEmpty())
+            return r;
+    }
+    return QString();
+}
+
+// ---- Entry points ---------------------------------------------------------------------------
+
+QStringList runSemanticChecks(const Parser::ASTNode *root, QStringList *warnings,
+                              const SemanticCheckServices &services)
+{
+    return runSemanticChecks(root, warnings, services, builtinCommandsResourcePath());
+}
+
+QStringList runSemanticChecks(const Parser::ASTNode *root, QStringList *warnings,
+                              const SemanticCheckServices &services, const QString &cataloguePath)
+{
+    if (!root)
+        return QStringList();
+    const CatalogueTables catalogue = CatalogueTables::fromFile(cataloguePath);
+    SemanticRun run(services, catalogue);
+    return run.run(root, warnings);
+}
+
+} // namespace Semantic

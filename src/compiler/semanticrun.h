@@ -1,0 +1,129 @@
+#pragma once
+
+// One run of the pre-generation check: the tables its checks share and the checks themselves.
+// Internal to the semantic*.cpp files; callers use runSemanticChecks (semanticcheck.h).
+
+#include "checkservices.h"
+#include "parser.h"
+#include "stdlibrecords.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace Semantic {
+
+using Node = Parser::ASTNode;
+
+// The command records of the built-in catalogue as the check reads them: name (whole, call
+// suffix kept), syntax and return type; plus the names marked as constants.
+struct CatalogueTables
+{
+    QHash<QString, StdlibCommandInfo> commands;
+    QSet<QString> constants;
+
+    // Empty tables when the file cannot be read or parsed.
+    static CatalogueTables fromFile(const QString &path);
+};
+
+class SemanticRun
+{
+public:
+    SemanticRun(const SemanticCheckServices &services, const CatalogueTables &catalogue);
+
+    QStringList run(const Node *root, QStringList *warnings);
+
+    // Expression categories.
+    QString expressionTypeCategory(const Node *node) const;
+    StdlibCommandInfo lookupCommandInfo(const QString &name) const;
+    QString userReturnType(const QString &name, const QString &className) const;
+    static QString functionReturnCategory(const Node *function);
+
+private:
+    using NameLines = QList<QPair<QString, int>>;
+
+    // The line a message about `node` carries: its own line, else the first line below it, else
+    // the line of the nearest enclosing node that has one.
+    static int lineFor(const Node *node, int context);
+    // The first child of a call names what is called; it is no use of a variable.
+    static bool isCallee(const Node *node, const Node *parent)
+    {
+        return parent && parent->type == Parser::NodeCall && parent->child(0) == node;
+    }
+    static int contextLine(const Node *node, int context)
+    {
+        return node && node->line > 0 ? node->line : context;
+    }
+
+    // Frame.
+    void collectFunctionDeclarations(const Node *node);
+    void checkOverloads();
+    void collectGlobals(const Node *root);
+    void collectUsedIdentifiers(const Node *node, const Node *parent);
+    bool isProjectConstantLine(int line) const;
+
+    // Scopes and names.
+    void checkScopeDeclarations(const Node *node, int context);
+    void collectClassPropertyNames(const Node *node);
+    void checkUndeclaredIdentifiers(const Node *node, const Node *parent, int context);
+    bool isKnownName(const QString &name) const;
+
+    // Return values and unused names.
+    void checkReturnValues(const Node *node, int context);
+    void collectReturnStatements(const Node *node, bool *sawValue,
+                                 QList<QPair<int, QString>> *values, int context) const;
+    void checkUnusedParametersAndVariables(const Node *node, QStringList *warnings, int context);
+    void collectLocalsAndUses(const Node *node, const Node *parent, NameLines *locals,
+                              QSet<QString> *used, int context) const;
+
+    // Call arguments and initial values.
+    void checkCallArguments(const Node *node, const Node *parent, int context);
+    void checkCall(const Node *call, const Node *parent, int line);
+    void checkMemberCall(const Node *call, const QString &objectClass, const QString &name,
+                         int line);
+    void checkUserFunctionCall(const Node *call, const QString &name, int line);
+    void checkCommandCall(const Node *call, const StdlibCommandInfo &record, const QString &shown,
+                          const QString &name, int line);
+    void checkUnknownName(const Node *call, const QString &name, const Node *parent, int line);
+    void checkAssignment(const Node *node, int context);
+    void checkDeclaration(const Node *node, int context);
+    QString argumentCategory(const Node *argument) const;
+
+    const SemanticCheckServices &services;
+    const CatalogueTables &catalogue;
+    QStringList errors;
+
+    // Tables of the run.
+    VarTypesMap varTypes;
+    ClassRegistryMap classRegistryCopy;
+    QSet<QString> knownClassNames;
+    QMap<QString, QMap<QString, const Node *>> classMethods;
+    QMap<QString, const Node *> classConstructors;
+    QMap<QString, QList<const Node *>> userFunctions;
+    // NFKC form of each trimmed key of userFunctions to their nodes, keys in ascending order.
+    QHash<QString, QList<const Node *>> userFunctionsByForm;
+    QSet<QString> controlNames;
+    QMap<QString, QString> controlKinds;
+    QSet<QString> globalNames;
+    NameLines globalDeclarations;
+    QMap<QString, QList<int>> globalLines;
+    // Names declared at file scope of the project's constants file, written "#name" elsewhere.
+    QSet<QString> projectConstants;
+    QSet<QString> userFunctionNames;
+    QSet<QString> classPropertyNames;
+    QSet<QString> usedIdentifiers;
+    SourceLineMap lineMap;
+    QString constantsFile;
+
+    // Class of the method the call walk is in (empty outside methods).
+    QString enclosingClass;
+
+    QList<QMap<QString, QList<int>>> declarationScopes;
+    QList<QSet<QString>> nameScopes;
+};
+
+} // namespace Semantic

@@ -1,0 +1,94 @@
+#include "semantictree.h"
+
+#include "semanticmessages.h"
+#include "semanticsyntax.h"
+
+namespace Semantic {
+
+QString memberAccessPath(const Parser::ASTNode *node)
+{
+    if (!node)
+        return QString();
+    if (node->type == Parser::NodeMember && !node->children.isEmpty())
+        return memberAccessPath(node->child(0)) + QLatin1Char('.') + node->text;
+    return node->text;
+}
+
+QString checkPropertyLiteral(int line, const Parser::ASTNode *target, const Parser::ASTNode *value)
+{
+    if (!target || !value || target->type != Parser::NodeMember
+        || value->type != Parser::NodeLiteral || value->hasFlag(QStringLiteral("isEmpty")))
+        return QString();
+    const QString lt = value->attribute(QStringLiteral("literalType"));
+    if (lt == QLatin1String("empty"))
+        return QString();
+    const PropertyValueKind kind
+        = propertyValueKind(target->text.normalized(QString::NormalizationForm_KC).trimmed());
+    if (kind == PropertyValueKind::None)
+        return QString();
+    const QString path = memberAccessPath(target);
+    const bool number = lt == QLatin1String("int") || lt == QLatin1String("double");
+    const bool text = lt == QLatin1String("string");
+    const bool logical = lt == QLatin1String("bool");
+    switch (kind) {
+    case PropertyValueKind::Text:
+        if (number) {
+            return Message::numberToTextProperty(
+                line, path,
+                lt == QLatin1String("int") ? QStringLiteral("整数") : QStringLiteral("小数"));
+        }
+        if (logical)
+            return Message::logicalToTextProperty(line, path);
+        break;
+    case PropertyValueKind::Numeric:
+        if (text)
+            return Message::textToNumericProperty(line, path);
+        if (logical)
+            return Message::logicalToNumericProperty(line, path);
+        break;
+    case PropertyValueKind::Logical:
+        if (number)
+            return Message::numberToLogicalProperty(line, path);
+        if (text)
+            return Message::textToLogicalProperty(line, path);
+        break;
+    case PropertyValueKind::None:
+        break;
+    }
+    return QString();
+}
+
+int diagnosticLine(int line, const Parser::ASTNode *a, const Parser::ASTNode *b)
+{
+    if (line > 0)
+        return line;
+    if (a && a->line > 0)
+        return a->line;
+    if (b && b->line > 0)
+        return b->line;
+    return 1;
+}
+
+bool isEmptyArgument(const Parser::ASTNode *node)
+{
+    if (!node || node->hasFlag(QStringLiteral("isEmpty")))
+        return true;
+    if (node->type != Parser::NodeLiteral)
+        return false;
+    const QString lt = node->attribute(QStringLiteral("literalType"));
+    return lt == QLatin1String("empty") || (lt.isEmpty() && node->text.isEmpty());
+}
+
+int arrayLiteralDepth(const Parser::ASTNode *node)
+{
+    if (!node || node->type != Parser::NodeArrayLiteral)
+        return 0;
+    int deepest = 0;
+    for (const Parser::ASTNode *element : node->children) {
+        if (element && element->type == Parser::NodeArrayLiteral)
+            deepest = qMax(deepest, arrayLiteralDepth(element));
+    }
+    return 1 + deepest;
+}
+
+} // namespace Semantic
