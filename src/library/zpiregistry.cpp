@@ -75,11 +75,13 @@ QStringList declarationTexts(const QString &content)
 
 int registerProjectZpiCommands(StdlibRegistry &registry, const QString &projectDir)
 {
+    // Taken before the clearing below: loadAll passes registry.projectDir itself.
+    const QString folder
+        = projectDir.trimmed().isEmpty() ? QString() : QFileInfo(projectDir).absoluteFilePath();
     clearProjectZpiCommands(registry);
     registry.projectDir.clear();
-    if (projectDir.trimmed().isEmpty())
+    if (folder.isEmpty())
         return 0;
-    const QString folder = QFileInfo(projectDir).absoluteFilePath();
 
     setZpiProjectTypeNames(collectZtTypeNames(folder));
 
