@@ -29,8 +29,8 @@ bool loadExternalDllLibraries(const QString &folder);
 bool unloadExternalLibrary(const QString &libraryKey);
 QList<StdlibLibraryInfo> externalLibraries();
 
-// Makes `loader`'s loadAll use the two loading steps of this library part: external DLL
-// libraries and the project's .zpi declarations.
+// Makes `loader`'s loadAll use the two loading steps of this file: external DLL libraries and
+// the project's .zpi declarations. StdlibLoader::instance() does this on its first use.
 void installExternalLoadingSteps(StdlibLoader &loader);
 
 // The C++ text of ZQ_Ext_Invoke_CallText and ZQ_Ext_GetLastError that generated Win32 programs

@@ -154,6 +154,7 @@ public:
                                              bool developerWalk);
 
     // --- loading steps that other parts of the library plug in ---
+    // instance() installs the steps of extlib.h; a test may replace or clear them.
     // Loads one external DLL library folder into the registry being built; true on success.
     using ExternalLibraryStep = std::function<bool(StdlibRegistry &, const QString &folder)>;
     // Registers the .zpi declarations of a project; returns the number registered.

@@ -1,5 +1,6 @@
 // The registry's look-ups and edits, the module loaders and the process-wide loader object.
 
+#include "extlib.h"
 #include "stdlibfiles.h"
 #include "stdlibfixups.h"
 #include "stdlibloader.h"
@@ -321,7 +322,13 @@ bool StdlibRegistry::loadModuleFromDirectory(const QString &folderPath)
 
 StdlibLoader &StdlibLoader::instance()
 {
+    // The process-wide loader loads external DLL libraries and the project's .zpi declarations
+    // from its first use on; there is no start-up code that could be forgotten. Both steps live
+    // in this library and use only the registry they are handed, never instance(), so the
+    // function-local statics cannot recurse.
     static StdlibLoader loader;
+    static const bool stepsInstalled = (installExternalLoadingSteps(loader), true);
+    Q_UNUSED(stepsInstalled)
     return loader;
 }
 

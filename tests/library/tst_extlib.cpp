@@ -3,6 +3,7 @@
 #include "stdlibloader.h"
 #include "zpiregistry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -57,6 +58,7 @@ private slots:
     void listsExternalLibraries();
     void zpiShadowOfUnloadedLibraryStaysGone();
     void processRegistry();
+    void loadAllUsesExtdllsAndProject();
     void runtimeSourceInResources();
 };
 
@@ -378,6 +380,37 @@ void TestExtLib::processRegistry()
     QVERIFY(listed);
     QVERIFY(unloadExternalLibrary(QStringLiteral("ext_proc")));
     QVERIFY(!StdlibLoader::instance().hasCommand(QStringLiteral("进程命令")));
+}
+
+void TestExtLib::loadAllUsesExtdllsAndProject()
+{
+    // Nothing installs the loading steps by hand here: the process-wide loader has them.
+    const QString extDir = QCoreApplication::applicationDirPath() + QStringLiteral("/extdlls");
+    QDir(extDir).removeRecursively(); // left over from an interrupted run
+    writeFile(
+        extDir + "/hello/commands.json",
+        R"J({"library": {"name": "hello"}, "commands": [{"name": "问好", "dll": "h.dll"}]})J");
+    writeFile(extDir + "/_aside/commands.json", R"J([{"name": "搁置", "dll": "a.dll"}])J");
+    QTemporaryDir tmp;
+    const QString project = tmp.filePath(QStringLiteral("proj"));
+    writeFile(project + "/win.zpi", "BOOL IsWindow(HWND);\n");
+
+    StdlibLoader &loader = StdlibLoader::instance();
+    QCOMPARE(registerProjectZpiCommands(project), 1);
+    const int count = loader.loadAll(tmp.filePath(QStringLiteral("nostdlib")));
+    QDir(extDir).removeRecursively();
+
+    QCOMPARE(count, 32 + 1 + 1);
+    const StdlibLibraryInfo hello = loader.libraryInfo(QStringLiteral("ext_hello"));
+    QVERIFY(hello.external);
+    QCOMPARE(hello.externalDir, QDir(extDir + "/hello").absolutePath());
+    QCOMPARE(loader.commandInfo(QStringLiteral("问好")).cmd, QStringLiteral("问好"));
+    QVERIFY(!loader.hasCommand(QStringLiteral("搁置")));
+    // The project's declarations come back with every reload.
+    QVERIFY(loader.commandInfo(QStringLiteral("IsWindow")).nativeDeclaration);
+
+    clearProjectZpiCommands();
+    loader.update([](StdlibRegistry &r) { r = StdlibRegistry(); });
 }
 
 void TestExtLib::runtimeSourceInResources()
