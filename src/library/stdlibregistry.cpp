@@ -76,32 +76,10 @@ QString StdlibRegistry::libraryBanner(const QString &libraryKey) const
 
 QStringList StdlibRegistry::linkLibrariesExcept(const QStringList &excluded) const
 {
-    static const QStringList fixedOrder = {
-        QStringLiteral("file"),          QStringLiteral("csv"),
-        QStringLiteral("pugixml"),       QStringLiteral("debug"),
-        QStringLiteral("regex"),         QStringLiteral("thread"),
-        QStringLiteral("hotkey"),        QStringLiteral("http"),
-        QStringLiteral("encoding"),      QStringLiteral("winapi"),
-        QStringLiteral("contextmenu"),   QStringLiteral("dragdrop"),
-        QStringLiteral("serial"),        QStringLiteral("audio"),
-        QStringLiteral("image_convert"), QStringLiteral("keyboard"),
-        QStringLiteral("mouse"),         QStringLiteral("network"),
-        QStringLiteral("json"),          QStringLiteral("classes"),
-        QStringLiteral("database"),      QStringLiteral("javascript"),
-        QStringLiteral("js_es"),         QStringLiteral("subclass"),
-    };
+    // A set: every library's link names once, in no particular order.
     QSet<QString> libs;
-    for (const QString &key : fixedOrder) {
-        if (excluded.contains(key))
-            continue;
-        const auto it = libraries.constFind(key);
-        if (it == libraries.constEnd())
-            continue;
-        for (const QString &lib : it->linkLibs)
-            libs.insert(lib);
-    }
     for (auto it = libraries.constBegin(); it != libraries.constEnd(); ++it) {
-        if (fixedOrder.contains(it.key()) || excluded.contains(it.key()))
+        if (excluded.contains(it.key()))
             continue;
         for (const QString &lib : it->linkLibs)
             libs.insert(lib);
