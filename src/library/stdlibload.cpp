@@ -1,18 +1,13 @@
 // Loading the whole registry: resource modules, stdlib-folder libraries, external DLL libraries
 // and the project's .zpi declarations.
 
-#include "sourcetext.h"
 #include "stdlibfiles.h"
 #include "stdlibloader.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 static void initStdlibResources()
 {
@@ -41,23 +36,23 @@ QStringList librarySubfolders(const QString &folder)
     return names;
 }
 
-// Whether the commands.json of `folder` brings a command name that `registry` does not know.
-bool bringsNewCommand(const StdlibRegistry &registry, const QString &folder)
+// Whether `list` holds a command name that `registry` does not know.
+bool bringsNewCommand(const StdlibRegistry &registry, const QList<StdlibCommandInfo> &list)
 {
-    QFile file(folder + QStringLiteral("/commands.json"));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return false;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(stripUtf8Bom(file.readAll()), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray())
-        return false;
-    const QJsonArray array = doc.array();
-    for (const QJsonValue &value : array) {
-        const QString name = value.toObject().value(QLatin1String("name")).toString();
-        if (!name.isEmpty() && !registry.commands.contains(registry.canonicalCommandName(name)))
+    for (const StdlibCommandInfo &command : list) {
+        if (!registry.commands.contains(registry.canonicalCommandName(command.name)))
             return true;
     }
     return false;
+}
+
+// The shipped modules, in loading order; returns how many loaded.
+int loadResourceModules(StdlibRegistry &registry)
+{
+    int count = 0;
+    for (const QString &key : StdlibLoader::builtinModuleKeys())
+        count += registry.loadModuleFromResources(QStringLiteral(":/stdlib/") + key) ? 1 : 0;
+    return count;
 }
 
 } // namespace
@@ -90,12 +85,7 @@ const QStringList &StdlibLoader::reservedModuleNames()
 int StdlibLoader::loadBuiltinModules()
 {
     ensureStdlibResources();
-    return update([](StdlibRegistry &r) {
-        int count = 0;
-        for (const QString &key : builtinModuleKeys())
-            count += r.loadModuleFromResources(QStringLiteral(":/stdlib/") + key) ? 1 : 0;
-        return count;
-    });
+    return update([](StdlibRegistry &r) { return loadResourceModules(r); });
 }
 
 int StdlibLoader::loadAll(const QString &stdlibDir)
@@ -116,11 +106,7 @@ int StdlibLoader::loadAll(const QString &stdlibDir)
         r.clearLibrariesAndCommands();
         r.loaded = false;
 
-        int count = 0;
-        int builtins = 0;
-        for (const QString &key : builtinModuleKeys())
-            builtins += r.loadModuleFromResources(QStringLiteral(":/stdlib/") + key) ? 1 : 0;
-        count += builtins;
+        int count = loadResourceModules(r);
 
         const QString appDir = QCoreApplication::applicationDirPath();
         r.stdlibDir = stdlibDir.isEmpty() ? appDir + QStringLiteral("/stdlib") : stdlibDir;
@@ -134,12 +120,16 @@ int StdlibLoader::loadAll(const QString &stdlibDir)
                     const auto existing = r.libraries.constFind(name);
                     const bool replaces
                         = existing == r.libraries.constEnd() || existing->commandNames.isEmpty();
-                    if (!replaces && !bringsNewCommand(r, path))
-                        continue;
                     const QStringList previousNames = existing == r.libraries.constEnd()
                         ? QStringList()
                         : existing->commandNames;
-                    if (!r.loadModuleFromDirectory(path))
+                    // A later folder of an already replaced module adds only new commands.
+                    StdlibRegistry::CommandListCheck accept;
+                    if (!replaces)
+                        accept = [&r](const QList<StdlibCommandInfo> &list) {
+                            return bringsNewCommand(r, list);
+                        };
+                    if (!r.loadModuleFromDirectory(path, accept))
                         continue;
                     StdlibLibraryInfo info = r.libraries.value(name);
                     for (const QString &previous : previousNames) {

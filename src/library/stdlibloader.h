@@ -76,7 +76,10 @@ struct StdlibRegistry
     void clearLibrariesAndCommands();
     // The module loaders. False when the module has no readable library.json with a name.
     bool loadModuleFromResources(const QString &modulePath);
-    bool loadModuleFromDirectory(const QString &folderPath);
+    // `accept`, when given, sees the folder's commands before the runtime is read; when it says
+    // no, the registry stays as it was and the loader returns false.
+    using CommandListCheck = std::function<bool(const QList<StdlibCommandInfo> &)>;
+    bool loadModuleFromDirectory(const QString &folderPath, const CommandListCheck &accept = {});
     // Registers commands of one library: the first registration of a key wins, a later one is
     // logged as a duplicate; aliases that already resolve are skipped. When `library` is given,
     // each registered name and its aliases are appended to its commandNames.

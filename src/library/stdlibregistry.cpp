@@ -242,7 +242,8 @@ bool StdlibRegistry::loadModuleFromResources(const QString &modulePath)
     return true;
 }
 
-bool StdlibRegistry::loadModuleFromDirectory(const QString &folderPath)
+bool StdlibRegistry::loadModuleFromDirectory(const QString &folderPath,
+                                             const CommandListCheck &accept)
 {
     const QFileInfo folder(folderPath);
     if (!folder.isDir())
@@ -264,6 +265,12 @@ bool StdlibRegistry::loadModuleFromDirectory(const QString &folderPath)
     } else {
         return false;
     }
+    QList<StdlibCommandInfo> list;
+    if (QFileInfo::exists(commandsJson))
+        StdlibLoader::parseCommandsJson(commandsJson, info.name, info.category, list);
+    if (accept && !accept(list))
+        return false;
+
     info.builtin = false;
     info.libraryDir = folder.absoluteFilePath();
     readRuntime(folderPath, info);
@@ -286,10 +293,6 @@ bool StdlibRegistry::loadModuleFromDirectory(const QString &folderPath)
         }
     }
 
-    QList<StdlibCommandInfo> list;
-    if (QFileInfo::exists(commandsJson))
-        StdlibLoader::parseCommandsJson(commandsJson, info.name, info.category, list);
-    libraries.insert(info.name, info);
     registerLibraryCommands(list, &info);
     libraries.insert(info.name, info);
     return true;
