@@ -11,7 +11,7 @@ struct Lexer::NameTable
     {
         size_t operator()(QStringView view) const { return qHash(view); }
     };
-    // Keys view the source text, which outlives the table.
+    // Each key views the characters of its own value, which the table keeps alive.
     std::unordered_map<QStringView, QString, ViewHash> byText;
 
     QString intern(QStringView view)
@@ -19,8 +19,8 @@ struct Lexer::NameTable
         auto hit = byText.find(view);
         if (hit != byText.end())
             return hit->second;
-        QString text = view.toString();
-        byText.emplace(view, text);
+        const QString text = view.toString();
+        byText.emplace(QStringView(text.constData(), text.size()), text);
         return text;
     }
 };
@@ -289,7 +289,10 @@ QList<Lexer::Token> Lexer::tokenize()
         if (token.type == LineBreak)
             continue;
         const bool end = token.type == EndOfInput;
-        tokens.append(std::move(token));
+        // QList has no move append: append an empty token and move into it, which saves two
+        // atomic reference count changes per token.
+        tokens.append(Token());
+        tokens.last() = std::move(token);
         if (end)
             break;
     }
@@ -423,6 +426,8 @@ Lexer::Token Lexer::scanNumber()
             value = 0;
         token.type = IntegerLiteral;
         token.text = QString::number(value);
+        if (names)
+            token.text = names->intern(token.text);
         return token;
     }
 
@@ -451,7 +456,8 @@ Lexer::Token Lexer::scanNumber()
             text.remove(0, zeros);
         }
     }
-    token.text = text;
+    // Numbers repeat a lot in a program: share their texts.
+    token.text = names ? names->intern(text) : text;
     return token;
 }
 

@@ -138,12 +138,13 @@ private:
     bool startsRawString() const;
 
     QString source;
-    // While tokenize() runs: names already met, so that repeated identifiers share one string.
-    struct NameTable;
-    NameTable *names = nullptr;
     int pos = 0;
     int line = 1;
     int column = 1;
+    // While tokenize() runs: texts already met, so that repeated names and numbers share one
+    // string.
+    struct NameTable;
+    NameTable *names = nullptr;
 };
 
 Q_DECLARE_METATYPE(Lexer::Token)

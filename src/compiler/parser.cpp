@@ -11,19 +11,36 @@ using namespace ParserHelpers;
 
 Parser::ASTNode::~ASTNode()
 {
-    // Detach the subtree first and free it from an explicit stack, so that a hostile source
-    // (thousands of nested blocks or operators) cannot overflow the worker thread's stack.
-    if (children.isEmpty())
-        return;
-    std::vector<ASTNode *> pending(children.cbegin(), children.cend());
-    children.clear();
-    while (!pending.empty()) {
-        ASTNode *node = pending.back();
-        pending.pop_back();
-        pending.insert(pending.end(), node->children.cbegin(), node->children.cend());
-        node->children.clear();
-        delete node;
+    // Post-order walk with an explicit stack of (node, next child) frames, so that a hostile
+    // source (thousands of nested blocks or operators) cannot overflow the worker thread's
+    // stack. Leaves are freed at once; the stack only grows with the depth of the tree.
+    struct Frame
+    {
+        ASTNode *node;
+        int next;
+    };
+    std::vector<Frame> stack;
+    const auto visit = [&stack](ASTNode *child) {
+        if (child->children.isEmpty())
+            delete child;
+        else
+            stack.push_back({child, 0});
+    };
+    for (ASTNode *child : qAsConst(children)) {
+        visit(child);
+        while (!stack.empty()) {
+            Frame &frame = stack.back();
+            if (frame.next < frame.node->children.size()) {
+                visit(frame.node->children.at(frame.next++));
+                continue;
+            }
+            ASTNode *done = frame.node;
+            stack.pop_back();
+            done->children.clear();
+            delete done;
+        }
     }
+    children.clear();
 }
 
 void Parser::ASTNode::deleteNode(ASTNode *node)
@@ -88,11 +105,6 @@ Parser::ASTNode *Parser::parse(const QList<Lexer::Token> &list)
 }
 
 // ---- Cursor ----
-
-const Lexer::Token &Parser::currentToken() const
-{
-    return pos >= 0 && pos < tokens.size() ? tokens.at(pos) : endToken;
-}
 
 const Lexer::Token &Parser::peekToken(int offset) const
 {

@@ -215,7 +215,10 @@ private:
     friend struct ParserTestAccess;
 
     // Cursor
-    const Lexer::Token &currentToken() const;
+    const Lexer::Token &currentToken() const
+    {
+        return pos >= 0 && pos < tokens.size() ? tokens.at(pos) : endToken;
+    }
     const Lexer::Token &peekToken(int offset) const;
     int currentType() const { return currentToken().type; }
     void advance();

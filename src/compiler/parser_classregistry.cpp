@@ -92,7 +92,14 @@ QString Parser::resolveClassName(const QString &name) const
         return name;
     if (!indexesValid)
         rebuildIndexes();
-    return nfkcIndex.value(normalised(name, QString::NormalizationForm_KC));
+    const QString form = normalised(name, QString::NormalizationForm_KC);
+    QString key = nfkcIndex.value(form);
+    if (!key.isEmpty() && !registry.contains(key)) {
+        // The registry was changed through an old reference: look again from scratch.
+        rebuildIndexes();
+        key = nfkcIndex.value(form);
+    }
+    return key;
 }
 
 QString resolveClassMemberName(const Parser::ClassInfo &info, const QString &memberName)

@@ -289,10 +289,10 @@ void Parser::annotateMemberAccess(ASTNode *member, bool isCall)
     if (entry == variableTypes.constEnd())
         return;
     member->attributes.insert(QStringLiteral("className"), entry.value());
-    const QString classKey = resolveClassName(entry.value());
-    if (classKey.isEmpty())
+    const auto classEntry = registry.constFind(resolveClassName(entry.value()));
+    if (classEntry == registry.constEnd())
         return;
-    const ClassInfo &info = registry.constFind(classKey).value();
+    const ClassInfo &info = classEntry.value();
     const QString memberKey = resolveClassMemberName(info, member->text);
     const auto cppNameOf
         = [&](const QMap<QString, MemberInfo> &first, const QMap<QString, MemberInfo> &second) {
