@@ -27,13 +27,10 @@ struct ExternalDescription
     QString description;
 };
 
-ExternalDescription readDescription(const QString &commandsPath)
+ExternalDescription readDescription(const QJsonDocument &doc)
 {
     ExternalDescription d;
-    QJsonParseError error;
-    const QJsonDocument doc
-        = QJsonDocument::fromJson(readUtf8TextFile(commandsPath).toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+    if (!doc.isObject())
         return d;
     const QJsonObject top = doc.object();
     auto text = [](const QJsonObject &o, const char *key) {
@@ -78,7 +75,10 @@ bool loadExternalDllLibraries(StdlibRegistry &registry, const QString &folder)
     if (!QFileInfo::exists(commandsPath))
         return false;
 
-    const ExternalDescription d = readDescription(commandsPath);
+    QJsonDocument doc;
+    if (!readJsonFile(commandsPath, doc))
+        return false;
+    const ExternalDescription d = readDescription(doc);
     const QString folderName = QFileInfo(dir).fileName().trimmed();
     const QString key
         = QStringLiteral("ext_") + firstNonEmpty({d.name, folderName, QStringLiteral("External")});
@@ -86,7 +86,8 @@ bool loadExternalDllLibraries(StdlibRegistry &registry, const QString &folder)
         = firstNonEmpty({d.displayName, d.name, folderName, QStringLiteral("外部扩展")});
 
     QList<StdlibCommandInfo> list;
-    if (!StdlibLoader::parseCommandsJson(commandsPath, key, QStringLiteral("外部定义库"), list))
+    if (!StdlibLoader::parseCommandsDocument(doc, commandsPath, key, QStringLiteral("外部定义库"),
+                                             list))
         return false;
 
     if (registry.libraries.contains(key))

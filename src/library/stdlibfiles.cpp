@@ -13,6 +13,16 @@ QString readUtf8TextFile(const QString &path)
     return QString::fromUtf8(stripUtf8Bom(file.readAll()));
 }
 
+bool readJsonFile(const QString &path, QJsonDocument &doc)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QJsonParseError error;
+    doc = QJsonDocument::fromJson(stripUtf8Bom(file.readAll()), &error);
+    return error.error == QJsonParseError::NoError;
+}
+
 void addStdlibDirectoryCandidate(const QString &path, QStringList &list, QSet<QString> &seen)
 {
     const QString cleaned = QDir::cleanPath(path);

@@ -4,6 +4,7 @@
 
 #include "sourcetext.h"
 
+#include <QJsonDocument>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,10 @@
 // A file's text decoded as UTF-8 without a leading byte-order mark; empty when the file cannot
 // be opened. Line breaks are kept as they are.
 QString readUtf8TextFile(const QString &path);
+
+// Reads a JSON file (a leading byte-order mark is skipped); false when it cannot be opened or
+// parsed.
+bool readJsonFile(const QString &path, QJsonDocument &doc);
 
 // Appends the cleaned, absolute form of `path` to `list` when it names an existing folder that
 // is not in `seen` yet.

@@ -1,10 +1,9 @@
 // Readers of library.json and commands.json.
 
-#include "sourcetext.h"
+#include "stdlibfiles.h"
 #include "stdlibloader.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,16 +11,6 @@
 #include <mutex>
 
 namespace {
-
-bool readJsonFile(const QString &path, QJsonDocument &doc)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    QJsonParseError error;
-    doc = QJsonDocument::fromJson(stripUtf8Bom(file.readAll()), &error);
-    return error.error == QJsonParseError::NoError;
-}
 
 // Array of strings, each trimmed, empty entries dropped; any other JSON type reads as empty.
 QStringList trimmedStringList(const QJsonValue &value)
@@ -192,6 +181,13 @@ bool StdlibLoader::parseCommandsJson(const QString &path, const QString &library
     QJsonDocument doc;
     if (!readJsonFile(path, doc))
         return false;
+    return parseCommandsDocument(doc, path, libraryKey, defaultCategory, out);
+}
+
+bool StdlibLoader::parseCommandsDocument(const QJsonDocument &doc, const QString &path,
+                                         const QString &libraryKey, const QString &defaultCategory,
+                                         QList<StdlibCommandInfo> &out)
+{
     QJsonArray array;
     if (doc.isArray())
         array = doc.array();

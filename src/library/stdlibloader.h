@@ -25,6 +25,8 @@
 #include <utility>
 
 // One accepted form of a runtime function: how many arguments a call may pass.
+class QJsonDocument;
+
 struct RuntimeSignature
 {
     QString name;
@@ -169,6 +171,10 @@ public:
     static bool parseLibraryJson(const QString &path, StdlibLibraryInfo &info);
     static bool parseCommandsJson(const QString &path, const QString &libraryKey,
                                   const QString &defaultCategory, QList<StdlibCommandInfo> &out);
+    // The same on a document already read from `path` (named in messages only).
+    static bool parseCommandsDocument(const QJsonDocument &doc, const QString &path,
+                                      const QString &libraryKey, const QString &defaultCategory,
+                                      QList<StdlibCommandInfo> &out);
 
     // The 32 module keys in loading order, and the 33 names a stdlib folder may replace.
     static const QStringList &builtinModuleKeys();
