@@ -205,6 +205,7 @@ QSet<QString> StdlibRegistry::detectUsedLibraries(const QString &generatedCode,
         {true, {"ZQ_Win_", "ZQ_绘图_", "ZQ_取进程窗口句柄", "ZQ_内存_"}, "winapi"},
         {true, {"ZQ_XML_"}, "pugixml"},
         {true, {"ZQ_系统_"}, "system"},
+        {true, {"ZQ_DragDropClass", "ZQ_DragDrop_"}, "dragdrop"},
         {false,
          {"读入文件", "写入文件", "文件是否存在", "取文件大小", "文件流", "ZQ_File_ReadText",
           "ZQ_File_WriteText", "ZQ_File_Exists"},
@@ -240,15 +241,12 @@ QSet<QString> StdlibRegistry::detectUsedLibraries(const QString &generatedCode,
           "窗口消息"},
          "winapi"},
         {false, {"右键菜单", "ZQ_ContextMenu_"}, "contextmenu"},
+        {false, {"拖放类"}, "dragdrop"},
     };
     for (const Rule &rule : rules) {
         if (containsAny(rule.inGeneratedCode ? generatedCode : searchText, rule.needles))
             used.insert(rule.library);
     }
-    if (searchText.contains(QStringLiteral("拖放类"))
-        || generatedCode.contains(QLatin1String("ZQ_DragDropClass"))
-        || generatedCode.contains(QLatin1String("ZQ_DragDrop_")))
-        used.insert(QStringLiteral("dragdrop"));
 
     if (used.contains(QStringLiteral("classes"))) {
         used.insert(QStringLiteral("network"));
