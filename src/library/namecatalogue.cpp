@@ -125,17 +125,13 @@ template<std::size_t N> QStringList toList(const char16_t *const (&table)[N])
 
 QStringList languageKeywords()
 {
-    static QStringList keywords;
-    if (keywords.isEmpty())
-        keywords = toList(keywordTable);
+    static const QStringList keywords = toList(keywordTable);
     return keywords;
 }
 
 QStringList builtinCommandNames()
 {
-    static QStringList names;
-    if (names.isEmpty())
-        names = toList(builtinNameTable);
+    static const QStringList names = toList(builtinNameTable);
     return names;
 }
 
