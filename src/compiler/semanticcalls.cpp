@@ -140,15 +140,16 @@ void SemanticRun::checkCallArguments(const Node *node, const Node *parent, int c
         checkDeclaration(node, context);
 
     // Inside a method, a plain call may name another method of the same class.
-    const bool method
-        = node->type == Parser::NodeFunction && node->hasFlag(QStringLiteral("classMethod"));
-    const QString outerClass = enclosingClass;
-    if (method)
+    if (node->type == Parser::NodeFunction && node->hasFlag(QStringLiteral("classMethod"))) {
+        const QString outerClass = enclosingClass;
         enclosingClass = node->attribute(QStringLiteral("className"));
+        for (const Node *child : node->children)
+            checkCallArguments(child, node, here);
+        enclosingClass = outerClass;
+        return;
+    }
     for (const Node *child : node->children)
         checkCallArguments(child, node, here);
-    if (method)
-        enclosingClass = outerClass;
 }
 
 void SemanticRun::checkCall(const Node *call, const Node *parent, int line)
@@ -168,7 +169,7 @@ void SemanticRun::checkCall(const Node *call, const Node *parent, int line)
                 objectClass = controlKinds.value(object->text);
         }
         const QString shown = objectClass + QLatin1Char('.') + name;
-        const StdlibCommandInfo record = lookupCommandInfo(shown);
+        const StdlibCommandInfo &record = lookupCommandInfo(shown);
         if (!record.name.isEmpty())
             checkCommandCall(call, record, shown, name, line);
         else
@@ -181,7 +182,7 @@ void SemanticRun::checkCall(const Node *call, const Node *parent, int line)
         checkUserFunctionCall(call, name, line);
         return;
     }
-    const StdlibCommandInfo record = lookupCommandInfo(name);
+    const StdlibCommandInfo &record = lookupCommandInfo(name);
     if (!record.syntax.isEmpty()) {
         checkCommandCall(call, record, name, name, line);
     } else if (record.name.isEmpty()) {
@@ -232,7 +233,7 @@ void SemanticRun::checkMemberCall(const Node *call, const QString &objectClass, 
 void SemanticRun::checkUserFunctionCall(const Node *call, const QString &name, int line)
 {
     const int argc = call->children.size() - 1;
-    const QList<const Node *> &overloads = userFunctions[name];
+    const QList<const Node *> overloads = userFunctions.value(name);
     const Node *chosen = nullptr;
     for (const Node *candidate : overloads) {
         const ParameterCounts counts = parameterCounts(candidate);
@@ -290,15 +291,13 @@ void SemanticRun::checkCommandCall(const Node *call, const StdlibCommandInfo &re
     if (syntax.isEmpty())
         return;
     const int argc = call->children.size() - 1;
-    const QList<SyntaxParameter> parameters = parseSyntaxParameters(syntax);
-    const QList<int> callbacks = callbackParameterIndexes(syntax);
-    const QString expanded = expandEscapedNewlines(syntax);
-    const bool multiLine = expanded.contains(QLatin1Char('\n'));
-    int minimum = 0;
-    int maximum = 0;
-    bool variadic = false;
-    syntaxArgumentRange(expanded, &minimum, &maximum, &variadic);
-    variadic = variadic || syntax.contains(QLatin1String("..."));
+    const SyntaxInfo &info = syntaxInfo(syntax);
+    const QList<SyntaxParameter> &parameters = info.parameters;
+    const QList<int> &callbacks = info.callbacks;
+    const bool multiLine = info.multiLine;
+    const int minimum = info.minimum;
+    const int maximum = info.maximum;
+    const bool variadic = info.variadic;
 
     for (int k : callbacks) {
         if (k < 0 || k >= argc)
@@ -387,6 +386,21 @@ void SemanticRun::checkCommandCall(const Node *call, const StdlibCommandInfo &re
         if (refused)
             errors.append(Message::parameterCategory(line, shown, ordinal, expected));
     }
+}
+
+const SemanticRun::SyntaxInfo &SemanticRun::syntaxInfo(const QString &syntax)
+{
+    auto found = syntaxCache.find(syntax);
+    if (found != syntaxCache.end())
+        return found.value();
+    SyntaxInfo info;
+    info.parameters = parseSyntaxParameters(syntax);
+    info.callbacks = callbackParameterIndexes(syntax);
+    const QString expanded = expandEscapedNewlines(syntax);
+    info.multiLine = expanded.contains(QLatin1Char('\n'));
+    syntaxArgumentRange(expanded, &info.minimum, &info.maximum, &info.variadic);
+    info.variadic = info.variadic || syntax.contains(QLatin1String("..."));
+    return syntaxCache.insert(syntax, info).value();
 }
 
 void SemanticRun::checkUnknownName(const Node *call, const QString &name, const Node *parent,

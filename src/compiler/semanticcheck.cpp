@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace Semantic {
 
 namespace {
@@ -88,11 +90,21 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
     if (!loader.isLoaded())
         loader.loadAll(QString());
 
-    collectFunctionDeclarations(root);
-    for (auto it = userFunctions.cbegin(); it != userFunctions.cend(); ++it) {
-        const QString key = it.key().trimmed();
-        if (!key.isEmpty())
-            userFunctionsByForm[nfkc(key)].append(it.value());
+    lineMap = services.lineMap();
+    constantsFile = services.constantsFile();
+    collectGlobals(root);
+    collectDeclarations(root, nullptr, warnings != nullptr);
+    userFunctionKeys = userFunctions.keys();
+    std::sort(userFunctionKeys.begin(), userFunctionKeys.end());
+    for (const QString &key : qAsConst(userFunctionKeys)) {
+        const QString trimmed = key.trimmed();
+        if (!trimmed.isEmpty())
+            userFunctionsByForm[nfkc(trimmed)].append(userFunctions.value(key));
+    }
+    for (auto it = classMethods.cbegin(); it != classMethods.cend(); ++it) {
+        const QString trimmed = it.key().trimmed();
+        if (!trimmed.isEmpty())
+            classKeysByForm[nfkc(trimmed)].append(it.key());
     }
     checkOverloads();
 
@@ -103,17 +115,12 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
 
     checkCallArguments(root, nullptr, 0);
 
-    lineMap = services.lineMap();
-    constantsFile = services.constantsFile();
-    collectGlobals(root);
     for (auto it = globalLines.cbegin(); it != globalLines.cend(); ++it) {
         if (it.value().size() < 2)
             continue;
         for (int line : it.value())
             errors.append(Message::duplicateGlobal(line, it.key()));
     }
-
-    checkScopeDeclarations(root, 0);
 
     for (auto it = userFunctions.cbegin(); it != userFunctions.cend(); ++it)
         userFunctionNames.insert(it.key());
@@ -123,27 +130,33 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
             classPropertyNames.insert(it.key());
     }
     if (classPropertyNames.isEmpty())
-        collectClassPropertyNames(root);
+        classPropertyNames = treePropertyNames;
 
-    checkUndeclaredIdentifiers(root, nullptr, 0);
-    checkReturnValues(root, 0);
+    knownNames = globalNames;
+    knownNames.unite(controlNames).unite(userFunctionNames).unite(classPropertyNames);
+    knownNames.unite(catalogue.constants);
+    for (auto it = varTypes.cbegin(); it != varTypes.cend(); ++it)
+        knownNames.insert(it.key());
+    QStringList nameErrors;
+    checkNames(root, nullptr, &nameErrors, 0);
+    errors.append(nameErrors);
 
     if (warnings) {
-        collectUsedIdentifiers(root, nullptr);
         for (const auto &declaration : qAsConst(globalDeclarations)) {
             if (!usedIdentifiers.contains(declaration.first))
                 warnings->append(Message::unusedGlobal(declaration.second, declaration.first));
         }
-        checkUnusedParametersAndVariables(root, warnings, 0);
     }
+    checkFunctionsBelow(root, warnings, 0);
     return errors;
 }
 
-void SemanticRun::collectFunctionDeclarations(const Node *node)
+void SemanticRun::collectDeclarations(const Node *node, const Node *parent, bool collectUses)
 {
     if (!node)
         return;
-    if (node->type == Parser::NodeFunction) {
+    switch (node->type) {
+    case Parser::NodeFunction: {
         const QString name = node->text.trimmed();
         if (node->hasFlag(QStringLiteral("classMethod"))) {
             const QString className = node->attribute(QStringLiteral("className"));
@@ -155,9 +168,31 @@ void SemanticRun::collectFunctionDeclarations(const Node *node)
         } else if (!name.contains(QLatin1Char('.'))) {
             userFunctions[name].append(node);
         }
+        break;
+    }
+    case Parser::NodeClass:
+        for (const Node *child : node->children) {
+            if (child->type == Parser::NodeDeclaration
+                && child->hasFlag(QStringLiteral("classProperty")))
+                treePropertyNames.insert(child->text);
+        }
+        break;
+    case Parser::NodeIdentifier:
+        // Only uses of globals are wanted (for the unused-global warning); a constant of the
+        // constants file is used under its "#" name.
+        if (collectUses && !node->text.isEmpty() && !isCallee(node, parent)) {
+            if (globalNames.contains(node->text))
+                usedIdentifiers.insert(node->text);
+            else if (node->text.size() > 1 && node->text.startsWith(QLatin1Char('#'))
+                     && globalNames.contains(node->text.mid(1)))
+                usedIdentifiers.insert(node->text.mid(1));
+        }
+        break;
+    default:
+        break;
     }
     for (const Node *child : node->children)
-        collectFunctionDeclarations(child);
+        collectDeclarations(child, node, collectUses);
 }
 
 namespace {
@@ -187,8 +222,8 @@ QString returnTypeOf(const Node *function)
 
 void SemanticRun::checkOverloads()
 {
-    for (auto it = userFunctions.cbegin(); it != userFunctions.cend(); ++it) {
-        const QList<const Node *> &nodes = it.value();
+    for (const QString &name : qAsConst(userFunctionKeys)) {
+        const QList<const Node *> nodes = userFunctions.value(name);
         if (nodes.size() < 2)
             continue;
         QList<QStringList> types;
@@ -202,10 +237,10 @@ void SemanticRun::checkOverloads()
                 const QString later = returnTypeOf(nodes.at(j));
                 if (first == later) {
                     errors.append(
-                        Message::duplicateFunction(nodes.at(j)->line, it.key(), nodes.at(i)->line));
+                        Message::duplicateFunction(nodes.at(j)->line, name, nodes.at(i)->line));
                 } else {
                     errors.append(Message::overloadDiffersOnlyInReturn(
-                        nodes.at(j)->line, it.key(), nodes.at(i)->line, first, later));
+                        nodes.at(j)->line, name, nodes.at(i)->line, first, later));
                 }
             }
         }
@@ -238,20 +273,6 @@ void SemanticRun::collectGlobals(const Node *root)
         if (isProjectConstantLine(child->line))
             projectConstants.insert(child->text);
     }
-}
-
-void SemanticRun::collectUsedIdentifiers(const Node *node, const Node *parent)
-{
-    if (!node)
-        return;
-    if (node->type == Parser::NodeIdentifier && !node->text.isEmpty() && !isCallee(node, parent)) {
-        usedIdentifiers.insert(node->text);
-        // A constant of the constants file is used under its "#" name.
-        if (node->text.size() > 1 && node->text.startsWith(QLatin1Char('#')))
-            usedIdentifiers.insert(node->text.mid(1));
-    }
-    for (const Node *child : node->children)
-        collectUsedIdentifiers(child, node);
 }
 
 // ---- Expression categories ----------------------------------------------------------------
@@ -392,9 +413,19 @@ QString SemanticRun::expressionTypeCategory(const Node *node) const
     }
 }
 
-StdlibCommandInfo SemanticRun::lookupCommandInfo(const QString &name) const
+const StdlibCommandInfo &SemanticRun::lookupCommandInfo(const QString &name) const
 {
     const QString t = name.trimmed();
+    auto cached = commandCache.constFind(t);
+    if (cached != commandCache.cend())
+        return *cached.value();
+    commandRecords.push_back(findCommandInfo(t));
+    commandCache.insert(t, &commandRecords.back());
+    return commandRecords.back();
+}
+
+StdlibCommandInfo SemanticRun::findCommandInfo(const QString &t) const
+{
     const StdlibLoader &loader = StdlibLoader::instance();
     StdlibCommandInfo info = loader.commandInfo(t);
     if (!info.name.isEmpty())
@@ -425,12 +456,9 @@ QString SemanticRun::userReturnType(const QString &name, const QString &classNam
     if (n.isEmpty())
         return QString();
     if (!c.isEmpty()) {
-        const QString foldedClass = nfkc(c);
         const QString foldedName = nfkc(n);
-        for (auto cls = classMethods.cbegin(); cls != classMethods.cend(); ++cls) {
-            const QString key = cls.key().trimmed();
-            if (key.isEmpty() || (key != c && nfkc(key) != foldedClass))
-                continue;
+        for (const QString &classKey : classKeysByForm.value(nfkc(c))) {
+            const auto cls = classMethods.constFind(classKey);
             const auto exact = cls.value().constFind(n);
             if (exact != cls.value().cend()) {
                 const QString r = functionReturnCategory(exact.value());
@@ -474,7 +502,13 @@ QString SemanticRun::userReturnType(const QString &name, const QString &classNam
 QStringList runSemanticChecks(const Parser::ASTNode *root, QStringList *warnings,
                               const SemanticCheckServices &services)
 {
-    return runSemanticChecks(root, warnings, services, builtinCommandsResourcePath());
+    if (!root)
+        return QStringList();
+    // The copy compiled into the program cannot change while it runs: read it once.
+    static const CatalogueTables catalogue
+        = CatalogueTables::fromFile(builtinCommandsResourcePath());
+    SemanticRun run(services, catalogue);
+    return run.run(root, warnings);
 }
 
 QStringList runSemanticChecks(const Parser::ASTNode *root, QStringList *warnings,

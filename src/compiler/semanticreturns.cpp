@@ -1,4 +1,4 @@
-// Return values, unused parameters and unused local variables.
+// Return values, unused parameters and unused local variables: one scan of each function.
 
 #include "semanticmessages.h"
 #include "semanticrun.h"
@@ -6,112 +6,109 @@
 
 namespace Semantic {
 
-void SemanticRun::checkReturnValues(const Node *node, int context)
+void SemanticRun::checkFunctionsBelow(const Node *node, QStringList *warnings, int context)
 {
     if (!node)
         return;
-    const int here = contextLine(node, context);
     if (node->type == Parser::NodeFunction) {
-        const QString name = node->text.trimmed();
-        if (!name.contains(QLatin1Char('.'))) {
-            const QString declared
-                = node->attributes.value(QStringLiteral("returnType"), QStringLiteral("void"));
-            const bool returnsNothing
-                = declared == QLatin1String("void") || declared == QStringLiteral("空");
-            bool sawValue = false;
-            QList<QPair<int, QString>> values;
-            for (const Node *child : node->children)
-                collectReturnStatements(child, &sawValue, &values, here);
-            if (returnsNothing) {
-                for (const auto &value : qAsConst(values))
-                    errors.append(Message::valueFromVoidFunction(value.first, name, value.second));
-            } else if (sawValue) {
-                if (declared != anyCategory()) {
-                    const QString canonical = canonicalTypeWord(declared);
-                    for (const auto &value : qAsConst(values)) {
-                        const QString &category = value.second;
-                        const bool fits = category == declared || category == canonical
-                            || category == anyCategory()
-                            || (!canonical.isEmpty() && categoryAccepts(canonical, category));
-                        if (!fits) {
-                            errors.append(Message::wrongReturnCategory(value.first, name, declared,
-                                                                       category));
-                        }
-                    }
-                }
-            } else {
-                errors.append(Message::missingReturnValue(lineFor(node, context), name, declared));
+        checkFunction(node, warnings, context);
+        return;
+    }
+    const int here = contextLine(node, context);
+    for (const Node *child : node->children)
+        checkFunctionsBelow(child, warnings, here);
+}
+
+void SemanticRun::checkFunction(const Node *function, QStringList *warnings, int context)
+{
+    const int here = contextLine(function, context);
+    const Node *body = nullptr;
+    for (const Node *child : function->children) {
+        if (child->type == Parser::NodeBlock)
+            body = child;
+    }
+    FunctionScan scan;
+    scan.collectNames = warnings != nullptr;
+    for (const Node *child : function->children)
+        scanFunction(child, function, child == body, &scan, here);
+
+    const QString name = function->text.trimmed();
+    if (!name.contains(QLatin1Char('.')))
+        checkReturns(function, name, scan, context);
+
+    if (warnings) {
+        for (const Node *child : function->children) {
+            if (child->type == Parser::NodeIdentifier && !child->text.isEmpty()
+                && !scan.used.contains(child->text)) {
+                // Parameters carry no line of their own: they are reported on the function's.
+                warnings->append(Message::unusedParameter(lineFor(child, here), child->text));
             }
         }
-    }
-    for (const Node *child : node->children)
-        checkReturnValues(child, here);
-}
-
-void SemanticRun::collectReturnStatements(const Node *node, bool *sawValue,
-                                          QList<QPair<int, QString>> *values, int context) const
-{
-    // A function declared inside a body has returns of its own; it is checked by itself.
-    if (!node || node->type == Parser::NodeFunction)
-        return;
-    const int here = contextLine(node, context);
-    if (node->type == Parser::NodeReturn && !node->children.isEmpty()) {
-        *sawValue = true;
-        QString category = expressionTypeCategory(node->child(0));
-        if (category.isEmpty())
-            category = anyCategory();
-        values->append(qMakePair(lineFor(node, context), category));
-    }
-    for (const Node *child : node->children)
-        collectReturnStatements(child, sawValue, values, here);
-}
-
-void SemanticRun::checkUnusedParametersAndVariables(const Node *node, QStringList *warnings,
-                                                    int context)
-{
-    if (!node)
-        return;
-    const int here = contextLine(node, context);
-    if (node->type == Parser::NodeFunction) {
-        NameLines parameters;
-        const Node *body = nullptr;
-        for (const Node *child : node->children) {
-            if (child->type == Parser::NodeIdentifier && !child->text.isEmpty())
-                parameters.append(qMakePair(child->text, lineFor(child, here)));
-            else if (child->type == Parser::NodeBlock)
-                body = child;
-        }
-        NameLines locals;
-        QSet<QString> used;
-        if (body)
-            collectLocalsAndUses(body, nullptr, &locals, &used, here);
-        for (const auto &parameter : qAsConst(parameters)) {
-            if (!used.contains(parameter.first))
-                warnings->append(Message::unusedParameter(parameter.second, parameter.first));
-        }
-        for (const auto &local : qAsConst(locals)) {
-            if (!used.contains(local.first))
+        for (const auto &local : qAsConst(scan.locals)) {
+            if (!scan.used.contains(local.first))
                 warnings->append(Message::unusedVariable(local.second, local.first));
         }
     }
-    for (const Node *child : node->children)
-        checkUnusedParametersAndVariables(child, warnings, here);
+
+    // Functions declared inside the body come after it, in the order they are written.
+    for (const Node *nested : qAsConst(scan.nested))
+        checkFunction(nested, warnings, here);
 }
 
-void SemanticRun::collectLocalsAndUses(const Node *node, const Node *parent, NameLines *locals,
-                                       QSet<QString> *used, int context) const
+void SemanticRun::scanFunction(const Node *node, const Node *parent, bool inBody,
+                               FunctionScan *scan, int context) const
 {
-    // The names of a function declared inside a body belong to that function.
-    if (!node || node->type == Parser::NodeFunction)
+    // A function declared inside a body has returns and names of its own.
+    if (node->type == Parser::NodeFunction) {
+        scan->nested.append(node);
         return;
+    }
     const int here = contextLine(node, context);
-    if (node->type == Parser::NodeDeclaration && !node->text.isEmpty())
-        locals->append(qMakePair(node->text, lineFor(node, context)));
-    else if (node->type == Parser::NodeIdentifier && !node->text.isEmpty()
-             && !isCallee(node, parent))
-        used->insert(node->text);
+    if (node->type == Parser::NodeReturn && !node->children.isEmpty()) {
+        QString category = expressionTypeCategory(node->child(0));
+        if (category.isEmpty())
+            category = anyCategory();
+        scan->values.append(qMakePair(lineFor(node, context), category));
+    }
+    if (inBody && scan->collectNames) {
+        if (node->type == Parser::NodeDeclaration && !node->text.isEmpty())
+            scan->locals.append(qMakePair(node->text, lineFor(node, context)));
+        else if (node->type == Parser::NodeIdentifier && !node->text.isEmpty()
+                 && !isCallee(node, parent))
+            scan->used.insert(node->text);
+    }
     for (const Node *child : node->children)
-        collectLocalsAndUses(child, node, locals, used, here);
+        scanFunction(child, node, inBody, scan, here);
+}
+
+void SemanticRun::checkReturns(const Node *function, const QString &name, const FunctionScan &scan,
+                               int context)
+{
+    const QString declared
+        = function->attributes.value(QStringLiteral("returnType"), QStringLiteral("void"));
+    const bool returnsNothing
+        = declared == QLatin1String("void") || declared == QStringLiteral("空");
+    if (returnsNothing) {
+        for (const auto &value : scan.values)
+            errors.append(Message::valueFromVoidFunction(value.first, name, value.second));
+        return;
+    }
+    if (scan.values.isEmpty()) {
+        // The merged line, like every other message: the build controller maps it.
+        errors.append(Message::missingReturnValue(lineFor(function, context), name, declared));
+        return;
+    }
+    if (declared == anyCategory())
+        return;
+    const QString canonical = canonicalTypeWord(declared);
+    for (const auto &value : scan.values) {
+        const QString &category = value.second;
+        const bool fits = category == declared || category == canonical || category == anyCategory()
+            || (!canonical.isEmpty() && categoryAccepts(canonical, category));
+        // Reported once, at the return.
+        if (!fits)
+            errors.append(Message::wrongReturnCategory(value.first, name, declared, category));
+    }
 }
 
 } // namespace Semantic

@@ -5,6 +5,7 @@
 
 #include "checkservices.h"
 #include "parser.h"
+#include "semanticsyntax.h"
 #include "stdlibrecords.h"
 
 #include <QHash>
@@ -14,6 +15,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <deque>
 
 namespace Semantic {
 
@@ -39,7 +42,9 @@ public:
 
     // Expression categories.
     QString expressionTypeCategory(const Node *node) const;
-    StdlibCommandInfo lookupCommandInfo(const QString &name) const;
+    // The record lives as long as the run.
+    const StdlibCommandInfo &lookupCommandInfo(const QString &name) const;
+    StdlibCommandInfo findCommandInfo(const QString &trimmedName) const;
     QString userReturnType(const QString &name, const QString &className) const;
     static QString functionReturnCategory(const Node *function);
 
@@ -60,25 +65,33 @@ private:
     }
 
     // Frame.
-    void collectFunctionDeclarations(const Node *node);
+    // Functions, methods, class properties written in class bodies and, when asked, the names
+    // used anywhere (not as a callee).
+    void collectDeclarations(const Node *node, const Node *parent, bool collectUses);
     void checkOverloads();
     void collectGlobals(const Node *root);
-    void collectUsedIdentifiers(const Node *node, const Node *parent);
     bool isProjectConstantLine(int line) const;
 
     // Scopes and names.
-    void checkScopeDeclarations(const Node *node, int context);
-    void collectClassPropertyNames(const Node *node);
-    void checkUndeclaredIdentifiers(const Node *node, const Node *parent, int context);
-    bool isKnownName(const QString &name) const;
+    void checkNames(const Node *node, const Node *parent, QStringList *undeclared, int context);
+    void checkScopeDeclaration(const Node *node, int context);
+    void checkIdentifier(const Node *node, QStringList *undeclared, int context);
 
-    // Return values and unused names.
-    void checkReturnValues(const Node *node, int context);
-    void collectReturnStatements(const Node *node, bool *sawValue,
-                                 QList<QPair<int, QString>> *values, int context) const;
-    void checkUnusedParametersAndVariables(const Node *node, QStringList *warnings, int context);
-    void collectLocalsAndUses(const Node *node, const Node *parent, NameLines *locals,
-                              QSet<QString> *used, int context) const;
+    // Return values and unused names, one scan of each function.
+    struct FunctionScan
+    {
+        bool collectNames = false;
+        QList<QPair<int, QString>> values; // value returns: line, category
+        NameLines locals;
+        QSet<QString> used;
+        QList<const Node *> nested;
+    };
+    void checkFunctionsBelow(const Node *node, QStringList *warnings, int context);
+    void checkFunction(const Node *function, QStringList *warnings, int context);
+    void scanFunction(const Node *node, const Node *parent, bool inBody, FunctionScan *scan,
+                      int context) const;
+    void checkReturns(const Node *function, const QString &name, const FunctionScan &scan,
+                      int context);
 
     // Call arguments and initial values.
     void checkCallArguments(const Node *node, const Node *parent, int context);
@@ -93,8 +106,27 @@ private:
     void checkDeclaration(const Node *node, int context);
     QString argumentCategory(const Node *argument) const;
 
+    // What the call check reads from one syntax text.
+    struct SyntaxInfo
+    {
+        QList<SyntaxParameter> parameters;
+        QList<int> callbacks;
+        bool multiLine = false;
+        int minimum = 0;
+        int maximum = 0;
+        bool variadic = false;
+    };
+    const SyntaxInfo &syntaxInfo(const QString &syntax);
+
     const SemanticCheckServices &services;
     const CatalogueTables &catalogue;
+    // Within one run the command tables do not change, so each name and each syntax text is
+    // looked up and read once.
+    mutable QHash<QString, const StdlibCommandInfo *> commandCache;
+    mutable std::deque<StdlibCommandInfo> commandRecords; // stable addresses for the cache
+    QHash<QString, SyntaxInfo> syntaxCache;
+    // Every name one of the tables declares, for the undeclared-name check.
+    QSet<QString> knownNames;
     QStringList errors;
 
     // Tables of the run.
@@ -102,8 +134,11 @@ private:
     ClassRegistryMap classRegistryCopy;
     QSet<QString> knownClassNames;
     QMap<QString, QMap<QString, const Node *>> classMethods;
+    // NFKC form of each trimmed key of classMethods to those keys, in ascending order.
+    QHash<QString, QStringList> classKeysByForm;
     QMap<QString, const Node *> classConstructors;
-    QMap<QString, QList<const Node *>> userFunctions;
+    QHash<QString, QList<const Node *>> userFunctions;
+    QStringList userFunctionKeys; // the keys of userFunctions in ascending order
     // NFKC form of each trimmed key of userFunctions to their nodes, keys in ascending order.
     QHash<QString, QList<const Node *>> userFunctionsByForm;
     QSet<QString> controlNames;
@@ -115,6 +150,7 @@ private:
     QSet<QString> projectConstants;
     QSet<QString> userFunctionNames;
     QSet<QString> classPropertyNames;
+    QSet<QString> treePropertyNames;
     QSet<QString> usedIdentifiers;
     SourceLineMap lineMap;
     QString constantsFile;

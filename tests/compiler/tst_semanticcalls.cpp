@@ -96,6 +96,11 @@ void TestSemanticCalls::calls_data()
             + inFunction(QStringLiteral("显示(5)\n文本 t = \"a\"\n显示(t)\n变量 v = 1\n显示(v)"))
         << QStringList {Message::parameterCategory(
                5, QStringLiteral("显示"), QStringLiteral("参数一"), QStringLiteral("文本"))};
+    QTest::newRow("property arguments by member name")
+        << QStringLiteral("函数 宽(整数 w) {\n 输出(w)\n}\n")
+            + inFunction(QStringLiteral("宽(标签1.宽度)\n宽(按钮1.Title)"))
+        << QStringList {Message::parameterCategory(
+               6, QStringLiteral("宽"), QStringLiteral("参数一"), QStringLiteral("整数"))};
     QTest::newRow("integer widens to a decimal parameter")
         << QStringLiteral("函数 半径(小数 r) {\n 输出(r)\n}\n")
             + inFunction(QStringLiteral("半径(5)"))
