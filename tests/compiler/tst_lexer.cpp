@@ -36,6 +36,7 @@ private slots:
     void stringContents();
     void nextTokenKeepsLineBreaks();
     void keywordTableIsComplete();
+    void tokenizeMatchesNextToken();
     void tokenizeDoesNotReset();
     void metaTypesRegistered();
 };
@@ -297,6 +298,30 @@ void TestLexer::keywordTableIsComplete()
         QCOMPARE(tokens.size(), 2);
         QCOMPARE(tokens.at(0).type, it.value());
         QCOMPARE(tokens.at(0).text, it.key());
+    }
+}
+
+void TestLexer::tokenizeMatchesNextToken()
+{
+    // tokenize() shares repeated texts; the tokens must be the same as one by one.
+    const QString source = QStringLiteral("甲 = 甲 + 1\n乙(甲, 1, 0x1, \"甲\") 1 甲");
+    Lexer single;
+    single.setSource(source);
+    QList<Lexer::Token> expected;
+    for (;;) {
+        const Lexer::Token token = single.nextToken();
+        if (token.type != Lexer::LineBreak)
+            expected << token;
+        if (token.type == Lexer::EndOfInput)
+            break;
+    }
+    const QList<Lexer::Token> tokens = lex(source);
+    QCOMPARE(tokens.size(), expected.size());
+    for (int i = 0; i < tokens.size(); ++i) {
+        QCOMPARE(tokens.at(i).type, expected.at(i).type);
+        QCOMPARE(tokens.at(i).text, expected.at(i).text);
+        QCOMPARE(tokens.at(i).line, expected.at(i).line);
+        QCOMPARE(tokens.at(i).column, expected.at(i).column);
     }
 }
 

@@ -302,6 +302,12 @@ void TestParserStatements::programTrees_data()
              "          Bin \">\"\n"
              "            Member \"年龄\" L1 {className=学生 cppGetter=年龄 isClassProperty=true}\n"
              "              Id \"另一个\" L1\n            Id \"年龄\" L1");
+    QTest::newRow("global array and class instance")
+        << u("全局 数组 表[] = [1]\n全局 定时器类 钟")
+        << u("Program\n  Decl \"表\" L1 {dimensions=1 varType=array}\n    Array\n"
+             "      Lit \"1\" {literalType=int}\n"
+             "  Decl \"钟\" L2 C4 {className=定时器类 cppClass=ZQ_TimerClass "
+             "isClassInstance=true}");
     QTest::newRow("class names") << u("类 学生类 { }\n类 123 { }")
                                  << u("Program\n  Class \"学生类\" L1\n  Class \"123\" L2");
 }
