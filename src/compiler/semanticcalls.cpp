@@ -123,7 +123,8 @@ QString dimensionWord(int n)
 
 void SemanticRun::checkCallArguments(const Node *node, const Node *parent, int context)
 {
-    if (!node)
+    const DepthGuard guard(*this, context);
+    if (!node || guard.exceeded())
         return;
     const int here = contextLine(node, context);
     if (node->type == Parser::NodeCall) {

@@ -7,6 +7,7 @@
 #include "stdlibloader.h"
 
 #include <QDir>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -19,16 +20,20 @@ QString nfkc(const QString &text)
     return text.normalized(QString::NormalizationForm_KC);
 }
 
+// The first positive line below a node, in pre-order; without recursion, as expression chains
+// can be very deep.
 int firstLineBelow(const Node *node)
 {
-    for (const Node *child : node->children) {
-        if (!child)
-            continue;
-        if (child->line > 0)
-            return child->line;
-        const int below = firstLineBelow(child);
-        if (below > 0)
-            return below;
+    QVarLengthArray<const Node *, 64> pending;
+    for (int i = node->children.size() - 1; i >= 0; --i)
+        pending.append(node->children.at(i));
+    while (!pending.isEmpty()) {
+        const Node *next = pending.last();
+        pending.removeLast();
+        if (next->line > 0)
+            return next->line;
+        for (int i = next->children.size() - 1; i >= 0; --i)
+            pending.append(next->children.at(i));
     }
     return 0;
 }
@@ -93,7 +98,7 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
     lineMap = services.lineMap();
     constantsFile = services.constantsFile();
     collectGlobals(root);
-    collectDeclarations(root, nullptr, warnings != nullptr);
+    collectDeclarations(root, nullptr, warnings != nullptr, 0);
     userFunctionKeys = userFunctions.keys();
     std::sort(userFunctionKeys.begin(), userFunctionKeys.end());
     for (const QString &key : qAsConst(userFunctionKeys)) {
@@ -148,12 +153,17 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
         }
     }
     checkFunctionsBelow(root, warnings, 0);
+
+    if (tooDeepLine > 0)
+        errors.append(Message::nestingTooDeep(tooDeepLine, maxWalkDepth));
     return errors;
 }
 
-void SemanticRun::collectDeclarations(const Node *node, const Node *parent, bool collectUses)
+void SemanticRun::collectDeclarations(const Node *node, const Node *parent, bool collectUses,
+                                      int context)
 {
-    if (!node)
+    const DepthGuard guard(*this, context);
+    if (!node || guard.exceeded())
         return;
     switch (node->type) {
     case Parser::NodeFunction: {
@@ -191,8 +201,9 @@ void SemanticRun::collectDeclarations(const Node *node, const Node *parent, bool
     default:
         break;
     }
+    const int here = contextLine(node, context);
     for (const Node *child : node->children)
-        collectDeclarations(child, node, collectUses);
+        collectDeclarations(child, node, collectUses, here);
 }
 
 namespace {
@@ -339,7 +350,8 @@ QString multiplicativeCategory(const QString &left, const QString &right)
 
 QString SemanticRun::expressionTypeCategory(const Node *node) const
 {
-    if (!node)
+    const DepthGuard guard(*this, 0);
+    if (!node || guard.exceeded())
         return QString();
     switch (node->type) {
     case Parser::NodeBinary: {

@@ -359,5 +359,14 @@ QString arrayFromOther(int line, const QString &name)
         QStringLiteral("数组 %1 赋值错误，必须是：数组 %1[] = [] 或二维、多维数组定义").arg(name));
 }
 
+QString nestingTooDeep(int line, int limit)
+{
+    return at(line,
+              QStringLiteral(
+                  "表达式嵌套过深（超过 %1 层），无法完成编译前检查。\n💡 提示：请把过长的表达式"
+                  "拆成几条语句。")
+                  .arg(limit));
+}
+
 } // namespace Message
 } // namespace Semantic

@@ -86,5 +86,8 @@ QString arrayDimensionMismatch(int line, const QString &name, const QString &dec
                                const QString &actual);
 QString arrayFromOther(int line, const QString &name);
 
+// A tree too deep to walk to its end.
+QString nestingTooDeep(int line, int limit);
+
 } // namespace Message
 } // namespace Semantic

@@ -8,7 +8,8 @@ namespace Semantic {
 
 void SemanticRun::checkFunctionsBelow(const Node *node, QStringList *warnings, int context)
 {
-    if (!node)
+    const DepthGuard guard(*this, context);
+    if (!node || guard.exceeded())
         return;
     if (node->type == Parser::NodeFunction) {
         checkFunction(node, warnings, context);
@@ -58,6 +59,9 @@ void SemanticRun::checkFunction(const Node *function, QStringList *warnings, int
 void SemanticRun::scanFunction(const Node *node, const Node *parent, bool inBody,
                                FunctionScan *scan, int context) const
 {
+    const DepthGuard guard(*this, context);
+    if (guard.exceeded())
+        return;
     // A function declared inside a body has returns and names of its own.
     if (node->type == Parser::NodeFunction) {
         scan->nested.append(node);

@@ -48,8 +48,32 @@ public:
     QString userReturnType(const QString &name, const QString &className) const;
     static QString functionReturnCategory(const Node *function);
 
+    // Deepest descent of a walk. Chains of binary operators nest on one side without limit, so
+    // the walks stop there instead of running out of stack, and the run reports it once.
+    static constexpr int maxWalkDepth = 10000;
+
 private:
     using NameLines = QList<QPair<QString, int>>;
+
+    class DepthGuard
+    {
+    public:
+        DepthGuard(const SemanticRun &run, int line)
+            : run(run)
+        {
+            if (++run.walkDepth > maxWalkDepth && run.tooDeepLine == 0)
+                run.tooDeepLine = qMax(1, line);
+        }
+        ~DepthGuard() { --run.walkDepth; }
+        DepthGuard(const DepthGuard &) = delete;
+        DepthGuard &operator=(const DepthGuard &) = delete;
+        bool exceeded() const { return run.walkDepth > maxWalkDepth; }
+
+    private:
+        const SemanticRun &run;
+    };
+    mutable int walkDepth = 0;
+    mutable int tooDeepLine = 0; // where a walk first stopped; 0 when none did
 
     // The line a message about `node` carries: its own line, else the first line below it, else
     // the line of the nearest enclosing node that has one.
@@ -67,7 +91,7 @@ private:
     // Frame.
     // Functions, methods, class properties written in class bodies and, when asked, the names
     // used anywhere (not as a callee).
-    void collectDeclarations(const Node *node, const Node *parent, bool collectUses);
+    void collectDeclarations(const Node *node, const Node *parent, bool collectUses, int context);
     void checkOverloads();
     void collectGlobals(const Node *root);
     bool isProjectConstantLine(int line) const;

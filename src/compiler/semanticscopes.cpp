@@ -22,7 +22,8 @@ bool opensScope(const Node *node)
 void SemanticRun::checkNames(const Node *node, const Node *parent, QStringList *undeclared,
                              int context)
 {
-    if (!node)
+    const DepthGuard guard(*this, context);
+    if (!node || guard.exceeded())
         return;
     const bool scoped = opensScope(node);
     if (scoped) {

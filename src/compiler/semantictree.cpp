@@ -7,11 +7,15 @@ namespace Semantic {
 
 QString memberAccessPath(const Parser::ASTNode *node)
 {
-    if (!node)
-        return QString();
-    if (node->type == Parser::NodeMember && !node->children.isEmpty())
-        return memberAccessPath(node->child(0)) + QLatin1Char('.') + node->text;
-    return node->text;
+    // Walked down the object chain without recursion: a chain can be very long.
+    QStringList parts;
+    while (node && node->type == Parser::NodeMember && !node->children.isEmpty()) {
+        parts.prepend(node->text);
+        node = node->child(0);
+    }
+    if (node)
+        parts.prepend(node->text);
+    return parts.join(QLatin1Char('.'));
 }
 
 QString checkPropertyLiteral(int line, const Parser::ASTNode *target, const Parser::ASTNode *value)

@@ -50,6 +50,7 @@ private slots:
     void propertyLiterals_data();
     void propertyLiterals();
     void treeRoutinesAndCatalogueNames();
+    void veryLongExpressionChain();
     void examplePrograms_data();
     void examplePrograms();
 };
@@ -490,6 +491,32 @@ void TestSemanticCheck::treeRoutinesAndCatalogueNames()
     QCOMPARE(Semantic::arrayLiteralDepth(array.get()), 3);
     QCOMPARE(Semantic::arrayLiteralDepth(array->child(1)->child(0)), 1);
     QCOMPARE(Semantic::arrayLiteralDepth(lineless.get()), 0);
+}
+
+void TestSemanticCheck::veryLongExpressionChain()
+{
+    // "1 + 1 + ..." nests to the left without bound; the walks must stop instead of overflowing
+    // the stack, and say so once.
+    QString source = QStringLiteral("函数 f() 返回 整数 {\n 返回 1");
+    for (int i = 0; i < 3 * Semantic::SemanticRun::maxWalkDepth; ++i)
+        source += QStringLiteral(" + 1");
+    source += QStringLiteral("\n}");
+    ParsedProgram program(source);
+    QCOMPARE(program.parseErrors(), QStringList());
+    QStringList warnings;
+    QCOMPARE(
+        program.check(&warnings),
+        QStringList {Semantic::Message::nestingTooDeep(2, Semantic::SemanticRun::maxWalkDepth)});
+
+    // A long chain below the limit is checked as usual.
+    source = QStringLiteral("函数 f() 返回 文本 {\n 返回 1");
+    for (int i = 0; i < 2000; ++i)
+        source += QStringLiteral(" + 1");
+    source += QStringLiteral("\n}");
+    ParsedProgram shorter(source);
+    QCOMPARE(shorter.check(),
+             QStringList {Semantic::Message::wrongReturnCategory(
+                 2, QStringLiteral("f"), QStringLiteral("文本"), QStringLiteral("整数"))});
 }
 
 void TestSemanticCheck::examplePrograms_data()
