@@ -120,8 +120,7 @@ int registerProjectZpiCommands(StdlibRegistry &registry, const QString &projectD
                 }
                 registry.shadowedCommands.insert(key, *existing);
             }
-            registry.commands.insert(key, command);
-            registry.cppFunctions.insert(command.name, command.cppFunction);
+            registry.insertCommand(command);
             registry.zpiCommandKeys << key;
             library.commandNames << command.name;
             ++count;
@@ -143,17 +142,11 @@ void clearProjectZpiCommands(StdlibRegistry &registry)
         const auto current = registry.commands.constFind(key);
         if (current != registry.commands.constEnd() && current->nativeDeclaration
             && current->library == registry.projectLibraryKey) {
-            const StdlibCommandInfo command = registry.commands.take(key);
-            if (!command.name.isEmpty()) {
-                registry.cppFunctions.remove(command.name);
-                for (const QString &alias : command.aliases) {
-                    if (alias.isEmpty())
-                        continue;
-                    registry.cppFunctions.remove(alias);
-                    registry.aliases.remove(normalizeStdlibName(alias));
-                }
-                registry.aliases.remove(normalizeStdlibName(command.name));
-            }
+            const QString name = current->name;
+            registry.removeCommand(key);
+            // A declaration named like another command's alias took that command's place; the
+            // alias leaves with it (and comes back below when that command does).
+            registry.aliases.remove(normalizeStdlibName(name));
         }
 
         if (!registry.shadowedCommands.contains(key))
@@ -163,16 +156,7 @@ void clearProjectZpiCommands(StdlibRegistry &registry)
         // is still registered (not after the library was unloaded or the registry reloaded).
         if (registry.commands.contains(key) || !registry.libraries.contains(previous.library))
             continue;
-        registry.commands.insert(key, previous);
-        if (!previous.name.isEmpty() && !previous.cppFunction.isEmpty())
-            registry.cppFunctions.insert(previous.name, previous.cppFunction);
-        for (const QString &alias : previous.aliases) {
-            if (alias.isEmpty())
-                continue;
-            if (!previous.cppFunction.isEmpty())
-                registry.cppFunctions.insert(alias, previous.cppFunction);
-            registry.aliases.insert(normalizeStdlibName(alias), normalizeStdlibName(previous.name));
-        }
+        registry.insertCommand(previous);
     }
     registry.zpiCommandKeys.clear();
     registry.shadowedCommands.clear();
