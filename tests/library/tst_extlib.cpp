@@ -1,6 +1,6 @@
 #include "extlib.h"
-#include "extlibtestfiles.h"
 #include "stdlibloader.h"
+#include "stdlibtestsupport.h"
 #include "zpiregistry.h"
 
 #include <QCoreApplication>
@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using ExtLibTest::writeFile;
+using StdlibTest::writeFile;
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QtTest>
 
+#include <optional>
+
 // Loading the 32 resource modules and the libraries of stdlib folders into the process-wide
 // registry.
 class TestStdlibLoad : public QObject
@@ -23,27 +25,13 @@ private slots:
 private:
     void makeLibrary(const QString &folder, const QByteArray &libraryJson,
                      const QByteArray &commandsJson, const QByteArray &runtime = QByteArray());
+    int countLines(const QString &needle) const { return m_log->count(needle); }
+
+    // Every log line of the running test function.
+    std::optional<StdlibTest::LogCapture> m_log;
 };
 
 using StdlibTest::writeFile;
-
-namespace {
-
-QStringList s_log;
-void collect(QtMsgType, const QMessageLogContext &, const QString &msg)
-{
-    s_log.append(msg);
-}
-
-int countLines(const QString &needle)
-{
-    int n = 0;
-    for (const QString &line : qAsConst(s_log))
-        n += line.contains(needle) ? 1 : 0;
-    return n;
-}
-
-} // namespace
 
 void TestStdlibLoad::makeLibrary(const QString &folder, const QByteArray &libraryJson,
                                  const QByteArray &commandsJson, const QByteArray &runtime)
@@ -59,8 +47,7 @@ void TestStdlibLoad::makeLibrary(const QString &folder, const QByteArray &librar
 
 void TestStdlibLoad::init()
 {
-    s_log.clear();
-    qInstallMessageHandler(&collect);
+    m_log.emplace();
     StdlibLoader &loader = StdlibLoader::instance();
     loader.setConfiguredStdlibDirectories({});
     loader.setDeveloperFolderSearch(false);
@@ -71,7 +58,7 @@ void TestStdlibLoad::init()
 
 void TestStdlibLoad::cleanup()
 {
-    qInstallMessageHandler(nullptr);
+    m_log.reset();
 }
 
 void TestStdlibLoad::builtinModules()

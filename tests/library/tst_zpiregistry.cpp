@@ -1,5 +1,5 @@
-#include "extlibtestfiles.h"
 #include "stdlibloader.h"
+#include "stdlibtestsupport.h"
 #include "zpideclaration.h"
 #include "zpiregistry.h"
 
@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using ExtLibTest::writeFile;
+using StdlibTest::writeFile;
 
 namespace {
 
