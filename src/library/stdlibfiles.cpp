@@ -43,11 +43,8 @@ QSet<QString> collectZtTypeNames(const QString &projectDir)
     QSet<QString> names;
     const QStringList files = collectZtSourceFiles(projectDir);
     for (const QString &path : files) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            continue;
-        const QString text = QString::fromUtf8(stripUtf8Bom(file.readAll()));
-        const QStringList lines = text.split(lineBreak);
+        // A file that cannot be opened reads as empty and declares nothing.
+        const QStringList lines = readUtf8TextFile(path).split(lineBreak);
         for (const QString &line : lines) {
             const QString trimmed = line.trimmed();
             if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("//")))
