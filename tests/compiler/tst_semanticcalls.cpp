@@ -149,13 +149,16 @@ void TestSemanticCalls::calls_data()
         << QStringList {Message::callbackWithoutAmpersand(4, QStringLiteral("注册回调"), 2)};
     QTest::newRow("时间转时间戳 rules")
         << inFunction(QStringLiteral(
-               "时间转时间戳(1)\n时间转时间戳(\"a\", 2)\n时间转时间戳(\"2024-01-01\")"))
+               "时间转时间戳(1)\n时间转时间戳(\"a\", 2)\n时间转时间戳(\"2024-01-01\")\n"
+               "时间转时间戳(\"a\", 2, 3)"))
         << QStringList {Message::timestampNeedsText(2),
                         Message::parameterCategory(2, QStringLiteral("时间转时间戳"),
                                                    QStringLiteral("参数一"),
                                                    QStringLiteral("文本")),
                         Message::timestampTooManyArguments(3, 2),
-                        Message::commandTooManyArguments(3, QStringLiteral("时间转时间戳"), 2, 1)};
+                        Message::commandTooManyArguments(3, QStringLiteral("时间转时间戳"), 2, 1),
+                        Message::timestampTooManyArguments(5, 3),
+                        Message::commandTooManyArguments(5, QStringLiteral("时间转时间戳"), 3, 1)};
     QTest::newRow("结束进程 alternatives")
         << inFunction(
                QStringLiteral("结束进程(1)\n结束进程(\"a.exe\")\n结束进程(真)\n结束进程(1.5)"))
