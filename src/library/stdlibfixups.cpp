@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <QVector>
 
 namespace {
 
@@ -121,15 +122,42 @@ QString fixPreprocessorLineBreaks(const QString &text)
     return ensureTrailingNewline(out);
 }
 
-QString removeFunctionDefinitions(const QString &text, const QString &name)
+namespace {
+
+// Where a declaration or definition of the function `name` may begin.
+QRegularExpression functionHead(const QString &name)
+{
+    return QRegularExpression(
+        QStringLiteral("(?:^|[\\n\\r])\\s*(?:inline\\s+|static\\s+|extern\\s+|virtual\\s+)?"
+                       "(?:[\\w:<>~\\*&]+\\s+)+%1\\s*\\(")
+            .arg(QRegularExpression::escape(name)));
+}
+
+QRegularExpression wholeWord(const QString &name)
+{
+    return QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name)));
+}
+
+// A fixed function name with a pattern made from it, compiled once.
+struct NamedPattern
+{
+    QString name;
+    QRegularExpression pattern;
+};
+
+QVector<NamedPattern> namedPatterns(std::initializer_list<const char *> names,
+                                    QRegularExpression (*make)(const QString &))
+{
+    QVector<NamedPattern> list;
+    for (const char *name : names)
+        list.append({QLatin1String(name), make(QLatin1String(name))});
+    return list;
+}
+
+QString removeDefinitions(const QString &text, const QString &name, const QRegularExpression &head)
 {
     if (text.isEmpty() || name.isEmpty())
         return text;
-    const QString escaped = QRegularExpression::escape(name);
-    const QRegularExpression head(
-        QStringLiteral("(?:^|[\\n\\r])\\s*(?:inline\\s+|static\\s+|extern\\s+|virtual\\s+)?"
-                       "(?:[\\w:<>~\\*&]+\\s+)+%1\\s*\\(")
-            .arg(escaped));
     QString out = text;
     int from = 0;
     while (true) {
@@ -187,6 +215,15 @@ QString removeFunctionDefinitions(const QString &text, const QString &name)
     return out;
 }
 
+} // namespace
+
+QString removeFunctionDefinitions(const QString &text, const QString &name)
+{
+    if (text.isEmpty() || name.isEmpty())
+        return text;
+    return removeDefinitions(text, name, functionHead(name));
+}
+
 QString isolateEncodingFunctions(const QString &text, const QString &libraryName)
 {
     if (text.isEmpty())
@@ -205,18 +242,18 @@ QString isolateEncodingFunctions(const QString &text, const QString &libraryName
     } else {
         return text;
     }
+    static const QVector<NamedPattern> httpCopies
+        = namedPatterns({"Utf8ToWide", "GbkToWide", "WideToUtf8", "WideToGbk"}, &functionHead);
+    static const QVector<NamedPattern> words
+        = namedPatterns({"GbkToWide", "Utf8ToWide", "WideToGbk", "WideToUtf8"}, &wholeWord);
     QString out = text;
     out.replace(QLatin1String("ZQ_ENCODING_FUNCS_DEFINED"), guard);
     if (libraryName == QLatin1String("http")) {
-        for (const char *fn : {"Utf8ToWide", "GbkToWide", "WideToUtf8", "WideToGbk"})
-            out = removeFunctionDefinitions(out, QLatin1String(fn));
+        for (const NamedPattern &f : httpCopies)
+            out = removeDefinitions(out, f.name, f.pattern);
     }
-    for (const char *fn : {"GbkToWide", "Utf8ToWide", "WideToGbk", "WideToUtf8"}) {
-        const QString n = QLatin1String(fn);
-        const QRegularExpression word(
-            QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(n)));
-        out.replace(word, prefix + n);
-    }
+    for (const NamedPattern &word : words)
+        out.replace(word.pattern, prefix + word.name);
     return out;
 }
 
@@ -224,18 +261,16 @@ QString dedupeFrameworkCryptoFunctions(const QString &text)
 {
     if (text.isEmpty())
         return text;
-    static const QStringList frameworkFunctions = {
-        QStringLiteral("ZQ_MD5"),         QStringLiteral("ZQ_SHA1"),
-        QStringLiteral("ZQ_SHA256"),      QStringLiteral("ZQ_HMAC_SHA256"),
-        QStringLiteral("ZQ_RandomBytes"),
-    };
+    // Compiled once: this runs for every build that uses the crypto library.
+    static const QVector<NamedPattern> frameworkFunctions = namedPatterns(
+        {"ZQ_MD5", "ZQ_SHA1", "ZQ_SHA256", "ZQ_HMAC_SHA256", "ZQ_RandomBytes"}, &functionHead);
     static const QRegularExpression gluedBrace(QStringLiteral(
         "(\\})(?=(?:std::wstring|ZQ_ByteArray|bool|void|std::intptr_t|intptr_t)\\s+ZQ_)"));
     static const QRegularExpression endifLine(QStringLiteral("^\\s*#\\s*endif\\b"));
 
     QString out = text;
-    for (const QString &fn : frameworkFunctions)
-        out = removeFunctionDefinitions(out, fn);
+    for (const NamedPattern &f : frameworkFunctions)
+        out = removeDefinitions(out, f.name, f.pattern);
     out.replace(gluedBrace, QStringLiteral("\\1\n"));
     out.replace(gluedElse(), QStringLiteral("\\1\n"));
     const int lastBreak
