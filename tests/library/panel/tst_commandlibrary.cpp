@@ -1,6 +1,7 @@
 #include "commandlibrary.h"
 #include "extlib.h"
 #include "stdlibloader.h"
+#include "treepath.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,25 +84,6 @@ QStringList topLevelTexts(QTreeWidget *tree)
     return texts;
 }
 
-// An item by the texts from the top level down.
-QTreeWidgetItem *itemAt(QTreeWidget *tree, const QStringList &path)
-{
-    QTreeWidgetItem *item = nullptr;
-    for (const QString &text : path) {
-        QTreeWidgetItem *next = nullptr;
-        const int count = item ? item->childCount() : tree->topLevelItemCount();
-        for (int i = 0; i < count && !next; ++i) {
-            QTreeWidgetItem *candidate = item ? item->child(i) : tree->topLevelItem(i);
-            if (candidate->text(0) == text)
-                next = candidate;
-        }
-        if (!next)
-            return nullptr;
-        item = next;
-    }
-    return item;
-}
-
 void collect(QTreeWidgetItem *item, QList<QTreeWidgetItem *> &out)
 {
     out << item;
@@ -135,7 +117,7 @@ QStringList visibleFixtureLeaves(QTreeWidget *tree)
 {
     QStringList keys;
     for (const QString &root : fixtureRoots) {
-        QTreeWidgetItem *top = itemAt(tree, {root});
+        QTreeWidgetItem *top = treeItemAt(tree, {root});
         if (!top)
             continue;
         QList<QTreeWidgetItem *> items;
@@ -215,21 +197,23 @@ void TestCommandLibrary::builtinBranches()
              (QStringList {"基础命令", "文本函数", "基础支持库-系统常量", "组件类",
                            "加密解密/哈希算法", "组件类/选项卡/事件"}));
     // Name order, not file order; the record without a name is not there.
-    QCOMPARE(childKeys(itemAt(tree, {"基础支持库", "基础命令"})), (QStringList {"弹窗", "输出"}));
-    QCOMPARE(childKeys(itemAt(tree, {"基础支持库", "文本函数"})),
+    QCOMPARE(childKeys(treeItemAt(tree, {"基础支持库", "基础命令"})),
+             (QStringList {"弹窗", "输出"}));
+    QCOMPARE(childKeys(treeItemAt(tree, {"基础支持库", "文本函数"})),
              (QStringList {"取文本左边", "取文本长度", "小于", "文本分割"}));
     QCOMPARE(panel.commandInfo("文本分割").category, QStringLiteral("文本函数"));
 
-    QTreeWidgetItem *components = itemAt(tree, {"基础支持库", "组件类"});
+    QTreeWidgetItem *components = treeItemAt(tree, {"基础支持库", "组件类"});
     QCOMPARE(childTexts(components), (QStringList {"窗口", "按钮", "列表视图"}));
-    QCOMPARE(childKeys(itemAt(tree, {"基础支持库", "组件类", "窗口"})), QStringList {"窗口.居中"});
+    QCOMPARE(childKeys(treeItemAt(tree, {"基础支持库", "组件类", "窗口"})),
+             QStringList {"窗口.居中"});
     // The sub-group follows the type's own commands.
-    QTreeWidgetItem *listView = itemAt(tree, {"基础支持库", "组件类", "列表视图"});
+    QTreeWidgetItem *listView = treeItemAt(tree, {"基础支持库", "组件类", "列表视图"});
     QCOMPARE(childTexts(listView), (QStringList {"列表视图.添加行", "事件"}));
     QCOMPARE(childKeys(listView->child(1)), QStringList {"列表视图.单击"});
     // Branches carry no command key; command items carry key, badge and tooltip.
     QVERIFY(components->data(0, Qt::UserRole).toString().isEmpty());
-    QTreeWidgetItem *output = itemAt(tree, {"基础支持库", "基础命令", "输出"});
+    QTreeWidgetItem *output = treeItemAt(tree, {"基础支持库", "基础命令", "输出"});
     QVERIFY(!output->icon(0).isNull());
     QVERIFY(!output->toolTip(0).isEmpty());
 }
@@ -271,7 +255,7 @@ void TestCommandLibrary::authoredCatalogue()
         else
             path << info.category;
         path << info.name;
-        QTreeWidgetItem *item = itemAt(tree, path);
+        QTreeWidgetItem *item = treeItemAt(tree, path);
         QVERIFY2(item, qPrintable(path.join(" > ")));
         QCOMPARE(item->data(0, Qt::UserRole).toString(), info.name);
     }
@@ -302,7 +286,7 @@ void TestCommandLibrary::supportLibraryClasses()
     // Classes in name order (上传类 < 下载类 < 传输类), each with a group item of its own even
     // when two share the group name; the plain command of that group joins the group of the
     // class that comes last.
-    QTreeWidgetItem *library = itemAt(tree, {"测试类库"});
+    QTreeWidgetItem *library = treeItemAt(tree, {"测试类库"});
     QCOMPARE(childTexts(library), (QStringList {"网络", "下载类", "网络"}));
     QCOMPARE(childKeys(library->child(0)), (QStringList {"上传类", "上传类.发送"}));
     QCOMPARE(childKeys(library->child(2)), (QStringList {"传输类", "网络_就绪"}));
@@ -333,17 +317,17 @@ void TestCommandLibrary::supportLibraryGroupsAndConstants()
 {
     CommandLibrary panel;
     QTreeWidget *tree = treeOf(panel);
-    QTreeWidgetItem *library = itemAt(tree, {"测试工具库"});
+    QTreeWidgetItem *library = treeItemAt(tree, {"测试工具库"});
     QCOMPARE(childTexts(library), (QStringList {"测试工具", "输出"}));
     QCOMPARE(childKeys(library->child(0)), QStringList {"工具_计数"});
 
     // A library command named like a built-in: both have items, the lookup holds the library's.
-    QVERIFY(itemAt(tree, {"基础支持库", "基础命令", "输出"}));
-    QVERIFY(itemAt(tree, {"测试工具库", "输出", "输出"}));
+    QVERIFY(treeItemAt(tree, {"基础支持库", "基础命令", "输出"}));
+    QVERIFY(treeItemAt(tree, {"测试工具库", "输出", "输出"}));
     QCOMPARE(panel.commandInfo("输出").category, QStringLiteral("测试工具库/输出"));
 
     // Library constants join the built-in constants branch, never the library.
-    QCOMPARE(childKeys(itemAt(tree, {"基础支持库", "基础支持库-系统常量"})),
+    QCOMPARE(childKeys(treeItemAt(tree, {"基础支持库", "基础支持库-系统常量"})),
              (QStringList {"#编码_UTF8", "换行符", "#测试常量"}));
     QCOMPARE(panel.commandInfo("#测试常量").category, QStringLiteral("基础支持库-系统常量"));
 
@@ -351,7 +335,7 @@ void TestCommandLibrary::supportLibraryGroupsAndConstants()
     QVERIFY(!itemWithKey(tree, "工具_隐藏"));
     QCOMPARE(panel.commandInfo("工具_隐藏").description, QStringLiteral("不在树中显示的命令。"));
     // External DLL libraries stand under their own top-level branch.
-    QTreeWidgetItem *external = itemAt(tree, {"外部定义库", "外部工具"});
+    QTreeWidgetItem *external = treeItemAt(tree, {"外部定义库", "外部工具"});
     QVERIFY(external);
     QCOMPARE(childTexts(external), QStringList {"外部定义库"});
     QCOMPARE(childKeys(external->child(0)), (QStringList {"外部_加法", "外部_标题"}));
@@ -505,25 +489,25 @@ void TestCommandLibrary::reloadKeepsExpansionAndCurrentItem()
 {
     CommandLibrary panel;
     QTreeWidget *tree = treeOf(panel);
-    itemAt(tree, {"基础支持库"})->setExpanded(true);
-    itemAt(tree, {"基础支持库", "文本函数"})->setExpanded(true);
-    itemAt(tree, {"测试类库"})->setExpanded(true);
-    itemAt(tree, {"测试类库"})->child(1)->setExpanded(true);
+    treeItemAt(tree, {"基础支持库"})->setExpanded(true);
+    treeItemAt(tree, {"基础支持库", "文本函数"})->setExpanded(true);
+    treeItemAt(tree, {"测试类库"})->setExpanded(true);
+    treeItemAt(tree, {"测试类库"})->child(1)->setExpanded(true);
     tree->setCurrentItem(itemWithKey(tree, "下载类.设置代理"));
 
     panel.reload();
-    QVERIFY(itemAt(tree, {"基础支持库"})->isExpanded());
-    QVERIFY(itemAt(tree, {"基础支持库", "文本函数"})->isExpanded());
-    QVERIFY(!itemAt(tree, {"基础支持库", "基础命令"})->isExpanded());
-    QVERIFY(itemAt(tree, {"测试类库"})->child(1)->isExpanded());
+    QVERIFY(treeItemAt(tree, {"基础支持库"})->isExpanded());
+    QVERIFY(treeItemAt(tree, {"基础支持库", "文本函数"})->isExpanded());
+    QVERIFY(!treeItemAt(tree, {"基础支持库", "基础命令"})->isExpanded());
+    QVERIFY(treeItemAt(tree, {"测试类库"})->child(1)->isExpanded());
     // Two group items are both called 网络, so they share an identity; the open one was 下载类.
-    QVERIFY(!itemAt(tree, {"测试类库"})->child(0)->isExpanded());
+    QVERIFY(!treeItemAt(tree, {"测试类库"})->child(0)->isExpanded());
     QVERIFY(tree->currentItem());
     QCOMPARE(tree->currentItem()->data(0, Qt::UserRole).toString(),
              QStringLiteral("下载类.设置代理"));
 
     // A branch as current item is found again by its path.
-    tree->setCurrentItem(itemAt(tree, {"基础支持库", "组件类", "按钮"}));
+    tree->setCurrentItem(treeItemAt(tree, {"基础支持库", "组件类", "按钮"}));
     panel.reload();
     QCOMPARE(CommandLibrary::itemKey(tree->currentItem()),
              QStringLiteral("node|基础支持库/组件类/按钮"));
@@ -550,7 +534,8 @@ void TestCommandLibrary::reloadReadsTheCatalogueAgain()
 
     QCOMPARE(panel.commandInfo("新命令").syntax, QStringLiteral("新命令()"));
     QVERIFY(panel.commandInfo("取文本长度").name.isEmpty());
-    QCOMPARE(childKeys(itemAt(treeOf(panel), {"基础支持库", "基础命令"})), QStringList {"新命令"});
+    QCOMPARE(childKeys(treeItemAt(treeOf(panel), {"基础支持库", "基础命令"})),
+             QStringList {"新命令"});
 }
 
 void TestCommandLibrary::gotoComponentClass_data()
@@ -573,8 +558,8 @@ void TestCommandLibrary::gotoComponentClass()
     QFETCH(QString, revealed);
     CommandLibrary panel;
     QTreeWidget *tree = treeOf(panel);
-    itemAt(tree, {"基础支持库"})->setExpanded(true);
-    itemAt(tree, {"基础支持库", "文本函数"})->setExpanded(true);
+    treeItemAt(tree, {"基础支持库"})->setExpanded(true);
+    treeItemAt(tree, {"基础支持库", "文本函数"})->setExpanded(true);
 
     panel.gotoComponentClass(typeName);
     QStringList expanded;
@@ -630,8 +615,8 @@ void TestCommandLibrary::clicks()
     QSignalSpy selected(&panel, &CommandLibrary::commandSelected);
     QSignalSpy doubleClicked(&panel, &CommandLibrary::commandDoubleClicked);
 
-    QTreeWidgetItem *root = itemAt(tree, {"基础支持库"});
-    QTreeWidgetItem *branch = itemAt(tree, {"基础支持库", "文本函数"});
+    QTreeWidgetItem *root = treeItemAt(tree, {"基础支持库"});
+    QTreeWidgetItem *branch = treeItemAt(tree, {"基础支持库", "文本函数"});
     root->setExpanded(true);
     // A click on a branch opens and closes it and publishes nothing.
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(branch).center());
@@ -696,7 +681,7 @@ void TestCommandLibrary::filter()
     }
     // A branch without matches below it is hidden.
     if (!visible.contains("弹窗") && !visible.contains("输出"))
-        QVERIFY(itemAt(tree, {"基础支持库", "基础命令"})->isHidden());
+        QVERIFY(treeItemAt(tree, {"基础支持库", "基础命令"})->isHidden());
 }
 
 void TestCommandLibrary::filterShowsClassOfMembersAndRestores()

@@ -6,6 +6,7 @@
 // PATH names a tree item by its column texts joined with ">" ("基础支持库>文本函数").
 // With --screenshot the program grabs its own window into FILE (PNG) and quits.
 
+#include "../treepath.h"
 #include "commandlibrary.h"
 #include "extlib.h"
 #include "stdlibloader.h"
@@ -23,21 +24,7 @@
 
 static QTreeWidgetItem *findPath(QTreeWidget *tree, const QString &path)
 {
-    const QStringList parts = path.split(QLatin1Char('>'));
-    QTreeWidgetItem *item = nullptr;
-    for (const QString &part : parts) {
-        QTreeWidgetItem *next = nullptr;
-        const int count = item ? item->childCount() : tree->topLevelItemCount();
-        for (int i = 0; i < count && !next; ++i) {
-            QTreeWidgetItem *candidate = item ? item->child(i) : tree->topLevelItem(i);
-            if (candidate->text(0) == part)
-                next = candidate;
-        }
-        if (!next)
-            return nullptr;
-        item = next;
-    }
-    return item;
+    return treeItemAt(tree, path.split(QLatin1Char('>')));
 }
 
 int main(int argc, char *argv[])
