@@ -37,10 +37,7 @@ private:
 QString TestStdlibJson::write(const QString &name, const QByteArray &content)
 {
     const QString path = m_dir.filePath(QStringLiteral("%1_%2").arg(++m_serial).arg(name));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        qFatal("cannot write fixture");
-    f.write(content);
+    StdlibTest::writeFile(path, content);
     return path;
 }
 
