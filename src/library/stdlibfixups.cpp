@@ -122,15 +122,19 @@ QString fixPreprocessorLineBreaks(const QString &text)
     return ensureTrailingNewline(out);
 }
 
+QString cppFunctionHeadPrefix()
+{
+    return QStringLiteral("(?:^|[\\n\\r])\\s*(?:inline\\s+|static\\s+|extern\\s+|virtual\\s+)?"
+                          "(?:[\\w:<>~\\*&]+\\s+)+");
+}
+
 namespace {
 
 // Where a declaration or definition of the function `name` may begin.
 QRegularExpression functionHead(const QString &name)
 {
-    return QRegularExpression(
-        QStringLiteral("(?:^|[\\n\\r])\\s*(?:inline\\s+|static\\s+|extern\\s+|virtual\\s+)?"
-                       "(?:[\\w:<>~\\*&]+\\s+)+%1\\s*\\(")
-            .arg(QRegularExpression::escape(name)));
+    return QRegularExpression(cppFunctionHeadPrefix() + QRegularExpression::escape(name)
+                              + QStringLiteral("\\s*\\("));
 }
 
 QRegularExpression wholeWord(const QString &name)

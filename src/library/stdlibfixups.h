@@ -20,6 +20,10 @@ QString stripPugixmlHeaderOnlyBlock(const QString &text);
 // text with a line feed.
 QString fixPreprocessorLineBreaks(const QString &text);
 
+// The regular-expression text that a function declaration or definition starts with, up to its
+// name: a line start, at most one storage word, then the words of the return type.
+QString cppFunctionHeadPrefix();
+
 // Removes every definition and declaration of the function `name`. Statements that merely call
 // it ("return ZQ_MD5(x);", "else f(s);") are left alone.
 QString removeFunctionDefinitions(const QString &text, const QString &name);

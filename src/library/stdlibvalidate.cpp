@@ -1,4 +1,5 @@
 #include "stdlibvalidate.h"
+#include "stdlibfixups.h"
 #include "stdlibframework_list.h"
 
 #include <QDebug>
@@ -137,10 +138,9 @@ void countParameters(const QString &parameterList, int *minArgs, int *maxArgs)
 
 QList<RuntimeSignature> parseRuntimeSignatures(const QString &text)
 {
-    static const QRegularExpression head(QStringLiteral(
-        "(?:^|[\\n\\r])\\s*(?:inline\\s+|static\\s+|extern\\s+|virtual\\s+)?"
-        "(?:[\\w:<>~\\*&]+\\s+)+(ZQ_[\\p{L}\\p{N}_]+)\\s*\\(([\\s\\S]*?)\\)\\s*(?:const\\s*)?"
-        "(?:\\{|;)"));
+    static const QRegularExpression head(
+        cppFunctionHeadPrefix()
+        + QStringLiteral("(ZQ_[\\p{L}\\p{N}_]+)\\s*\\(([\\s\\S]*?)\\)\\s*(?:const\\s*)?(?:\\{|;)"));
     QString source = text;
     if (source.startsWith(QChar(0xFEFF)))
         source.remove(0, 1);
