@@ -170,7 +170,12 @@ public:
         QMap<QString, MemberInfo> properties;
     };
 
-    // The deepest nesting of expressions, prefix chains, blocks and nested statements accepted.
+    // The deepest nesting accepted. One counter covers parenthesised and bracketed
+    // expressions, prefix chains (- - x), assignments and conditionals nested in one another,
+    // blocks, unbraced statement bodies (如果 (a) 如果 (b) ..., 否则 如果 ...) and functions or
+    // classes declared inside bodies; the body of a function or method is level 0. Beyond it
+    // the message "表达式或语句嵌套过深，请简化代码" is reported once and the too-deep part is
+    // stepped over, so no source can exhaust the stack.
     static constexpr int maxNestingDepth = 512;
 
     Parser();
@@ -212,8 +217,6 @@ public:
     bool isClassName(const QString &name) const { return !resolveClassName(name).isEmpty(); }
 
 private:
-    friend struct ParserTestAccess;
-
     // Cursor
     const Lexer::Token &currentToken() const
     {
