@@ -158,6 +158,47 @@ QVector<NamedPattern> namedPatterns(std::initializer_list<const char *> names,
     return list;
 }
 
+// Just after the body that opens at `open` and the line breaks that follow it; -1 when the body
+// does not close.
+int bodyEnd(const QString &text, int open)
+{
+    int braces = 0;
+    for (int i = open; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('{')) {
+            ++braces;
+        } else if (c == QLatin1Char('}') && --braces == 0) {
+            int end = i + 1;
+            while (end < text.size()
+                   && (text.at(end) == QLatin1Char('\r') || text.at(end) == QLatin1Char('\n')))
+                ++end;
+            return end;
+        }
+    }
+    return -1;
+}
+
+// Just after the declaration whose parameter list opens at `open`: after its ";", or after its
+// body; -1 when it does not end.
+int declarationEnd(const QString &text, int open)
+{
+    int depth = 0;
+    for (int i = open; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            if (depth > 0)
+                --depth;
+        } else if (depth == 0 && c == QLatin1Char(';')) {
+            return i + 1;
+        } else if (depth == 0 && c == QLatin1Char('{')) {
+            return bodyEnd(text, i);
+        }
+    }
+    return -1;
+}
+
 QString removeDefinitions(const QString &text, const QString &name, const QRegularExpression &head)
 {
     if (text.isEmpty() || name.isEmpty())
@@ -179,38 +220,7 @@ QString removeDefinitions(const QString &text, const QString &name, const QRegul
         const int p = out.indexOf(QLatin1Char('('), qMax(s, matchEnd - 1));
         if (p < 0)
             break;
-        int e = -1;
-        int depth = 0;
-        for (int i = p; i < out.size(); ++i) {
-            const QChar c = out.at(i);
-            if (c == QLatin1Char('(')) {
-                ++depth;
-            } else if (c == QLatin1Char(')')) {
-                if (depth > 0)
-                    --depth;
-            } else if (depth == 0 && c == QLatin1Char(';')) {
-                e = i + 1;
-                break;
-            } else if (depth == 0 && c == QLatin1Char('{')) {
-                int braces = 0;
-                for (int j = i; j < out.size(); ++j) {
-                    const QChar b = out.at(j);
-                    if (b == QLatin1Char('{')) {
-                        ++braces;
-                    } else if (b == QLatin1Char('}')) {
-                        if (--braces == 0) {
-                            e = j + 1;
-                            while (e < out.size()
-                                   && (out.at(e) == QLatin1Char('\r')
-                                       || out.at(e) == QLatin1Char('\n')))
-                                ++e;
-                            break;
-                        }
-                    }
-                }
-                break;
-            }
-        }
+        const int e = declarationEnd(out, p);
         if (e < 0)
             break; // unterminated parameter list or body: leave the rest as it is
         out.replace(s, e - s, QStringLiteral("\n"));
