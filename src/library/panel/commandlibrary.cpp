@@ -401,6 +401,15 @@ void CommandLibrary::addSupportLibraries()
     const std::shared_ptr<const StdlibRegistry> registry = loader.snapshot();
     const QList<StdlibCommandInfo> allLibraryCommands = registry->allCommands();
 
+    // A shown record is the one looked up under its name, also over a built-in of that name.
+    auto addRecordItem
+        = [this](QTreeWidgetItem *parent, const QString &text, const StdlibCommandInfo &c,
+                 const QString &kind, const QString &category) {
+              const CommandInfo info = commandInfoFrom(c, category);
+              commands.insert(c.name, info);
+              addCommandItem(parent, text, c.name, kind, info);
+          };
+
     QTreeWidgetItem *externalRoot = nullptr;
     for (const StdlibLibraryInfo &library : registry->libraries) {
         if (library.hidden)
@@ -458,9 +467,7 @@ void CommandLibrary::addSupportLibraries()
             const QString group = groupName(k.category);
             const QString category = g + QLatin1Char('/') + group;
             QTreeWidgetItem *groupItem = newChild(libraryItem, group);
-            const CommandInfo classInfo = commandInfoFrom(k, category);
-            commands.insert(k.name, classInfo);
-            addCommandItem(groupItem, k.name, k.name, QStringLiteral("class"), classInfo);
+            addRecordItem(groupItem, k.name, k, QStringLiteral("class"), category);
 
             const QList<StdlibCommandInfo> classMembers = members.value(k.name);
             QList<StdlibCommandInfo> methods;
@@ -472,9 +479,7 @@ void CommandLibrary::addSupportLibraries()
                 for (const StdlibCommandInfo &m : list) {
                     const QString text
                         = m.name.startsWith(prefix) ? m.name.mid(prefix.size()) : m.name;
-                    const CommandInfo memberInfo = commandInfoFrom(m, category);
-                    commands.insert(m.name, memberInfo);
-                    addCommandItem(groupItem, text, m.name, kind, memberInfo);
+                    addRecordItem(groupItem, text, m, kind, category);
                 }
             };
             addMembers(methods, QStringLiteral("method"));
@@ -499,11 +504,8 @@ void CommandLibrary::addSupportLibraries()
                 }
                 if (!constantsItem)
                     continue;
-                for (const StdlibCommandInfo &c : records) {
-                    const CommandInfo info = commandInfoFrom(c, constantsCategory);
-                    commands.insert(c.name, info);
-                    addCommandItem(constantsItem, c.name, c.name, QString(), info);
-                }
+                for (const StdlibCommandInfo &c : records)
+                    addRecordItem(constantsItem, c.name, c, QString(), constantsCategory);
                 continue;
             }
             const QString category = g + QLatin1Char('/') + it.key();
@@ -512,11 +514,8 @@ void CommandLibrary::addSupportLibraries()
                 groupItem = newChild(libraryItem, it.key());
                 categoryItems.insert(category, groupItem);
             }
-            for (const StdlibCommandInfo &c : records) {
-                const CommandInfo info = commandInfoFrom(c, category);
-                commands.insert(c.name, info);
-                addCommandItem(groupItem, c.name, c.name, QString(), info);
-            }
+            for (const StdlibCommandInfo &c : records)
+                addRecordItem(groupItem, c.name, c, QString(), category);
         }
         categoryItems.insert(g, libraryItem);
     }
