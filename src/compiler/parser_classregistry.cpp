@@ -243,23 +243,37 @@ QString Parser::readMemberType(int &index) const
 
 void Parser::skipMemberTail(int &index) const
 {
+    // A member runs to the next member keyword or to the class's closing brace. What it opens
+    // itself (a default value's brackets and braces, a method's parameter list and body) is
+    // stepped over whole, so a 属性 or 方法 in there does not end it. A "}" that closes nothing
+    // of the member is the class's own, also inside an unclosed bracket, so that one unbalanced
+    // default value cannot swallow the classes after it.
     int parens = 0;
     int brackets = 0;
+    int braces = 0;
     const int size = tokens.size();
     while (index < size) {
         const int type = tokens.at(index).type;
         if (type == Lexer::EndOfInput)
             return;
-        if (type == Lexer::RightBrace && parens == 0 && brackets == 0)
-            return;
-        if (type == Lexer::LeftParen)
+        if (type == Lexer::RightBrace) {
+            if (braces == 0)
+                return;
+            --braces;
+        } else if (type == Lexer::LeftBrace) {
+            ++braces;
+        } else if (type == Lexer::LeftParen) {
             ++parens;
-        else if (type == Lexer::RightParen && parens > 0)
+        } else if (type == Lexer::RightParen && parens > 0) {
             --parens;
-        else if (type == Lexer::LeftBracket)
+        } else if (type == Lexer::LeftBracket) {
             ++brackets;
-        else if (type == Lexer::RightBracket && brackets > 0)
+        } else if (type == Lexer::RightBracket && brackets > 0) {
             --brackets;
+        } else if ((type == Lexer::KeywordProperty || type == Lexer::KeywordMethod) && parens == 0
+                   && brackets == 0 && braces == 0) {
+            return;
+        }
         ++index;
     }
 }
@@ -299,7 +313,9 @@ void Parser::collectUserClasses()
         skipBalancedBlock(i);
     }
 
-    // Pass 2: the members the body walk can see before the first property-like member.
+    // Pass 2: every member of each body. A class that is only pre-scanned (a type of a
+    // type-definition file, for one) is never declared in the parsed source, so what is
+    // recorded here is all the registry ever learns of it.
     headerSearchFailedFrom = -1;
     for (int i = 0; i < size;) {
         if (tokens.at(i).type != Lexer::KeywordClass) {
@@ -337,6 +353,8 @@ void Parser::collectUserClasses()
                                         {methodName, methodName, QStringLiteral("void")});
                     ++i;
                 }
+                // Its parameters are no members of the class.
+                skipMemberTail(i);
                 continue;
             }
             const bool isProperty = token.type == Lexer::KeywordProperty;

@@ -752,18 +752,32 @@ void TestParser::preScan_data()
                                << "ZQ_User_我的 学生_t"
                                << ""
                                << "";
-    QTest::newRow("first property only")
-        << "类 人 { 属性 文本 名字 属性 整数 年龄 方法 说话() { } }"
-        << "人"
-        << "ZQ_User_人_t"
-        << ""
-        << "名字:wstring";
+    // Every member is recorded, and a method's typed parameters are none of the class's
+    // properties. (Deliberately mended: the scan used to stop after the first property-like
+    // member, which left classes that are only pre-scanned with one field, and took a method's
+    // first parameter for a property.)
+    QTest::newRow("every member") << "类 人 { 属性 文本 名字 属性 整数 年龄 方法 说话() { } }"
+                                  << "人"
+                                  << "ZQ_User_人_t"
+                                  << "说话:void"
+                                  << "名字:wstring,年龄:intptr_t";
     QTest::newRow("method then typed parameter")
         << "类 人 { 方法 设置(整数 值) { } 属性 文本 名字 }"
         << "人"
         << "ZQ_User_人_t"
         << "设置:void"
-        << "值:intptr_t";
+        << "名字:wstring";
+    QTest::newRow("member keywords inside a method body")
+        << "类 人 { 方法 甲(文本 t) 整数 { 属性 整数 内 方法 乙 } 属性 逻辑 开 = (1 > 0) 方法 丙 }"
+        << "人"
+        << "ZQ_User_人_t"
+        << "丙:void,甲:void"
+        << "开:bool";
+    QTest::newRow("plain member lines") << "类 人 { 整数 a = [1, 2] 属性 小数 b }"
+                                        << "人"
+                                        << "ZQ_User_人_t"
+                                        << ""
+                                        << "a:intptr_t,b:double";
     QTest::newRow("methods before property") << "类 人 { 方法 甲() 方法 乙() 属性 单浮点 x }"
                                              << "人"
                                              << "ZQ_User_人_t"

@@ -569,9 +569,10 @@ void TestParserStatements::abandonedClassIsNotRegistered()
     ParseResult result = parseWith(parser, u("类 甲 { 属性 整数 x 公开 属性 文本 a }"));
     QVERIFY(!result.errors.isEmpty());
     QCOMPARE(result.root->child(0)->type, int(Parser::NodeDeclaration)); // the global 文本 a
-    // Only the pre-scan stub is left: its first property, nothing of the declaration.
+    // Only the pre-scan stub is left: the members the pre-scan found, nothing of the
+    // declaration. (Deliberately mended: the pre-scan used to keep only the first property.)
     const Parser::ClassInfo info = parser.classRegistry().value(u("甲"));
-    QCOMPARE(info.properties.keys(), QStringList {u("x")});
+    QCOMPARE(info.properties.keys(), QStringList({u("a"), u("x")}));
     QVERIFY(info.methods.isEmpty());
 
     result = parseWith(parser, u("类 乙 { 属性 数组 分数[ }"));
