@@ -343,8 +343,9 @@ void TestSemanticCalls::emptyValues()
 
 void TestSemanticCalls::authoredCatalogueLines_data()
 {
-    // The edge cases again, checked against the catalogue the program ships, for every command
-    // whose shipped syntax line is the one these rules were written for.
+    // The edge cases again, checked against the catalogue the program ships. The shipped syntax
+    // text must be the one each row quotes: the checks read argument counts and kinds from it,
+    // so a different text changes which calls they accept.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("syntax");
     QTest::addColumn<QString>("statements");
@@ -406,10 +407,7 @@ void TestSemanticCalls::authoredCatalogueLines()
         QVERIFY(parseBuiltinCommandsJson(builtinCommandsResourcePath(), shipped));
         shippedSyntax = shipped.commands.value(name).syntax;
     }
-    if (shippedSyntax != syntax) {
-        QSKIP(qPrintable(
-            QStringLiteral("the shipped catalogue writes %1 as \"%2\"").arg(name, shippedSyntax)));
-    }
+    QCOMPARE(shippedSyntax, syntax);
     ParsedProgram program(QStringLiteral("函数 任务() {\n}\n") + inFunction(statements));
     QCOMPARE(program.parseErrors(), QStringList());
     QCOMPARE(runSemanticChecks(program.root.get(), nullptr, program.services), expected);

@@ -2,6 +2,8 @@
 // record, the categories keep the size the command library panel is laid out for, every syntax
 // line reads cleanly with the syntax reader of the support libraries, and the argument counts the
 // syntax lines promise agree with the runtime functions and the translator's default arguments.
+// A syntax text may hold several call forms, one per line; the pre-generation checks read them
+// line by line, so each line is given to the reader by itself.
 //
 // The reference lists live in data/catalogue_content/ and are read here directly; nothing of the
 // catalogue's generator is used, so a hand edit of the JSON is checked as strictly as a generated
@@ -151,8 +153,24 @@ QStringList topLevelPieces(const QString &line)
     return pieces;
 }
 
-// What is wrong with one syntax text and its derived parameters; empty when it reads cleanly.
-QString syntaxProblem(const QString &syntax, const QList<StdlibParamInfo> &specs)
+// The parameters the reader derives from each line of a syntax text.
+QList<QList<StdlibParamInfo>> lineSpecsOf(const QString &syntax, bool *ok)
+{
+    return paramSpecsOf(syntax.split(QLatin1Char('\n')), ok);
+}
+
+// A bracketed piece that holds several parameters ("[参数2, ...]"): the checks count it as one
+// optional position.
+bool isOptionalGroup(const QString &piece)
+{
+    return piece.startsWith(QLatin1Char('[')) && piece.endsWith(QLatin1Char(']'))
+        && topLevelPieces(QStringLiteral("组(") + piece.mid(1, piece.size() - 2) + QLatin1Char(')'))
+               .size()
+        > 1;
+}
+
+// What is wrong with one call form and the parameters the reader derives from it.
+QString formProblem(const QString &line, const QList<StdlibParamInfo> &specs)
 {
     static const QSet<QString> typeWords = {
         QStringLiteral("文本"),   QStringLiteral("整数"),   QStringLiteral("小数"),
@@ -161,34 +179,93 @@ QString syntaxProblem(const QString &syntax, const QList<StdlibParamInfo> &specs
         QStringLiteral("长整数"), QStringLiteral("字节集"), QStringLiteral("日期时间"),
         QStringLiteral("函数"),
     };
-    const QString first = syntax.section(QLatin1Char('\n'), 0, 0).trimmed();
-    if (first.isEmpty())
-        return QStringLiteral("empty first line");
-    if (!isCallForm(first))
-        return QString();
-    if (syntax.contains(QLatin1Char('\n')))
-        return QStringLiteral("a call form must stand on one line");
-    const QStringList pieces = topLevelPieces(first);
+    const QStringList pieces = topLevelPieces(line);
     int counted = 0;
-    for (const QString &piece : pieces) {
+    bool groupTail = false;
+    for (int k = 0; k < pieces.size(); ++k) {
+        const QString &piece = pieces.at(k);
         if (piece.isEmpty())
             return QStringLiteral("empty parameter");
         if (piece == QLatin1String("..."))
             continue;
         if (piece.startsWith(QLatin1Char('[')) != piece.endsWith(QLatin1Char(']')))
             return QStringLiteral("unbalanced brackets in \"%1\"").arg(piece);
+        if (isOptionalGroup(piece)) {
+            // The support-library reader splits only at parentheses, so it reads the group's
+            // inner commas as further parameters; the group is therefore checked as a parameter
+            // list of its own, and only as the last piece, where nothing after it is miscounted.
+            if (k != pieces.size() - 1)
+                return QStringLiteral("the group \"%1\" must be the last parameter").arg(piece);
+            const QString inner = QStringLiteral("组(") + piece.mid(1, piece.size() - 2).trimmed()
+                + QLatin1Char(')');
+            bool ok = false;
+            const QList<QList<StdlibParamInfo>> innerSpecs = paramSpecsOf({inner}, &ok);
+            if (!ok)
+                return QStringLiteral("the reader did not take \"%1\"").arg(piece);
+            const QString problem = formProblem(inner, innerSpecs.value(0));
+            if (!problem.isEmpty())
+                return QStringLiteral("in \"%1\": %2").arg(piece, problem);
+            groupTail = true;
+            break;
+        }
         ++counted;
     }
-    if (counted != specs.size())
+    if (groupTail ? specs.size() < counted : specs.size() != counted)
         return QStringLiteral("%1 parameters for the checks, %2 for the library reader")
             .arg(counted)
             .arg(specs.size());
-    for (const StdlibParamInfo &spec : specs) {
+    for (int k = 0; k < counted; ++k) {
+        const StdlibParamInfo &spec = specs.at(k);
         if (!typeWords.contains(spec.type))
             return QStringLiteral("unknown type word \"%1\"").arg(spec.type);
-        const QString name = spec.name.section(QLatin1String(" = "), 0, 0).trimmed();
+        // A parameter of several kinds ("整数/文本 进程ID或名称"): the reader takes the leading
+        // type word as the type and leaves "/文本 进程ID或名称" as the name, and the checks accept
+        // an argument of any of the kinds. Every further kind must be a type word as well.
+        QString name = spec.name;
+        while (name.startsWith(QLatin1Char('/'))) {
+            int end = 1;
+            while (end < name.size() && name.at(end) != QLatin1Char(' ')
+                   && name.at(end) != QLatin1Char('/'))
+                ++end;
+            const QString kind = name.mid(1, end - 1);
+            if (!typeWords.contains(kind))
+                return QStringLiteral("unknown type word \"%1\" in \"%2/%3\"")
+                    .arg(kind, spec.type, spec.name.mid(1));
+            name = name.mid(end);
+        }
+        name = name.section(QLatin1String(" = "), 0, 0).trimmed();
         if (name.isEmpty() || name.contains(QRegularExpression(QStringLiteral("[\\s\\[\\](),]"))))
             return QStringLiteral("bad parameter name \"%1\"").arg(spec.name);
+    }
+    return QString();
+}
+
+QString calledName(const QString &form)
+{
+    return form.left(form.indexOf(QLatin1Char('('))).trimmed();
+}
+
+// What is wrong with one syntax text and the parameters derived from each of its lines; empty
+// when it reads cleanly. When the first line is a call form, every line is a form of the same
+// command.
+QString syntaxProblem(const QString &syntax, const QList<QList<StdlibParamInfo>> &lineSpecs)
+{
+    const QStringList lines = syntax.split(QLatin1Char('\n'));
+    const QString first = lines.first().trimmed();
+    if (first.isEmpty())
+        return QStringLiteral("empty first line");
+    if (!isCallForm(first))
+        return QString();
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString form = lines.at(i).trimmed();
+        if (!isCallForm(form) || calledName(form) != calledName(first))
+            return QStringLiteral("line %1 \"%2\" is not a call form of %3")
+                .arg(i + 1)
+                .arg(form, calledName(first));
+        const QString problem = formProblem(form, lineSpecs.value(i));
+        if (!problem.isEmpty())
+            return lines.size() == 1 ? problem
+                                     : QStringLiteral("line %1: %2").arg(i + 1).arg(problem);
     }
     return QString();
 }
@@ -284,29 +361,36 @@ private slots:
     void categoryCountsFollowThePanelLayout();
     void everySyntaxReadsCleanly();
     void noRecordWithoutDescription();
+    void syntaxRuleTakesTheWrittenForms_data();
+    void syntaxRuleTakesTheWrittenForms();
     void arityCheckCatchesWrongSyntax_data();
     void arityCheckCatchesWrongSyntax();
     void commandArgumentCountsAgreeWithRuntime();
 
 private:
-    QHash<QString, QList<StdlibParamInfo>> m_specs; // by written name
+    QHash<QString, QList<QList<StdlibParamInfo>>> m_specs; // by written name, one per line
 };
 
 void TestCatalogueContent::initTestCase()
 {
     const BuiltinCommandCatalogue &catalogue = shippedCatalogue();
     QVERIFY(catalogue.isLoaded());
-    QStringList names;
-    QStringList syntaxes;
+    // All lines of all records go to the reader at once; each record then takes its own lines.
+    QStringList lines;
+    QList<int> lineCounts;
     for (const BuiltinCommandRecord &record : catalogue.records) {
-        names.append(record.writtenName);
-        syntaxes.append(record.info.syntax);
+        const QStringList own = record.info.syntax.split(QLatin1Char('\n'));
+        lines += own;
+        lineCounts.append(own.size());
     }
     bool ok = false;
-    const QList<QList<StdlibParamInfo>> specs = paramSpecsOf(syntaxes, &ok);
+    const QList<QList<StdlibParamInfo>> specs = paramSpecsOf(lines, &ok);
     QVERIFY2(ok, "the support-library reader did not take the syntax texts");
-    for (int i = 0; i < names.size(); ++i)
-        m_specs.insert(names.at(i), specs.at(i));
+    int next = 0;
+    for (int i = 0; i < catalogue.records.size(); ++i) {
+        m_specs.insert(catalogue.records.at(i).writtenName, specs.mid(next, lineCounts.at(i)));
+        next += lineCounts.at(i);
+    }
 }
 
 void TestCatalogueContent::builtinNamesHaveRecords()
@@ -425,6 +509,40 @@ void TestCatalogueContent::noRecordWithoutDescription()
     QVERIFY2(empty.isEmpty(), qPrintable(empty.join(QLatin1Char(' '))));
 }
 
+void TestCatalogueContent::syntaxRuleTakesTheWrittenForms_data()
+{
+    QTest::addColumn<QString>("syntax");
+    QTest::addColumn<bool>("fine");
+
+    QTest::newRow("one of several kinds") << "结束进程(整数/文本 进程ID或名称)" << true;
+    QTest::newRow("several kinds after plain parameters")
+        << "写注册表(文本 路径, 文本 名称, 文本/整数 值)" << true;
+    QTest::newRow("a kind that is no type word") << "结束进程(整数/字符串 进程)" << false;
+    QTest::newRow("type word glued to the name") << "取文本(文本数组 名称)" << false;
+    QTest::newRow("two forms with a callback and an optional tail")
+        << "启动线程(&函数名)\n启动线程(&函数名, 参数1, [参数2, ...])" << true;
+    QTest::newRow("second line of another command")
+        << "启动线程(&函数名)\n结束线程(&函数名)" << false;
+    QTest::newRow("second line without a call form") << "启动线程(&函数名)\n说明文字" << false;
+    QTest::newRow("optional group before other parameters")
+        << "启动线程([参数2, ...], &函数名)" << false;
+    QTest::newRow("optional group with a bad parameter")
+        << "启动线程(&函数名, [参数2 甲 乙, ...])" << false;
+    QTest::newRow("property with its assignment form") << "按钮1.标题\n按钮1.标题 = 文本值" << true;
+}
+
+void TestCatalogueContent::syntaxRuleTakesTheWrittenForms()
+{
+    QFETCH(QString, syntax);
+    QFETCH(bool, fine);
+
+    bool ok = false;
+    const QList<QList<StdlibParamInfo>> specs = lineSpecsOf(syntax, &ok);
+    QVERIFY(ok);
+    const QString problem = syntaxProblem(syntax, specs);
+    QVERIFY2(problem.isEmpty() == fine, qPrintable(problem));
+}
+
 void TestCatalogueContent::arityCheckCatchesWrongSyntax_data()
 {
     QTest::addColumn<QString>("syntax");
@@ -458,9 +576,9 @@ void TestCatalogueContent::arityCheckCatchesWrongSyntax()
     QFETCH(bool, fine);
 
     bool ok = false;
-    const QList<QList<StdlibParamInfo>> specs = paramSpecsOf(QStringList {syntax}, &ok);
+    const QList<QList<StdlibParamInfo>> specs = lineSpecsOf(syntax, &ok);
     QVERIFY(ok);
-    QVERIFY(syntaxProblem(syntax, specs.value(0)).isEmpty());
+    QVERIFY(syntaxProblem(syntax, specs).isEmpty());
     const QString problem
         = arityProblem(specs.value(0), hasOpenList(syntax), Arity {fewest, most}, defaults);
     QCOMPARE(problem.isEmpty(), fine);
@@ -492,7 +610,8 @@ void TestCatalogueContent::commandArgumentCountsAgreeWithRuntime()
         if (!record.cppFunction.isEmpty() && record.cppFunction != function)
             failures.append(QStringLiteral("%1: cppFunction %2, the translator calls %3")
                                 .arg(name, record.cppFunction, function));
-        const QList<StdlibParamInfo> specs = m_specs.value(record.writtenName);
+        // The first line is the form the editor inserts and the one the checks take apart.
+        const QList<StdlibParamInfo> specs = m_specs.value(record.writtenName).value(0);
         if (!arities.contains(function)) {
             // No runtime signature is known; the default table alone still bounds the call.
             const QStringList texts = defaults.value(function);

@@ -26,8 +26,9 @@ Tables (UTF-8, tab-separated; a line that starts with "# " is a comment):
 
 Command rows: name, category, parameters, return type, description, example, explanations.
   parameters: descriptors separated by " ; " ("文本 路径", "[整数 长度 = 0]", "...",
-              "函数 回调"); "@" takes the descriptors of the editor hint table; "()" or an empty
-              cell means a call without arguments; "-" means no call form (the syntax is the name).
+              "函数 回调", "整数/文本 进程" for one of several kinds); "@" takes the descriptors
+              of the editor hint table; "()" or an empty cell means a call without arguments;
+              "-" means no call form (the syntax is the name).
   example:    Z++ lines separated by "\\n"; empty means "build one from the syntax".
   explanations: "名称: 说明" texts separated by " ; ", one per parameter; empty means "derive
               them from the descriptors".
@@ -49,9 +50,16 @@ OUTPUT = os.path.join(ROOT, "resources", "commands", "builtin_commands.json")
 REFERENCE = os.path.join(ROOT, "tests", "library", "data", "catalogue_content")
 
 # The words a syntax line may put before a parameter name; the pre-generation checks and the
-# support-library reader understand these and nothing else (a callback is typed 函数).
+# support-library reader understand these and nothing else (a callback is typed 函数). A
+# parameter that takes one of several kinds names them joined by "/" ("整数/文本"): the checks
+# accept an argument of any of them.
 TYPE_WORDS = ["文本", "整数", "小数", "通用", "句柄", "数组", "逻辑", "双浮点", "单浮点", "长整数",
               "字节集", "日期时间", "函数"]
+
+
+def is_type_word(ptype):
+    return all(word in TYPE_WORDS for word in ptype.split("/"))
+
 
 RECORD_KEYS = ["name", "category", "description", "syntax", "returnType", "example", "note",
                "parameters", "cppFunction", "aliases", "type"]
@@ -115,7 +123,7 @@ def check_descriptor(desc, where):
     ptype, name, default, optional, variadic = parse_descriptor(desc)
     if variadic:
         return
-    if ptype not in TYPE_WORDS:
+    if not is_type_word(ptype):
         raise TableError("%s: type word %r is not one the syntax readers know" % (where, ptype))
     bad = set("()（），,[]; ") & set(name)
     if bad:
@@ -152,7 +160,7 @@ def explain(desc):
     ptype, name, default, optional, variadic = parse_descriptor(desc)
     if variadic:
         return None
-    text = TYPE_TEXT.get(ptype, ptype)
+    text = "或".join(TYPE_TEXT.get(word, word) for word in ptype.split("/"))
     if meaning_of(name):
         text += "，" + meaning_of(name)
     if default is not None:
@@ -181,6 +189,7 @@ SAMPLE_BY_NAME = [
 
 def sample_value(desc):
     ptype, name, default, optional, variadic = parse_descriptor(desc)
+    ptype = ptype.split("/")[0]  # of several kinds, the first is shown
     if ptype == "函数":
         return "&处理函数"
     if ptype in ("文本", "日期时间"):
