@@ -9,17 +9,6 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-namespace {
-
-// The library classes exactly as a new parser registers them, before any user class is seen.
-const ClassRegistryMap &libraryClassRegistry()
-{
-    static const ClassRegistryMap registry = Parser().classRegistry();
-    return registry;
-}
-
-} // namespace
-
 ParseHelper::ParseHelper(Lexer *lexer, Parser *parser, QObject *parent)
     : QObject(parent)
     , m_lexer(lexer)
@@ -80,7 +69,7 @@ void ParseHelper::preScanZppDir(const QString &projectPath)
     }
 
     // Classes deleted from the project since the last scan must not stay registered.
-    m_parser->classRegistry() = libraryClassRegistry();
+    m_parser->resetUserClasses();
 
     const QDir dir(scanFolder);
     const auto filesMatching = [&dir](const QString &pattern) {

@@ -92,7 +92,6 @@ Parser::ASTNode *Parser::parse(const QList<Lexer::Token> &list)
     parenMatchBuilt = false;
     if (userClassesStale)
         resetUserClasses();
-    userClassesStale = false;
     collectUserClasses();
     pos = 0;
     ASTNode *root = parseProgram();

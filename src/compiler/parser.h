@@ -215,6 +215,9 @@ public:
     // The registry key a class name denotes (exact, then by NFKC form), or an empty text.
     QString resolveClassName(const QString &name) const;
     bool isClassName(const QString &name) const { return !resolveClassName(name).isEmpty(); }
+    // Drops every user class, leaving the library classes exactly as a new parser has them, so
+    // that classes deleted from a project do not outlive it.
+    void resetUserClasses();
 
 private:
     // Cursor
@@ -299,7 +302,6 @@ private:
     void storeClass(const QString &key, const ClassInfo &info);
     void rebuildIndexes() const;
     QString classKeyForCppName(const QString &cppName) const;
-    void resetUserClasses();
     void collectUserClasses();
     bool readClassHeader(int &index, QString &name);
     QString registerUserClassStub(const QString &name);

@@ -126,6 +126,7 @@ void Parser::resetUserClasses()
     registry.clear();
     indexesValid = false;
     registerLibraryClasses();
+    userClassesStale = false;
 }
 
 void Parser::preScanClasses(const QList<Lexer::Token> &list)
@@ -134,7 +135,6 @@ void Parser::preScanClasses(const QList<Lexer::Token> &list)
         // First pre-scan of a new build: classes deleted from the project since the previous
         // build must not survive into this one.
         resetUserClasses();
-        userClassesStale = false;
     }
     const QList<Lexer::Token> savedTokens = tokens;
     const int savedPos = pos;

@@ -885,6 +885,20 @@ void TestParser::stateDoesNotLeakAcrossParses()
     QVERIFY(parser.classRegistry().contains(QStringLiteral("丁")));
     // The error list belongs to the last parse and survives a pre-scan.
     QVERIFY(parser.errorList().isEmpty());
+
+    // An explicit reset leaves the library classes exactly as a new parser has them, also one
+    // that a user class had extended.
+    parser.preScanClasses(lex(QStringLiteral("类 HTTP类 { 属性 整数 额外 }")));
+    QVERIFY(parser.classRegistry()
+                .value(QStringLiteral("HTTP类"))
+                .properties.contains(QStringLiteral("额外")));
+    parser.resetUserClasses();
+    QCOMPARE(parser.classRegistry().keys(), Parser().classRegistry().keys());
+    QVERIFY(!parser.classRegistry()
+                 .value(QStringLiteral("HTTP类"))
+                 .properties.contains(QStringLiteral("额外")));
+    QVERIFY(!parser.isClassName(QStringLiteral("丁")));
+    QVERIFY(parser.isClassName(QStringLiteral("ＨＴＴＰ类")));
 }
 
 void TestParser::metaTypes()
