@@ -20,9 +20,6 @@ class ParseHelper : public QObject
     Q_OBJECT
 
 public:
-    // Source files larger than this are neither merged into a build nor pre-scanned.
-    static constexpr qint64 maxSourceFileBytes = 50331648;
-
     // Takes ownership of both; either may be null, which turns the slots that need it into
     // no-ops with empty results.
     ParseHelper(Lexer *lexer, Parser *parser, QObject *parent = nullptr);

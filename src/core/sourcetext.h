@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+// Source files larger than this (48 MiB) are neither merged into a build nor pre-scanned: no
+// hand-written source comes near it, and reading such a file whole would only exhaust memory.
+constexpr qint64 maxSourceFileBytes = 50331648;
+
 // The three-byte UTF-8 byte-order mark EF BB BF.
 const QByteArray &utf8BomBytes();
 

@@ -1,5 +1,6 @@
 #include "parsehelper.h"
 #include "parsertestutil.h"
+#include "sourcetext.h"
 
 #include <QDir>
 #include <QFile>
@@ -318,14 +319,14 @@ void TestParseHelper::preScanSkipsOversizedFiles()
     const QString big = project.filePath(QStringLiteral("source/大.zd"));
     writeFile(big, "类型 大 { 整数 x }\n");
     QFile bigFile(big);
-    QVERIFY(bigFile.resize(ParseHelper::maxSourceFileBytes + 1));
+    QVERIFY(bigFile.resize(maxSourceFileBytes + 1));
     const QString bigZt = project.filePath(QStringLiteral("source/大二.zt"));
     writeFile(bigZt, "大二 {\n 整数 x\n}\n");
     QFile bigZtFile(bigZt);
-    QVERIFY(bigZtFile.resize(ParseHelper::maxSourceFileBytes + 1));
+    QVERIFY(bigZtFile.resize(maxSourceFileBytes + 1));
     // A file of exactly the limit is still scanned.
     QByteArray atLimit("类 小 { }\n");
-    atLimit.append(QByteArray(int(ParseHelper::maxSourceFileBytes) - atLimit.size(), ' '));
+    atLimit.append(QByteArray(int(maxSourceFileBytes) - atLimit.size(), ' '));
     writeFile(project.filePath(QStringLiteral("source/小.zc")), atLimit);
 
     QTest::ignoreMessage(
