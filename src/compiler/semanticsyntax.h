@@ -30,7 +30,8 @@ struct SyntaxParameter
     }
 };
 
-// Kind of a property by its name (already trimmed and NFKC-normalised); exact comparison.
+// Kind of a property by its name (already trimmed and NFKC-normalised); exact comparison. The
+// build check and the editor's live check judge property literals by this one table.
 PropertyValueKind propertyValueKind(const QString &name);
 
 // Positions (from 0) of the callback parameters in the first form of a syntax text.

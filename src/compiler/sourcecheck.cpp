@@ -1,6 +1,7 @@
 #include "sourcecheck.h"
 
 #include "namecatalogue.h"
+#include "semanticsyntax.h"
 
 #include <QRegularExpression>
 #include <QVector>
@@ -150,38 +151,34 @@ KnownNames &knownNamesTable()
     return table;
 }
 
-QSet<QString> normalisedSet(std::initializer_list<const char16_t *> words)
+// The value patterns of the property check, compiled once.
+struct PropertyPatterns
 {
-    QSet<QString> set;
-    for (const char16_t *word : words)
-        set.insert(QString::fromUtf16(word).normalized(QString::NormalizationForm_KC));
-    return set;
-}
-
-struct PropertyTables
-{
-    QSet<QString> textPropertyNames
-        = normalisedSet({u"标题", u"文本", u"内容", u"提示文本", u"占位文本", u"提示横幅",
-                         u"字体名称", u"密码字符", u"注释文本", u"备解", u"选中文本"});
-    QSet<QString> numericPropertyNames = normalisedSet(
-        {u"左边",     u"顶边",       u"宽度",     u"高度",     u"字体大小", u"最大长度",
-         u"Tab顺序",  u"透明度",     u"最小宽度", u"最小高度", u"最大宽度", u"最大高度",
-         u"选中索引", u"选中项索引", u"当前索引", u"值",       u"最小值",   u"最大值",
-         u"步长",     u"页步长",     u"单行步长", u"刻度间隔", u"当前标签", u"X",
-         u"Y",        u"x",          u"y",        u"left",     u"top",      u"width",
-         u"height"});
-    QSet<QString> logicalPropertyNames = normalisedSet(
-        {u"可见", u"启用", u"粗体", u"斜体", u"只读", u"密码模式", u"默认按钮", u"取消按钮",
-         u"扁平样式", u"自动换行", u"自动大小", u"横幅始终显示", u"三态"});
     QRegularExpression assignment {QStringLiteral("^(.+\\.[^\\s=]+)\\s*=\\s*(.+)\\s*$")};
     QRegularExpression integer {QStringLiteral("^-?\\d+$")};
     QRegularExpression decimal {QStringLiteral("^-?\\d+\\.\\d+$")};
 };
 
-const PropertyTables &propertyTables()
+// The value kind that fits a property, from the property-kind table the build check reads too.
+ValueKind fittingValueKind(const QString &property)
 {
-    static const PropertyTables tables;
-    return tables;
+    switch (Semantic::propertyValueKind(property)) {
+    case Semantic::PropertyValueKind::Text:
+        return ValueKind::Text;
+    case Semantic::PropertyValueKind::Numeric:
+        return ValueKind::Number;
+    case Semantic::PropertyValueKind::Logical:
+        return ValueKind::Logical;
+    case Semantic::PropertyValueKind::None:
+        break;
+    }
+    return ValueKind::Unknown;
+}
+
+const PropertyPatterns &propertyPatterns()
+{
+    static const PropertyPatterns patterns;
+    return patterns;
 }
 
 } // namespace
@@ -344,8 +341,8 @@ ValueKind classifyPropertyValue(const QString &value)
 {
     if (value == QStringLiteral("真") || value == QStringLiteral("假"))
         return ValueKind::Logical;
-    const PropertyTables &tables = propertyTables();
-    if (tables.integer.match(value).hasMatch() || tables.decimal.match(value).hasMatch())
+    const PropertyPatterns &patterns = propertyPatterns();
+    if (patterns.integer.match(value).hasMatch() || patterns.decimal.match(value).hasMatch())
         return ValueKind::Number;
     if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
         return ValueKind::Text;
@@ -354,13 +351,13 @@ ValueKind classifyPropertyValue(const QString &value)
 
 void checkPropertyAssignments(const QString &text, QList<ZqSyntaxIssue> &issues)
 {
-    const PropertyTables &tables = propertyTables();
+    const PropertyPatterns &patterns = propertyPatterns();
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int n = 1; n <= lines.size(); ++n) {
         const QString line = withoutLineComment(lines.at(n - 1)).trimmed();
         if (line.isEmpty())
             continue;
-        const QRegularExpressionMatch match = tables.assignment.match(line);
+        const QRegularExpressionMatch match = patterns.assignment.match(line);
         if (!match.hasMatch())
             continue;
         const QString left = match.captured(1).trimmed();
@@ -373,14 +370,8 @@ void checkPropertyAssignments(const QString &text, QList<ZqSyntaxIssue> &issues)
         const QString property
             = left.mid(dot + 1).trimmed().normalized(QString::NormalizationForm_KC);
 
-        ValueKind fitting;
-        if (tables.textPropertyNames.contains(property))
-            fitting = ValueKind::Text;
-        else if (tables.numericPropertyNames.contains(property))
-            fitting = ValueKind::Number;
-        else if (tables.logicalPropertyNames.contains(property))
-            fitting = ValueKind::Logical;
-        else
+        const ValueKind fitting = fittingValueKind(property);
+        if (fitting == ValueKind::Unknown)
             continue;
 
         const ValueKind value = classifyPropertyValue(right);
