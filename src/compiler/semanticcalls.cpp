@@ -12,11 +12,6 @@ namespace Semantic {
 
 namespace {
 
-QString nfkc(const QString &text)
-{
-    return text.normalized(QString::NormalizationForm_KC);
-}
-
 // Parameter counts of a function node: all parameters, and those neither optional nor with a
 // default value.
 struct ParameterCounts

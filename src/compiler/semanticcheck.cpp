@@ -15,11 +15,6 @@ namespace Semantic {
 
 namespace {
 
-QString nfkc(const QString &text)
-{
-    return text.normalized(QString::NormalizationForm_KC);
-}
-
 // The first positive line below a node, in pre-order; without recursion, as expression chains
 // can be very deep.
 int firstLineBelow(const Node *node)
@@ -224,11 +219,6 @@ QStringList parameterTypeList(const Node *function)
     return types;
 }
 
-QString returnTypeOf(const Node *function)
-{
-    return function->attributes.value(QStringLiteral("returnType"), QStringLiteral("void"));
-}
-
 } // namespace
 
 void SemanticRun::checkOverloads()
@@ -244,8 +234,8 @@ void SemanticRun::checkOverloads()
             for (int j = i + 1; j < nodes.size(); ++j) {
                 if (types.at(i) != types.at(j))
                     continue;
-                const QString first = returnTypeOf(nodes.at(i));
-                const QString later = returnTypeOf(nodes.at(j));
+                const QString first = declaredReturnType(nodes.at(i));
+                const QString later = declaredReturnType(nodes.at(j));
                 if (first == later) {
                     errors.append(
                         Message::duplicateFunction(nodes.at(j)->line, name, nodes.at(i)->line));
@@ -458,7 +448,7 @@ QString SemanticRun::functionReturnCategory(const Node *function)
 {
     if (!function)
         return QString();
-    return canonicalTypeWord(returnTypeOf(function));
+    return canonicalTypeWord(declaredReturnType(function));
 }
 
 QString SemanticRun::userReturnType(const QString &name, const QString &className) const

@@ -88,8 +88,7 @@ void SemanticRun::scanFunction(const Node *node, const Node *parent, bool inBody
 void SemanticRun::checkReturns(const Node *function, const QString &name, const FunctionScan &scan,
                                int context)
 {
-    const QString declared
-        = function->attributes.value(QStringLiteral("returnType"), QStringLiteral("void"));
+    const QString declared = declaredReturnType(function);
     const bool returnsNothing
         = declared == QLatin1String("void") || declared == QStringLiteral("空");
     if (returnsNothing) {

@@ -22,6 +22,19 @@ namespace Semantic {
 
 using Node = Parser::ASTNode;
 
+// Names the user writes meet table names exactly first, then in this form, so that full-width
+// and half-width spellings match.
+inline QString nfkc(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_KC);
+}
+
+// A function's declared return type as written; "void" when it declares none.
+inline QString declaredReturnType(const Node *function)
+{
+    return function->attributes.value(QStringLiteral("returnType"), QStringLiteral("void"));
+}
+
 // The command records of the built-in catalogue as the check reads them: name (whole, call
 // suffix kept), syntax and return type; plus the names marked as constants.
 struct CatalogueTables
