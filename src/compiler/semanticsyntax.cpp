@@ -23,8 +23,20 @@ QString firstForm(const QString &syntax)
     return feed < 0 ? syntax : syntax.left(feed).trimmed();
 }
 
-// The type word of a parameter piece: the part before its first blank (from position 1 on),
-// else the whole piece.
+// The text between a form's first "(" and the first ")" after it, trimmed, in `inner`; false
+// when the form has no such parameter list.
+bool parameterList(const QString &form, QString *inner)
+{
+    const int open = form.indexOf(QLatin1Char('('));
+    const int close = open < 0 ? -1 : form.indexOf(QLatin1Char(')'), open);
+    if (open < 0 || open >= close)
+        return false;
+    *inner = form.mid(open + 1, close - open - 1).trimmed();
+    return true;
+}
+
+// Where a parameter piece's type word ends: its first blank from position 1 on, else -1 (the
+// piece is a name alone).
 int firstBlank(const QString &piece)
 {
     for (int i = 1; i < piece.size(); ++i) {
@@ -126,12 +138,10 @@ void syntaxArgumentRange(const QString &syntax, int *minimum, int *maximum, bool
         const QString line = raw.trimmed();
         if (line.isEmpty())
             continue;
-        const int open = line.indexOf(QLatin1Char('('));
-        const int close = open < 0 ? -1 : line.indexOf(QLatin1Char(')'), open);
-        if (open < 0 || open >= close)
+        QString inner;
+        if (!parameterList(line, &inner))
             continue;
         sawList = true;
-        const QString inner = line.mid(open + 1, close - open - 1).trimmed();
         if (inner.startsWith(ellipsis))
             manyArguments = true;
         int count = 0;
@@ -168,13 +178,8 @@ QList<SyntaxParameter> parseSyntaxParameters(const QString &syntax)
     QList<SyntaxParameter> result;
     if (syntax.isEmpty())
         return result;
-    const QString line = firstForm(syntax);
-    const int open = line.indexOf(QLatin1Char('('));
-    const int close = open < 0 ? -1 : line.indexOf(QLatin1Char(')'), open);
-    if (open < 0 || open >= close)
-        return result;
-    const QString inner = line.mid(open + 1, close - open - 1).trimmed();
-    if (inner.isEmpty())
+    QString inner;
+    if (!parameterList(firstForm(syntax), &inner) || inner.isEmpty())
         return result;
     const QString ellipsis = QStringLiteral("...");
     for (const QString &raw : splitTopLevelArguments(inner)) {
