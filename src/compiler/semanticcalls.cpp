@@ -75,29 +75,18 @@ const QSet<QString> &windowMethodNames()
     return names;
 }
 
-// The category the 时间转时间戳 rule reads from its one argument.
-QString timestampArgumentCategory(const Node *argument)
+// Whether the one argument of 时间转时间戳 is a number by that command's own narrow rule: a
+// number literal, a variable declared as a number, or any operator expression.
+bool isTimestampNumberArgument(const Node *argument)
 {
-    if (argument->type == Parser::NodeLiteral) {
-        const QString lt = argument->attribute(QStringLiteral("literalType"));
-        if (lt == QLatin1String("int"))
-            return integerCategory();
-        if (lt == QLatin1String("double"))
-            return decimalCategory();
-        if (lt == QLatin1String("string"))
-            return textCategory();
-    } else if (argument->type == Parser::NodeIdentifier) {
-        const QString vt = argument->attribute(QStringLiteral("varType"));
-        if (vt == QLatin1String("wstring"))
-            return textCategory();
-        if (vt == QLatin1String("intptr_t"))
-            return integerCategory();
-        if (vt == QLatin1String("double") || vt == QLatin1String("float"))
-            return decimalCategory();
-    } else if (argument->type == Parser::NodeBinary) {
-        return integerCategory();
-    }
-    return QString();
+    QString category;
+    if (argument->type == Parser::NodeLiteral)
+        category = literalTypeCategory(argument->attribute(QStringLiteral("literalType")));
+    else if (argument->type == Parser::NodeIdentifier)
+        category = varTypeCategory(argument->attribute(QStringLiteral("varType")));
+    else if (argument->type == Parser::NodeBinary)
+        return true;
+    return category == integerCategory() || category == decimalCategory();
 }
 
 QString dimensionWord(int n)
@@ -307,10 +296,8 @@ void SemanticRun::checkCommandCall(const Node *call, const StdlibCommandInfo &re
     if (name == timestamp || record.name == timestamp) {
         if (argc > 1) {
             errors.append(Message::timestampTooManyArguments(line, argc));
-        } else if (argc == 1) {
-            const QString category = timestampArgumentCategory(call->child(1));
-            if (category == integerCategory() || category == decimalCategory())
-                errors.append(Message::timestampNeedsText(line));
+        } else if (argc == 1 && isTimestampNumberArgument(call->child(1))) {
+            errors.append(Message::timestampNeedsText(line));
         }
     }
 
@@ -429,16 +416,7 @@ QString SemanticRun::argumentCategory(const Node *argument) const
     switch (argument->type) {
     case Parser::NodeLiteral: {
         const QString lt = argument->attribute(QStringLiteral("literalType"));
-        if (lt == QLatin1String("int"))
-            category = integerCategory();
-        else if (lt == QLatin1String("double"))
-            category = decimalCategory();
-        else if (lt == QLatin1String("string"))
-            category = textCategory();
-        else if (lt == QLatin1String("bool"))
-            category = logicalCategory();
-        else if (lt == QLatin1String("empty"))
-            category = omittedCategory();
+        category = lt == QLatin1String("empty") ? omittedCategory() : literalTypeCategory(lt);
         break;
     }
     case Parser::NodeMember: {

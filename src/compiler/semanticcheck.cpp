@@ -299,14 +299,11 @@ QString propertyReadCategory(const QString &member)
 QString literalCategory(const Node *node)
 {
     const QString lt = node->attribute(QStringLiteral("literalType")).trimmed();
-    if (lt == QLatin1String("int"))
-        return integerCategory();
-    if (lt == QLatin1String("double") || lt == QLatin1String("float"))
+    if (lt == QLatin1String("float"))
         return decimalCategory();
-    if (lt == QLatin1String("string"))
-        return textCategory();
-    if (lt == QLatin1String("bool"))
-        return logicalCategory();
+    const QString typed = literalTypeCategory(lt);
+    if (!typed.isEmpty())
+        return typed;
     const QString s = node->text.trimmed();
     bool ok = false;
     s.toLongLong(&ok, 10);

@@ -56,6 +56,17 @@ QString varTypeCategory(const QString &typeWord)
     return table.value(typeWord);
 }
 
+QString literalTypeCategory(const QString &literalType)
+{
+    static const CategoryTable table = makeTable({
+        {integerCategory(), {QStringLiteral("int")}},
+        {decimalCategory(), {QStringLiteral("double")}},
+        {textCategory(), {QStringLiteral("string")}},
+        {logicalCategory(), {QStringLiteral("bool")}},
+    });
+    return table.value(literalType);
+}
+
 QString paramTypeWordCategory(const QString &paramType)
 {
     static const CategoryTable table = makeTable({

@@ -49,6 +49,10 @@ QString canonicalTypeWord(const QString &typeWord);
 // whole and exactly ("int", "string" and "std::wstring" are unknown here).
 QString varTypeCategory(const QString &typeWord);
 
+// Category of a literal node's "literalType" word: "int", "double", "string" and "bool"
+// (compared exactly); empty for every other word.
+QString literalTypeCategory(const QString &literalType);
+
 // Category of a user-function parameter's "paramType" word; "auto" and unknown words are empty.
 QString paramTypeWordCategory(const QString &paramType);
 

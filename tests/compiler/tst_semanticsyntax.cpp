@@ -79,6 +79,11 @@ void TestSemanticSyntax::varAndParamTypes()
     QCOMPARE(paramTypeWordCategory(QStringLiteral("通用")), QStringLiteral("通用"));
     QCOMPARE(paramTypeWordCategory(QStringLiteral("auto")), QString());
     QCOMPARE(paramTypeWordCategory(QStringLiteral("字节集")), QString());
+    // Literal-type words: "float" and "empty" are no category of their own here.
+    QCOMPARE(literalTypeCategory(QStringLiteral("double")), QStringLiteral("小数"));
+    QCOMPARE(literalTypeCategory(QStringLiteral("bool")), QStringLiteral("逻辑"));
+    QCOMPARE(literalTypeCategory(QStringLiteral("float")), QString());
+    QCOMPARE(literalTypeCategory(QStringLiteral("empty")), QString());
 }
 
 void TestSemanticSyntax::categoryAcceptance_data()
