@@ -148,7 +148,7 @@ void SemanticRun::checkCall(const Node *call, const Node *parent, int line)
             // For plain variables the parser writes their C++ type ("wstring", "auto") here;
             // only a class of the registry makes an object class.
             objectClass = callee->attribute(QStringLiteral("className"));
-            if (!knownClassNames.contains(objectClass))
+            if (!classRegistryCopy.contains(objectClass))
                 objectClass.clear();
             if (objectClass.isEmpty())
                 objectClass = controlKinds.value(object->text);
@@ -389,7 +389,7 @@ const SemanticRun::SyntaxInfo &SemanticRun::syntaxInfo(const QString &syntax)
 void SemanticRun::checkUnknownName(const Node *call, const QString &name, const Node *parent,
                                    int line)
 {
-    const bool constructed = knownClassNames.contains(name)
+    const bool constructed = classRegistryCopy.contains(name)
         || (parent && parent->type == Parser::NodeDeclaration && parent->child(0) == call
             && parent->attribute(QStringLiteral("className")) == name);
     if (!constructed) {

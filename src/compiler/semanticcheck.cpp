@@ -83,8 +83,6 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
         classRegistryCopy.insert(it.key(), it.value());
     for (auto it = ownRegistry.cbegin(); it != ownRegistry.cend(); ++it)
         classRegistryCopy.insert(it.key(), it.value());
-    for (auto it = classRegistryCopy.cbegin(); it != classRegistryCopy.cend(); ++it)
-        knownClassNames.insert(it.key());
 
     StdlibLoader &loader = StdlibLoader::instance();
     if (!loader.isLoaded())
@@ -122,19 +120,18 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
             errors.append(Message::duplicateGlobal(line, it.key()));
     }
 
-    for (auto it = userFunctions.cbegin(); it != userFunctions.cend(); ++it)
-        userFunctionNames.insert(it.key());
-
+    // Class properties come from the build's own parser; without it, from the class bodies.
+    QSet<QString> classPropertyNames;
     for (const Parser::ClassInfo &info : ownRegistry) {
         for (auto it = info.properties.cbegin(); it != info.properties.cend(); ++it)
             classPropertyNames.insert(it.key());
     }
-    if (classPropertyNames.isEmpty())
-        classPropertyNames = treePropertyNames;
-
     knownNames = globalNames;
-    knownNames.unite(controlNames).unite(userFunctionNames).unite(classPropertyNames);
+    knownNames.unite(controlNames);
+    knownNames.unite(classPropertyNames.isEmpty() ? treePropertyNames : classPropertyNames);
     knownNames.unite(catalogue.constants);
+    for (const QString &name : qAsConst(userFunctionKeys))
+        knownNames.insert(name);
     for (auto it = varTypes.cbegin(); it != varTypes.cend(); ++it)
         knownNames.insert(it.key());
     QStringList nameErrors;

@@ -168,8 +168,7 @@ private:
 
     // Tables of the run.
     VarTypesMap varTypes;
-    ClassRegistryMap classRegistryCopy;
-    QSet<QString> knownClassNames;
+    ClassRegistryMap classRegistryCopy; // its keys are the known class names
     QMap<QString, QMap<QString, const Node *>> classMethods;
     // NFKC form of each trimmed key of classMethods to those keys, in ascending order.
     QHash<QString, QStringList> classKeysByForm;
@@ -185,9 +184,7 @@ private:
     QMap<QString, QList<int>> globalLines;
     // Names declared at file scope of the project's constants file, written "#name" elsewhere.
     QSet<QString> projectConstants;
-    QSet<QString> userFunctionNames;
-    QSet<QString> classPropertyNames;
-    QSet<QString> treePropertyNames;
+    QSet<QString> treePropertyNames; // properties written in class bodies
     QSet<QString> usedIdentifiers;
     SourceLineMap lineMap;
     QString constantsFile;
