@@ -277,11 +277,11 @@ QString commandTooManyArguments(int line, const QString &command, int argc, int 
 }
 
 QString commandAlternativesRefused(int line, const QString &command, const QString &ordinal,
-                                   const QString &spec)
+                                   const QString &declaredType)
 {
-    return at(
-        line,
-        QStringLiteral("%1() 函数 %2类型与声明不符（本参数支持：%3）").arg(command, ordinal, spec));
+    return at(line,
+              QStringLiteral("%1() 函数 %2类型与声明不符（本参数支持：%3）")
+                  .arg(command, ordinal, declaredType));
 }
 
 QString unknownName(int line, const QString &name)

@@ -68,7 +68,7 @@ QString commandTooFewArgumentsManyForms(int line, const QString &command, int ar
 QString commandMissingArguments(int line, const QString &command, const QString &missing);
 QString commandTooManyArguments(int line, const QString &command, int argc, int maximum);
 QString commandAlternativesRefused(int line, const QString &command, const QString &ordinal,
-                                   const QString &spec);
+                                   const QString &declaredType);
 
 // Unknown names and constructors.
 QString unknownName(int line, const QString &name);

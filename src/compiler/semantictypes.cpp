@@ -114,11 +114,11 @@ bool containsAnyOf(const QString &text, std::initializer_list<const char *> exac
     return false;
 }
 
-bool typeAlternativesAccept(const QString &spec, const QString &category)
+bool typeAlternativesAccept(const QString &declaredType, const QString &category)
 {
-    if (!spec.contains(QLatin1Char('/')))
+    if (!declaredType.contains(QLatin1Char('/')))
         return false;
-    const QStringList alternatives = spec.split(QLatin1Char('/'));
+    const QStringList alternatives = declaredType.split(QLatin1Char('/'));
     for (const QString &raw : alternatives) {
         const QString alt = raw.trimmed();
         if (alt.isEmpty())

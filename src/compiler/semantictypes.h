@@ -72,6 +72,6 @@ bool isEncodingConstantName(const QString &name);
 // Whether a parameter type written as alternatives ("整数/文本") accepts the category. A type
 // without "/" is never accepted here. An alternative 通用 accepts everything and one standing
 // for 小数 also accepts an integer.
-bool typeAlternativesAccept(const QString &spec, const QString &category);
+bool typeAlternativesAccept(const QString &declaredType, const QString &category);
 
 } // namespace Semantic

@@ -120,7 +120,7 @@ void TestSemanticSyntax::categoryAcceptance()
 
 void TestSemanticSyntax::alternatives_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("declaredType");
     QTest::addColumn<QString>("category");
     QTest::addColumn<bool>("accepted");
     QTest::newRow("text of 整数/文本")
@@ -145,10 +145,10 @@ void TestSemanticSyntax::alternatives_data()
 
 void TestSemanticSyntax::alternatives()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, declaredType);
     QFETCH(QString, category);
     QFETCH(bool, accepted);
-    QCOMPARE(typeAlternativesAccept(spec, category), accepted);
+    QCOMPARE(typeAlternativesAccept(declaredType, category), accepted);
 }
 
 void TestSemanticSyntax::encodingConstants()
