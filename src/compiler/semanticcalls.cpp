@@ -218,27 +218,27 @@ void SemanticRun::checkMemberCall(const Node *call, const QString &objectClass, 
 void SemanticRun::checkUserFunctionCall(const Node *call, const QString &name, int line)
 {
     const int argc = call->children.size() - 1;
-    const QList<const Node *> overloads = userFunctions.value(name);
+    // The first overload that takes argc arguments; failing that, the earliest of the widest.
     const Node *chosen = nullptr;
-    for (const Node *candidate : overloads) {
+    const Node *widest = nullptr;
+    ParameterCounts widestCounts;
+    widestCounts.total = -1;
+    for (const Node *candidate : userFunctions.value(name)) {
         const ParameterCounts counts = parameterCounts(candidate);
         if (counts.required <= argc && argc <= counts.total) {
             chosen = candidate;
             break;
         }
+        if (counts.total > widestCounts.total) {
+            widest = candidate;
+            widestCounts = counts;
+        }
     }
     if (!chosen) {
-        int widest = -1;
-        for (const Node *candidate : overloads) {
-            const int total = parameterCounts(candidate).total;
-            if (total > widest) {
-                widest = total;
-                chosen = candidate;
-            }
-        }
-        if (!chosen)
+        if (!widest)
             return;
-        if (argc < parameterCounts(chosen).required)
+        chosen = widest;
+        if (argc < widestCounts.required)
             errors.append(Message::noOverloadForCount(line, name, argc));
         else
             errors.append(Message::overloadTooManyArguments(line, name, argc));
