@@ -7,18 +7,17 @@
 
 namespace {
 
+QString row(int line, int column, const QString &message)
+{
+    return QStringLiteral("%1:%2:%3").arg(line).arg(column).arg(message);
+}
+
 QStringList rows(const QList<ZqSyntaxIssue> &issues)
 {
     QStringList list;
     for (const ZqSyntaxIssue &issue : issues)
-        list.append(
-            QStringLiteral("%1:%2:%3").arg(issue.line).arg(issue.column).arg(issue.message));
+        list.append(row(issue.line, issue.column, issue.message));
     return list;
-}
-
-QString row(int line, int column, const QString &message)
-{
-    return QStringLiteral("%1:%2:%3").arg(line).arg(column).arg(message);
 }
 
 QString extraCloser(const QString &c)
