@@ -89,7 +89,9 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
         loader.loadAll(QString());
 
     lineMap = services.lineMap();
-    constantsFile = services.constantsFile();
+    const QString constants = services.constantsFile();
+    if (!constants.isEmpty())
+        constantsFile = QDir::cleanPath(QDir::fromNativeSeparators(constants));
     collectGlobals(root);
     collectDeclarations(root, nullptr, warnings != nullptr, 0);
     userFunctionKeys = userFunctions.keys();
@@ -253,11 +255,10 @@ bool SemanticRun::isProjectConstantLine(int line) const
     if (origin == lineMap.cend())
         return false;
     const QString file = QDir::cleanPath(QDir::fromNativeSeparators(origin->filePath));
-    const QString constants = QDir::cleanPath(QDir::fromNativeSeparators(constantsFile));
-    if (QDir::isAbsolutePath(constants))
-        return file.compare(constants, Qt::CaseInsensitive) == 0;
-    return file.endsWith(QLatin1Char('/') + constants, Qt::CaseInsensitive)
-        || file.compare(constants, Qt::CaseInsensitive) == 0;
+    if (file.compare(constantsFile, Qt::CaseInsensitive) == 0)
+        return true;
+    return !QDir::isAbsolutePath(constantsFile)
+        && file.endsWith(QLatin1Char('/') + constantsFile, Qt::CaseInsensitive);
 }
 
 void SemanticRun::collectGlobals(const Node *root)

@@ -187,7 +187,7 @@ private:
     QSet<QString> treePropertyNames; // properties written in class bodies
     QSet<QString> usedIdentifiers;
     SourceLineMap lineMap;
-    QString constantsFile;
+    QString constantsFile; // cleaned, with "/" separators; empty when the project has none
 
     // Class of the method the call walk is in (empty outside methods).
     QString enclosingClass;
