@@ -55,9 +55,9 @@ public:
 
     // Expression categories.
     QString expressionTypeCategory(const Node *node) const;
-    // The record lives as long as the run.
+    // Support libraries first, then the built-in catalogue; exact name, then its NFKC form. The
+    // record lives as long as the run.
     const StdlibCommandInfo &lookupCommandInfo(const QString &name) const;
-    StdlibCommandInfo findCommandInfo(const QString &trimmedName) const;
     QString userReturnType(const QString &name, const QString &className) const;
     static QString functionReturnCategory(const Node *function);
 
@@ -67,6 +67,9 @@ public:
 
 private:
     using NameLines = QList<QPair<QString, int>>;
+
+    // The uncached look-up behind lookupCommandInfo.
+    StdlibCommandInfo findCommandInfo(const QString &trimmedName) const;
 
     class DepthGuard
     {
