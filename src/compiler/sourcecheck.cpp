@@ -245,8 +245,6 @@ QList<ZqSyntaxIssue> checkBracketBalance(const QString &text)
         }
     }
 
-    if (size == 0)
-        return issues;
     if (quote == QLatin1Char('"'))
         issues.append(issueAt(line, qMax(1, col), QStringLiteral("字符串的双引号未闭合")));
     else if (quote == QLatin1Char('\''))

@@ -120,21 +120,19 @@ QString convertMemberLine(const QString &line, QString *problem)
 
 namespace {
 
-// Keeps the message of the first problem of a file; later ones are dropped.
+// Keeps the message of the first problem of a file (messages are never empty); later ones are
+// dropped.
 class ProblemLog
 {
 public:
     void add(const QString &message)
     {
-        if (!m_seen) {
-            m_seen = true;
+        if (m_first.isEmpty())
             m_first = message;
-        }
     }
     QString first() const { return m_first; }
 
 private:
-    bool m_seen = false;
     QString m_first;
 };
 
