@@ -93,6 +93,18 @@ bool isQuote(QChar c)
     return c == QLatin1Char('"') || c == QLatin1Char('\'');
 }
 
+// One character inside a quoted text: a backslash escapes the next character, and the opening
+// quote, unescaped, closes the text (`quote` becomes null).
+void stepInsideString(QChar c, QChar &quote, bool &escaped)
+{
+    if (escaped)
+        escaped = false;
+    else if (c == QLatin1Char('\\'))
+        escaped = true;
+    else if (c == quote)
+        quote = QChar();
+}
+
 // The line before its first "//", wherever that stands.
 QString withoutLineComment(const QString &line)
 {
@@ -114,14 +126,8 @@ QString blankStrings(QString line)
             }
             continue;
         }
-        const QChar original = c;
+        stepInsideString(c, quote, escaped);
         c = QLatin1Char(' ');
-        if (escaped)
-            escaped = false;
-        else if (original == QLatin1Char('\\'))
-            escaped = true;
-        else if (original == quote)
-            quote = QChar();
     }
     return line;
 }
@@ -210,12 +216,7 @@ QList<ZqSyntaxIssue> checkBracketBalance(const QString &text)
             continue;
         }
         if (!quote.isNull()) {
-            if (escaped)
-                escaped = false;
-            else if (c == QLatin1Char('\\'))
-                escaped = true;
-            else if (c == quote)
-                quote = QChar();
+            stepInsideString(c, quote, escaped);
             continue;
         }
 
