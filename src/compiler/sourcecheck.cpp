@@ -2,6 +2,7 @@
 
 #include "namecatalogue.h"
 #include "semanticsyntax.h"
+#include "stdlibloader.h"
 
 #include <QRegularExpression>
 #include <QVector>
@@ -142,6 +143,21 @@ QString cutBeforeParen(const QString &name)
 {
     const int paren = name.indexOf(QLatin1Char('('));
     return (paren < 0 ? name : name.left(paren)).trimmed();
+}
+
+// The command names of the support-library registry, loaded on first need.
+QStringList registryCommandNames()
+{
+    StdlibLoader &loader = StdlibLoader::instance();
+    if (!loader.isLoaded())
+        loader.loadAll(QString());
+    QStringList names;
+    const QMap<QString, StdlibCommandInfo> commands = loader.commands();
+    for (const StdlibCommandInfo &command : commands) {
+        if (command.type != QLatin1String("class"))
+            names.append(command.name);
+    }
+    return names;
 }
 
 struct KnownNames
@@ -288,17 +304,17 @@ QSet<QString> checkSourceKnownNames()
             table.names.insert(cut);
     }
 
-    if (table.supportLibrary) {
-        for (const QString &name : table.supportLibrary()) {
-            const QString cut = cutBeforeParen(name);
-            if (cut.isEmpty())
-                continue;
-            table.names.insert(cut);
-            // A member command is also known by its member name alone.
-            const int dot = cut.lastIndexOf(QLatin1Char('.'));
-            if (dot >= 0 && dot + 1 < cut.size())
-                table.names.insert(cut.mid(dot + 1));
-        }
+    const QStringList supportLibraryNames
+        = table.supportLibrary ? table.supportLibrary() : registryCommandNames();
+    for (const QString &name : supportLibraryNames) {
+        const QString cut = cutBeforeParen(name);
+        if (cut.isEmpty())
+            continue;
+        table.names.insert(cut);
+        // A member command is also known by its member name alone.
+        const int dot = cut.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0 && dot + 1 < cut.size())
+            table.names.insert(cut.mid(dot + 1));
     }
     return table.names;
 }

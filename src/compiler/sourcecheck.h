@@ -55,10 +55,11 @@ void checkPropertyAssignments(const QString &text, QList<ZqSyntaxIssue> &issues)
 // Unknown for anything else.
 ValueKind classifyPropertyValue(const QString &value);
 
-// Supplies the names of the support-library commands (every command record that is not of type
-// "class", in the registry's key order, loading the registry first when needed). The checker
-// cuts each name before "(" and also knows the part after its last ".". Set it before the first
-// check; without one, support-library commands are unknown to the checker.
+// Supplies the names of the support-library commands. The checker cuts each name before "(" and
+// also knows the part after its last ".". Without a provider (the default, and after setting a
+// null one) it reads the support-library registry: every command record that is not of type
+// "class", in the registry's key order, loading the registry first when needed. Tests set their
+// own provider before the first check.
 using SupportLibraryCommandNames = std::function<QStringList()>;
 void setSupportLibraryCommandNamesProvider(SupportLibraryCommandNames provider);
 

@@ -286,10 +286,17 @@ void TestSourceCheck::knownNames()
     QVERIFY(checkSourceKnownNames().contains(QStringLiteral("后来的命令")));
     QVERIFY(!checkSourceKnownNames().contains(QStringLiteral("设置代理")));
 
-    // Without a provider the built-in names are still known.
+    // Without a provider the built-in names are still known, and the support-library commands
+    // come from the registry the program ships: member commands by both names, classes not.
     setSupportLibraryCommandNamesProvider(nullptr);
     resetSourceCheckerTablesForTests();
-    QVERIFY(checkSourceKnownNames().contains(QStringLiteral("输出")));
+    const QSet<QString> fromRegistry = checkSourceKnownNames();
+    QVERIFY(fromRegistry.contains(QStringLiteral("输出")));
+    QVERIFY(fromRegistry.contains(QStringLiteral("HTTP类.设置协议头")));
+    QVERIFY(fromRegistry.contains(QStringLiteral("设置协议头")));
+    QVERIFY(!fromRegistry.contains(QStringLiteral("后来的命令")));
+    QCOMPARE(rows(::checkSource({}, QStringLiteral("a.zc"), QStringLiteral("设置协议头(1)"))),
+             QStringList());
     initTestCase();
 }
 
