@@ -108,9 +108,6 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
     }
     checkOverloads();
 
-    const QMap<QString, QSet<QString>> windows = services.windowControlNames();
-    for (const QSet<QString> &names : windows)
-        controlNames.unite(names);
     controlKinds = services.controlKindsByName();
 
     checkCallArguments(root, nullptr, 0);
@@ -122,20 +119,7 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
             errors.append(Message::duplicateGlobal(line, it.key()));
     }
 
-    // Class properties come from the build's own parser; without it, from the class bodies.
-    QSet<QString> classPropertyNames;
-    for (const Parser::ClassInfo &info : ownRegistry) {
-        for (auto it = info.properties.cbegin(); it != info.properties.cend(); ++it)
-            classPropertyNames.insert(it.key());
-    }
-    knownNames = globalNames;
-    knownNames.unite(controlNames);
-    knownNames.unite(classPropertyNames.isEmpty() ? treePropertyNames : classPropertyNames);
-    knownNames.unite(catalogue.constants);
-    for (const QString &name : qAsConst(userFunctionKeys))
-        knownNames.insert(name);
-    for (auto it = varTypes.cbegin(); it != varTypes.cend(); ++it)
-        knownNames.insert(it.key());
+    collectKnownNames(ownRegistry);
     QStringList nameErrors;
     checkNames(root, nullptr, &nameErrors, 0);
     errors.append(nameErrors);
@@ -151,6 +135,27 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
     if (tooDeepLine > 0)
         errors.append(Message::nestingTooDeep(tooDeepLine, maxWalkDepth));
     return errors;
+}
+
+void SemanticRun::collectKnownNames(const ClassRegistryMap &ownRegistry)
+{
+    knownNames = globalNames;
+    // Every name a control of a window answers to.
+    const QMap<QString, QSet<QString>> windows = services.windowControlNames();
+    for (const QSet<QString> &names : windows)
+        knownNames.unite(names);
+    // Class properties come from the build's own parser; without it, from the class bodies.
+    QSet<QString> classPropertyNames;
+    for (const Parser::ClassInfo &info : ownRegistry) {
+        for (auto it = info.properties.cbegin(); it != info.properties.cend(); ++it)
+            classPropertyNames.insert(it.key());
+    }
+    knownNames.unite(classPropertyNames.isEmpty() ? treePropertyNames : classPropertyNames);
+    knownNames.unite(catalogue.constants);
+    for (const QString &name : qAsConst(userFunctionKeys))
+        knownNames.insert(name);
+    for (auto it = varTypes.cbegin(); it != varTypes.cend(); ++it)
+        knownNames.insert(it.key());
 }
 
 void SemanticRun::collectDeclarations(const Node *node, const Node *parent, bool collectUses,

@@ -109,6 +109,9 @@ private:
     // used anywhere (not as a callee).
     void collectDeclarations(const Node *node, const Node *parent, bool collectUses, int context);
     void checkOverloads();
+    // Every name a table declares (globals, controls, class properties, catalogue constants,
+    // user functions, typed variables), for the undeclared-name check.
+    void collectKnownNames(const ClassRegistryMap &ownRegistry);
     void collectGlobals(const Node *root);
     bool isProjectConstantLine(int line) const;
 
@@ -165,8 +168,7 @@ private:
     mutable QHash<QString, const StdlibCommandInfo *> commandCache;
     mutable std::deque<StdlibCommandInfo> commandRecords; // stable addresses for the cache
     QHash<QString, SyntaxInfo> syntaxCache;
-    // Every name one of the tables declares, for the undeclared-name check.
-    QSet<QString> knownNames;
+    QSet<QString> knownNames; // see collectKnownNames
     QStringList errors;
 
     // Tables of the run.
@@ -180,7 +182,6 @@ private:
     QStringList userFunctionKeys; // the keys of userFunctions in ascending order
     // NFKC form of each trimmed key of userFunctions to their nodes, keys in ascending order.
     QHash<QString, QList<const Node *>> userFunctionsByForm;
-    QSet<QString> controlNames;
     QMap<QString, QString> controlKinds;
     QSet<QString> globalNames;
     NameLines globalDeclarations;
