@@ -4,6 +4,7 @@
 // Unicode NFKC forms, so that full-width and half-width spellings of one name match.
 
 #include "parser.h"
+#include "parser_helpers.h"
 
 namespace {
 
@@ -198,36 +199,20 @@ QString Parser::readMemberType(int &index) const
     const Lexer::Token &token = tokens.at(index);
     QString type;
     switch (token.type) {
-    case Lexer::TypeInteger:
-        type = QStringLiteral("intptr_t");
-        break;
-    case Lexer::TypeDecimal:
-    case Lexer::TypeFloat:
+    case Lexer::TypeFloat: // the pre-scan reads 单浮点 like 小数
         type = QStringLiteral("double");
         break;
+    case Lexer::TypeInteger:
+    case Lexer::TypeDecimal:
     case Lexer::TypeText:
-        type = QStringLiteral("wstring");
-        break;
     case Lexer::TypeBool:
-        type = QStringLiteral("bool");
-        break;
     case Lexer::TypeArray:
-        type = QStringLiteral("ZQ_Array");
-        break;
     case Lexer::TypeArray2D:
-        type = QStringLiteral("ZQ_Array2D");
-        break;
     case Lexer::TypeArray3D:
-        type = QStringLiteral("ZQ_Array3D");
-        break;
     case Lexer::TypeBytes:
-        type = QStringLiteral("ZQ_ByteArray");
-        break;
     case Lexer::TypeAny:
-        type = QStringLiteral("ZQ_Any");
-        break;
     case Lexer::TypeVoid:
-        type = QStringLiteral("void");
+        type = ParserHelpers::typeWordCppText(token.type);
         break;
     case Lexer::Identifier: {
         const QString key = resolveClassName(token.text);

@@ -14,30 +14,7 @@ inline void setFlag(Parser::ASTNode *node, const QString &key)
 // C++ type text of a type word that starts a variable declaration, empty for other tokens.
 QString variableTypeText(int tokenType)
 {
-    switch (tokenType) {
-    case Lexer::TypeVariable:
-        return QStringLiteral("auto");
-    case Lexer::TypeInteger:
-        return QStringLiteral("intptr_t");
-    case Lexer::TypeDecimal:
-        return QStringLiteral("double");
-    case Lexer::TypeFloat:
-        return QStringLiteral("float");
-    case Lexer::TypeText:
-        return QStringLiteral("wstring");
-    case Lexer::TypeBool:
-        return QStringLiteral("bool");
-    case Lexer::TypeArray2D:
-        return QStringLiteral("ZQ_Array2D");
-    case Lexer::TypeArray3D:
-        return QStringLiteral("ZQ_Array3D");
-    case Lexer::TypeBytes:
-        return QStringLiteral("ZQ_ByteArray");
-    case Lexer::TypeAny:
-        return QStringLiteral("ZQ_Any");
-    default:
-        return QString();
-    }
+    return isDeclarationTypeWord(tokenType) ? typeWordCppText(tokenType) : QString();
 }
 
 // The Chinese type name that the misplaced-brackets message shows.
@@ -73,24 +50,17 @@ inline bool isMethodParameterTypeWord(int type)
 QString memberTypeText(int tokenType, bool forProperty)
 {
     switch (tokenType) {
-    case Lexer::TypeInteger:
-        return QStringLiteral("intptr_t");
-    case Lexer::TypeDecimal:
-        return QStringLiteral("double");
     case Lexer::TypeFloat:
-        return forProperty ? QStringLiteral("float") : QString();
-    case Lexer::TypeText:
-        return QStringLiteral("wstring");
-    case Lexer::TypeBool:
-        return QStringLiteral("bool");
-    case Lexer::TypeAny:
-        return QStringLiteral("ZQ_Any");
-    case Lexer::TypeBytes:
-        return QStringLiteral("ZQ_ByteArray");
     case Lexer::TypeArray:
-        return forProperty ? QStringLiteral("ZQ_Array") : QString();
+        return forProperty ? typeWordCppText(tokenType) : QString();
+    case Lexer::TypeInteger:
+    case Lexer::TypeDecimal:
+    case Lexer::TypeText:
+    case Lexer::TypeBool:
+    case Lexer::TypeAny:
+    case Lexer::TypeBytes:
     case Lexer::TypeVoid:
-        return QStringLiteral("void");
+        return typeWordCppText(tokenType);
     default:
         return QString();
     }
