@@ -1,7 +1,7 @@
 #pragma once
 
 // Shared set-up of the semantic-check tests: parse a Z++ text with the real lexer and parser and
-// run the check with the fixture catalogue of tests/compiler/data/semantic.
+// run the check with the fixture catalogue of tests/compiler/check/data/semantic.
 
 #include "checkservices.h"
 #include "lexer.h"
@@ -19,12 +19,14 @@ namespace SemanticTesting {
 
 inline QString fixtureCatalogue()
 {
-    return QStringLiteral(ZQ_TEST_DATA_DIR "/semantic/commands.json");
+    return QStringLiteral(ZQ_SOURCE_DIR "/tests/compiler/check/data/semantic/commands.json");
 }
 
+// relativePath is relative to tests/compiler, so that every part's tests can read the fixtures
+// of the others (for example "syntax/data/parser/class_with_method.zc").
 inline QString readFixture(const QString &relativePath)
 {
-    QFile file(QStringLiteral(ZQ_TEST_DATA_DIR "/") + relativePath);
+    QFile file(QStringLiteral(ZQ_SOURCE_DIR "/tests/compiler/") + relativePath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QString();
     return QString::fromUtf8(file.readAll());

@@ -24,7 +24,7 @@ void TestSemanticPrograms::validProgramsPass_data()
     const QStringList programs {QStringLiteral("class_with_method"),
                                 QStringLiteral("nested_control"), QStringLiteral("switch_labels")};
     for (const QString &program : programs) {
-        const QString file = QStringLiteral("parser/") + program + QStringLiteral(".zc");
+        const QString file = QStringLiteral("syntax/data/parser/") + program + QStringLiteral(".zc");
         QTest::addRow("%s, test catalogue", qPrintable(program)) << file << false;
         QTest::addRow("%s, shipped catalogue", qPrintable(program)) << file << true;
     }

@@ -525,9 +525,9 @@ void TestSemanticCheck::examplePrograms_data()
     // A class with property defaults and methods that write 返回 before their type; 如果 /
     // 否则如果 / 否则 nested in 循环 and 遍历 (two loops declaring the same counter); 选择 with
     // text labels and 默认.
-    QTest::newRow("class") << QStringLiteral("semantic/program_class.zc");
-    QTest::newRow("loops") << QStringLiteral("semantic/program_loops.zc");
-    QTest::newRow("switch") << QStringLiteral("semantic/program_switch.zc");
+    QTest::newRow("class") << QStringLiteral("check/data/semantic/program_class.zc");
+    QTest::newRow("loops") << QStringLiteral("check/data/semantic/program_loops.zc");
+    QTest::newRow("switch") << QStringLiteral("check/data/semantic/program_switch.zc");
 }
 
 void TestSemanticCheck::examplePrograms()
