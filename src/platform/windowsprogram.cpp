@@ -1,6 +1,7 @@
 #include "windowsprogram.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
@@ -8,6 +9,7 @@
 
 #ifndef Q_OS_WIN
 #include <csignal>
+#include <mutex>
 #include <sys/types.h>
 #endif
 
@@ -17,7 +19,7 @@ namespace {
 bool needsVirtualDisplay(const QProcessEnvironment &env)
 {
     return env.value(QStringLiteral("DISPLAY")).isEmpty()
-           && env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
+        && env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
 }
 
 void addWineEnvironment(QProcessEnvironment &env, const QString &prefix)
@@ -27,7 +29,86 @@ void addWineEnvironment(QProcessEnvironment &env, const QString &prefix)
     // No Mono or Gecko installer dialogs: built programs need neither.
     env.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
 }
+
+#ifndef Q_OS_WIN
+// wine's 64-bit loader. Debian's "wine" script prefers the 32-bit loader whenever it is
+// installed, even where the kernel cannot execute it, so 64-bit work calls this one directly.
+QString wine64Loader()
+{
+    static const QString loader = [] {
+        QString found = QStandardPaths::findExecutable(QStringLiteral("wine64"));
+        if (found.isEmpty())
+            found = QStandardPaths::findExecutable(
+                QStringLiteral("wine64"),
+                {QStringLiteral("/usr/lib/wine"), QStringLiteral("/usr/lib64/wine"),
+                 QStringLiteral("/usr/lib/x86_64-linux-gnu/wine")});
+        return found;
+    }();
+    return loader;
+}
+
+// The loader command for a program (or for wineboot, exe empty): the 64-bit loader where the
+// 32-bit one cannot run, else the "wine" script as installed.
+QStringList wineCommand(const QString &exe, QProcessEnvironment &env)
+{
+    const bool use64 = !wine64Loader().isEmpty()
+        && (exe.isEmpty() ? !hostRunsX86Programs() : peMachine(exe) == PeMachine::X64);
+    if (!use64)
+        return {QStringLiteral("wine")};
+    env.insert(QStringLiteral("WINELOADER"), wine64Loader());
+    return {wine64Loader()};
+}
+#endif
 } // namespace
+
+PeMachine peMachine(const QString &exe)
+{
+    QFile file(exe);
+    if (!file.open(QIODevice::ReadOnly))
+        return PeMachine::Unknown;
+    const QByteArray dos = file.read(64);
+    if (dos.size() < 64 || !dos.startsWith("MZ"))
+        return PeMachine::Unknown;
+    const quint32 peOffset = quint32(quint8(dos[60])) | quint32(quint8(dos[61])) << 8
+        | quint32(quint8(dos[62])) << 16 | quint32(quint8(dos[63])) << 24;
+    if (peOffset > 16 * 1024 * 1024 || !file.seek(peOffset))
+        return PeMachine::Unknown;
+    const QByteArray head = file.read(6);
+    if (head.size() < 6 || !head.startsWith(QByteArray("PE\0\0", 4)))
+        return PeMachine::Unknown;
+    const quint16 machine = quint16(quint8(head[4])) | quint16(quint8(head[5])) << 8;
+    if (machine == 0x014c)
+        return PeMachine::X86;
+    if (machine == 0x8664)
+        return PeMachine::X64;
+    return PeMachine::Unknown;
+}
+
+bool hostRunsX86Programs()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    static bool runs = false;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QProcess probe;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+        probe.setProcessEnvironment(env);
+        probe.setProcessChannelMode(QProcess::MergedChannels);
+        probe.start(QStringLiteral("wine"), {QStringLiteral("--version")});
+        if (!probe.waitForFinished(20000)) {
+            probe.kill();
+            probe.waitForFinished(2000);
+            return;
+        }
+        runs = probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0
+            && probe.readAll().startsWith("wine-");
+    });
+    return runs;
+#endif
+}
 
 QString defaultWinePrefix()
 {
@@ -35,7 +116,7 @@ QString defaultWinePrefix()
     if (!fromEnv.isEmpty())
         return fromEnv;
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + QStringLiteral("/zelqora/wineprefix");
+        + QStringLiteral("/zelqora/wineprefix");
 }
 
 ProgramLaunch windowsProgramLaunch(const QString &exe, const QStringList &args,
@@ -48,12 +129,11 @@ ProgramLaunch windowsProgramLaunch(const QString &exe, const QStringList &args,
     launch.program = exe;
     launch.arguments = args;
 #else
-    addWineEnvironment(launch.environment,
-                       winePrefix.isEmpty() ? defaultWinePrefix() : winePrefix);
+    addWineEnvironment(launch.environment, winePrefix.isEmpty() ? defaultWinePrefix() : winePrefix);
     launch.program = QStringLiteral("setsid");
     if (needsVirtualDisplay(base))
         launch.arguments << QStringLiteral("xvfb-run") << QStringLiteral("-a");
-    launch.arguments << QStringLiteral("wine") << exe << args;
+    launch.arguments << wineCommand(exe, launch.environment) << exe << args;
 #endif
     return launch;
 }
@@ -83,9 +163,13 @@ bool ensureWinePrefix(const QString &winePrefix, QString *error, int timeoutMs)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     addWineEnvironment(env, prefix);
     QProcess boot;
-    boot.setProcessEnvironment(env);
     boot.setProcessChannelMode(QProcess::MergedChannels);
-    boot.start(QStringLiteral("wineboot"), {QStringLiteral("-i")});
+    QStringList bootCommand = wineCommand(QString(), env);
+    if (bootCommand.first() == QLatin1String("wine"))
+        bootCommand = QStringList {QStringLiteral("wineboot")};
+    bootCommand << QStringLiteral("-i");
+    boot.setProcessEnvironment(env);
+    boot.start(bootCommand.takeFirst(), bootCommand);
     if (!boot.waitForStarted(10000)) {
         if (error)
             *error = QStringLiteral("无法启动 wineboot：%1").arg(boot.errorString());
@@ -116,9 +200,9 @@ QStringList missingLaunchTools()
 {
     QStringList missing;
 #ifndef Q_OS_WIN
-    const QStringList tools = {QStringLiteral("setsid"), QStringLiteral("wine"),
-                               QStringLiteral("wineboot"), QStringLiteral("wineserver"),
-                               QStringLiteral("xvfb-run")};
+    const QStringList tools
+        = {QStringLiteral("setsid"), QStringLiteral("wine"), QStringLiteral("wineboot"),
+           QStringLiteral("wineserver"), QStringLiteral("xvfb-run")};
     for (const QString &tool : tools) {
         if (QStandardPaths::findExecutable(tool).isEmpty())
             missing << tool;
@@ -132,9 +216,9 @@ void killProcessTree(qint64 pid)
     if (pid <= 0)
         return;
 #ifdef Q_OS_WIN
-    QProcess::execute(QStringLiteral("taskkill"),
-                      {QStringLiteral("/F"), QStringLiteral("/T"), QStringLiteral("/PID"),
-                       QString::number(pid)});
+    QProcess::execute(
+        QStringLiteral("taskkill"),
+        {QStringLiteral("/F"), QStringLiteral("/T"), QStringLiteral("/PID"), QString::number(pid)});
 #else
     // The launch made the process a session (and group) leader; the group holds wine's
     // children and the X server.

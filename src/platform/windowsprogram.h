@@ -31,6 +31,15 @@ ProgramLaunch windowsProgramLaunch(const QString &exe, const QStringList &args,
 // Returns true at once when it exists; on failure sets *error to a Chinese message.
 bool ensureWinePrefix(const QString &winePrefix, QString *error, int timeoutMs = 180000);
 
+// The machine a PE executable is built for, read from its headers.
+enum class PeMachine { Unknown, X86, X64 };
+PeMachine peMachine(const QString &exe);
+
+// Whether this host can run 32-bit x86 programs. Off Windows that needs wine's 32-bit loader,
+// which some kernels cannot execute at all (no 32-bit support); 64-bit programs then still run
+// through wine's 64-bit loader. Probed once per process.
+bool hostRunsX86Programs();
+
 // Names of the host tools a launch needs that are not on PATH (empty on Windows).
 QStringList missingLaunchTools();
 

@@ -46,6 +46,7 @@ void TestWineExtInvoke::callsDll()
 
     // A bare file name: the loader finds it in the program's own folder.
     const QString dllArg = QStringLiteral("zqext.dll");
+    ZQ_REQUIRE_ARCH_RUNS(arch);
     const ZQTest::WineRun run = ZQTest::runWindowsProgram(exe, {dllArg});
     QVERIFY2(run.started && !run.timedOut, run.standardError.constData());
     QCOMPARE(run.exitCode, 0);

@@ -37,6 +37,7 @@ void TestWineHarness::win32Program()
         {QStringLiteral("-luser32")});
     QVERIFY2(build.ok, qPrintable(build.log));
 
+    ZQ_REQUIRE_ARCH_RUNS(arch);
     const ZQTest::WineRun run = ZQTest::runWindowsProgram(exe, {QString::number(exitCode)});
     QVERIFY2(run.started, run.standardError.constData());
     QVERIFY(!run.timedOut);

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QtTest>
 
+#include "windowsprogram.h"
+
 namespace ZQTest {
 
 struct CrossBuild
@@ -41,18 +43,27 @@ CrossBuild crossCompile(const QStringList &sources, const QString &arch, const Q
                         const QStringList &extraFlags = {});
 
 // Runs exe under wine (directly on Windows) and waits at most timeoutMs.
-WineRun runWindowsProgram(const QString &exe, const QStringList &args = {},
-                          int timeoutMs = 60000);
+WineRun runWindowsProgram(const QString &exe, const QStringList &args = {}, int timeoutMs = 60000);
 
 } // namespace ZQTest
 
-#define ZQ_REQUIRE_WINE()                                                                   \
-    do {                                                                                    \
-        const QStringList zqMissing = ZQTest::missingCrossTools();                          \
-        if (!zqMissing.isEmpty()) {                                                         \
-            const QByteArray zqWhy = "missing tools: " + zqMissing.join(' ').toUtf8();      \
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))                        \
-                QFAIL(zqWhy.constData());                                                   \
-            QSKIP(zqWhy.constData());                                                       \
-        }                                                                                   \
+// Skips a case that runs an x86 program on a host that cannot execute 32-bit code (a kernel
+// without 32-bit support makes wine's 32-bit loader unusable). This is a limit of the machine,
+// not a missing package, so it skips under CI=true as well; the x86 build itself still runs.
+#define ZQ_REQUIRE_ARCH_RUNS(arch)                                                                 \
+    do {                                                                                           \
+        if ((arch) == QLatin1String("x86") && !ZQPlatform::hostRunsX86Programs())                  \
+            QSKIP("this host cannot execute 32-bit x86 programs (kernel without 32-bit "           \
+                  "support); the x86 program was built but not run");                              \
+    } while (false)
+
+#define ZQ_REQUIRE_WINE()                                                                          \
+    do {                                                                                           \
+        const QStringList zqMissing = ZQTest::missingCrossTools();                                 \
+        if (!zqMissing.isEmpty()) {                                                                \
+            const QByteArray zqWhy = "missing tools: " + zqMissing.join(' ').toUtf8();             \
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))                               \
+                QFAIL(zqWhy.constData());                                                          \
+            QSKIP(zqWhy.constData());                                                              \
+        }                                                                                          \
     } while (false)
