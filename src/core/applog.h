@@ -1,0 +1,37 @@
+#pragma once
+
+// The IDE's own logs: the debug log that the Qt message handler writes, and the save trace that
+// the save commands and the native designer append their steps to.
+//
+// The save trace lives in the user's private trace folder (see privateTempDir), never in the
+// shared temporary folder, and is opened without following a link, so nobody else can plant a
+// file or a link there to have the IDE write elsewhere. A trace that has grown above 1 MiB
+// starts over with a new session on the next append.
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace ZQ {
+
+// Opens path, emptied, as the debug log that logMessageHandler writes; makes its folder. An
+// earlier log is closed. False when it cannot be opened: the handler then writes to standard
+// error only.
+bool openDebugLog(const QString &path);
+// Closes the debug log; later messages go to standard error only.
+void closeDebugLog();
+
+// The Qt message handler: drops debug messages; writes warnings, critical, fatal and information
+// messages as "WARNING: ", "CRITICAL: ", "FATAL: " or "INFO: " followed by the text, one whole
+// line at a time from any thread, to the debug log and to standard error.
+void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message);
+
+// The save-trace file: the private trace folder + "/DA_ZOR_save_trace.log"; "" when there is no
+// usable private folder (nothing is traced then).
+QString saveTracePath();
+// Empties the trace and writes the header line "ZQ IDE save trace (new session)".
+void startSaveTraceSession();
+// Appends "<milliseconds since the epoch, UTC> <message>". Failures are silent.
+void appendSaveTrace(const QByteArray &message);
+
+} // namespace ZQ
