@@ -10,62 +10,79 @@ bool isHexDigit(QChar c)
     return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
 }
 
-QString hex(uint value, int width)
+QString hex(uint value, int width, bool upper)
 {
-    return QStringLiteral("%1").arg(value, width, 16, QLatin1Char('0')).toUpper();
+    const QString digits = QStringLiteral("%1").arg(value, width, 16, QLatin1Char('0'));
+    return upper ? digits.toUpper() : digits;
+}
+
+// The short escape of an ASCII unit, or null when it has none in this style.
+const char *shortEscape(ushort u, WideLiteralStyle style, WideLiteralTabs tabs)
+{
+    switch (u) {
+    case '\\':
+        return "\\\\";
+    case '"':
+        return "\\\"";
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return tabs == WideLiteralTabs::Escaped ? "\\t" : nullptr;
+    case '?': // keeps "??x" from ever reading as a trigraph
+        return style == WideLiteralStyle::Strict ? "\\?" : nullptr;
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace
 
-QString cppWideStringLiteral(const QString &text)
+void appendWideLiteralBody(QString &out, const QString &text, WideLiteralStyle style,
+                           WideLiteralTabs tabs)
 {
-    QString out;
-    out.reserve(text.size() + 3);
-    out += QLatin1String("L\"");
+    const bool strict = style == WideLiteralStyle::Strict;
     const int n = text.size();
     for (int i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         const ushort u = c.unicode();
-        switch (u) {
-        case '\\':
-            out += QLatin1String("\\\\");
-            continue;
-        case '"':
-            out += QLatin1String("\\\"");
-            continue;
-        case '?': // keeps "??x" from ever reading as a trigraph
-            out += QLatin1String("\\?");
-            continue;
-        case '\n':
-            out += QLatin1String("\\n");
-            continue;
-        case '\r':
-            out += QLatin1String("\\r");
-            continue;
-        case '\t':
-            out += QLatin1String("\\t");
-            continue;
-        default:
-            break;
-        }
-        if (u >= 0x20 && u < 0x7F) {
-            out += c;
-        } else if (u < 0xA0) {
-            // Control characters: octal takes at most three digits, so a following digit is safe.
-            out += QLatin1Char('\\') + QStringLiteral("%1").arg(u, 3, 8, QLatin1Char('0'));
+        if (u < 0x80) {
+            if (const char *escape = shortEscape(u, style, tabs))
+                out += QLatin1String(escape);
+            else if (strict && (u < 0x20 || u == 0x7F))
+                // Octal takes at most three digits, so a following digit is safe.
+                out += QLatin1Char('\\') + QStringLiteral("%1").arg(u, 3, 8, QLatin1Char('0'));
+            else
+                out += c;
         } else if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            out += QLatin1String("\\U") + hex(QChar::surrogateToUcs4(c, text.at(i + 1)), 8);
+            out += QLatin1String("\\U") + hex(QChar::surrogateToUcs4(c, text.at(i + 1)), 8, true);
             ++i;
         } else if (c.isSurrogate()) {
-            out += QLatin1String("\\x") + hex(u, 4);
+            out += QLatin1String("\\x") + hex(u, 4, true);
             if (i + 1 < n && isHexDigit(text.at(i + 1)))
                 out += QLatin1String("\" L\"");
+        } else if (strict && u < 0xA0) {
+            out += QLatin1Char('\\') + QStringLiteral("%1").arg(u, 3, 8, QLatin1Char('0'));
         } else {
-            out += QLatin1String("\\u") + hex(u, 4);
+            out += QLatin1String("\\u") + hex(u, 4, strict);
         }
     }
+}
+
+QString wideStringLiteral(const QString &text, WideLiteralStyle style)
+{
+    QString out;
+    out.reserve(text.size() + 3);
+    out += QLatin1String("L\"");
+    appendWideLiteralBody(out, text, style);
     out += QLatin1Char('"');
     return out;
+}
+
+QString cppWideStringLiteral(const QString &text)
+{
+    return wideStringLiteral(text, WideLiteralStyle::Strict);
 }
 
 } // namespace ZQ

@@ -8,6 +8,13 @@
 #include <QString>
 #include <QStringList>
 
+// A text in Unicode Normalization Form KC. Names the user writes meet table names exactly first,
+// then in this form, so that full-width and half-width spellings match.
+inline QString nfkc(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_KC);
+}
+
 // Source files larger than this (48 MiB) are neither merged into a build nor pre-scanned: no
 // hand-written source comes near it, and reading such a file whole would only exhaust memory.
 constexpr qint64 maxSourceFileBytes = 50331648;

@@ -7,6 +7,7 @@
 #include "lexer.h"
 #include "parser.h"
 #include "semanticcheck.h"
+#include "testtree.h"
 
 #include <QFile>
 #include <QString>
@@ -32,21 +33,11 @@ inline QString readFixture(const QString &relativePath)
     return QString::fromUtf8(file.readAll());
 }
 
-inline Parser::ASTNode *makeNode(int type, const QString &text = QString(), int line = 0,
-                                 const QList<Parser::ASTNode *> &children = {},
-                                 const QMap<QString, QString> &attributes = {})
-{
-    auto *node = new Parser::ASTNode(type, text, line);
-    node->children = children;
-    node->attributes = attributes;
-    return node;
-}
-
 // One parsed program with the services a build controller would give for it.
 struct ParsedProgram
 {
     Parser parser;
-    std::unique_ptr<Parser::ASTNode> root;
+    TestTree::Tree root;
     ValueCheckServices services;
 
     explicit ParsedProgram(const QString &source)

@@ -5,13 +5,14 @@
 // A syntax text may hold several call forms, one per line; the pre-generation checks read them
 // line by line, so each line is given to the reader by itself.
 //
-// The reference lists live in data/catalogue_content/ and are read here directly; nothing of the
-// catalogue's generator is used, so a hand edit of the JSON is checked as strictly as a generated
-// one.
+// The reference lists live in data/catalogue_content/, the translator's name, alias and default
+// tables in resources/compiler/; all are read here directly. Nothing of the catalogue's generator
+// is used, so a hand edit of the JSON is checked as strictly as a generated one.
 
 #include "catalogue.h"
 #include "stdlibloader.h"
 #include "stdlibrecords.h"
+#include "tablefile.h"
 
 #include <QFile>
 #include <QHash>
@@ -21,33 +22,27 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QtTest>
 
 namespace {
 
+// The translator's tables are read from the files it is built with; the rest are fixtures.
 QString fixturePath(const QString &name)
 {
+    static const QStringList translatorTables
+        = {QStringLiteral("name_table.tsv"), QStringLiteral("default_arguments.tsv"),
+           QStringLiteral("command_aliases.tsv")};
+    if (translatorTables.contains(name))
+        return QStringLiteral(ZQ_SOURCE_DIR "/resources/compiler/") + name;
     return QStringLiteral(ZQ_TEST_DATA_DIR "/catalogue_content/") + name;
 }
 
-// Rows of a tab-separated fixture; lines starting with "# " are comments.
 QList<QStringList> readRows(const QString &name)
 {
-    QList<QStringList> rows;
-    QFile file(fixturePath(name));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    bool ok = false;
+    const QList<QStringList> rows = ZQ::readTableRows(fixturePath(name), &ok);
+    if (!ok)
         qWarning("TestCatalogueContent: cannot open fixture %s", qPrintable(name));
-        return rows;
-    }
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.trimmed().isEmpty() || line.startsWith(QLatin1String("# ")))
-            continue;
-        rows.append(line.split(QLatin1Char('\t')));
-    }
     return rows;
 }
 

@@ -11,18 +11,50 @@
 
 namespace ZQTest {
 
-QStringList missingCrossTools()
+namespace {
+
+QStringList missingMingwTools(bool withResourceCompilers)
 {
     QStringList missing;
     for (const QString &arch : {QStringLiteral("x86"), QStringLiteral("x64")}) {
         const ZQPlatform::MingwTools tools = ZQPlatform::findMingwTools(arch);
         if (tools.compiler.isEmpty())
             missing << ZQPlatform::mingwCompilerName(arch);
-        if (tools.resourceCompiler.isEmpty())
+        if (withResourceCompilers && tools.resourceCompiler.isEmpty())
             missing << ZQPlatform::mingwResourceCompilerName(arch);
     }
-    missing << ZQPlatform::missingLaunchTools();
     return missing;
+}
+
+// Runs g++ of `arch` with `args`; ok when it exits with 0. The log starts with the command line.
+CrossBuild runCompiler(const QString &arch, const QStringList &args)
+{
+    CrossBuild result;
+    const ZQPlatform::MingwTools tools = ZQPlatform::findMingwTools(arch);
+    if (tools.compiler.isEmpty()) {
+        result.log = QStringLiteral("no compiler for ") + arch;
+        return result;
+    }
+    QProcess gxx;
+    gxx.setProcessChannelMode(QProcess::MergedChannels);
+    gxx.start(tools.compiler, args);
+    const bool finished = gxx.waitForFinished(300000);
+    result.log = tools.compiler + QLatin1Char(' ') + args.join(QLatin1Char(' ')) + QLatin1Char('\n')
+        + QString::fromLocal8Bit(gxx.readAll());
+    result.ok = finished && gxx.exitStatus() == QProcess::NormalExit && gxx.exitCode() == 0;
+    return result;
+}
+
+} // namespace
+
+QStringList missingCrossTools()
+{
+    return missingMingwTools(true) + ZQPlatform::missingLaunchTools();
+}
+
+QStringList missingCrossCompilers()
+{
+    return missingMingwTools(false);
 }
 
 QString testWinePrefix()
@@ -36,26 +68,23 @@ QString testWinePrefix()
 CrossBuild crossCompile(const QStringList &sources, const QString &arch, const QString &outputExe,
                         const QStringList &extraFlags)
 {
-    CrossBuild result;
-    const ZQPlatform::MingwTools tools = ZQPlatform::findMingwTools(arch);
-    if (tools.compiler.isEmpty()) {
-        result.log = QStringLiteral("no compiler for ") + arch;
-        return result;
-    }
     QDir().mkpath(QFileInfo(outputExe).absolutePath());
     QStringList args;
     args << QStringLiteral("-std=c++17") << QStringLiteral("-O1") << ZQPlatform::mingwBaseFlags()
          << sources << QStringLiteral("-o") << outputExe << extraFlags;
-    QProcess gxx;
-    gxx.setProcessChannelMode(QProcess::MergedChannels);
-    gxx.start(tools.compiler, args);
-    const bool finished = gxx.waitForFinished(300000);
-    result.log = tools.compiler + QLatin1Char(' ') + args.join(QLatin1Char(' ')) + QLatin1Char('\n')
-                 + QString::fromLocal8Bit(gxx.readAll());
-    result.ok = finished && gxx.exitStatus() == QProcess::NormalExit && gxx.exitCode() == 0
-                && QFileInfo::exists(outputExe);
+    CrossBuild result = runCompiler(arch, args);
+    result.ok = result.ok && QFileInfo::exists(outputExe);
     result.exePath = outputExe;
     return result;
+}
+
+CrossBuild crossSyntaxCheck(const QStringList &sources, const QString &arch,
+                            const QStringList &extraFlags)
+{
+    QStringList args;
+    args << QStringLiteral("-std=c++17") << QStringLiteral("-fsyntax-only")
+         << ZQPlatform::mingwBaseFlags() << sources << extraFlags;
+    return runCompiler(arch, args);
 }
 
 WineRun runWindowsProgram(const QString &exe, const QStringList &args, int timeoutMs)

@@ -42,6 +42,15 @@ QString testWinePrefix();
 CrossBuild crossCompile(const QStringList &sources, const QString &arch, const QString &outputExe,
                         const QStringList &extraFlags = {});
 
+// Compiles sources for arch "x86" or "x64" with -std=c++17 -fsyntax-only and the base MinGW
+// flags: no object, no link. This host builds x86 code even where it cannot run it, so generated
+// text is checked for both architectures this way. `ok` tells whether the compiler accepted it.
+CrossBuild crossSyntaxCheck(const QStringList &sources, const QString &arch,
+                            const QStringList &extraFlags = {});
+
+// Compilers missing on this machine (both architectures; no resource compiler, no wine).
+QStringList missingCrossCompilers();
+
 // Runs exe under wine (directly on Windows) and waits at most timeoutMs.
 WineRun runWindowsProgram(const QString &exe, const QStringList &args = {}, int timeoutMs = 60000);
 
@@ -57,9 +66,10 @@ WineRun runWindowsProgram(const QString &exe, const QStringList &args = {}, int 
                   "support); the x86 program was built but not run");                              \
     } while (false)
 
-#define ZQ_REQUIRE_WINE()                                                                          \
+// Skips the test when tools are missing, except under CI=true, where it fails.
+#define ZQ_REQUIRE_TOOLS(missingList)                                                              \
     do {                                                                                           \
-        const QStringList zqMissing = ZQTest::missingCrossTools();                                 \
+        const QStringList zqMissing = (missingList);                                               \
         if (!zqMissing.isEmpty()) {                                                                \
             const QByteArray zqWhy = "missing tools: " + zqMissing.join(' ').toUtf8();             \
             if (qEnvironmentVariable("CI") == QLatin1String("true"))                               \
@@ -67,3 +77,9 @@ WineRun runWindowsProgram(const QString &exe, const QStringList &args = {}, int 
             QSKIP(zqWhy.constData());                                                              \
         }                                                                                          \
     } while (false)
+
+// Everything that building and running Win32 programs needs.
+#define ZQ_REQUIRE_WINE() ZQ_REQUIRE_TOOLS(ZQTest::missingCrossTools())
+
+// The two cross compilers only: for tests that compile or syntax-check without running.
+#define ZQ_REQUIRE_MINGW() ZQ_REQUIRE_TOOLS(ZQTest::missingCrossCompilers())

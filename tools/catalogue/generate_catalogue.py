@@ -9,9 +9,10 @@ table and commit both the tables and the regenerated JSON:
 
 Reference tables, shared with the content test (tests/library/data/catalogue_content/):
   categories.tsv                category order of the command library panel and reference counts
+  component_members.tsv         member and event names of each component type
+The translator's own tables, read here from resources/compiler/ (the files it is built with):
   name_table.tsv                command or constant name -> C++ text the translator writes for it
   command_aliases.tsv           alternative command word -> canonical word
-  component_members.tsv         member and event names of each component type
 
 Tables (UTF-8, tab-separated; a line that starts with "# " is a comment):
   data/param_hints.tsv          editor parameter hints: name, then one descriptor per column
@@ -48,6 +49,9 @@ OUTPUT = os.path.join(ROOT, "resources", "commands", "builtin_commands.json")
 # Name lists and tables of the language that the content test checks the catalogue against; the
 # generator reads the same files so that the two can never disagree.
 REFERENCE = os.path.join(ROOT, "tests", "library", "data", "catalogue_content")
+# The translator's name tables: the catalogue names the runtime function a command calls from
+# the same files the translator is built with.
+TRANSLATOR_TABLES = os.path.join(ROOT, "resources", "compiler")
 
 # The words a syntax line may put before a parameter name; the pre-generation checks and the
 # support-library reader understand these and nothing else (a callback is typed 函数). A
@@ -251,9 +255,9 @@ def load_categories():
     return order
 
 
-def load_map(filename):
+def load_map(folder, filename):
     result = {}
-    for _, cells in read_rows(os.path.join(REFERENCE, filename), 2, 2):
+    for _, cells in read_rows(os.path.join(folder, filename), 2, 2):
         result[cells[0]] = cells[1]
     return result
 
@@ -597,8 +601,8 @@ def ordered(record):
 
 def build():
     order = load_categories()
-    name_table = load_map("name_table.tsv")
-    aliases = load_map("command_aliases.tsv")
+    name_table = load_map(TRANSLATOR_TABLES, "name_table.tsv")
+    aliases = load_map(TRANSLATOR_TABLES, "command_aliases.tsv")
     hints = load_hints()
     records = load_keywords() + load_commands(name_table, aliases, hints) + load_constants() \
         + load_components()

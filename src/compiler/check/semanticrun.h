@@ -6,6 +6,7 @@
 #include "checkservices.h"
 #include "parser.h"
 #include "semanticsyntax.h"
+#include "sourcetext.h"
 #include "stdlibrecords.h"
 
 #include <QHash>
@@ -21,13 +22,6 @@
 namespace Semantic {
 
 using Node = Parser::ASTNode;
-
-// Names the user writes meet table names exactly first, then in this form, so that full-width
-// and half-width spellings match.
-inline QString nfkc(const QString &text)
-{
-    return text.normalized(QString::NormalizationForm_KC);
-}
 
 // A function's declared return type as written; "void" when it declares none.
 inline QString declaredReturnType(const Node *function)

@@ -21,6 +21,8 @@ Parser::ASTNode::~ASTNode()
     };
     std::vector<Frame> stack;
     const auto visit = [&stack](ASTNode *child) {
+        if (!child)
+            return; // a hand-built tree may hold null entries
         if (child->children.isEmpty())
             delete child;
         else

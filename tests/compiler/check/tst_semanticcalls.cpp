@@ -11,6 +11,7 @@
 #include <QtTest>
 
 using namespace SemanticTesting;
+using namespace TestTree;
 using namespace Semantic;
 using Node = Parser::ASTNode;
 
@@ -264,9 +265,9 @@ void TestSemanticCalls::calls()
 
 void TestSemanticCalls::callWithoutChildren()
 {
-    std::unique_ptr<Node> root(makeNode(Parser::NodeProgram, QString(), 0,
-                                        {makeNode(Parser::NodeExpressionStatement, QString(), 3,
-                                                  {makeNode(Parser::NodeCall, QString(), 3)})}));
+    Tree root(makeNode(Parser::NodeProgram, QString(), 0,
+                       {makeNode(Parser::NodeExpressionStatement, QString(), 3,
+                                 {makeNode(Parser::NodeCall, QString(), 3)})}));
     ValueCheckServices services;
     QCOMPARE(runSemanticChecks(root.get(), nullptr, services, fixtureCatalogue()), QStringList());
 }
@@ -274,7 +275,7 @@ void TestSemanticCalls::callWithoutChildren()
 void TestSemanticCalls::otherCalleesAreNotChecked()
 {
     // (f)[0](未知(1)): the outer callee is an index expression; the inner call is checked.
-    std::unique_ptr<Node> root(makeNode(
+    Tree root(makeNode(
         Parser::NodeProgram, QString(), 0,
         {makeNode(Parser::NodeExpressionStatement, QString(), 4,
                   {makeNode(Parser::NodeCall, QString(), 0,
@@ -295,7 +296,7 @@ void TestSemanticCalls::otherCalleesAreNotChecked()
 void TestSemanticCalls::declarationNamesTheConstructedClass()
 {
     // The class is not in the registry, but the declaration names it: a constructor call.
-    std::unique_ptr<Node> root(makeNode(
+    Tree root(makeNode(
         Parser::NodeProgram, QString(), 0,
         {makeNode(Parser::NodeDeclaration, QStringLiteral("p"), 2,
                   {makeNode(Parser::NodeCall, QString(), 2,
@@ -319,7 +320,7 @@ void TestSemanticCalls::emptyValues()
     };
     // x = <empty>, 标签1.标题 = <empty>, 数组 a[] = <empty>; assignments carry no line of their
     // own, so the message takes the line of the target.
-    std::unique_ptr<Node> root(makeNode(
+    Tree root(makeNode(
         Parser::NodeProgram, QString(), 0,
         {makeNode(Parser::NodeDeclaration, QStringLiteral("x"), 1, {},
                   {{QStringLiteral("varType"), QStringLiteral("intptr_t")}}),

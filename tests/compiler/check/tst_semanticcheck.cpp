@@ -9,6 +9,7 @@
 #include <QtTest>
 
 using namespace SemanticTesting;
+using namespace TestTree;
 using Node = Parser::ASTNode;
 
 namespace {
@@ -221,7 +222,7 @@ void TestSemanticCheck::warnings()
 void TestSemanticCheck::overloadParameterWithoutType()
 {
     // A parameter without paramType or varType counts as intptr_t.
-    std::unique_ptr<Node> root(makeNode(
+    Tree root(makeNode(
         Parser::NodeProgram, QString(), 0,
         {makeNode(Parser::NodeFunction, QStringLiteral("f"), 2,
                   {makeNode(Parser::NodeIdentifier, QStringLiteral("a"))}),
@@ -322,7 +323,7 @@ void TestSemanticCheck::literalCategories()
     QMap<QString, QString> attributes;
     if (!literalType.isEmpty())
         attributes.insert(QStringLiteral("literalType"), literalType);
-    std::unique_ptr<Node> literal(makeNode(Parser::NodeLiteral, text, 0, {}, attributes));
+    Tree literal(makeNode(Parser::NodeLiteral, text, 0, {}, attributes));
     ValueCheckServices services;
     const Semantic::CatalogueTables catalogue;
     Semantic::SemanticRun run(services, catalogue);
@@ -436,15 +437,14 @@ void TestSemanticCheck::propertyLiterals()
     QFETCH(QString, property);
     QFETCH(QString, literalType);
     QFETCH(QString, expected);
-    std::unique_ptr<Node> target(
-        makeNode(Parser::NodeMember, property, 7,
-                 {makeNode(Parser::NodeIdentifier, QStringLiteral("标签1"), 7)}));
-    std::unique_ptr<Node> value(makeNode(Parser::NodeLiteral, QStringLiteral("1"), 0, {},
-                                         {{QStringLiteral("literalType"), literalType}}));
+    Tree target(makeNode(Parser::NodeMember, property, 7,
+                         {makeNode(Parser::NodeIdentifier, QStringLiteral("标签1"), 7)}));
+    Tree value(makeNode(Parser::NodeLiteral, QStringLiteral("1"), 0, {},
+                        {{QStringLiteral("literalType"), literalType}}));
     QCOMPARE(Semantic::checkPropertyLiteral(7, target.get(), value.get()), expected);
 
     // Never for a plain variable target or a value that is no literal.
-    std::unique_ptr<Node> variable(makeNode(Parser::NodeIdentifier, property, 7));
+    Tree variable(makeNode(Parser::NodeIdentifier, property, 7));
     QCOMPARE(Semantic::checkPropertyLiteral(7, variable.get(), value.get()), QString());
     QCOMPARE(Semantic::checkPropertyLiteral(7, target.get(), variable.get()), QString());
 }
@@ -460,7 +460,7 @@ void TestSemanticCheck::treeRoutinesAndCatalogueNames()
                 .commands.isEmpty());
 
     // The nested path of a member access.
-    std::unique_ptr<Node> nested(
+    Tree nested(
         makeNode(Parser::NodeMember, QStringLiteral("宽度"), 1,
                  {makeNode(Parser::NodeMember, QStringLiteral("面板"), 1,
                            {makeNode(Parser::NodeIdentifier, QStringLiteral("窗口"), 1)})}));
@@ -468,23 +468,22 @@ void TestSemanticCheck::treeRoutinesAndCatalogueNames()
 
     QCOMPARE(Semantic::diagnosticLine(5, nested.get(), nullptr), 5);
     QCOMPARE(Semantic::diagnosticLine(0, nullptr, nested.get()), 1);
-    std::unique_ptr<Node> lineless(makeNode(Parser::NodeLiteral));
+    Tree lineless(makeNode(Parser::NodeLiteral));
     QCOMPARE(Semantic::diagnosticLine(0, lineless.get(), nullptr), 1);
 
     // Empty arguments: flagged slots, "empty" literals and literals without type or text.
     QVERIFY(Semantic::isEmptyArgument(nullptr));
     QVERIFY(Semantic::isEmptyArgument(lineless.get()));
-    std::unique_ptr<Node> flagged(makeNode(Parser::NodeIdentifier, QStringLiteral("x"), 1, {},
-                                           {{QStringLiteral("isEmpty"), QStringLiteral("true")}}));
+    Tree flagged(makeNode(Parser::NodeIdentifier, QStringLiteral("x"), 1, {},
+                          {{QStringLiteral("isEmpty"), QStringLiteral("true")}}));
     QVERIFY(Semantic::isEmptyArgument(flagged.get()));
-    std::unique_ptr<Node> emptyText(
-        makeNode(Parser::NodeLiteral, QString(), 0, {},
-                 {{QStringLiteral("literalType"), QStringLiteral("string")}}));
+    Tree emptyText(makeNode(Parser::NodeLiteral, QString(), 0, {},
+                            {{QStringLiteral("literalType"), QStringLiteral("string")}}));
     QVERIFY(!Semantic::isEmptyArgument(emptyText.get()));
     QVERIFY(!Semantic::isEmptyArgument(nested.get()));
 
     // Depth counts nested array literals only; [] has depth 1.
-    std::unique_ptr<Node> array(makeNode(
+    Tree array(makeNode(
         Parser::NodeArrayLiteral, QString(), 0,
         {makeNode(Parser::NodeLiteral, QStringLiteral("1")),
          makeNode(Parser::NodeArrayLiteral, QString(), 0, {makeNode(Parser::NodeArrayLiteral)})}));

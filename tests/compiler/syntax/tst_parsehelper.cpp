@@ -12,7 +12,7 @@
 
 namespace {
 
-using TreePtr = std::unique_ptr<Parser::ASTNode>;
+using TreePtr = TestTree::Tree;
 
 TreePtr owned(Parser::ASTNode *node)
 {
@@ -102,7 +102,7 @@ void TestParseHelper::parseTokensMatchesParseSource()
     const TreePtr fromTokens = owned(service->parseTokens(ParserTest::lex(source)));
     QVERIFY(fromSource);
     QVERIFY(fromTokens);
-    QCOMPARE(ParserTest::dumpTree(fromTokens.get()), ParserTest::dumpTree(fromSource.get()));
+    QCOMPARE(TestTree::dumpTree(fromTokens.get()), TestTree::dumpTree(fromSource.get()));
     QCOMPARE(service->getParserErrors(), sourceErrors);
 }
 

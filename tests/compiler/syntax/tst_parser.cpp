@@ -7,6 +7,7 @@
 #include <QtTest>
 
 using namespace ParserTest;
+using namespace TestTree;
 
 namespace {
 
@@ -33,6 +34,7 @@ private slots:
     void emptyProgram();
     void nodeDefaultsAndCheckedChild();
     void deepTreeDestroysWithoutRecursion();
+    void handBuiltTreeWithGaps();
     void fileScopeMessages_data();
     void fileScopeMessages();
     void fileScopeRecovery();
@@ -88,6 +90,27 @@ void TestParser::nodeDefaultsAndCheckedChild()
     QCOMPARE(node.child(1), nullptr);
     QCOMPARE(node.attribute(QStringLiteral("missing")), QString());
     Parser::ASTNode::deleteNode(nullptr);
+}
+
+// Trees built by hand, as the later stages' tests build them, may hold a null entry and a
+// two-operand node with one operand: both print, and freeing them is safe.
+void TestParser::handBuiltTreeWithGaps()
+{
+    Tree root(makeNode(
+        Parser::NodeExpressionStatement, QString(), 3,
+        {makeNode(Parser::NodeBinary, QStringLiteral("+"), 0,
+                  {makeNode(Parser::NodeIdentifier, QStringLiteral("a"), 3), nullptr}),
+         makeNode(Parser::NodeBinary, QStringLiteral("-"), 0,
+                  {makeNode(Parser::NodeLiteral, QStringLiteral("1"), 0, {},
+                            {{QStringLiteral("literalType"), QStringLiteral("int")}})})}));
+    QCOMPARE(compact(root.get()), QStringLiteral("Stmt(Bin[+](Id[a] null) Bin[-](Lit[1]))"));
+    QCOMPARE(dumpTree(root.get()), QStringLiteral("Stmt L3\n"
+                                                  "  Bin \"+\"\n"
+                                                  "    Id \"a\" L3\n"
+                                                  "    null\n"
+                                                  "  Bin \"-\"\n"
+                                                  "    Lit \"1\" {literalType=int}"));
+    QCOMPARE(root->child(1)->child(1), nullptr);
 }
 
 void TestParser::deepTreeDestroysWithoutRecursion()
@@ -237,10 +260,10 @@ void TestParser::tokenListWithoutEndToken()
     QList<Lexer::Token> tokens = lex(QStringLiteral("x = 1"));
     tokens.removeLast();
     Parser parser;
-    std::unique_ptr<Parser::ASTNode> root(parser.parse(tokens));
+    Tree root(parser.parse(tokens));
     QVERIFY(parser.errorList().isEmpty());
     QCOMPARE(compact(root.get()), QStringLiteral("Program(Stmt(Assign[=](Id[x] Lit[1])))"));
-    std::unique_ptr<Parser::ASTNode> empty(parser.parse({}));
+    Tree empty(parser.parse({}));
     QVERIFY(empty->children.isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 using namespace ParserTest;
+using namespace TestTree;
 
 namespace {
 
@@ -666,8 +667,7 @@ void TestParserStatements::helperPredicates()
     const auto expression = [](const QString &text) {
         Parser parser;
         const ParseResult result = parseWith(parser, u("x = ") + text);
-        return std::unique_ptr<Parser::ASTNode>(
-            result.root->child(0)->child(0)->children.takeLast());
+        return TestTree::Tree(result.root->child(0)->child(0)->children.takeLast());
     };
     for (const char *text :
          {"a < b", "a >= b", "a == b", "a != b", "a && b", "a || b", "a ? b : c"})

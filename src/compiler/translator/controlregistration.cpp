@@ -1,0 +1,173 @@
+// Registering the windows of a build and every name by which Z++ code may refer to their
+// controls (`controlHandleNames`), and the control-name maps the semantic checks read.
+
+#include "codegenerator.h"
+
+#include "componentnaming.h"
+#include "identifiers.h"
+#include "sourcetext.h"
+
+using namespace ComponentNaming;
+
+namespace {
+
+const QString &mainWindowWord()
+{
+    static const QString word = QStringLiteral("主窗口");
+    return word;
+}
+
+bool skippedInSingleWindowBuild(int type)
+{
+    return type == ZQ::Window || (type >= ZQ::HorizontalLayout && type <= ZQ::VerticalSpacer);
+}
+
+// Writes `name` -> `handle`, and the trimmed NFKC form of the name too when it differs.
+// `replace` false keeps entries that an earlier registration made.
+void mapName(QMap<QString, QString> &names, const QString &name, const QString &handle,
+             bool replace = true)
+{
+    if (replace || !names.contains(name))
+        names.insert(name, handle);
+    const QString form = normalizedName(name);
+    if (form != name && (replace || !names.contains(form)))
+        names.insert(form, handle);
+}
+
+// The kind-number alias (按钮2) of the next component of `type`, unless a component carries
+// that name or an earlier entry took it.
+void mapKindAlias(QMap<QString, QString> &names, KindCounter &counter, int type,
+                  const QSet<QString> &taken, const QString &handle)
+{
+    const QString alias = counter.nextAlias(type);
+    if (taken.contains(alias) || taken.contains(nfkc(alias)) || names.contains(alias))
+        return;
+    mapName(names, alias, handle);
+}
+
+} // namespace
+
+void CodeGenerator::setMainWindowComponents(const QList<ZQ::DesignComponent> &components)
+{
+    mainWindowComponents = components;
+    hasDesign = !components.isEmpty();
+    controlHandleNames.clear();
+
+    const QSet<QString> taken = takenNames(components);
+    IdentifierSequence identifiers;
+    KindCounter kinds;
+    for (int i = 0; i < components.size(); ++i) {
+        const ZQ::DesignComponent &component = components.at(i);
+        if (skippedInSingleWindowBuild(component.type))
+            continue;
+        const QString name = componentName(component, i);
+        const QString handle = controlHandleName(identifiers.next(component, name));
+        mapName(controlHandleNames, name, handle);
+        mapKindAlias(controlHandleNames, kinds, component.type, taken, handle);
+        const QString nameProperty = component.properties.value(QStringLiteral("name")).toString();
+        if (!nameProperty.isEmpty() && nameProperty != name)
+            mapName(controlHandleNames, nameProperty, handle);
+    }
+
+    const QString mainHandle = QStringLiteral("g_hWndMain");
+    for (const QString &key : {mainWindowWord(), nfkc(mainWindowWord()),
+                               QStringLiteral("MainWindow"), QStringLiteral("主窗")})
+        controlHandleNames.insert(key, mainHandle);
+}
+
+void CodeGenerator::addWindowSpec(const QString &windowName, const QString &windowFile,
+                                  const QList<ZQ::DesignComponent> &components, bool isMainWindow,
+                                  bool isStartupWindow)
+{
+    CompilerWindowBuildSpec spec;
+    spec.windowName = windowName;
+    spec.uiFile = windowFile;
+    spec.components = components;
+    spec.isMainWindow = isMainWindow;
+    spec.isStartupWindow = isStartupWindow;
+    windowSpecs.append(spec);
+    hasDesign = true;
+    if (isMainWindow)
+        mainWindowComponents = components;
+
+    const QString windowId = sanitizeIdentifier(windowName);
+    mapName(controlHandleNames, windowName,
+            isMainWindow ? QStringLiteral("g_hWndMain") : QStringLiteral("g_hWnd_") + windowId);
+
+    // The main window's controls own their plain names; another window's control gets one only
+    // when no earlier registration took it, and is always reachable as window.control.
+    const QString windowForm = normalizedName(windowName);
+    const QString mainForm = nfkc(mainWindowWord());
+    const QSet<QString> taken = takenNames(components);
+    IdentifierSequence identifiers;
+    KindCounter kinds;
+    for (int i = 0; i < components.size(); ++i) {
+        const ZQ::DesignComponent &component = components.at(i);
+        if (component.type == ZQ::Window)
+            continue;
+        const QString name = componentName(component, i);
+        const QString form = normalizedName(name);
+        const QString identifier = identifiers.next(component, name);
+        const QString handle = isMainWindow ? controlHandleName(identifier)
+                                            : subWindowControlHandleName(windowId, identifier);
+
+        const QString dot = QStringLiteral(".");
+        for (const QString &key : {windowName + dot + name, windowForm + dot + form,
+                                   windowName + dot + form, windowForm + dot + name}) {
+            if (isMainWindow || !controlHandleNames.contains(key))
+                controlHandleNames.insert(key, handle);
+        }
+        if (isMainWindow) {
+            mapName(controlHandleNames, name, handle);
+            mapKindAlias(controlHandleNames, kinds, component.type, taken, handle);
+            for (const QString &key : {mainWindowWord() + dot + name, mainWindowWord() + dot + form,
+                                       mainForm + dot + name, mainForm + dot + form})
+                controlHandleNames.insert(key, handle);
+        } else {
+            mapName(controlHandleNames, name, handle, false);
+        }
+
+        const QString nameProperty
+            = component.properties.value(QStringLiteral("name")).toString().trimmed();
+        if (!nameProperty.isEmpty() && nameProperty != name)
+            mapName(controlHandleNames, nameProperty, handle);
+    }
+
+    if (isMainWindow)
+        mainWindowName = windowName;
+}
+
+QMap<QString, QSet<QString>> CodeGenerator::windowControlNames() const
+{
+    QMap<QString, QSet<QString>> result;
+    for (const CompilerWindowBuildSpec &spec : windowSpecs) {
+        QSet<QString> names {spec.windowName};
+        for (const ZQ::DesignComponent &component : spec.components) {
+            for (const QString &name :
+                 {component.id, component.originalName,
+                  component.properties.value(QStringLiteral("name")).toString()}) {
+                if (!name.isEmpty())
+                    names.insert(name);
+            }
+        }
+        result.insert(spec.windowName, names);
+    }
+    return result;
+}
+
+QMap<QString, QString> CodeGenerator::controlKindsByName() const
+{
+    QMap<QString, QString> result;
+    for (const CompilerWindowBuildSpec &spec : windowSpecs) {
+        for (const ZQ::DesignComponent &component : spec.components) {
+            if (component.type == ZQ::Window)
+                continue;
+            QString name = component.id;
+            if (name.isEmpty())
+                name = component.properties.value(QStringLiteral("name")).toString();
+            if (!name.isEmpty())
+                result.insert(name, controlKindName(component.type));
+        }
+    }
+    return result;
+}

@@ -1,0 +1,195 @@
+#include "identifiers.h"
+
+#include "cppliteral.h"
+
+#include <QSet>
+
+namespace {
+
+// Keywords and alternative operator names of C++ up to C++20: none may name a variable.
+bool isCppKeyword(const QString &word)
+{
+    static const QSet<QString> keywords = [] {
+        QSet<QString> set;
+        for (const char *k : {"alignas",       "alignof",     "and",
+                              "and_eq",        "asm",         "auto",
+                              "bitand",        "bitor",       "bool",
+                              "break",         "case",        "catch",
+                              "char",          "char8_t",     "char16_t",
+                              "char32_t",      "class",       "co_await",
+                              "co_return",     "co_yield",    "compl",
+                              "concept",       "const",       "consteval",
+                              "constexpr",     "constinit",   "const_cast",
+                              "continue",      "decltype",    "default",
+                              "delete",        "do",          "double",
+                              "dynamic_cast",  "else",        "enum",
+                              "explicit",      "export",      "extern",
+                              "false",         "float",       "for",
+                              "friend",        "goto",        "if",
+                              "inline",        "int",         "long",
+                              "mutable",       "namespace",   "new",
+                              "noexcept",      "not",         "not_eq",
+                              "nullptr",       "operator",    "or",
+                              "or_eq",         "private",     "protected",
+                              "public",        "register",    "reinterpret_cast",
+                              "requires",      "return",      "short",
+                              "signed",        "sizeof",      "static",
+                              "static_assert", "static_cast", "struct",
+                              "switch",        "template",    "this",
+                              "thread_local",  "throw",       "true",
+                              "try",           "typedef",     "typeid",
+                              "typename",      "union",       "unsigned",
+                              "using",         "virtual",     "void",
+                              "volatile",      "wchar_t",     "while",
+                              "xor",           "xor_eq"})
+            set.insert(QString::fromLatin1(k));
+        return set;
+    }();
+    return keywords.contains(word);
+}
+
+QString hex4(ushort unit)
+{
+    return QStringLiteral("%1").arg(unit, 4, 16, QLatin1Char('0'));
+}
+
+// The text with one leading "_" removed, if it has one.
+QString withoutOneUnderscore(const QString &text)
+{
+    return text.startsWith(QLatin1Char('_')) ? text.mid(1) : text;
+}
+
+} // namespace
+
+QString sanitizeIdentifier(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("unnamed");
+    const QString composed = name.normalized(QString::NormalizationForm_C);
+    QString out;
+    out.reserve(composed.size() * 2);
+    for (const QChar c : composed) {
+        const ushort u = c.unicode();
+        if (c.isLetterOrNumber() || c == QLatin1Char('_')) {
+            if (u < 128)
+                out += c;
+            else
+                out += QLatin1String("_u") + hex4(u);
+        } else {
+            out += QLatin1Char('_');
+        }
+    }
+    if (out.isEmpty())
+        return QStringLiteral("unnamed");
+    const ushort first = out.at(0).unicode();
+    if ((first >= '0' && first <= '9') || isCppKeyword(out))
+        out.prepend(QLatin1Char('_'));
+    return out;
+}
+
+QString sanitizeNonAsciiIdentifier(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() >= 128)
+            return sanitizeIdentifier(name);
+    }
+    return name;
+}
+
+QString controlHandleName(const QString &controlName)
+{
+    if (controlName.startsWith(QLatin1Char('_')))
+        return QStringLiteral("hwnd") + controlName;
+    return QStringLiteral("hwnd_") + controlName;
+}
+
+QString subWindowControlHandleName(const QString &windowName, const QString &controlName)
+{
+    return QStringLiteral("hwnd_") + withoutOneUnderscore(windowName) + QLatin1Char('_')
+        + withoutOneUnderscore(controlName);
+}
+
+bool designComponentOnTabPage(const ZQ::DesignComponent &component)
+{
+    return !component.properties.value(QStringLiteral("_parentTabWidget"))
+                .toString()
+                .trimmed()
+                .isEmpty();
+}
+
+QString decodeNumericCharacterReferences(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    const int n = text.size();
+    int i = 0;
+    while (i < n) {
+        if (i + 2 < n && text.at(i) == QLatin1Char('&') && text.at(i + 1) == QLatin1Char('#')) {
+            int start = i + 2;
+            int base = 10;
+            if (text.at(start) == QLatin1Char('x') || text.at(start) == QLatin1Char('X')) {
+                base = 16;
+                ++start;
+            }
+            const int end = text.indexOf(QLatin1Char(';'), start);
+            if (end > start) {
+                bool ok = false;
+                const uint value = text.mid(start, end - start).toUInt(&ok, base);
+                if (ok && value >= 1) {
+                    if (value <= 0xFFFF)
+                        out += QChar(ushort(value));
+                    else
+                        out += QString::fromUcs4(&value, 1);
+                    i = end + 1;
+                    continue;
+                }
+            }
+        }
+        out += text.at(i);
+        ++i;
+    }
+    return out;
+}
+
+QString escapeWideText(const QString &text)
+{
+    QString out;
+    ZQ::appendWideLiteralBody(out, decodeNumericCharacterReferences(text),
+                              ZQ::WideLiteralStyle::Translator, ZQ::WideLiteralTabs::Raw);
+    return out;
+}
+
+QString toWideStringLiteral(const QString &text)
+{
+    return ZQ::wideStringLiteral(text, ZQ::WideLiteralStyle::Translator);
+}
+
+QString editControlStyleFlags(const ZQ::DesignComponent &component)
+{
+    const QString automatic = QStringLiteral("默认（需要时自动显示）");
+    const QString vertical = QStringLiteral("纵向");
+    const QString horizontal = QStringLiteral("横向");
+    const QString both = QStringLiteral("两者");
+
+    QString scroll = component.properties.value(QStringLiteral("scrollBars")).toString().trimmed();
+    if (scroll.isEmpty() || scroll == QStringLiteral("自动") || scroll == QStringLiteral("无"))
+        scroll = automatic;
+    else if (scroll == QStringLiteral("垂直"))
+        scroll = vertical;
+    else if (scroll == QStringLiteral("水平"))
+        scroll = horizontal;
+    const bool wordWrap = component.properties.value(QStringLiteral("wordWrap"), true).toBool();
+    const bool acceptReturn
+        = component.properties.value(QStringLiteral("acceptReturn"), true).toBool();
+
+    QString flags = QStringLiteral(" | ES_MULTILINE | ES_AUTOVSCROLL");
+    if (acceptReturn)
+        flags += QLatin1String(" | ES_WANTRETURN");
+    if (scroll == horizontal || scroll == both || !wordWrap)
+        flags += QLatin1String(" | ES_AUTOHSCROLL");
+    if (scroll == automatic || scroll == vertical || scroll == both)
+        flags += QLatin1String(" | WS_VSCROLL");
+    if (scroll == horizontal || scroll == both)
+        flags += QLatin1String(" | WS_HSCROLL");
+    return flags;
+}
