@@ -1,8 +1,8 @@
 #include "catalogue.h"
 
+#include "apppaths.h"
 #include "sourcetext.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,7 +37,7 @@ QStringList builtinCommandsCandidatePaths(const QString &appDir, const QString &
 
 QStringList builtinCommandsCandidatePaths()
 {
-    return builtinCommandsCandidatePaths(QCoreApplication::applicationDirPath(),
+    return builtinCommandsCandidatePaths(ZQ::applicationDirPath(),
                                          QDir::currentPath());
 }
 

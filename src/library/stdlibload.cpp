@@ -1,10 +1,10 @@
 // Loading the whole registry: resource modules, stdlib-folder libraries, external DLL libraries
 // and the project's .zpi declarations.
 
+#include "apppaths.h"
 #include "stdlibfiles.h"
 #include "stdlibloader.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -108,7 +108,7 @@ int StdlibLoader::loadAll(const QString &stdlibDir)
 
         int count = loadResourceModules(r);
 
-        const QString appDir = QCoreApplication::applicationDirPath();
+        const QString appDir = ZQ::applicationDirPath();
         r.stdlibDir = stdlibDir.isEmpty() ? appDir + QStringLiteral("/stdlib") : stdlibDir;
 
         QSet<QString> loadedFolders;

@@ -1,12 +1,12 @@
 // The registry's look-ups and edits, the module loaders and the process-wide loader object.
 
+#include "apppaths.h"
 #include "extlib.h"
 #include "stdlibfiles.h"
 #include "stdlibfixups.h"
 #include "stdlibloader.h"
 #include "stdlibruntime.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -467,7 +467,7 @@ QStringList StdlibLoader::findStdlibDirectories(const QString &extraDir,
     QSet<QString> seen;
     if (!extraDir.trimmed().isEmpty())
         addStdlibDirectoryCandidate(extraDir, list, seen);
-    const QString appDir = QCoreApplication::applicationDirPath();
+    const QString appDir = ZQ::applicationDirPath();
     if (!appDir.isEmpty()) {
         addStdlibDirectoryCandidate(appDir + QStringLiteral("/stdlib"), list, seen);
         addStdlibDirectoryCandidate(appDir + QStringLiteral("/resources/stdlib"), list, seen);

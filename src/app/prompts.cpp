@@ -1,0 +1,141 @@
+#include "prompts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+
+namespace ZQ {
+
+namespace {
+
+class QtPromptService final : public PromptService
+{
+public:
+    QMessageBox::StandardButton messageBox(QWidget *parent,
+                                           const MessageBoxRequest &request) override
+    {
+        QMessageBox box(parent);
+        const QIcon appIcon = QApplication::windowIcon();
+        if (!appIcon.isNull())
+            box.setWindowIcon(appIcon);
+        box.setIcon(request.icon);
+        box.setWindowTitle(request.title);
+        box.setText(request.text);
+        box.setStandardButtons(request.buttons);
+        if (request.defaultButton != QMessageBox::NoButton)
+            box.setDefaultButton(request.defaultButton);
+        for (auto it = request.buttonTexts.constBegin(); it != request.buttonTexts.constEnd();
+             ++it) {
+            if (QAbstractButton *button = box.button(it.key()))
+                button->setText(it.value());
+        }
+        box.exec();
+        return box.standardButton(box.clickedButton());
+    }
+
+    bool getText(QWidget *parent, const TextInputRequest &request, QString *answer) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(parent, request.title, request.label,
+                                                   request.echo, request.text, &ok);
+        if (ok && answer)
+            *answer = text;
+        return ok;
+    }
+
+    QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
+                            const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    }
+
+    QStringList getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir,
+                                 const QString &filter) override
+    {
+        return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+    }
+
+    QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                            const QString &filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    }
+
+    QString getExistingDirectory(QWidget *parent, const QString &caption,
+                                 const QString &dir) override
+    {
+        return QFileDialog::getExistingDirectory(parent, caption, dir);
+    }
+
+    QColor getColor(QWidget *parent, const QColor &initial, const QString &title) override
+    {
+        return QColorDialog::getColor(initial, parent, title);
+    }
+
+    bool getFont(QWidget *parent, const QFont &initial, const QString &title,
+                 QFont *answer) override
+    {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, initial, parent, title);
+        if (ok && answer)
+            *answer = font;
+        return ok;
+    }
+};
+
+QtPromptService &qtService()
+{
+    static QtPromptService service;
+    return service;
+}
+
+PromptService *g_service = nullptr;
+
+} // namespace
+
+PromptService &prompts()
+{
+    return g_service ? *g_service : qtService();
+}
+
+void setPromptService(PromptService *service)
+{
+    g_service = service;
+}
+
+int askSaveDiscardCancel(QWidget *parent, const QString &title, const QString &text)
+{
+    MessageBoxRequest request;
+    request.icon = QMessageBox::Question;
+    request.title = title;
+    request.text = text;
+    request.buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+    request.defaultButton = QMessageBox::Save;
+    request.buttonTexts = {{QMessageBox::Save, QStringLiteral("保存")},
+                           {QMessageBox::Discard, QStringLiteral("不保存")},
+                           {QMessageBox::Cancel, QStringLiteral("取消")}};
+    const QMessageBox::StandardButton answer = prompts().messageBox(parent, request);
+    return answer == QMessageBox::Save || answer == QMessageBox::Discard ? answer
+                                                                         : QMessageBox::Cancel;
+}
+
+QMessageBox::StandardButton askYesNoQuestion(QWidget *parent, const QString &title,
+                                             const QString &text,
+                                             QMessageBox::StandardButton defaultButton)
+{
+    MessageBoxRequest request;
+    request.icon = QMessageBox::Question;
+    request.title = title;
+    request.text = text;
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    request.defaultButton = defaultButton;
+    request.buttonTexts
+        = {{QMessageBox::Yes, QStringLiteral("是")}, {QMessageBox::No, QStringLiteral("否")}};
+    return prompts().messageBox(parent, request) == QMessageBox::Yes ? QMessageBox::Yes
+                                                                     : QMessageBox::No;
+}
+
+} // namespace ZQ

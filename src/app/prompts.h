@@ -1,0 +1,83 @@
+#pragma once
+
+// Every modal question the IDE asks goes through one service: message boxes, text input and the
+// file, folder, colour and font choosers. The GUI shows Qt's dialogs; tests install a service
+// that answers from a script, so no test ever waits on a real dialog. GUI thread only.
+
+#include <QColor>
+#include <QFont>
+#include <QLineEdit>
+#include <QMap>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace ZQ {
+
+struct MessageBoxRequest
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QMap<QMessageBox::StandardButton, QString> buttonTexts; // labels replacing Qt's own
+};
+
+struct TextInputRequest
+{
+    QString title;
+    QString label;
+    QString text; // initial text
+    QLineEdit::EchoMode echo = QLineEdit::Normal;
+};
+
+class PromptService
+{
+public:
+    virtual ~PromptService() = default;
+
+    // The standard button that closed the box; closing it by the window's close button gives
+    // the escape button (Cancel, or No for a yes/no box).
+    virtual QMessageBox::StandardButton messageBox(QWidget *parent,
+                                                   const MessageBoxRequest &request)
+        = 0;
+    // False when cancelled; *answer is then left alone.
+    virtual bool getText(QWidget *parent, const TextInputRequest &request, QString *answer) = 0;
+    // The chosen paths; empty when cancelled.
+    virtual QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                    const QString &filter)
+        = 0;
+    virtual QStringList getOpenFileNames(QWidget *parent, const QString &caption,
+                                         const QString &dir, const QString &filter)
+        = 0;
+    virtual QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                    const QString &filter)
+        = 0;
+    virtual QString getExistingDirectory(QWidget *parent, const QString &caption,
+                                         const QString &dir)
+        = 0;
+    // An invalid colour when cancelled.
+    virtual QColor getColor(QWidget *parent, const QColor &initial, const QString &title) = 0;
+    // False when cancelled.
+    virtual bool getFont(QWidget *parent, const QFont &initial, const QString &title, QFont *answer)
+        = 0;
+};
+
+// The service in force: Qt's dialogs unless another was set.
+PromptService &prompts();
+// Makes service the one in force (not owned); nullptr restores Qt's dialogs.
+void setPromptService(PromptService *service);
+
+// Question box "保存" (default), "不保存", "取消" with the application's icon; returns
+// QMessageBox::Save, Discard or Cancel (also when the box is closed).
+int askSaveDiscardCancel(QWidget *parent, const QString &title, const QString &text);
+// Question box "是", "否" with the given default and the application's icon; returns Yes or No
+// (No when the box is closed).
+QMessageBox::StandardButton askYesNoQuestion(QWidget *parent, const QString &title,
+                                             const QString &text,
+                                             QMessageBox::StandardButton defaultButton);
+
+} // namespace ZQ

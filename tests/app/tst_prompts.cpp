@@ -1,0 +1,221 @@
+#include "appicon.h"
+#include "prompts.h"
+#include "scriptedpromptservice.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using ZQTest::ScriptedPromptService;
+
+namespace {
+
+// Runs act on the next modal dialog once it is up (polled, since exec() opens it later).
+void whenModalShows(std::function<void(QWidget *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start();
+}
+
+QStringList buttonTexts(const QMessageBox *box)
+{
+    QStringList texts;
+    for (QAbstractButton *button : box->buttons())
+        texts << button->text();
+    texts.sort();
+    return texts;
+}
+
+} // namespace
+
+class TestPrompts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void qtSaveDiscardCancelBox_data();
+    void qtSaveDiscardCancelBox();
+    void qtYesNoBox_data();
+    void qtYesNoBox();
+    void qtTextInput();
+    void scriptedServiceAnswersAndRecords();
+    void scriptedServiceFailsOnUnexpectedQuestion();
+    void scriptedServiceFailsOnUnusedAnswer();
+};
+
+void TestPrompts::initTestCase()
+{
+    QApplication::setWindowIcon(ZQ::applicationIcon());
+}
+
+void TestPrompts::qtSaveDiscardCancelBox_data()
+{
+    QTest::addColumn<QString>("press"); // "" closes the box by its close button
+    QTest::addColumn<int>("expected");
+    QTest::newRow("save") << "保存" << int(QMessageBox::Save);
+    QTest::newRow("discard") << "不保存" << int(QMessageBox::Discard);
+    QTest::newRow("cancel") << "取消" << int(QMessageBox::Cancel);
+    QTest::newRow("closed") << "" << int(QMessageBox::Cancel);
+}
+
+void TestPrompts::qtSaveDiscardCancelBox()
+{
+    QFETCH(QString, press);
+    QFETCH(int, expected);
+    bool seen = false;
+    whenModalShows([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        seen = true;
+        QCOMPARE(box->windowTitle(), QStringLiteral("保存更改"));
+        QCOMPARE(box->text(), QStringLiteral("是否保存更改?"));
+        QCOMPARE(box->icon(), QMessageBox::Question);
+        QCOMPARE(buttonTexts(box),
+                 (QStringList {QStringLiteral("不保存"), QStringLiteral("保存"),
+                               QStringLiteral("取消")}));
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Save));
+        QVERIFY(!box->windowIcon().isNull());
+        if (press.isEmpty()) {
+            box->close();
+            return;
+        }
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == press)
+                button->click();
+        }
+    });
+    const int answer = ZQ::askSaveDiscardCancel(nullptr, QStringLiteral("保存更改"),
+                                                QStringLiteral("是否保存更改?"));
+    QVERIFY(seen);
+    QCOMPARE(answer, expected);
+}
+
+void TestPrompts::qtYesNoBox_data()
+{
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<bool>("close");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("default no, Enter") << int(QMessageBox::No) << false << int(QMessageBox::No);
+    QTest::newRow("default yes, Enter") << int(QMessageBox::Yes) << false << int(QMessageBox::Yes);
+    QTest::newRow("closed") << int(QMessageBox::Yes) << true << int(QMessageBox::No);
+}
+
+void TestPrompts::qtYesNoBox()
+{
+    QFETCH(int, defaultButton);
+    QFETCH(bool, close);
+    QFETCH(int, expected);
+    whenModalShows([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        QCOMPARE(buttonTexts(box), (QStringList {QStringLiteral("否"), QStringLiteral("是")}));
+        if (close)
+            box->close();
+        else
+            box->defaultButton()->click();
+    });
+    QCOMPARE(int(ZQ::askYesNoQuestion(nullptr, QStringLiteral("确认清空"),
+                                      QStringLiteral("确定要清空所有最近项目记录吗？"),
+                                      QMessageBox::StandardButton(defaultButton))),
+             expected);
+}
+
+void TestPrompts::qtTextInput()
+{
+    whenModalShows([](QWidget *modal) {
+        auto *dialog = qobject_cast<QInputDialog *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->labelText(), QStringLiteral("请输入文件名（不需要扩展名）："));
+        QCOMPARE(dialog->textValue(), QStringLiteral("未命名"));
+        dialog->setTextValue(QStringLiteral("模块一"));
+        dialog->accept();
+    });
+    ZQ::TextInputRequest request;
+    request.title = QStringLiteral("保存文件");
+    request.label = QStringLiteral("请输入文件名（不需要扩展名）：");
+    request.text = QStringLiteral("未命名");
+    QString answer;
+    QVERIFY(ZQ::prompts().getText(nullptr, request, &answer));
+    QCOMPARE(answer, QStringLiteral("模块一"));
+
+    whenModalShows([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+    answer = QStringLiteral("kept");
+    QVERIFY(!ZQ::prompts().getText(nullptr, request, &answer));
+    QCOMPARE(answer, QStringLiteral("kept"));
+}
+
+void TestPrompts::scriptedServiceAnswersAndRecords()
+{
+    ScriptedPromptService script;
+    script.answerButton(QMessageBox::Discard);
+    script.answerText(QStringLiteral("新名字"));
+    QCOMPARE(ZQ::askSaveDiscardCancel(nullptr, QStringLiteral("保存更改"),
+                                      QStringLiteral("项目有未保存的更改。\n是否保存?")),
+             int(QMessageBox::Discard));
+    ZQ::TextInputRequest request;
+    request.title = QStringLiteral("重命名");
+    request.label = QStringLiteral("新名称：");
+    request.text = QStringLiteral("旧名字");
+    QString answer;
+    QVERIFY(ZQ::prompts().getText(nullptr, request, &answer));
+    QCOMPARE(answer, QStringLiteral("新名字"));
+
+    const QList<ScriptedPromptService::Question> asked = script.questions();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[0].kind, ScriptedPromptService::Kind::MessageBox);
+    QCOMPARE(asked[0].title, QStringLiteral("保存更改"));
+    QCOMPARE(asked[0].text, QStringLiteral("项目有未保存的更改。\n是否保存?"));
+    QCOMPARE(asked[0].buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    QCOMPARE(asked[0].defaultButton, QMessageBox::Save);
+    QCOMPARE(asked[0].buttonTexts.value(QMessageBox::Discard), QStringLiteral("不保存"));
+    QCOMPARE(asked[1].kind, ScriptedPromptService::Kind::Text);
+    QCOMPARE(asked[1].text, QStringLiteral("新名称："));
+    QCOMPARE(asked[1].initial, QStringLiteral("旧名字"));
+    QCOMPARE(script.pendingAnswers(), 0);
+}
+
+void TestPrompts::scriptedServiceFailsOnUnexpectedQuestion()
+{
+    ScriptedPromptService script;
+    script.answerText(QStringLiteral("x"));
+    // A yes/no box where the script expects text input is a failure of the test; the box
+    // reads as closed.
+    QEXPECT_FAIL("", "the script expects text input, not a box", Continue);
+    const QMessageBox::StandardButton answer = ZQ::askYesNoQuestion(
+        nullptr, QStringLiteral("打开文件"), QStringLiteral("是否打开？"), QMessageBox::Yes);
+    QCOMPARE(answer, QMessageBox::No);
+    QCOMPARE(script.questions().size(), 1);
+    QString text;
+    QVERIFY(ZQ::prompts().getText(nullptr, ZQ::TextInputRequest(), &text));
+    QCOMPARE(text, QStringLiteral("x"));
+}
+
+void TestPrompts::scriptedServiceFailsOnUnusedAnswer()
+{
+    {
+        ScriptedPromptService script;
+        script.answerButton(QMessageBox::Yes);
+        QEXPECT_FAIL("", "the box the script expects is never asked", Continue);
+    }
+    // Leaving restores Qt's own dialogs.
+    whenModalShows([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+    QCOMPARE(ZQ::askYesNoQuestion(nullptr, QStringLiteral("t"), QStringLiteral("x"),
+                                  QMessageBox::Yes),
+             QMessageBox::No);
+}
+
+QTEST_MAIN(TestPrompts)
+#include "tst_prompts.moc"

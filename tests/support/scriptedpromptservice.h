@@ -1,0 +1,77 @@
+#pragma once
+
+// A prompt service for tests: answers every question from a queue the test fills beforehand,
+// records what was asked, and fails the running test on a question it was not told to expect
+// (or of another kind than the next answer). While it lives it is the service in force.
+
+#include "prompts.h"
+
+#include <QList>
+#include <QVariant>
+
+namespace ZQTest {
+
+class ScriptedPromptService final : public ZQ::PromptService
+{
+public:
+    enum class Kind { MessageBox, Text, OpenFile, OpenFiles, SaveFile, Folder, Colour, Font };
+
+    struct Question
+    {
+        Kind kind = Kind::MessageBox;
+        QString title; // the box title, the caption of a chooser
+        QString text; // the box text, the input label
+        QString initial; // the initial text or folder
+        QString filter; // file choosers
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QMap<QMessageBox::StandardButton, QString> buttonTexts;
+    };
+
+    ScriptedPromptService();
+    // Restores Qt's dialogs; fails the running test when answers are left over.
+    ~ScriptedPromptService() override;
+
+    // The next answers, taken in this order.
+    void answerButton(QMessageBox::StandardButton button);
+    void answerText(const QString &text); // an accepted input
+    void cancelText();
+    void answerPath(Kind kind, const QString &path); // OpenFile, SaveFile or Folder; "" cancels
+    void answerPaths(const QStringList &paths);
+    void answerColour(const QColor &colour); // invalid cancels
+    void answerFont(const QFont &font);
+    void cancelFont();
+
+    QList<Question> questions() const { return m_questions; }
+    int pendingAnswers() const { return m_answers.size(); }
+
+    QMessageBox::StandardButton messageBox(QWidget *parent,
+                                           const ZQ::MessageBoxRequest &request) override;
+    bool getText(QWidget *parent, const ZQ::TextInputRequest &request, QString *answer) override;
+    QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
+                            const QString &filter) override;
+    QStringList getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir,
+                                 const QString &filter) override;
+    QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                            const QString &filter) override;
+    QString getExistingDirectory(QWidget *parent, const QString &caption,
+                                 const QString &dir) override;
+    QColor getColor(QWidget *parent, const QColor &initial, const QString &title) override;
+    bool getFont(QWidget *parent, const QFont &initial, const QString &title,
+                 QFont *answer) override;
+
+private:
+    struct Answer
+    {
+        Kind kind;
+        QVariant value; // invalid: cancel
+    };
+    // Records the question and takes the next answer; an invalid answer when none fits.
+    QVariant take(const Question &question);
+
+    QList<Question> m_questions;
+    QList<Answer> m_answers;
+};
+
+} // namespace ZQTest
