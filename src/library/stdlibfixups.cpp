@@ -301,8 +301,11 @@ QString fixPrependedFile(const QString &text, const QString &entry)
     static const QRegularExpression minizHeaderIncludes(QStringLiteral(
         "#include\\s+\"miniz_common\\.h\"\\s*\\r?\\n\\s*#include\\s+\"miniz_tdef\\.h\"\\s*\\r?\\n"
         "\\s*#include\\s+\"miniz_tinfl\\.h\"\\s*\\r?\\n\\s*#include\\s+\"miniz_zip\\.h\"\\s*"));
+    // The include line alone: the line breaks around it stay, so the line before it (a
+    // preprocessor line, say) is not glued to the line after it.
     static const QRegularExpression minizInclude(
-        QStringLiteral("\\s*#include\\s+\"miniz\\.h\"\\s*\\r?\\n"));
+        QStringLiteral("^[ \\t]*#[ \\t]*include[ \\t]+\"miniz\\.h\"[ \\t]*(?:\\r?\\n|$)"),
+        QRegularExpression::MultilineOption);
     static const QRegularExpression pugixmlTemplate(
         QStringLiteral("\\btemplate\\s+(?=allocation_function|deallocation_function)"));
     static const QRegularExpression qrcodegenInclude(

@@ -161,7 +161,12 @@ void TestStdlibFixups::fixup_data()
     QTest::newRow("miniz_zip.c own include") << "prepended"
                                              << "third_party/miniz_zip.c"
                                              << "int a;\n#include \"miniz.h\"\nint b;\n"
-                                             << "int a;int b;\n";
+                                             << "int a;\nint b;\n";
+    QTest::newRow("miniz.c indented include after a preprocessor line")
+        << "prepended"
+        << "miniz.c"
+        << "#if defined(X)\r\n  #include \"miniz.h\" \r\n#endif\n#include \"miniz.h\""
+        << "#if defined(X)\r\n#endif\n";
     QTest::newRow("pugixml.cpp template specialisation")
         << "prepended"
         << "third_party/pugixml.cpp"

@@ -198,6 +198,14 @@ void SemanticRun::collectDeclarations(const Node *node, const Node *parent, bool
         }
         break;
     default:
+        if (collectUses) {
+            QSet<QString> header;
+            addHeaderVariables(node, &header);
+            for (const QString &name : qAsConst(header)) {
+                if (globalNames.contains(name))
+                    usedIdentifiers.insert(name);
+            }
+        }
         break;
     }
     const int here = contextLine(node, context);

@@ -80,6 +80,8 @@ void SemanticRun::scanFunction(const Node *node, const Node *parent, bool inBody
         else if (node->type == Parser::NodeIdentifier && !node->text.isEmpty()
                  && !isCallee(node, parent))
             scan->used.insert(node->text);
+        else
+            addHeaderVariables(node, &scan->used);
     }
     for (const Node *child : node->children)
         scanFunction(child, node, inBody, scan, here);

@@ -93,6 +93,18 @@ private:
     {
         return parent && parent->type == Parser::NodeCall && parent->child(0) == node;
     }
+    // Names a statement header keeps as attributes rather than as identifier children (the
+    // index and element variables of 遍历): they are uses of those variables.
+    static void addHeaderVariables(const Node *node, QSet<QString> *names)
+    {
+        if (node->type != Parser::NodeForEach)
+            return;
+        for (const QString &key : {QStringLiteral("indexVar"), QStringLiteral("elementVar")}) {
+            const QString name = node->attribute(key);
+            if (!name.isEmpty())
+                names->insert(name);
+        }
+    }
     static int contextLine(const Node *node, int context)
     {
         return node && node->line > 0 ? node->line : context;

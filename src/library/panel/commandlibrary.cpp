@@ -323,37 +323,38 @@ void CommandLibrary::buildTree()
                   addCommandItem(categoryItem, info.name, info.name, QString(), info);
           };
 
+    // A "组件类/…" category stands under 组件类, beside the other component kinds, whether or not
+    // the fixed order names it; its second segment, when it has one, is a sub-group of the kind.
     QTreeWidgetItem *componentRoot = nullptr;
+    auto newCategoryItem = [&](const QString &entry) {
+        if (!entry.startsWith(componentPrefix))
+            return newChild(builtinRoot, entry);
+        if (!componentRoot) {
+            componentRoot = newChild(builtinRoot, componentRootText);
+            setPlainFont(componentRoot);
+        }
+        const QString rest = entry.mid(componentPrefix.size());
+        if (!rest.contains(QLatin1Char('/')))
+            return newChild(componentRoot, rest);
+        const QStringList parts = rest.split(QLatin1Char('/'));
+        QTreeWidgetItem *typeItem = childWithText(componentRoot, parts.at(0));
+        if (!typeItem)
+            typeItem = newChild(componentRoot, parts.at(0));
+        return newChild(typeItem, parts.at(1));
+    };
+
     for (const QString &entry : fixedCategoryOrder()) {
         const auto records = byCategory.constFind(entry);
         if (records == byCategory.constEnd() || records->isEmpty())
             continue;
-        QTreeWidgetItem *categoryItem = nullptr;
-        if (entry.startsWith(componentPrefix)) {
-            if (!componentRoot) {
-                componentRoot = newChild(builtinRoot, componentRootText);
-                setPlainFont(componentRoot);
-            }
-            const QString rest = entry.mid(componentPrefix.size());
-            if (rest.contains(QLatin1Char('/'))) {
-                const QStringList parts = rest.split(QLatin1Char('/'));
-                QTreeWidgetItem *typeItem = childWithText(componentRoot, parts.at(0));
-                if (!typeItem)
-                    typeItem = newChild(componentRoot, parts.at(0));
-                categoryItem = newChild(typeItem, parts.at(1));
-            } else {
-                categoryItem = newChild(componentRoot, rest);
-            }
-        } else {
-            categoryItem = newChild(builtinRoot, entry);
-        }
+        QTreeWidgetItem *categoryItem = newCategoryItem(entry);
         addCategoryCommands(categoryItem, *records);
         categoryItems.insert(entry, categoryItem);
     }
     for (auto it = byCategory.constBegin(); it != byCategory.constEnd(); ++it) {
         if (fixedCategoryOrder().contains(it.key()) || categoryItems.contains(it.key()))
             continue;
-        QTreeWidgetItem *categoryItem = newChild(builtinRoot, it.key());
+        QTreeWidgetItem *categoryItem = newCategoryItem(it.key());
         addCategoryCommands(categoryItem, it.value());
         categoryItems.insert(it.key(), categoryItem);
     }

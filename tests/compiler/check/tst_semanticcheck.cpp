@@ -203,6 +203,11 @@ void TestSemanticCheck::warnings_data()
                         Semantic::Message::unusedParameter(2, QStringLiteral("p")),
                         Semantic::Message::unusedParameter(5, QStringLiteral("q")),
                         Semantic::Message::unusedVariable(6, QStringLiteral("r"))};
+    // The parser keeps the two names of a 遍历 header as attributes, not as identifiers.
+    QTest::newRow("遍历 index and element count as uses, local and global")
+        << QStringLiteral("整数 序 = 0\n变量 项 = 0\n函数 f(表) {\n 整数 i = 0\n 变量 元素 = 0\n"
+                          " 整数 未用 = 0\n 遍历 (表, i, 元素) {\n }\n 遍历 (表, 序, 项) {\n }\n}")
+        << QStringList {QStringLiteral("第 6 行：变量 未用 已声明但未使用")};
     QTest::newRow("nested function names are its own")
         << QStringLiteral("函数 外() {\n 函数 内(整数 a) {\n  输出(a)\n }\n 内(1)\n}")
         << QStringList();

@@ -1,6 +1,6 @@
 // Whole example programs through the real lexer, parser and pre-generation check: valid Z++
 // must come out of the check without a single error, with the test catalogue and with the one
-// the program ships.
+// the program ships, and with exactly the warnings it deserves.
 
 #include "semantictesting.h"
 
@@ -21,12 +21,25 @@ void TestSemanticPrograms::validProgramsPass_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("shippedCatalogue");
-    const QStringList programs {QStringLiteral("class_with_method"),
-                                QStringLiteral("nested_control"), QStringLiteral("switch_labels")};
-    for (const QString &program : programs) {
-        const QString file = QStringLiteral("syntax/data/parser/") + program + QStringLiteral(".zc");
-        QTest::addRow("%s, test catalogue", qPrintable(program)) << file << false;
-        QTest::addRow("%s, shipped catalogue", qPrintable(program)) << file << true;
+    QTest::addColumn<QStringList>("expectedWarnings");
+    const struct
+    {
+        const char *file;
+        QStringList warnings;
+    } programs[] = {
+        {"syntax/data/parser/class_with_method.zc",
+         {QStringLiteral("第 9 行：参数 提醒 已声明但未使用"),
+          QStringLiteral("第 18 行：变量 简介 已声明但未使用")}},
+        {"syntax/data/parser/nested_control.zc", {}},
+        {"syntax/data/parser/switch_labels.zc", {}},
+        // A local and a global pair used only as the index and element of 遍历 headers.
+        {"check/data/semantic/program_foreach_header.zc", {}},
+    };
+    for (const auto &program : programs) {
+        QTest::addRow("%s, test catalogue", program.file)
+            << program.file << false << program.warnings;
+        QTest::addRow("%s, shipped catalogue", program.file)
+            << program.file << true << program.warnings;
     }
 }
 
@@ -34,6 +47,7 @@ void TestSemanticPrograms::validProgramsPass()
 {
     QFETCH(QString, file);
     QFETCH(bool, shippedCatalogue);
+    QFETCH(QStringList, expectedWarnings);
     const QString source = readFixture(file);
     QVERIFY2(!source.isEmpty(), qPrintable(file));
 
@@ -46,6 +60,7 @@ void TestSemanticPrograms::validProgramsPass()
         ? Semantic::runSemanticChecks(program.root.get(), &warnings, program.services)
         : program.check(&warnings);
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    QCOMPARE(warnings, expectedWarnings);
 }
 
 QTEST_GUILESS_MAIN(TestSemanticPrograms)

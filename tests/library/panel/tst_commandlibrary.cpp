@@ -192,10 +192,11 @@ void TestCommandLibrary::builtinBranches()
     QVERIFY(!root->isExpanded());
 
     // Fixed order first (an entry without records, 数组操作, makes no item: its only record was
-    // replaced by the later one of the same name); the rest in name order with full paths.
+    // replaced by the later one of the same name); the rest in name order with full paths,
+    // except component categories, which join 组件类.
     QCOMPARE(childTexts(root),
              (QStringList {"基础命令", "文本函数", "基础支持库-系统常量", "组件类",
-                           "加密解密/哈希算法", "组件类/选项卡/事件"}));
+                           "加密解密/哈希算法"}));
     // Name order, not file order; the record without a name is not there.
     QCOMPARE(childKeys(treeItemAt(tree, {"基础支持库", "基础命令"})),
              (QStringList {"弹窗", "输出"}));
@@ -204,7 +205,12 @@ void TestCommandLibrary::builtinBranches()
     QCOMPARE(panel.commandInfo("文本分割").category, QStringLiteral("文本函数"));
 
     QTreeWidgetItem *components = treeItemAt(tree, {"基础支持库", "组件类"});
-    QCOMPARE(childTexts(components), (QStringList {"窗口", "按钮", "列表视图"}));
+    // A component kind outside the fixed order (选项卡, known only by its events) comes after
+    // the fixed kinds, and its sub-group nests under it.
+    QCOMPARE(childTexts(components), (QStringList {"窗口", "按钮", "列表视图", "选项卡"}));
+    QCOMPARE(childTexts(treeItemAt(tree, {"基础支持库", "组件类", "选项卡"})),
+             QStringList {"事件"});
+    QVERIFY(treeItemAt(tree, {"基础支持库", "组件类", "选项卡", "事件"})->childCount() > 0);
     QCOMPARE(childKeys(treeItemAt(tree, {"基础支持库", "组件类", "窗口"})),
              QStringList {"窗口.居中"});
     // The sub-group follows the type's own commands.
@@ -239,19 +245,14 @@ void TestCommandLibrary::authoredCatalogue()
               "加密解密 "
               "基础支持库-系统常量 组件类")
               .split(QLatin1Char(' '));
-    const QStringList fixedComponents
-        = QStringLiteral(
-              "窗口 按钮 标签 图片框 文本框 多行文本框 富文本框 超级文本框 复选框 单选框 下拉框 "
-              "列表框 进度条 滑块 选项卡 列表视图 列表视图/事件 树形视图 树形视图/事件 画布")
-              .split(QLatin1Char(' '));
     const QString componentPrefix = QStringLiteral("组件类/");
     for (const CommandInfo &info : catalogue.commands) {
         QStringList path {QStringLiteral("基础支持库")};
-        // Component types of the fixed order nest under 组件类; other categories stand with
-        // their whole path.
-        if (info.category.startsWith(componentPrefix)
-            && fixedComponents.contains(info.category.mid(componentPrefix.size())))
-            path << info.category.split(QLatin1Char('/'));
+        // Every component category nests under 组件类 (分组框, 面板, 日期选择器 and 时间选择器
+        // too, which the fixed order does not name); other categories stand with their whole
+        // path.
+        if (info.category.startsWith(componentPrefix))
+            path << info.category.split(QLatin1Char('/')).mid(0, 3);
         else
             path << info.category;
         path << info.name;
@@ -260,9 +261,13 @@ void TestCommandLibrary::authoredCatalogue()
         QCOMPARE(item->data(0, Qt::UserRole).toString(), info.name);
     }
 
+    for (const char *kind : {"分组框", "面板", "日期选择器", "时间选择器"})
+        QVERIFY2(treeItemAt(tree, {"基础支持库", "组件类", kind}), kind);
+
     int last = -1;
     bool others = false;
     for (const QString &text : childTexts(tree->topLevelItem(0))) {
+        QVERIFY2(!text.startsWith(componentPrefix), qPrintable(text));
         const int position = fixed.indexOf(text);
         if (position < 0) {
             others = true;
