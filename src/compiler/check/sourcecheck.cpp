@@ -1,5 +1,6 @@
 #include "sourcecheck.h"
 
+#include "lexer.h"
 #include "namecatalogue.h"
 #include "semanticsyntax.h"
 #include "stdlibloader.h"
@@ -106,6 +107,67 @@ void stepInsideString(QChar c, QChar &quote, bool &escaped)
         quote = QChar();
 }
 
+// The text with every comment blanked: each character of a "//" comment (up to its line feed)
+// and of a "/* */" comment (nested, as the lexer reads them; unterminated ones run to the end)
+// becomes a space, so positions stay as they are. The slash may be written "/", "／" or "÷" as
+// the lexer accepts. Quoted texts are followed as the bracket pass follows them (across lines),
+// so comment marks inside a string are no comment. Carriage returns and line feeds stay.
+QString blankComments(const QString &text)
+{
+    QString out = text;
+    QChar *data = out.data();
+    const int size = out.size();
+    QChar quote;
+    bool escaped = false;
+    for (int i = 0; i < size; ++i) {
+        const QChar c = data[i];
+        if (!quote.isNull()) {
+            stepInsideString(c, quote, escaped);
+            continue;
+        }
+        if (isQuote(c)) {
+            quote = c;
+            continue;
+        }
+        if (!Lexer::isSlashChar(c) || i + 1 >= size)
+            continue;
+        const QChar next = data[i + 1];
+        if (Lexer::isSlashChar(next)) {
+            for (; i < size && data[i] != QLatin1Char('\n'); ++i) {
+                if (data[i] != QLatin1Char('\r'))
+                    data[i] = QLatin1Char(' ');
+            }
+            --i;
+        } else if (next == QLatin1Char('*')) {
+            int nesting = 0;
+            while (i < size && !data[i].isNull()) {
+                const QChar here = data[i];
+                const QChar after = i + 1 < size ? data[i + 1] : QChar();
+                const bool opens = Lexer::isSlashChar(here) && after == QLatin1Char('*');
+                const bool closes = here == QLatin1Char('*') && Lexer::isSlashChar(after);
+                if (opens || closes) {
+                    data[i] = data[i + 1] = QLatin1Char(' ');
+                    i += 2;
+                    nesting += opens ? 1 : -1;
+                    if (nesting <= 0)
+                        break;
+                    continue;
+                }
+                if (here != QLatin1Char('\n') && here != QLatin1Char('\r'))
+                    data[i] = QLatin1Char(' ');
+                ++i;
+            }
+            --i;
+        }
+    }
+    return out;
+}
+
+bool isOpenParen(QChar c)
+{
+    return c == QLatin1Char('(') || c.unicode() == 0xFF08; // （
+}
+
 // The line before its first "//", wherever that stands.
 QString withoutLineComment(const QString &line)
 {
@@ -205,15 +267,15 @@ const PropertyPatterns &propertyPatterns()
 
 } // namespace
 
-QList<ZqSyntaxIssue> checkBracketBalance(const QString &text)
+QList<ZqSyntaxIssue> checkBracketBalance(const QString &source)
 {
+    const QString text = blankComments(source);
     QList<ZqSyntaxIssue> issues;
     QVector<BracketEntry> stack;
     int line = 1;
     int col = 0;
     QChar quote; // the quote of the open string, null outside strings
     bool escaped = false;
-    bool inComment = false;
 
     const int size = text.size();
     for (int i = 0; i < size; ++i) {
@@ -227,20 +289,12 @@ QList<ZqSyntaxIssue> checkBracketBalance(const QString &text)
         } else {
             ++col;
         }
-        if (inComment) {
-            inComment = !lineFeed;
-            continue;
-        }
         if (!quote.isNull()) {
             stepInsideString(c, quote, escaped);
             continue;
         }
 
         const int column = qMax(1, col);
-        if (c == QLatin1Char('/') && i + 1 < size && text.at(i + 1) == QLatin1Char('/')) {
-            inComment = true;
-            continue;
-        }
         if (isQuote(c)) {
             quote = c;
             continue;
@@ -322,11 +376,13 @@ QSet<QString> checkSourceKnownNames()
 void reportUnknownCommands(const QString &text, const QSet<QString> &known,
                            QList<ZqSyntaxIssue> &issues)
 {
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QStringList lines = blankComments(text).split(QLatin1Char('\n'));
     for (int n = 0; n < lines.size(); ++n) {
         const QString code = blankStrings(withoutLineComment(lines.at(n)));
-        for (int p = code.indexOf(QLatin1Char('(')); p >= 0;
-             p = code.indexOf(QLatin1Char('('), p + 1)) {
+        for (int p = 0; p < code.size(); ++p) {
+            // （ is the lexer's spelling of "(" too.
+            if (!isOpenParen(code.at(p)))
+                continue;
             int e = p - 1;
             while (e >= 0 && code.at(e).isSpace())
                 --e;
@@ -367,7 +423,7 @@ ValueKind classifyPropertyValue(const QString &value)
 void checkPropertyAssignments(const QString &text, QList<ZqSyntaxIssue> &issues)
 {
     const PropertyPatterns &patterns = propertyPatterns();
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QStringList lines = blankComments(text).split(QLatin1Char('\n'));
     for (int n = 1; n <= lines.size(); ++n) {
         const QString line = withoutLineComment(lines.at(n - 1)).trimmed();
         if (line.isEmpty())

@@ -32,7 +32,9 @@ QList<ZqSyntaxIssue> checkSource(const QStringList &knownNames, const QString &f
                                  const QString &text);
 
 // Bracket and quote balance over the whole text. Full-width brackets count as their ASCII
-// partners, and text in double or single quotes and after "//" is skipped.
+// partners, and text in double or single quotes and in comments ("//" to the line end, nested
+// "/* */", in the slash spellings the lexer accepts) is skipped. The later checks skip comments
+// too.
 QList<ZqSyntaxIssue> checkBracketBalance(const QString &text);
 
 // True when some message speaks of a bracket ("括号") or a quote ("引号").
@@ -42,8 +44,8 @@ bool hasBracketOrQuoteIssue(const QList<ZqSyntaxIssue> &issues);
 // and then kept.
 QSet<QString> checkSourceKnownNames();
 
-// Appends an issue for every "name(" whose name is not in `known` (member calls and names that
-// begin with a digit are not examined).
+// Appends an issue for every "name(" or "name（" whose name is not in `known` (member calls and
+// names that begin with a digit are not examined).
 void reportUnknownCommands(const QString &text, const QSet<QString> &known,
                            QList<ZqSyntaxIssue> &issues);
 

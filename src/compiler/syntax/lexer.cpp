@@ -141,12 +141,6 @@ const OperatorTexts &ops()
     return texts;
 }
 
-bool isSlashChar(QChar c)
-{
-    const ushort u = c.unicode();
-    return u == '/' || u == 0xFF0F || u == 0x00F7;
-}
-
 // Characters that may follow a keyword; anything else glued to it makes the run an identifier.
 bool isKeywordDelimiter(QChar c)
 {
@@ -253,6 +247,12 @@ inline bool isHexLetter(QChar c)
 }
 
 } // namespace
+
+bool Lexer::isSlashChar(QChar c)
+{
+    const ushort u = c.unicode();
+    return u == '/' || u == 0xFF0F || u == 0x00F7;
+}
 
 const QHash<QString, int> &Lexer::keywordTable()
 {

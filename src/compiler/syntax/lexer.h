@@ -120,6 +120,10 @@ public:
     // is read as one name). Built once, shared by every lexer, never changed.
     static const QHash<QString, int> &keywordTable();
 
+    // "/", its full-width form ／ and ÷: two of them in any mix open a line comment, one followed
+    // by "*" a block comment.
+    static bool isSlashChar(QChar c);
+
     // Registers Lexer::Token and QList<Lexer::Token> with the meta-type system (idempotent).
     static void registerMetaTypes();
 

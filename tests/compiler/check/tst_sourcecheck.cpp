@@ -152,8 +152,23 @@ void TestSourceCheck::bracketBalance_data()
     QTest::newRow("open string, empty last line")
         << QStringLiteral("{\"abc\n")
         << QStringList {row(2, 1, "字符串的双引号未闭合"), row(1, 1, unclosed("{"))};
-    QTest::newRow("block comment counted")
-        << QStringLiteral("/* ( */") << QStringList {row(1, 4, unclosed("("))};
+    // Comments as the lexer reads them: brackets and quotes inside are no code.
+    QTest::newRow("brackets and quotes in block comments")
+        << QStringLiteral("/* ( it's \" */\n输出(1) /* ] */ )")
+        << QStringList {row(2, 15, extraCloser(")"))};
+    QTest::newRow("nested block comment")
+        << QStringLiteral("/* a /* b */ ( */ ]") << QStringList {row(1, 19, extraCloser("]"))};
+    QTest::newRow("block comment spans lines, columns go on")
+        << QStringLiteral("x /* (\n  '\n */ (") << QStringList {row(3, 5, unclosed("("))};
+    QTest::newRow("unterminated block comment runs to the end")
+        << QStringLiteral("a(1) /* (\n\"") << QStringList();
+    QTest::newRow("quotes in line comments, full-width and ÷ slashes")
+        << QStringLiteral("a // it's\nb ／／ \"(\nc ÷÷ '\nd /／ (") << QStringList();
+    QTest::newRow("one full-width slash is no comment")
+        << QStringLiteral("a ／ (") << QStringList {row(1, 5, unclosed("("))};
+    QTest::newRow("comment marks inside strings")
+        << QStringLiteral("输出(\"/*\") (\n输出('//') ]")
+        << QStringList {row(2, 10, mismatch(2, 10, "]", 1, 10, "("))};
     QTest::newRow("tab counts one")
         << QStringLiteral("\t\t)") << QStringList {row(1, 3, extraCloser(")"))};
     QTest::newRow("surrogate pair counts two")
@@ -254,6 +269,19 @@ void TestSourceCheck::checkSource_data()
         << QString() << none << QStringLiteral("未知(1)\n按钮1.可见 = 1\n另一个(2)")
         << QStringList {row(2, 7, logicalProperty(2, "按钮1.可见", "数值")),
                         row(1, 1, unknown("未知")), row(3, 1, unknown("另一个"))};
+    QTest::newRow("full-width parenthesis")
+        << "a.zc" << none << QStringLiteral("未知乙（1）\n 输出（ 未知丙 （2））")
+        << QStringList {row(1, 1, unknown("未知乙")), row(2, 6, unknown("未知丙"))};
+    QTest::newRow("quote in a block comment leaves the later passes on")
+        << "a.zc" << QStringList {QStringLiteral("甲")}
+        << QStringLiteral("/* it's fine */\n函数 甲() {\n  未知乙(1)\n}")
+        << QStringList {row(3, 3, unknown("未知乙"))};
+    QTest::newRow("calls and properties in comments are not examined")
+        << "a.zc" << none
+        << QStringLiteral("/* 未知(1)\n 按钮1.标题 = 5 /* 嵌套 */ 未知(2) */ 乙(1)\n"
+                          "按钮1.可见 = 1 ／／ 未知(3)\n// 按钮1.标题 = 5\n丙(2) ÷÷ \"")
+        << QStringList {row(3, 7, logicalProperty(3, "按钮1.可见", "数值")),
+                        row(2, 31, unknown("乙")), row(5, 1, unknown("丙"))};
     QTest::newRow("support-library commands")
         << "a.zc" << none << QStringLiteral("设置代理(1)\n网络请求(2)\n网址(3)")
         << QStringList {row(3, 1, unknown("网址"))};

@@ -1,3 +1,5 @@
+#include "catalogue.h"
+#include "namecatalogue.h"
 #include "pinyininitials.h"
 
 #include <QThread>
@@ -14,7 +16,8 @@ private slots:
     void initials();
     void initialOf_data();
     void initialOf();
-    void tableContent();
+    void tableLettersWin();
+    void catalogueNamesHaveInitials();
     void candidates_data();
     void candidates();
     void matches_data();
@@ -33,7 +36,11 @@ void TestPinyinInitials::initials_data()
     QTest::newRow("command") << QStringLiteral("取文本长度") << QStringLiteral("qwbcd");
     QTest::newRow("latin and digits") << QStringLiteral("到MD5值") << QStringLiteral("dmd5z");
     QTest::newRow("punctuation only") << QStringLiteral(" _-.,（）") << QString();
-    QTest::newRow("unknown characters") << QStringLiteral("处理") << QString();
+    // 理 is not in the fixed table and 处 only among the polyphones: both read through ICU.
+    QTest::newRow("characters outside the table") << QStringLiteral("处理") << QStringLiteral("cl");
+    QTest::newRow("catalogue words outside the table")
+        << QStringLiteral("默认是否管理员") << QStringLiteral("mrsfgly");
+    QTest::newRow("ideograph without a reading") << QString(QChar(0x9FFF)) << QString();
     QTest::newRow("polyphone uses table letter")
         << QStringLiteral("多行编辑框") << QStringLiteral("dxbjk");
     QTest::newRow("heavy reads c") << QStringLiteral("重") << QStringLiteral("c");
@@ -56,8 +63,11 @@ void TestPinyinInitials::initialOf_data()
     QTest::newRow("digit") << QChar(u'7') << QChar(u'7');
     QTest::newRow("ideograph") << QChar(u'取') << QChar(u'q');
     QTest::newRow("only non-GB2312 entry") << QChar(u'渲') << QChar(u'x');
-    QTest::newRow("missing ideograph") << QChar(u'理') << QChar();
-    QTest::newRow("polyphone-only character") << QChar(u'处') << QChar();
+    QTest::newRow("ideograph outside the table") << QChar(u'理') << QChar(u'l');
+    QTest::newRow("reading with a tone mark on its first letter") << QChar(u'爱') << QChar(u'a');
+    QTest::newRow("reading beginning with a vowel") << QChar(u'欧') << QChar(u'o');
+    QTest::newRow("polyphone-only character") << QChar(u'处') << QChar(u'c');
+    QTest::newRow("ideograph without a reading") << QChar(0x9FFF) << QChar();
     QTest::newRow("full-width A") << QChar(0xFF21) << QChar();
     QTest::newRow("extension A") << QChar(0x3400) << QChar();
     QTest::newRow("surrogate half") << QChar(0xD840) << QChar();
@@ -71,30 +81,54 @@ void TestPinyinInitials::initialOf()
     QCOMPARE(pinyinInitialOf(ch), initial);
 }
 
-// The table is a fixed selection: its size and the letters it never uses guard against a
-// character being dropped or filed under the wrong letter while editing it.
-void TestPinyinInitials::tableContent()
+// The fixed table comes first: where it holds one reading of a polyphonic character, that
+// reading wins over ICU's (长 is zhǎng to ICU, 重 zhòng, 调 tiáo, 栅 zhà), and the polyphones
+// keep every letter they list.
+void TestPinyinInitials::tableLettersWin()
 {
-    int count = 0;
-    QSet<QChar> letters;
-    for (char16_t c = 0x4E00; c <= 0x9FFF; ++c) {
-        const QChar initial = pinyinInitialOf(QChar(c));
-        if (initial.isNull())
-            continue;
-        ++count;
-        letters.insert(initial);
-        QVERIFY2(c <= 0x9F84, qPrintable(QString(QChar(c))));
-    }
-    QCOMPARE(count, 782);
-    QCOMPARE(letters.size(), 22);
-    for (const QChar unused : {u'i', u'o', u'u', u'v'})
-        QVERIFY(!letters.contains(unused));
+    const struct
+    {
+        char16_t character;
+        char16_t letter;
+    } rows[] = {{u'长', u'c'}, {u'重', u'c'}, {u'行', u'x'}, {u'调', u'd'}, {u'乐', u'l'},
+                {u'率', u'l'}, {u'弹', u't'}, {u'还', u'h'}, {u'差', u'c'}, {u'为', u'w'},
+                {u'的', u'd'}, {u'地', u'd'}, {u'和', u'h'}, {u'角', u'j'}, {u'属', u's'},
+                {u'栅', u's'}, {u'传', u'c'}, {u'藏', u'c'}, {u'渲', u'x'}};
+    for (const auto &row : rows)
+        QCOMPARE(pinyinInitialOf(QChar(row.character)), QChar(row.letter));
+    QCOMPARE(pinyinInitialCandidates(u'长'), (QStringList {"c", "z"}));
+    QCOMPARE(pinyinInitialCandidates(u'重'), (QStringList {"c", "z"}));
 
     // Every polyphone's table letter is one of its readings.
     const QString polyphones = QStringLiteral("行长重数度中调间乐弹还种率差空为作贴");
     for (const QChar ch : polyphones)
         QVERIFY2(pinyinInitialCandidates(ch).contains(QString(pinyinInitialOf(ch))),
                  qPrintable(QString(ch)));
+}
+
+// Every ideograph the user meets in a shipped name can be typed by its initial.
+void TestPinyinInitials::catalogueNamesHaveInitials()
+{
+    const BuiltinCommandCatalogue catalogue
+        = loadBuiltinCommandCatalogue(QStringList {builtinCommandsResourcePath()});
+    QVERIFY(catalogue.isLoaded());
+    ensureBuiltinCommandCatalogue();
+    QStringList names = builtinNameCatalogue().allNames;
+    for (const CommandInfo &info : catalogue.commands)
+        names << info.name << info.category.split(QLatin1Char('/'));
+    QVERIFY(names.size() > 1000);
+    QStringList missing;
+    for (const QString &name : qAsConst(names)) {
+        for (const QChar ch : name) {
+            if (ch.unicode() >= 0x4E00 && ch.unicode() <= 0x9FFF && pinyinInitialOf(ch).isNull())
+                missing << QString(ch);
+        }
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QString())));
+
+    QVERIFY(matchesPinyinInitials(QStringLiteral("mr"), QStringLiteral("默认")));
+    QVERIFY(matchesPinyinInitials(QStringLiteral("sfgly"), QStringLiteral("是否管理员")));
+    QCOMPARE(pinyinMatchScore(QStringLiteral("sfgly"), QStringLiteral("是否管理员")), 100);
 }
 
 void TestPinyinInitials::candidates_data()
@@ -110,7 +144,8 @@ void TestPinyinInitials::candidates_data()
     QTest::newRow("plain") << QChar(u'文') << QStringList {"w"};
     QTest::newRow("letter") << QChar(u'B') << QStringList {"b"};
     QTest::newRow("digit") << QChar(u'3') << QStringList {"3"};
-    QTest::newRow("none") << QChar(u'理') << QStringList {};
+    QTest::newRow("read through ICU") << QChar(u'理') << QStringList {"l"};
+    QTest::newRow("none") << QChar(0x9FFF) << QStringList {};
 }
 
 void TestPinyinInitials::candidates()
@@ -137,8 +172,10 @@ void TestPinyinInitials::matches_data()
     QTest::newRow("row reading") << "dxbjk" << QStringLiteral("多行编辑框") << true;
     QTest::newRow("heavy c") << "c" << QStringLiteral("重") << true;
     QTest::newRow("heavy z") << "z" << QStringLiteral("重") << true;
-    QTest::newRow("unknown char blocks") << "l" << QStringLiteral("处理") << false;
+    QTest::newRow("ICU reading") << "cl" << QStringLiteral("处理") << true;
     QTest::newRow("polyphone-only char") << "c" << QStringLiteral("处理") << true;
+    QTest::newRow("character without a reading is passed over")
+        << "qb" << QString(QStringLiteral("取") + QChar(0x9FFF) + QStringLiteral("本")) << true;
     QTest::newRow("empty query, empty text") << ""
                                              << "" << true;
     QTest::newRow("empty query") << "" << cmd << true;
@@ -153,12 +190,13 @@ void TestPinyinInitials::matches()
     QFETCH(QString, text);
     QFETCH(bool, match);
     QCOMPARE(matchesPinyinInitials(query, text), match);
+    QCOMPARE(matchesPinyinInitials(query, text, pinyinInitials(text)), match);
 }
 
 // A long text of characters without initials must not exhaust the stack.
 void TestPinyinInitials::longTextDoesNotRecurse()
 {
-    const QString text = QString(2000000, QChar(u'理')) + QStringLiteral("行");
+    const QString text = QString(2000000, QChar(0x9FFF)) + QStringLiteral("行");
     QVERIFY(matchesPinyinInitials(QStringLiteral("h"), text));
     QVERIFY(!matchesPinyinInitials(QStringLiteral("q"), text));
 }
@@ -219,6 +257,7 @@ void TestPinyinInitials::score()
     QFETCH(QString, text);
     QFETCH(int, score);
     QCOMPARE(pinyinMatchScore(query, text), score);
+    QCOMPARE(pinyinMatchScore(query, text, pinyinInitials(text)), score);
 }
 
 void TestPinyinInitials::firstUseFromTwoThreads()
