@@ -7,6 +7,7 @@
 #include <QtTest>
 
 using namespace SemanticTesting;
+using namespace TestTree;
 using Node = Parser::ASTNode;
 
 namespace {
