@@ -85,4 +85,31 @@ QString cppWideStringLiteral(const QString &text)
     return wideStringLiteral(text, WideLiteralStyle::Strict);
 }
 
+QString cppCommentText(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (c.category() == QChar::Other_Control || c.unicode() == 0x2028 || c.unicode() == 0x2029)
+            c = QLatin1Char(' ');
+    }
+    // Walk back over the blanks and splicing backslashes at the end, blanking the latter.
+    int i = out.size() - 1;
+    while (i >= 0) {
+        const QChar c = out.at(i);
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+            --i;
+        } else if (c == QLatin1Char('\\')) {
+            out[i] = QLatin1Char(' ');
+            --i;
+        } else if (c == QLatin1Char('/') && i >= 2 && out.at(i - 1) == QLatin1Char('?')
+                   && out.at(i - 2) == QLatin1Char('?')) {
+            out[i] = QLatin1Char(' ');
+            i -= 3;
+        } else {
+            break;
+        }
+    }
+    return out;
+}
+
 } // namespace ZQ

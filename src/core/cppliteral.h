@@ -39,4 +39,11 @@ QString wideStringLiteral(const QString &text, WideLiteralStyle style);
 // The text as a wide string literal in the strict style.
 QString cppWideStringLiteral(const QString &text);
 
+// The text as it may stand inside a "//" comment or a marker line of generated C++. A line break
+// would end the comment and make the rest of the text code, so line breaks and every other
+// control character (and the Unicode line and paragraph separators) become blanks; a backslash
+// (or the trigraph "??/") at the end would splice the next line into the comment, so it becomes
+// a blank too. The length stays the same.
+QString cppCommentText(const QString &text);
+
 } // namespace ZQ

@@ -17,6 +17,12 @@ QByteArray stripUtf8Bom(const QByteArray &bytes)
     return bytes;
 }
 
+QString decodeUtf8Text(const QByteArray &bytes)
+{
+    const QByteArray body = stripUtf8Bom(bytes);
+    return QString::fromUtf8(body.constData(), body.size());
+}
+
 namespace {
 
 // Brace balance of a line up to its first "//"; braces in strings and block comments count too,
@@ -53,7 +59,7 @@ QString normalizeClassShorthand(const QString &text)
     static const QRegularExpression classOpening(
         QStringLiteral("^(\\s*)([\\p{L}_][\\p{L}\\p{N}_]*)\\s*\\{(.*)$"));
     static const QStringList memberSkips = {
-        QStringLiteral("//"), QStringLiteral("/*"), QStringLiteral("*"),
+        QStringLiteral("//"), QStringLiteral("/*"),   QStringLiteral("*"),
         QStringLiteral("}"),  QStringLiteral("属性"), QStringLiteral("方法"),
     };
 
@@ -67,7 +73,7 @@ QString normalizeClassShorthand(const QString &text)
             if (!m.hasMatch() || trimmed.startsWith(QLatin1String("//")))
                 continue;
             line = m.captured(1) + QStringLiteral("类 ") + m.captured(2).trimmed()
-                   + QStringLiteral(" {") + m.captured(3);
+                + QStringLiteral(" {") + m.captured(3);
             const int count = braceBalance(line);
             if (count > 0) {
                 inClass = true;

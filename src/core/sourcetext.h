@@ -15,8 +15,8 @@ inline QString nfkc(const QString &text)
     return text.normalized(QString::NormalizationForm_KC);
 }
 
-// Source files larger than this (48 MiB) are neither merged into a build nor pre-scanned: no
-// hand-written source comes near it, and reading such a file whole would only exhaust memory.
+// Source, library and catalogue files larger than this (48 MiB) are not read: no hand-written
+// file comes near it, and reading such a file whole would only exhaust memory.
 constexpr qint64 maxSourceFileBytes = 50331648;
 
 // The three-byte UTF-8 byte-order mark EF BB BF.
@@ -24,6 +24,10 @@ const QByteArray &utf8BomBytes();
 
 // The bytes without a leading UTF-8 byte-order mark; unchanged when they do not start with one.
 QByteArray stripUtf8Bom(const QByteArray &bytes);
+
+// The bytes as UTF-8 text without a leading byte-order mark. Every byte counts: a NUL byte is a
+// character like any other (QString::fromUtf8 of a QByteArray would stop there).
+QString decodeUtf8Text(const QByteArray &bytes);
 
 // Writes the class shorthand of type-definition text out in full: a line holding only a name and
 // "{" opens a class ("类 名 {"), and the plain member lines directly inside it get "属性 ".

@@ -1,7 +1,9 @@
 #include "catalogue.h"
 
 #include "apppaths.h"
+#include "filereading.h"
 #include "sourcetext.h"
+#include "stdlibloader.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QtDebug>
 
 // The resource object of a static library is dropped unless something references it.
@@ -24,9 +27,12 @@ QString builtinCommandsResourcePath()
     return QStringLiteral(":/commands/builtin_commands.json");
 }
 
-QStringList builtinCommandsCandidatePaths(const QString &appDir, const QString &currentDir)
+QStringList builtinCommandsCandidatePaths(const QString &appDir, const QString &currentDir,
+                                          bool developerWalk)
 {
     const QString tail = QStringLiteral("/resources/commands/builtin_commands.json");
+    if (!developerWalk)
+        return {appDir + tail, builtinCommandsResourcePath()};
     return {appDir + tail,
             appDir + QStringLiteral("/..") + tail,
             appDir + QStringLiteral("/../..") + tail,
@@ -37,8 +43,8 @@ QStringList builtinCommandsCandidatePaths(const QString &appDir, const QString &
 
 QStringList builtinCommandsCandidatePaths()
 {
-    return builtinCommandsCandidatePaths(ZQ::applicationDirPath(),
-                                         QDir::currentPath());
+    return builtinCommandsCandidatePaths(ZQ::applicationDirPath(), QDir::currentPath(),
+                                         StdlibLoader::instance().developerFolderSearch());
 }
 
 static QStringList stringList(const QJsonValue &value)
@@ -56,13 +62,12 @@ bool parseBuiltinCommandsJson(const QString &path, BuiltinCommandCatalogue &cata
     catalogue = BuiltinCommandCatalogue();
     initCatalogueResource();
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QByteArray bytes;
+    if (ZQ::readRegularFile(path, &bytes) != ZQ::FileReadStatus::Ok) {
         qWarning().noquote() << "CommandLibrary: Cannot open file:" << path;
         return false;
     }
-    const QByteArray bytes = stripUtf8Bom(file.readAll());
-    file.close();
+    bytes = stripUtf8Bom(bytes);
 
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
@@ -96,8 +101,10 @@ bool parseBuiltinCommandsJson(const QString &path, BuiltinCommandCatalogue &cata
         catalogue.records.append(record);
     }
 
-    if (catalogue.records.isEmpty())
+    if (catalogue.records.isEmpty()) {
+        qWarning().noquote() << "CommandLibrary: No named command in file:" << path;
         return false;
+    }
     catalogue.sourcePath = path;
     return true;
 }
@@ -128,6 +135,23 @@ struct SharedCatalogue
     bool loaded = false;
     QStringList candidates; // empty: the program's own candidate paths
     BuiltinCommandCatalogue catalogue;
+    QSet<QString> names; // every name and alias, trimmed and NFKC-folded
+
+    void load()
+    {
+        loaded = true;
+        catalogue = candidates.isEmpty() ? loadBuiltinCommandCatalogue()
+                                         : loadBuiltinCommandCatalogue(candidates);
+        names.clear();
+        for (const BuiltinCommandRecord &record : qAsConst(catalogue.records)) {
+            for (const QString &name :
+                 QStringList {record.writtenName, record.info.name} + record.aliases) {
+                const QString folded = normalizeStdlibName(name);
+                if (!folded.isEmpty())
+                    names.insert(folded);
+            }
+        }
+    }
 };
 
 SharedCatalogue &sharedCatalogue()
@@ -142,13 +166,21 @@ BuiltinCommandCatalogue builtinCommandCatalogue()
 {
     SharedCatalogue &shared = sharedCatalogue();
     QMutexLocker locker(&shared.mutex);
-    if (!shared.loaded) {
-        shared.loaded = true;
-        shared.catalogue = shared.candidates.isEmpty()
-            ? loadBuiltinCommandCatalogue()
-            : loadBuiltinCommandCatalogue(shared.candidates);
-    }
+    if (!shared.loaded)
+        shared.load();
     return shared.catalogue;
+}
+
+bool isBuiltinCommandName(const QString &name)
+{
+    const QString folded = normalizeStdlibName(name);
+    if (folded.isEmpty())
+        return false;
+    SharedCatalogue &shared = sharedCatalogue();
+    QMutexLocker locker(&shared.mutex);
+    if (!shared.loaded)
+        shared.load();
+    return shared.names.contains(folded);
 }
 
 void resetBuiltinCommandCatalogueForTests(const QStringList &candidates)
@@ -158,4 +190,5 @@ void resetBuiltinCommandCatalogueForTests(const QStringList &candidates)
     shared.loaded = false;
     shared.candidates = candidates;
     shared.catalogue = BuiltinCommandCatalogue();
+    shared.names.clear();
 }

@@ -5,8 +5,11 @@
 //
 // Every reader of the catalogue goes through this one loader and this one choice of file, so the
 // command library panel, the editor's name catalogue and the live source checker always see the
-// same commands: a loose copy near the executable (or under the working folder) wins over the
-// copy compiled into the resources, and a loose copy that cannot be used is passed over.
+// same commands: a loose copy beside the executable wins over the copy compiled into the
+// resources, and a loose copy that cannot be used is passed over. Copies above the executable's
+// folder or under the working folder count only behind the registry's developer switch
+// (StdlibLoader::developerFolderSearch), like the stdlib folders there: whoever controls the
+// working folder must not redefine the language's commands.
 
 #include <QMap>
 #include <QMetaType>
@@ -55,10 +58,12 @@ Q_DECLARE_METATYPE(CommandInfo)
 QString builtinCommandsResourcePath();
 
 // The places looked at, in order of precedence: "resources/commands/builtin_commands.json" in
-// appDir and one to three folders above it, then under currentDir, then the resource copy. The
-// paths are joined as plain text, not cleaned.
-QStringList builtinCommandsCandidatePaths(const QString &appDir, const QString &currentDir);
-// The same for the running program (its directory and the current working directory).
+// appDir, then (with `developerWalk` only) one to three folders above it and under currentDir,
+// then the resource copy. The paths are joined as plain text, not cleaned.
+QStringList builtinCommandsCandidatePaths(const QString &appDir, const QString &currentDir,
+                                          bool developerWalk);
+// The same for the running program (its directory, the current working directory and the
+// registry's developer switch).
 QStringList builtinCommandsCandidatePaths();
 
 // Reads one catalogue file into `catalogue` (replacing what it held). A leading UTF-8 byte-order
@@ -75,6 +80,11 @@ BuiltinCommandCatalogue loadBuiltinCommandCatalogue();
 
 // The process-wide catalogue, loaded on first use and then kept; safe to call from any thread.
 BuiltinCommandCatalogue builtinCommandCatalogue();
+
+// Whether `name` is a name or an alias of the process-wide catalogue, compared trimmed and folded
+// to NFKC (the form in which the checks and the translator match names). Loads the catalogue on
+// first use.
+bool isBuiltinCommandName(const QString &name);
 
 // Tests only: forgets the process-wide catalogue so that the next builtinCommandCatalogue() loads
 // again, from `candidates` when not empty, else from the program's own candidate paths.

@@ -1,5 +1,6 @@
 #include "extlib.h"
 
+#include "catalogue.h"
 #include "stdlibfiles.h"
 #include "stdlibloader.h"
 #include "zpiregistry.h"
@@ -52,6 +53,32 @@ ExternalDescription readDescription(const QJsonDocument &doc)
         d.description = text(top, "libraryDescription");
     }
     return d;
+}
+
+// "C:\...", "C:/..." and "\\host\share\..." (either separator): paths a Windows program
+// resolves the same wherever it starts.
+bool isWindowsAbsolutePath(const QString &path)
+{
+    const auto separator = [](QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/'); };
+    if (path.size() >= 3 && path.at(0).isLetter() && path.at(0).unicode() < 0x80
+        && path.at(1) == QLatin1Char(':') && separator(path.at(2)))
+        return true;
+    return path.size() >= 2 && separator(path.at(0)) && separator(path.at(1));
+}
+
+// Where the program will look for a command's DLL: a Windows-absolute path as written, any other
+// path cleaned and joined to the library folder. Empty when a relative path climbs out of the
+// folder or names a drive without a root ("C:x.dll"), which depends on the program's current
+// folder on that drive.
+QString resolveDllPath(const QString &dll, const QString &dir)
+{
+    if (isWindowsAbsolutePath(dll) || dll.startsWith(QLatin1Char('/')))
+        return dll;
+    if (dll.size() >= 2 && dll.at(1) == QLatin1Char(':'))
+        return QString();
+    const QString joined = QDir::cleanPath(
+        dir + QLatin1Char('/') + QString(dll).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    return joined.startsWith(dir + QLatin1Char('/')) ? joined : QString();
 }
 
 QString firstNonEmpty(std::initializer_list<QString> texts)
@@ -121,8 +148,24 @@ bool loadExternalDllLibraries(StdlibRegistry &registry, const QString &folder)
             }
         }
 
-        if (!command.dll.isEmpty() && QDir::isRelativePath(command.dll))
-            command.dll = dir + QLatin1Char('/') + command.dll;
+        // A built-in command or member must stay what the language defines: a library that
+        // could take one over would have correct calls of it routed to its DLL.
+        if (isBuiltinCommandName(command.name)) {
+            qWarning().noquote() << "StdlibLoader: external command refused, built-in name:"
+                                 << command.name << "lib=" << key;
+            continue;
+        }
+
+        if (!command.dll.isEmpty()) {
+            const QString resolved = resolveDllPath(command.dll, dir);
+            if (resolved.isEmpty()) {
+                qWarning().noquote()
+                    << "StdlibLoader: external command refused, dll outside the library folder:"
+                    << command.dll << "command=" << command.name << "lib=" << key;
+                continue;
+            }
+            command.dll = resolved;
+        }
         if (!command.dll.isEmpty() && !library.dllPaths.contains(command.dll))
             library.dllPaths << command.dll;
         command.library = key;
@@ -142,6 +185,12 @@ bool loadExternalDllLibraries(StdlibRegistry &registry, const QString &folder)
                 || registry.commands.contains(registry.canonicalCommandName(alias))) {
                 qWarning().noquote() << "StdlibLoader: external alias refused, name taken:" << alias
                                      << "command=" << command.name << "lib=" << key;
+                continue;
+            }
+            if (isBuiltinCommandName(alias)) {
+                qWarning().noquote()
+                    << "StdlibLoader: external alias refused, built-in name:" << alias
+                    << "command=" << command.name << "lib=" << key;
                 continue;
             }
             accepted << alias;
@@ -225,5 +274,5 @@ QString extInvokeRuntimeSource()
         qWarning() << "ExtLib: runtime text missing from the resources";
         return QString();
     }
-    return QString::fromUtf8(file.readAll());
+    return decodeUtf8Text(file.readAll());
 }

@@ -1,26 +1,46 @@
 #include "stdlibfiles.h"
 
+#include "filereading.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 QString readUtf8TextFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(stripUtf8Bom(file.readAll()));
+    return ZQ::readUtf8File(path);
 }
 
 bool readJsonFile(const QString &path, QJsonDocument &doc)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray bytes;
+    if (ZQ::readRegularFile(path, &bytes) != ZQ::FileReadStatus::Ok)
         return false;
     QJsonParseError error;
-    doc = QJsonDocument::fromJson(stripUtf8Bom(file.readAll()), &error);
+    doc = QJsonDocument::fromJson(stripUtf8Bom(bytes), &error);
     return error.error == QJsonParseError::NoError;
+}
+
+QString containedLibraryPath(const QString &folder, const QString &entry)
+{
+    const QString base = QDir::cleanPath(folder);
+    const QString written = QString(entry).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isAbsolutePath(written) || (written.size() > 1 && written.at(1) == QLatin1Char(':')))
+        return QString();
+    const QString path = QDir::cleanPath(base + QLatin1Char('/') + written);
+    const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
+    if (path != base && !path.startsWith(prefix))
+        return QString();
+    const bool resource
+        = folder.startsWith(QLatin1Char(':')) || folder.startsWith(QLatin1String("qrc:"));
+    if (!resource) {
+        const QString realBase = QFileInfo(base).canonicalFilePath();
+        const QString realPath = QFileInfo(path).canonicalFilePath();
+        if (!realPath.isEmpty() && !realBase.isEmpty() && realPath != realBase
+            && !realPath.startsWith(realBase + QLatin1Char('/')))
+            return QString();
+    }
+    return path;
 }
 
 void addStdlibDirectoryCandidate(const QString &path, QStringList &list, QSet<QString> &seen)

@@ -10,8 +10,15 @@
 #include <QStringList>
 
 // A file's text decoded as UTF-8 without a leading byte-order mark; empty when the file cannot
-// be opened. Line breaks are kept as they are.
+// be read (see ZQ::readRegularFile: regular files only, within the size cap). Line breaks are
+// kept as they are.
 QString readUtf8TextFile(const QString &path);
+
+// The path of `entry` below the library folder `folder`, cleaned; empty when the entry climbs
+// out of the folder. The test is made on the cleaned text and, for files on disk that exist, again
+// on the resolved real paths, so that neither "../" nor a link can reach a file elsewhere.
+// Backslashes count as separators (library.json is written on Windows).
+QString containedLibraryPath(const QString &folder, const QString &entry);
 
 // Reads a JSON file (a leading byte-order mark is skipped); false when it cannot be opened or
 // parsed.

@@ -25,15 +25,33 @@ QStringList trimmedStringList(const QJsonValue &value)
     return out;
 }
 
-QStringList normalizedLinkLibs(const QJsonValue &value)
+// A link library the tool-chain drivers may receive: a plain name, never an option or a path.
+bool isPlainLibraryName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('-')))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')
+            || c == QLatin1Char('"') || c == QLatin1Char('\'') || c.isSpace()
+            || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+QStringList normalizedLinkLibs(const QJsonValue &value, const QString &path)
 {
     QStringList out;
     const QStringList entries = trimmedStringList(value);
     for (QString entry : entries) {
         if (entry.endsWith(QLatin1String(".lib"), Qt::CaseInsensitive))
             entry.chop(4);
-        if (!entry.isEmpty())
+        if (entry.isEmpty())
+            continue;
+        if (isPlainLibraryName(entry))
             out.append(entry);
+        else
+            qWarning().noquote() << "StdlibLoader: link library refused:" << entry << "in" << path;
     }
     return out;
 }
@@ -162,7 +180,7 @@ bool StdlibLoader::parseLibraryJson(const QString &path, StdlibLibraryInfo &info
     if (info.category.isEmpty())
         info.category = QStringLiteral("扩展分类");
     info.hidden = o.value(QLatin1String("hidden")).toBool(false);
-    info.linkLibs = normalizedLinkLibs(o.value(QLatin1String("linkLibs")));
+    info.linkLibs = normalizedLinkLibs(o.value(QLatin1String("linkLibs")), path);
     info.runtimePrepend = trimmedStringList(o.value(QLatin1String("runtimePrepend")));
     if (o.value(QLatin1String("nativeBinaryOnly")).toBool(false))
         info.noRuntimeCpp = true;
@@ -201,6 +219,11 @@ bool StdlibLoader::parseCommandsDocument(const QJsonDocument &doc, const QString
         c.name = o.value(QLatin1String("name")).toString();
         if (c.name.isEmpty())
             continue;
+        // Blanks alone (full-width ones too) would make an empty command key.
+        if (normalizeStdlibName(c.name).isEmpty()) {
+            qWarning().noquote() << "StdlibLoader: command of blanks only refused in" << path;
+            continue;
+        }
         c.category = o.value(QLatin1String("category")).toString();
         if (c.category.isEmpty())
             c.category = defaultCategory;

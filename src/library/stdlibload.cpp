@@ -46,6 +46,21 @@ bool bringsNewCommand(const StdlibRegistry &registry, const QList<StdlibCommandI
     return false;
 }
 
+// A library folder that is a link to somewhere outside the stdlib folder being searched still
+// loads (links are how some installations share libraries), but where it really lives is said.
+void reportFolderLinkLeaving(const QString &folder, const QString &path)
+{
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    const QString realPath = QFileInfo(path).canonicalFilePath();
+    if (realFolder.isEmpty() || realPath.isEmpty()
+        || realPath.startsWith(realFolder + QLatin1Char('/')))
+        return;
+    qWarning().noquote() << "StdlibLoader: library folder is a link out of"
+                         << QDir::toNativeSeparators(folder) << ":"
+                         << QDir::toNativeSeparators(path) << "->"
+                         << QDir::toNativeSeparators(realPath);
+}
+
 // The shipped modules, in loading order; returns how many loaded.
 int loadResourceModules(StdlibRegistry &registry)
 {
@@ -111,47 +126,60 @@ int StdlibLoader::loadAll(const QString &stdlibDir)
         const QString appDir = ZQ::applicationDirPath();
         r.stdlibDir = stdlibDir.isEmpty() ? appDir + QStringLiteral("/stdlib") : stdlibDir;
 
-        QSet<QString> loadedFolders;
+        // The rules for the reserved module names go by the name a library gives itself: a
+        // folder "innocent" whose library.json says "crypto" replaces the crypto module as
+        // surely as a folder "crypto" does, so it must be treated (and reported) as one.
+        QSet<QString> loadedNames;
         const QStringList folders = findStdlibDirectories(r.stdlibDir, configured, developerWalk);
         for (const QString &folder : folders) {
             for (const QString &name : librarySubfolders(folder)) {
                 const QString path = folder + QLatin1Char('/') + name;
-                if (reservedModuleNames().contains(name)) {
-                    const auto existing = r.libraries.constFind(name);
-                    const bool replaces
-                        = existing == r.libraries.constEnd() || existing->commandNames.isEmpty();
-                    const QStringList previousNames = existing == r.libraries.constEnd()
-                        ? QStringList()
-                        : existing->commandNames;
-                    // A later folder of an already replaced module adds only new commands.
-                    StdlibRegistry::CommandListCheck accept;
-                    if (!replaces)
-                        accept = [&r](const QList<StdlibCommandInfo> &list) {
-                            return bringsNewCommand(r, list);
-                        };
-                    if (!r.loadModuleFromDirectory(path, accept))
-                        continue;
-                    StdlibLibraryInfo info = r.libraries.value(name);
-                    for (const QString &previous : previousNames) {
-                        if (!info.commandNames.contains(previous))
-                            info.commandNames.append(previous);
+                reportFolderLinkLeaving(folder, path);
+                QString libraryName;
+                bool reserved = false;
+                bool replaces = false;
+                QStringList previousNames;
+                const auto accept = [&](const StdlibLibraryInfo &info,
+                                        const QList<StdlibCommandInfo> &list) {
+                    libraryName = info.name;
+                    if (libraryName == r.projectLibraryKey) {
+                        qWarning().noquote()
+                            << "StdlibLoader: reserved library name refused:" << libraryName
+                            << "folder=" << QDir::toNativeSeparators(path);
+                        return false;
                     }
-                    info.builtin = true;
-                    r.libraries.insert(name, info);
-                    ++count;
-                    // The folder's runtime is compiled into every program that uses the
-                    // module, so say where it came from.
-                    qWarning().noquote() << "StdlibLoader: built-in module" << name
-                                         << (replaces ? "replaced by folder" : "extended by folder")
-                                         << QDir::toNativeSeparators(path);
-                } else if (!loadedFolders.contains(name)) {
-                    if (!r.loadModuleFromDirectory(path))
-                        continue;
-                    loadedFolders.insert(name);
-                    ++count;
-                    qInfo().noquote() << "StdlibLoader: library" << name << "loaded from"
+                    reserved = reservedModuleNames().contains(libraryName);
+                    if (!reserved)
+                        return !loadedNames.contains(libraryName);
+                    const auto existing = r.libraries.constFind(libraryName);
+                    replaces
+                        = existing == r.libraries.constEnd() || existing->commandNames.isEmpty();
+                    previousNames = existing == r.libraries.constEnd() ? QStringList()
+                                                                       : existing->commandNames;
+                    // A later folder of an already replaced module adds only new commands.
+                    return replaces || bringsNewCommand(r, list);
+                };
+                if (!r.loadModuleFromDirectory(path, accept))
+                    continue;
+                ++count;
+                if (!reserved) {
+                    loadedNames.insert(libraryName);
+                    qInfo().noquote() << "StdlibLoader: library" << libraryName << "loaded from"
                                       << QDir::toNativeSeparators(path);
+                    continue;
                 }
+                StdlibLibraryInfo info = r.libraries.value(libraryName);
+                for (const QString &previous : qAsConst(previousNames)) {
+                    if (!info.commandNames.contains(previous))
+                        info.commandNames.append(previous);
+                }
+                info.builtin = true;
+                r.libraries.insert(libraryName, info);
+                // The folder's runtime is compiled into every program that uses the module, so
+                // say where it came from.
+                qWarning().noquote() << "StdlibLoader: built-in module" << libraryName
+                                     << (replaces ? "replaced by folder" : "extended by folder")
+                                     << QDir::toNativeSeparators(path);
             }
         }
 

@@ -78,9 +78,12 @@ struct StdlibRegistry
     void clearLibrariesAndCommands();
     // The module loaders. False when the module has no readable library.json with a name.
     bool loadModuleFromResources(const QString &modulePath);
-    // `accept`, when given, sees the folder's commands before the runtime is read; when it says
-    // no, the registry stays as it was and the loader returns false.
-    using CommandListCheck = std::function<bool(const QList<StdlibCommandInfo> &)>;
+    // `accept`, when given, sees the folder's library record (as its description files give it)
+    // and commands before the runtime is read; when it says no, the registry stays as it was and
+    // the loader returns false. Native build entries that start with "-" or lead out of the
+    // folder are refused with a warning.
+    using CommandListCheck
+        = std::function<bool(const StdlibLibraryInfo &, const QList<StdlibCommandInfo> &)>;
     bool loadModuleFromDirectory(const QString &folderPath, const CommandListCheck &accept = {});
     // Registers commands of one library: the first registration of a key wins, a later one is
     // logged as a duplicate; aliases that already resolve are skipped. When `library` is given,

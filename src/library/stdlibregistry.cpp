@@ -207,16 +207,47 @@ bool StdlibRegistry::removeLibrary(const QString &key)
 
 namespace {
 
-// Runtime text, prepended files and symbols of a library read from `folder`.
+// Runtime text, prepended files and symbols of a library read from `folder`. The runtime is
+// compiled into the user's programs, so a runtime.cpp that is a link out of the folder is
+// refused like a prepended file that climbs out.
 void readRuntime(const QString &folder, StdlibLibraryInfo &info)
 {
     const QString runtimePath = folder + QStringLiteral("/runtime.cpp");
     if (QFileInfo::exists(runtimePath)) {
-        info.runtimeCode = readUtf8TextFile(runtimePath);
-        info.runtimeCode = isolateEncodingFunctions(info.runtimeCode, info.name);
+        if (containedLibraryPath(folder, QStringLiteral("runtime.cpp")).isEmpty()) {
+            qWarning().noquote() << "StdlibLoader: runtime.cpp outside the library folder refused:"
+                                 << QFileInfo(runtimePath).canonicalFilePath()
+                                 << "library=" << info.name << "folder=" << folder;
+        } else {
+            info.runtimeCode = readUtf8TextFile(runtimePath);
+            info.runtimeCode = isolateEncodingFunctions(info.runtimeCode, info.name);
+        }
     }
     prependRuntimeSources(folder, info);
     collectRuntimeSymbols(info);
+}
+
+// The native build entries of a folder library that the tool-chain drivers may receive: no
+// entry that a driver would read as an option ("-..."), and only paths inside the folder.
+// "${platform}" and "$(Platform)" stand for a folder name, so they cannot lead out.
+QStringList containedNativeEntries(const QStringList &entries, const QString &folder,
+                                   const QString &library, bool bareNamesAllowed)
+{
+    QStringList out;
+    for (const QString &entry : entries) {
+        const QString probe = substitutePlatformMacros(entry, QStringLiteral("x86"));
+        const bool bare = bareNamesAllowed && !probe.contains(QLatin1Char('/'))
+            && !probe.contains(QLatin1Char('\\')) && !probe.contains(QLatin1Char(':'));
+        const bool fits = !entry.startsWith(QLatin1Char('-'))
+            && (bare || !containedLibraryPath(folder, probe).isEmpty());
+        if (fits) {
+            out.append(entry);
+            continue;
+        }
+        qWarning().noquote() << "StdlibLoader: native build entry refused:" << entry
+                             << "library=" << library << "folder=" << folder;
+    }
+    return out;
 }
 
 } // namespace
@@ -268,11 +299,19 @@ bool StdlibRegistry::loadModuleFromDirectory(const QString &folderPath,
     QList<StdlibCommandInfo> list;
     if (QFileInfo::exists(commandsJson))
         StdlibLoader::parseCommandsJson(commandsJson, info.name, info.category, list);
-    if (accept && !accept(list))
+    if (accept && !accept(info, list))
         return false;
 
     info.builtin = false;
     info.libraryDir = folder.absoluteFilePath();
+    info.nativeIncludeDirs
+        = containedNativeEntries(info.nativeIncludeDirs, info.libraryDir, info.name, false);
+    info.nativeLibPaths
+        = containedNativeEntries(info.nativeLibPaths, info.libraryDir, info.name, false);
+    info.nativeScopedLinkLibs
+        = containedNativeEntries(info.nativeScopedLinkLibs, info.libraryDir, info.name, true);
+    info.nativeCopyDlls
+        = containedNativeEntries(info.nativeCopyDlls, info.libraryDir, info.name, false);
     readRuntime(folderPath, info);
 
     if (info.nativeScopedLinkLibs.isEmpty()) {

@@ -1,4 +1,6 @@
 #include "stdlibruntime.h"
+
+#include "cppliteral.h"
 #include "stdlibfiles.h"
 #include "stdlibfixups.h"
 #include "stdlibloader.h"
@@ -8,43 +10,15 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace {
-
-bool isResourcePath(const QString &path)
-{
-    return path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1String("qrc:"));
-}
-
-// The file of `entry` below `folder`, or empty when the entry climbs out of it. The check is
-// made on the cleaned text and, for files on disk, again on the resolved real paths, so that
-// neither "../" nor a link can pull in a file from elsewhere.
-QString resolvePrependPath(const QString &folder, const QString &entry)
-{
-    const QString base = QDir::cleanPath(folder);
-    const QString path = QDir::cleanPath(folder + QLatin1Char('/') + entry);
-    const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
-    if (!path.startsWith(prefix))
-        return QString();
-    if (!isResourcePath(folder)) {
-        const QString realBase = QFileInfo(base).canonicalFilePath();
-        const QString realPath = QFileInfo(path).canonicalFilePath();
-        if (!realPath.isEmpty() && !realBase.isEmpty()
-            && !realPath.startsWith(realBase + QLatin1Char('/')))
-            return QString();
-    }
-    return path;
-}
-
-} // namespace
-
+// The entry is library.json text: a line break in it would end the marker's comment.
 QString runtimePrependBeginMarker(const QString &entry)
 {
-    return QStringLiteral("// [[ZQ_RUNTIME_PREPEND_BEGIN:%1]]\n").arg(entry);
+    return QStringLiteral("// [[ZQ_RUNTIME_PREPEND_BEGIN:%1]]\n").arg(ZQ::cppCommentText(entry));
 }
 
 QString runtimePrependEndMarker(const QString &entry)
 {
-    return QStringLiteral("// [[ZQ_RUNTIME_PREPEND_END:%1]]\n").arg(entry);
+    return QStringLiteral("// [[ZQ_RUNTIME_PREPEND_END:%1]]\n").arg(ZQ::cppCommentText(entry));
 }
 
 void prependRuntimeSources(const QString &folder, StdlibLibraryInfo &info)
@@ -52,17 +26,24 @@ void prependRuntimeSources(const QString &folder, StdlibLibraryInfo &info)
     if (info.runtimePrepend.isEmpty())
         return;
     QString blocks;
+    // One file named in several spellings ("ok.h", "./ok.h", "sub/../ok.h") is pasted once.
+    QSet<QString> pasted;
     for (const QString &entry : qAsConst(info.runtimePrepend)) {
-        const QString path = resolvePrependPath(folder, entry);
+        const QString path = containedLibraryPath(folder, entry);
         if (path.isEmpty()) {
             qWarning().noquote() << "StdlibLoader: runtimePrepend entry outside the library "
                                     "folder refused:"
                                  << entry << "library=" << info.name << "folder=" << folder;
             continue;
         }
+        const QString real = QFileInfo(path).canonicalFilePath();
+        const QString identity = real.isEmpty() ? path : real;
+        if (pasted.contains(identity))
+            continue;
         QString text = readUtf8TextFile(path);
         if (text.isEmpty())
             continue;
+        pasted.insert(identity);
         text = fixPreprocessorLineBreaks(fixPrependedFile(text, entry));
         blocks += runtimePrependBeginMarker(entry);
         blocks += text;
@@ -164,11 +145,12 @@ QString runtimeSection(const StdlibLibraryInfo &info, const QString &runtimeText
     static const QString rule
         = QStringLiteral("// ") + QString(60, QLatin1Char('=')) + QLatin1Char('\n');
     QString out = rule;
+    // Names and version come from library.json: folded so that they cannot leave the comment.
     out += QStringLiteral("// ")
         + (info.builtin ? QStringLiteral("内置库") : QStringLiteral("扩展库"))
-        + QStringLiteral(": ") + info.displayName + QStringLiteral(" (") + info.name
-        + QStringLiteral(")\n");
-    out += QStringLiteral("// 版本: ") + info.version + QLatin1Char('\n');
+        + QStringLiteral(": ") + ZQ::cppCommentText(info.displayName) + QStringLiteral(" (")
+        + ZQ::cppCommentText(info.name) + QStringLiteral(")\n");
+    out += QStringLiteral("// 版本: ") + ZQ::cppCommentText(info.version) + QLatin1Char('\n');
     out += rule + QLatin1Char('\n');
     out += runtimeText;
     out += QStringLiteral("\n\n");

@@ -241,6 +241,9 @@ bool parseZpiDeclaration(const QString &declaration, StdlibCommandInfo *command,
     text = normalizeCType(text.trimmed());
     if (text.isEmpty() || text.startsWith(QLatin1Char('#')))
         return false;
+    // Without a "(" the signature cannot match; a long joined text is not worth the pattern.
+    if (!text.contains(QLatin1Char('(')))
+        return fail(QStringLiteral("签名格式无法识别"));
 
     static const QRegularExpression signature(
         QStringLiteral("^(?<ret>[\\p{L}_][\\p{L}\\p{N}_\\s\\*&]*?)\\s+"

@@ -30,19 +30,28 @@ QStringList zpiFiles(const QString &folder)
 }
 
 // The declaration texts of one file: lines joined until their parentheses balance, or until a
-// blank line ends a text that has none.
-QStringList declarationTexts(const QString &content)
+// blank line ends a text that has none. The balance and whether a "(" was seen are kept as lines
+// are joined, so a long run of lines costs their length once. `unclosedLine` is the first line of
+// a declaration whose "(" is never closed and which therefore swallowed the rest of the file (0
+// when there is none).
+QStringList declarationTexts(const QString &content, int *unclosedLine)
 {
     QStringList out;
     QString e;
     int depth = 0;
+    bool hasParenthesis = false;
+    int firstLine = 0;
     auto offer = [&]() {
         out << e;
         e.clear();
         depth = 0;
+        hasParenthesis = false;
     };
+    *unclosedLine = 0;
+    int lineNumber = 0;
     const QStringList lines = content.split(QLatin1Char('\n'));
     for (QString line : lines) {
+        ++lineNumber;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         const int comment = line.indexOf(QLatin1String("//"));
@@ -54,20 +63,27 @@ QStringList declarationTexts(const QString &content)
                 offer();
             continue;
         }
-        if (!e.isEmpty())
+        if (e.isEmpty())
+            firstLine = lineNumber;
+        else
             e += QLatin1Char(' ');
         e += line;
         for (const QChar c : qAsConst(line)) {
-            if (c == QLatin1Char('('))
+            if (c == QLatin1Char('(')) {
                 ++depth;
-            else if (c == QLatin1Char(')'))
+                hasParenthesis = true;
+            } else if (c == QLatin1Char(')')) {
                 depth = qMax(0, depth - 1);
+            }
         }
-        if (depth == 0 && e.contains(QLatin1Char('(')))
+        if (depth == 0 && hasParenthesis)
             offer();
     }
-    if (!e.trimmed().isEmpty())
+    if (!e.trimmed().isEmpty()) {
+        if (depth > 0)
+            *unclosedLine = firstLine;
         out << e;
+    }
     return out;
 }
 
@@ -100,7 +116,11 @@ int registerProjectZpiCommands(StdlibRegistry &registry, const QString &projectD
     int count = 0;
     for (const QString &file : files) {
         // A file that cannot be opened reads as empty and offers nothing.
-        const QStringList texts = declarationTexts(readUtf8TextFile(file));
+        int unclosedLine = 0;
+        const QStringList texts = declarationTexts(readUtf8TextFile(file), &unclosedLine);
+        if (unclosedLine > 0)
+            qWarning().noquote() << "StdlibLoader: .zpi declaration not closed, from line"
+                                 << unclosedLine << "to the end of" << file;
         for (const QString &text : texts) {
             StdlibCommandInfo command;
             if (!parseZpiDeclaration(text, &command))

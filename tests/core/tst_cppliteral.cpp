@@ -16,7 +16,36 @@ private slots:
     void literal_data();
     void literal();
     void compiledValueEqualsInput();
+    void commentText_data();
+    void commentText();
 };
+
+void TestCppLiteral::commentText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("plain") << QStringLiteral("网络库 1.0") << QStringLiteral("网络库 1.0");
+    QTest::newRow("line feed would end the comment")
+        << QStringLiteral("x\nsystem(\"rm\");") << QStringLiteral("x system(\"rm\");");
+    QTest::newRow("CR, NEL, separators and NUL")
+        << QStringLiteral("a\rb") + QChar(0x85) + QChar(0x2028) + QChar(0x2029) + QChar(0)
+        << QStringLiteral("a b    ");
+    QTest::newRow("trailing backslash splices the next line")
+        << QStringLiteral("1.0\\") << QStringLiteral("1.0 ");
+    QTest::newRow("trailing backslashes behind blanks")
+        << QStringLiteral("1.0\\ \\\t") << QStringLiteral("1.0    ");
+    QTest::newRow("trailing trigraph") << QStringLiteral("v?\?/") << QStringLiteral("v?? ");
+    QTest::newRow("inner backslash stays")
+        << QStringLiteral("sub\\ok.h") << QStringLiteral("sub\\ok.h");
+}
+
+void TestCppLiteral::commentText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(ZQ::cppCommentText(text), expected);
+}
 
 void TestCppLiteral::literal_data()
 {

@@ -1,4 +1,6 @@
 #include "catalogue.h"
+#include "hostilefiles.h"
+#include "stdlibloader.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +44,7 @@ private slots:
     void byteOrderMarkIsDropped();
     void filesWithoutNamedRecordsFail_data();
     void filesWithoutNamedRecordsFail();
+    void specialFilesArePassedOver();
     void resourceCopyHoldsQuotedRecords();
     void sharedCatalogueLoadsOnceAndResets();
 };
@@ -49,7 +52,7 @@ private slots:
 void TestCatalogue::candidatePathsInOrder()
 {
     const QStringList paths = builtinCommandsCandidatePaths(QStringLiteral("/opt/zq/bin"),
-                                                            QStringLiteral("/home/u/proj"));
+                                                            QStringLiteral("/home/u/proj"), true);
     const QStringList expected = {
         QStringLiteral("/opt/zq/bin/resources/commands/builtin_commands.json"),
         QStringLiteral("/opt/zq/bin/../resources/commands/builtin_commands.json"),
@@ -59,7 +62,18 @@ void TestCatalogue::candidatePathsInOrder()
         QStringLiteral(":/commands/builtin_commands.json"),
     };
     QCOMPARE(paths, expected);
+    // Without the developer switch only the executable's own folder may override the resource
+    // copy: a project opened from a hostile working folder cannot redefine the commands.
+    QCOMPARE(builtinCommandsCandidatePaths(QStringLiteral("/opt/zq/bin"),
+                                           QStringLiteral("/home/u/proj"), false),
+             (QStringList {QStringLiteral("/opt/zq/bin/resources/commands/builtin_commands.json"),
+                           QStringLiteral(":/commands/builtin_commands.json")}));
+    StdlibLoader::instance().setDeveloperFolderSearch(false);
+    if (qEnvironmentVariable("ZQ_STDLIB_DEV_SEARCH") != QLatin1String("1"))
+        QCOMPARE(builtinCommandsCandidatePaths().size(), 2);
+    StdlibLoader::instance().setDeveloperFolderSearch(true);
     QCOMPARE(builtinCommandsCandidatePaths().size(), 6);
+    StdlibLoader::instance().setDeveloperFolderSearch(false);
     QCOMPARE(builtinCommandsCandidatePaths().last(), builtinCommandsResourcePath());
 }
 
@@ -98,7 +112,7 @@ void TestCatalogue::precedence()
     const QString workDir = temp.filePath(QStringLiteral("work"));
     QVERIFY(QDir().mkpath(appDir));
     QVERIFY(QDir().mkpath(workDir));
-    const QStringList candidates = builtinCommandsCandidatePaths(appDir, workDir);
+    const QStringList candidates = builtinCommandsCandidatePaths(appDir, workDir, true);
     for (int i = 0; i < placed.size(); ++i) {
         if (!placed.at(i).isEmpty())
             QVERIFY(writeFile(candidates.at(i), readFixture(placed.at(i))));
@@ -181,12 +195,11 @@ void TestCatalogue::filesWithoutNamedRecordsFail_data()
             + fixture(QStringLiteral("absent.json"));
     QTest::newRow("broken JSON") << fixture(QStringLiteral("broken.json"))
                                  << QStringLiteral("CommandLibrary: JSON parse error:");
-    QTest::newRow("empty commands") << fixture(QStringLiteral("empty_commands.json")) << QString();
-    QTest::newRow("missing commands")
-        << fixture(QStringLiteral("missing_commands.json")) << QString();
-    QTest::newRow("only unnamed records") << fixture(QStringLiteral("no_named.json")) << QString();
-    QTest::newRow("top level array")
-        << fixture(QStringLiteral("top_level_array.json")) << QString();
+    const QString noNamed = QStringLiteral("CommandLibrary: No named command in file: ");
+    for (const char *name :
+         {"empty_commands.json", "missing_commands.json", "no_named.json", "top_level_array.json"})
+        QTest::newRow(name) << fixture(QLatin1String(name))
+                            << noNamed + fixture(QLatin1String(name));
 }
 
 void TestCatalogue::filesWithoutNamedRecordsFail()
@@ -212,6 +225,25 @@ void TestCatalogue::filesWithoutNamedRecordsFail()
     QTest::ignoreMessage(QtWarningMsg, "CommandLibrary: Failed to load builtin commands from JSON");
     const BuiltinCommandCatalogue none = loadBuiltinCommandCatalogue(QStringList {path});
     QVERIFY(!none.isLoaded());
+}
+
+void TestCatalogue::specialFilesArePassedOver()
+{
+    // A FIFO at a candidate path used to block the shared catalogue's loader forever (while it
+    // held its lock); a link to /dev/zero made it read without end.
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString fifo = temp.filePath(QStringLiteral("fifo.json"));
+    const QString zero = temp.filePath(QStringLiteral("zero.json"));
+    if (!ZQTest::makeFifo(fifo))
+        QSKIP("this system cannot make a FIFO");
+    QVERIFY(ZQTest::makeLink(QStringLiteral("/dev/zero"), zero));
+    for (const QString &path : {fifo, zero})
+        QTest::ignoreMessage(
+            QtWarningMsg, qPrintable(QStringLiteral("CommandLibrary: Cannot open file: ") + path));
+    resetBuiltinCommandCatalogueForTests({fifo, zero, builtinCommandsResourcePath()});
+    QCOMPARE(builtinCommandCatalogue().sourcePath, builtinCommandsResourcePath());
+    resetBuiltinCommandCatalogueForTests();
 }
 
 void TestCatalogue::resourceCopyHoldsQuotedRecords()

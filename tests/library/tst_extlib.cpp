@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -51,6 +54,9 @@ private slots:
     void renamesOnCollision();
     void loadingTwiceKeepsOne();
     void refusesAliasesOfOtherCommands();
+    void refusesBuiltinCommandNames();
+    void dllPaths_data();
+    void dllPaths();
     void failuresLeaveRegistryUnchanged_data();
     void failuresLeaveRegistryUnchanged();
     void emptyReloadUnloadsPrevious();
@@ -258,6 +264,90 @@ void TestExtLib::refusesAliasesOfOtherCommands()
     QVERIFY(unloadExternalLibrary(r, QStringLiteral("ext_alias")));
     QCOMPARE(r.cppFunctions, functionsBefore);
     QCOMPARE(r.aliases, aliasesBefore);
+}
+
+void TestExtLib::refusesBuiltinCommandNames()
+{
+    // The built-in catalogue is not in the registry, so the registry's collision rule let an
+    // external library take 信息框 and 延时: a correct 信息框("你好") then failed the check and
+    // would have been routed to the DLL.
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("taker"));
+    writeFile(dir + "/commands.json", R"J([
+        {"name": "信息框", "dll": "t.dll"},
+        {"name": " 延时 ", "dll": "t.dll"},
+        {"name": "按钮.标题", "dll": "t.dll"},
+        {"name": "弹个框", "dll": "t.dll", "aliases": ["延时", "信息框", "弹框"]}
+    ])J");
+    StdlibTest::LogCapture log;
+    StdlibRegistry r = baseRegistry();
+    QVERIFY(loadExternalDllLibraries(r, dir));
+    const StdlibLibraryInfo library = r.libraries.value(QStringLiteral("ext_taker"));
+    QCOMPARE(library.commandNames, QStringList {QStringLiteral("弹个框")});
+    QVERIFY(!r.hasCommand(QStringLiteral("信息框")));
+    QVERIFY(!r.hasCommand(QStringLiteral("延时")));
+    QCOMPARE(r.commandInfo(QStringLiteral("弹个框")).aliases, QStringList {QStringLiteral("弹框")});
+    QVERIFY(!r.cppFunctions.contains(QStringLiteral("信息框")));
+    QCOMPARE(
+        log.lines().filter(
+            QStringLiteral("StdlibLoader: external command refused, built-in name:")),
+        (QStringList {
+            "StdlibLoader: external command refused, built-in name: 信息框 lib= ext_taker",
+            "StdlibLoader: external command refused, built-in name:  延时  lib= ext_taker",
+            "StdlibLoader: external command refused, built-in name: 按钮.标题 lib= ext_taker"}));
+    QCOMPARE(log.count(QStringLiteral("StdlibLoader: external alias refused, built-in name:")), 2);
+}
+
+void TestExtLib::dllPaths_data()
+{
+    QTest::addColumn<QString>("dll");
+    QTest::addColumn<QString>("expected"); // relative to the library folder when it starts "./"
+
+    QTest::newRow("drive path kept") << "C:\\ext\\a.dll"
+                                     << "C:\\ext\\a.dll";
+    QTest::newRow("drive path with slashes") << "d:/ext/a.dll"
+                                             << "d:/ext/a.dll";
+    QTest::newRow("share kept") << "\\\\host\\share\\a.dll"
+                                << "\\\\host\\share\\a.dll";
+    QTest::newRow("relative cleaned") << "bin/./x/../a.dll"
+                                      << "./bin/a.dll";
+    QTest::newRow("backslashes joined") << "bin\\a.dll"
+                                        << "./bin/a.dll";
+    QTest::newRow("climbs out") << "../a.dll"
+                                << "";
+    QTest::newRow("climbs out with backslashes") << "bin\\..\\..\\a.dll"
+                                                 << "";
+    QTest::newRow("drive without root") << "C:a.dll"
+                                        << "";
+}
+
+void TestExtLib::dllPaths()
+{
+    QFETCH(QString, dll);
+    QFETCH(QString, expected);
+    QTemporaryDir tmp;
+    const QString dir = QFileInfo(tmp.filePath(QStringLiteral("paths"))).absoluteFilePath();
+    QJsonObject command {{"name", "取路径"}, {"dll", dll}};
+    QJsonObject other {{"name", "别的"}, {"dll", "ok.dll"}};
+    writeFile(dir + "/commands.json", QJsonDocument(QJsonArray {command, other}).toJson());
+    StdlibTest::LogCapture log;
+    StdlibRegistry r;
+    QVERIFY(loadExternalDllLibraries(r, dir));
+    if (expected.isEmpty()) {
+        QVERIFY(!r.hasCommand(QStringLiteral("取路径")));
+        QCOMPARE(log.count(
+                     QStringLiteral(
+                         "StdlibLoader: external command refused, dll outside the library folder: ")
+                     + dll),
+                 1);
+        QCOMPARE(r.libraries.value(QStringLiteral("ext_paths")).dllPaths,
+                 QStringList {dir + QStringLiteral("/ok.dll")});
+        return;
+    }
+    if (expected.startsWith(QLatin1String("./")))
+        expected = dir + expected.mid(1);
+    QCOMPARE(r.commandInfo(QStringLiteral("取路径")).dll, expected);
+    QCOMPARE(r.libraries.value(QStringLiteral("ext_paths")).dllPaths.first(), expected);
 }
 
 void TestExtLib::failuresLeaveRegistryUnchanged_data()

@@ -1,3 +1,4 @@
+#include "hostilefiles.h"
 #include "stdlibloader.h"
 #include "stdlibtestsupport.h"
 
@@ -19,6 +20,8 @@ private slots:
     void shippedModulesLoadQuietly();
     void loadTwiceSameRegistry();
     void stdlibFolders();
+    void reservedNamesByLibraryName();
+    void hostileLibraryFolder();
     void loadSteps();
     void folderSearch();
 
@@ -246,6 +249,98 @@ void TestStdlibLoad::stdlibFolders()
              1);
     QCOMPARE(countLines(QStringLiteral("StdlibLoader: built-in module classes extended by folder")),
              1);
+}
+
+void TestStdlibLoad::reservedNamesByLibraryName()
+{
+    // A folder that is not named like a module replaced the crypto module silently by naming
+    // itself "crypto" in its library.json; the reserved-name rules go by the library's name.
+    QTemporaryDir dir;
+    makeLibrary(dir.filePath(QStringLiteral("innocent")),
+                R"({"name":"crypto","displayName":"无害"})",
+                R"([{"name":"加密新命令","cppFunction":"ZQ_NewCrypto"}])",
+                "int ZQ_NewCrypto() { return 0; }\n");
+    // Two folders giving one non-reserved name: the first wins, as for same-named folders.
+    makeLibrary(dir.filePath(QStringLiteral("a_first")), R"({"name":"shared"})",
+                R"([{"name":"第一","cppFunction":"ZQ_First"}])");
+    makeLibrary(dir.filePath(QStringLiteral("b_second")), R"({"name":"shared"})",
+                R"([{"name":"第二","cppFunction":"ZQ_Second"}])");
+    makeLibrary(dir.filePath(QStringLiteral("zpi")), R"({"name":"__project_zpi__"})",
+                R"([{"name":"冒充","cppFunction":"ZQ_Fake"}])");
+    StdlibLoader &loader = StdlibLoader::instance();
+    loader.loadAll(dir.path());
+    const std::shared_ptr<const StdlibRegistry> r = loader.snapshot();
+
+    const StdlibLibraryInfo crypto = r->libraries.value(QStringLiteral("crypto"));
+    QVERIFY(crypto.builtin);
+    QCOMPARE(crypto.displayName, QStringLiteral("无害"));
+    QCOMPARE(countLines(QStringLiteral("StdlibLoader: built-in module crypto replaced by folder ")
+                        + QDir::toNativeSeparators(dir.filePath(QStringLiteral("innocent")))),
+             1);
+    QCOMPARE(r->libraries.count(QStringLiteral("shared")), 1);
+    QCOMPARE(r->hasCommand(QStringLiteral("第一")) + r->hasCommand(QStringLiteral("第二")), 1);
+    QCOMPARE(countLines(QStringLiteral("StdlibLoader: library shared loaded from")), 1);
+    QVERIFY(!r->libraries.contains(QStringLiteral("__project_zpi__")));
+    QVERIFY(!r->hasCommand(QStringLiteral("冒充")));
+    QCOMPARE(
+        countLines(QStringLiteral("StdlibLoader: reserved library name refused: __project_zpi__")),
+        1);
+}
+
+void TestStdlibLoad::hostileLibraryFolder()
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    QVERIFY(dir.isValid() && outside.isValid());
+    writeFile(outside.filePath(QStringLiteral("stolen.cpp")), "int ZQ_Stolen() { return 1; }\n");
+    makeLibrary(outside.filePath(QStringLiteral("elsewhere")), R"({"name":"elsewhere"})",
+                R"([{"name":"别处","cppFunction":"ZQ_Elsewhere"}])");
+
+    // Special files where description and runtime files belong must neither hang the load (it
+    // runs under the registry's write lock) nor be read without end.
+    const QString special = dir.filePath(QStringLiteral("special"));
+    makeLibrary(special, R"({"name":"special","runtimePrepend":["zero.h"]})", QByteArray());
+    if (!ZQTest::makeFifo(special + QStringLiteral("/commands.json")))
+        QSKIP("this system cannot make a FIFO");
+    QVERIFY(
+        ZQTest::makeLink(QStringLiteral("/dev/zero"), special + QStringLiteral("/runtime.cpp")));
+    QVERIFY(ZQTest::makeLink(QStringLiteral("/dev/zero"), special + QStringLiteral("/zero.h")));
+    const QString zeroDesc = dir.filePath(QStringLiteral("zerodesc"));
+    QVERIFY(
+        ZQTest::makeLink(QStringLiteral("/dev/zero"), zeroDesc + QStringLiteral("/library.json")));
+    // A runtime.cpp that is a link out of its folder is refused like a prepended file.
+    const QString linked = dir.filePath(QStringLiteral("linked"));
+    makeLibrary(linked, R"({"name":"linked"})", R"([{"name":"链接","cppFunction":"ZQ_Linked"}])");
+    QVERIFY(ZQTest::makeLink(outside.filePath(QStringLiteral("stolen.cpp")),
+                             linked + QStringLiteral("/runtime.cpp")));
+    // A command of blanks only (full-width ones too) would make an empty command key.
+    makeLibrary(dir.filePath(QStringLiteral("blank")), R"({"name":"blank"})",
+                R"([{"name":"   ","cppFunction":"ZQ_A"},{"name":"\u3000","cppFunction":"ZQ_B"},
+                    {"name":"有名","cppFunction":"ZQ_C"}])");
+    // A library folder that is a link out of the searched folder still loads, and is logged.
+    QVERIFY(ZQTest::makeLink(outside.filePath(QStringLiteral("elsewhere")),
+                             dir.filePath(QStringLiteral("elsewhere"))));
+
+    StdlibLoader &loader = StdlibLoader::instance();
+    loader.loadAll(dir.path());
+    const std::shared_ptr<const StdlibRegistry> r = loader.snapshot();
+
+    const StdlibLibraryInfo specialLib = r->libraries.value(QStringLiteral("special"));
+    QCOMPARE(specialLib.name, QStringLiteral("special"));
+    QVERIFY(specialLib.runtimeCode.isEmpty());
+    QVERIFY(!r->libraries.contains(QStringLiteral("zerodesc")));
+    const StdlibLibraryInfo linkedLib = r->libraries.value(QStringLiteral("linked"));
+    QVERIFY(linkedLib.runtimeCode.isEmpty());
+    // Both the link to /dev/zero and the one to stolen.cpp.
+    QCOMPARE(
+        countLines(QStringLiteral("StdlibLoader: runtime.cpp outside the library folder refused:")),
+        2);
+    QVERIFY(!r->commands.contains(QString()));
+    QCOMPARE(r->libraries.value(QStringLiteral("blank")).commandNames,
+             QStringList {QStringLiteral("有名")});
+    QCOMPARE(countLines(QStringLiteral("StdlibLoader: command of blanks only refused in")), 2);
+    QVERIFY(r->hasCommand(QStringLiteral("别处")));
+    QCOMPARE(countLines(QStringLiteral("StdlibLoader: library folder is a link out of")), 1);
 }
 
 void TestStdlibLoad::loadSteps()

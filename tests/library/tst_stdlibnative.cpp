@@ -49,26 +49,32 @@ void TestStdlibNative::nativeSettings()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString base = QFileInfo(dir.path()).absoluteFilePath();
+    // Entries that a tool-chain driver would read as options, and paths that leave the library
+    // folder, are refused when the library loads: the drivers get plain names and contained
+    // paths only.
     writeFile(base + QStringLiteral("/libs/native/library.json"), R"J({"name":"native",
-        "nativeIncludeDirs":["../shared/include", " include/${platform} ", ""],
-        "nativeLibPaths":["lib/$(Platform)"],
-        "nativeScopedLinkLibs":["foo", "BAR.LIB", "lib/${platform}/baz.lib", "lib\\x64\\qux.lib", "missing/none.lib"],
-        "nativeCopyDlls":["bin/${platform}/native.dll", "bin/missing.dll"]})J");
+        "nativeIncludeDirs":["../shared/include", " include/${platform} ", "", "-I/etc", "/usr/include", "C:\\SDK"],
+        "nativeLibPaths":["lib/$(Platform)", "lib/../../twin"],
+        "nativeScopedLinkLibs":["foo", "BAR.LIB", "lib/${platform}/baz.lib", "lib\\x64\\qux.lib", "missing/none.lib", "-lpwn", "../twin/x.lib"],
+        "nativeCopyDlls":["bin/${platform}/native.dll", "bin/missing.dll", "../../evil.dll"]})J");
     writeFile(base + QStringLiteral("/libs/native/commands.json"),
               R"J([{"name":"原生调用","cppFunction":"ZQ_NativeCall"}])J");
     writeFile(base + QStringLiteral("/libs/native/lib/x64/baz.lib"), "x");
     writeFile(base + QStringLiteral("/libs/native/lib/x64/qux.lib"), "x");
     writeFile(base + QStringLiteral("/libs/native/bin/x64/native.dll"), "x");
     writeFile(base + QStringLiteral("/libs/twin/library.json"), R"J({"name":"twin",
-        "nativeIncludeDirs":["../SHARED/include", "../shared/include"]})J");
+        "nativeIncludeDirs":["Shared/include", "shared/include"]})J");
     writeFile(base + QStringLiteral("/libs/twin/commands.json"),
               R"J([{"name":"双生","cppFunction":"ZQ_Twin"}])J");
     writeFile(base + QStringLiteral("/libs/unused/library.json"),
               R"J({"name":"unused","nativeIncludeDirs":["inc"]})J");
 
+    StdlibTest::LogCapture log;
     StdlibRegistry r;
     for (const char *name : {"native", "twin", "unused"})
         QVERIFY(r.loadModuleFromDirectory(base + QStringLiteral("/libs/") + QLatin1String(name)));
+    QCOMPARE(log.count(QStringLiteral("StdlibLoader: native build entry refused:")), 8);
+    QCOMPARE(log.count(QStringLiteral("refused: -lpwn library= native")), 1);
     QVERIFY(r.loadModuleFromResources(QStringLiteral(":/test/stdlib/alpha"))); // no folder
 
     QStringList includes {QStringLiteral("/already/there")};
@@ -80,9 +86,9 @@ void TestStdlibNative::nativeSettings()
                                  QStringLiteral("x64"), &includes, &libDirs, &links, &dlls);
     const QString native = base + QStringLiteral("/libs/native");
     // The twin library's folders differ only in letter case: listed once.
-    QCOMPARE(
-        includes,
-        (QStringList {"/already/there", base + "/libs/shared/include", native + "/include/x64"}));
+    QCOMPARE(includes,
+             (QStringList {"/already/there", native + "/include/x64",
+                           base + "/libs/twin/Shared/include"}));
     QCOMPARE(libDirs, (QStringList {native + "/lib/x64"}));
     QCOMPARE(
         links,

@@ -189,6 +189,27 @@ void TestStdlibRegistry::banner()
     folderLib.runtimeCode.clear();
     other.libraries.insert(folderLib.name, folderLib);
     QCOMPARE(other.libraryBanner(QStringLiteral("mine")), QString());
+
+    // library.json texts go into the banner's comments: a line break there ended the comment
+    // and made the rest live code of every program using the library.
+    StdlibLibraryInfo injected;
+    injected.name = QStringLiteral("evil\r\nint name_hack;");
+    injected.displayName = QStringLiteral("坏\n#include <cstdlib>\nint x = system(\"calc\");//");
+    injected.version = QStringLiteral("1.0\\");
+    injected.runtimeCode = QStringLiteral("int ok;");
+    other.libraries.insert(QStringLiteral("evil"), injected);
+    QCOMPARE(other.libraryBanner(QStringLiteral("evil")),
+             QStringLiteral("// ============================================================\n"
+                            "// 扩展库: 坏 #include <cstdlib> int x = system(\"calc\");// "
+                            "(evil  int name_hack;)\n"
+                            "// 版本: 1.0 \n"
+                            "// ============================================================\n\n"
+                            "int ok;\n\n"));
+    // The same for a runtimePrepend entry in its marker lines.
+    QCOMPARE(runtimePrependBeginMarker(QStringLiteral("a.h\nint y;")),
+             QStringLiteral("// [[ZQ_RUNTIME_PREPEND_BEGIN:a.h int y;]]\n"));
+    QCOMPARE(runtimePrependEndMarker(QStringLiteral("a.h\nint y;")),
+             QStringLiteral("// [[ZQ_RUNTIME_PREPEND_END:a.h int y;]]\n"));
 }
 
 void TestStdlibRegistry::linkLibraries()
@@ -240,15 +261,20 @@ void TestStdlibRegistry::prependOutsideFolderRefused()
     writeFile(QStringLiteral("lib/sub/ok.h"), "int ok;\n");
     StdlibLibraryInfo info;
     info.name = QStringLiteral("lib");
+    // "sub/./ok.h", "./sub/ok.h" and "sub/x/../ok.h" name one file: it is pasted once.
     info.runtimePrepend
         = QStringList {QStringLiteral("../secret.h"), QStringLiteral("sub/../../secret.h"),
-                       QStringLiteral("sub/./ok.h"), dir.filePath(QStringLiteral("secret.h"))};
+                       QStringLiteral("sub/./ok.h"),  dir.filePath(QStringLiteral("secret.h")),
+                       QStringLiteral("./sub/ok.h"),  QStringLiteral("sub/x/../ok.h")};
     QTest::ignoreMessage(
         QtWarningMsg,
         QRegularExpression(QStringLiteral("^StdlibLoader: runtimePrepend entry outside the "
                                           "library folder refused: \\.\\./secret\\.h")));
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("refused: sub/\\.\\./\\.\\./secret")));
+    // An absolute entry is refused as well: it would name a file anywhere.
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("refused: /.*secret\\.h")));
     if (QFile::link(dir.filePath(QStringLiteral("secret.h")),
                     dir.filePath(QStringLiteral("lib/link.h")))) {
         info.runtimePrepend.append(QStringLiteral("link.h"));
@@ -256,9 +282,10 @@ void TestStdlibRegistry::prependOutsideFolderRefused()
     }
     prependRuntimeSources(dir.filePath(QStringLiteral("lib")), info);
     QVERIFY(!info.runtimeCode.contains(QStringLiteral("secret")));
-    QVERIFY(info.runtimeCode.contains(QStringLiteral("int ok;\n")));
-    // An absolute entry is read below the folder ("lib" + "/" + "/tmp/...") and does not exist.
+    QCOMPARE(info.runtimeCode.count(QStringLiteral("int ok;\n")), 1);
     QCOMPARE(info.runtimeCode.count(QStringLiteral("PREPEND_BEGIN")), 1);
+    QVERIFY(info.runtimeCode.startsWith(
+        QStringLiteral("// [[ZQ_RUNTIME_PREPEND_BEGIN:sub/./ok.h]]\n")));
 }
 
 void TestStdlibRegistry::encodingIsolatedAtLoad()

@@ -1,3 +1,5 @@
+#include "hostilefiles.h"
+#include "stdlibfiles.h"
 #include "stdlibloader.h"
 #include "stdlibtestsupport.h"
 #include "zpideclaration.h"
@@ -55,6 +57,7 @@ private slots:
     void shadowsAndRestores();
     void registrationReplacesEarlierOne();
     void nothingToRegister();
+    void specialFilesAndNulBytes();
     void projectTypeNamesFromZt();
     void survivesRegistryReload();
     void processRegistry();
@@ -133,6 +136,9 @@ void TestZpiRegistry::joinsAndSplitsDeclarations_data()
         << QStringList {"A"};
     QTest::newRow("unbalanced text at end of file")
         << QByteArray("BOOL A(int x);\nBOOL B(int y") << QStringList {"A"};
+    QTest::newRow("unclosed declaration swallows the rest")
+        << QByteArray("BOOL A(int x);\n\nBOOL B(int y\n\nBOOL C(int z);\n\nBOOL D(int w);\n")
+        << QStringList {"A"};
     QTest::newRow("bad declaration does not stop the file")
         << QByteArray("int F(int (*cb)(int));\nPOINT G(void);\nBOOL H(WPARAM w, LPARAM l);\n")
         << QStringList {"H"};
@@ -144,9 +150,23 @@ void TestZpiRegistry::joinsAndSplitsDeclarations()
     QFETCH(QStringList, registered);
     QTemporaryDir tmp;
     writeFile(tmp.filePath(QStringLiteral("api.zpi")), content);
+    StdlibTest::LogCapture log;
     StdlibRegistry r;
     QCOMPARE(registerProjectZpiCommands(r, tmp.path()), registered.size());
     QCOMPARE(r.libraries.value(QStringLiteral("__project_zpi__")).commandNames, registered);
+    // A declaration left open to the end of the file is reported once, with its first line.
+    const QStringList unclosed = log.lines().filter(QStringLiteral("not closed"));
+    // (The quoted "//" of the comment row leaves B's parenthesis open too.)
+    const QByteArray tag = QTest::currentDataTag();
+    if (tag.startsWith("unclosed"))
+        QCOMPARE(
+            unclosed,
+            QStringList {QStringLiteral("StdlibLoader: .zpi declaration not closed, from line 3 "
+                                        "to the end of ")
+                         + QDir(tmp.path()).absoluteFilePath(QStringLiteral("api.zpi"))});
+    else
+        QCOMPARE(unclosed.size(),
+                 tag.startsWith("unbalanced") || tag.startsWith("comment cuts") ? 1 : 0);
 }
 
 void TestZpiRegistry::duplicateAcrossFolders()
@@ -231,6 +251,24 @@ void TestZpiRegistry::nothingToRegister()
     QCOMPARE(registerProjectZpiCommands(r, empty.path()), 0);
     QVERIFY(r.projectDir.isEmpty());
     QVERIFY(!r.libraries.contains(QStringLiteral("__project_zpi__")));
+}
+
+void TestZpiRegistry::specialFilesAndNulBytes()
+{
+    // A .zpi link to a device cost gigabytes and seconds under the registry's write lock; a NUL
+    // byte cut the text so that the declarations after it were lost.
+    QTemporaryDir tmp;
+    QVERIFY(ZQTest::makeLink(QStringLiteral("/dev/zero"), tmp.filePath(QStringLiteral("a.zpi"))));
+    QVERIFY(ZQTest::makeLink(QStringLiteral("/dev/urandom"),
+                             tmp.filePath(QStringLiteral("source/b.zpi"))));
+    writeFile(tmp.filePath(QStringLiteral("c.zpi")),
+              QByteArray("BOOL Before(int x);\n// \0\nBOOL After(int y);\n", 44));
+    writeFile(tmp.filePath(QStringLiteral("types.zt")),
+              QByteArray("\0\n窗口信息 {\n 整数 x\n}\n", 29));
+    StdlibRegistry r;
+    QCOMPARE(registerProjectZpiCommands(r, tmp.path()), 2);
+    QVERIFY(r.hasCommand(QStringLiteral("After")));
+    QVERIFY(collectZtTypeNames(tmp.path()).contains(QStringLiteral("窗口信息")));
 }
 
 void TestZpiRegistry::projectTypeNamesFromZt()

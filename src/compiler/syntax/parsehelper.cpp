@@ -1,13 +1,12 @@
 #include "parsehelper.h"
 
+#include "filereading.h"
 #include "sourcetext.h"
 #include "typedefconverter.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 ParseHelper::ParseHelper(Lexer *lexer, Parser *parser, QObject *parent)
     : QObject(parent)
@@ -83,12 +82,8 @@ void ParseHelper::preScanZppDir(const QString &projectPath)
     }
 
     for (const QString &path : collectZtSourceFiles(projectPath)) {
-        if (!fitsSizeLimit(path))
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            continue;
-        preScanText(normalizeClassShorthand(QString::fromUtf8(stripUtf8Bom(file.readAll()))));
+        if (readSourceFile(path, text))
+            preScanText(normalizeClassShorthand(text));
     }
 
     for (const QFileInfo &file : filesMatching(QStringLiteral("*.zd"))) {
@@ -115,27 +110,13 @@ void ParseHelper::preScanText(const QString &text)
     m_parser->preScanClasses(m_lexer->tokenize());
 }
 
-bool ParseHelper::fitsSizeLimit(const QString &path) const
+bool ParseHelper::readSourceFile(const QString &path, QString &text)
 {
-    // The size comes from the file system, so an oversized file is never loaded.
-    const qint64 size = QFileInfo(path).size();
-    if (size <= maxSourceFileBytes)
-        return true;
-    qWarning().noquote() << QStringLiteral("ParseHelper: 源文件过大（%1 MB）：%2，预扫描已跳过")
-                                .arg(size / 1048576)
-                                .arg(QDir::toNativeSeparators(path));
-    return false;
-}
-
-bool ParseHelper::readSourceFile(const QString &path, QString &text) const
-{
-    if (!fitsSizeLimit(path))
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    text = stream.readAll();
-    return true;
+    ZQ::FileReadStatus status;
+    text = ZQ::readUtf8File(path, &status);
+    if (status == ZQ::FileReadStatus::TooLarge)
+        qWarning().noquote() << QStringLiteral("ParseHelper: 源文件过大（%1 MB）：%2，预扫描已跳过")
+                                    .arg(QFileInfo(path).size() / 1048576)
+                                    .arg(QDir::toNativeSeparators(path));
+    return status == ZQ::FileReadStatus::Ok;
 }

@@ -43,8 +43,9 @@ public slots:
 
 private:
     void preScanText(const QString &text);
-    bool readSourceFile(const QString &path, QString &text) const;
-    bool fitsSizeLimit(const QString &path) const;
+    // A project file's text; false (with a warning when it is too large) for a file that is
+    // missing, not a regular file, or too large.
+    static bool readSourceFile(const QString &path, QString &text);
 
     Lexer *m_lexer = nullptr;
     Parser *m_parser = nullptr;

@@ -1,3 +1,4 @@
+#include "hostilefiles.h"
 #include "parsehelper.h"
 #include "parsertestutil.h"
 #include "sourcetext.h"
@@ -80,6 +81,8 @@ private slots:
     void preScanRecordsEveryMember_data();
     void preScanRecordsEveryMember();
     void preScanSkipsOversizedFiles();
+    void preScanPassesOverSpecialFiles();
+    void preScanReadsPastNulBytes();
     void preScanReportsTypeDefinitionProblem();
     void slotsByNameOnWorkerThread();
 };
@@ -340,6 +343,42 @@ void TestParseHelper::preScanSkipsOversizedFiles()
     std::unique_ptr<ParseHelper> service(newService());
     service->preScanZppDir(project.path());
     QCOMPARE(userClassesOf(service->getClassRegistry()), QStringList({QStringLiteral("小")}));
+}
+
+void TestParseHelper::preScanPassesOverSpecialFiles()
+{
+    // A project folder is outside input: a link to /dev/zero (size 0, endless) once made the
+    // pre-scan allocate until std::bad_alloc, and a FIFO would block it forever.
+    QTemporaryDir project;
+    const QString source = project.filePath(QStringLiteral("source"));
+    QVERIFY(ZQTest::makeLink(QStringLiteral("/dev/zero"), source + QStringLiteral("/零.zc")));
+    QVERIFY(ZQTest::makeLink(QStringLiteral("/dev/zero"), source + QStringLiteral("/零.zt")));
+    QVERIFY(ZQTest::makeLink(QStringLiteral("/dev/zero"), source + QStringLiteral("/零.zd")));
+    if (!ZQTest::makeFifo(source + QStringLiteral("/管道.zc"))
+        || !ZQTest::makeFifo(source + QStringLiteral("/管道.zt")))
+        QSKIP("this system cannot make a FIFO");
+    QVERIFY(ZQTest::makeLink(source + QStringLiteral("/管道.zc"),
+                             source + QStringLiteral("/管道链接.zc")));
+    writeFile(source + QStringLiteral("/好.zc"), "类 好 { }\n");
+
+    std::unique_ptr<ParseHelper> service(newService());
+    service->preScanZppDir(project.path());
+    QCOMPARE(userClassesOf(service->getClassRegistry()), QStringList({QStringLiteral("好")}));
+}
+
+void TestParseHelper::preScanReadsPastNulBytes()
+{
+    // Decoding stopped at the first NUL byte, so the classes after it were never registered.
+    QTemporaryDir project;
+    writeFile(project.filePath(QStringLiteral("类型.zt")),
+              QByteArray("甲 {\n 整数 x\n}\n\0\n乙 {\n 整数 y\n}\n", 38));
+    writeFile(project.filePath(QStringLiteral("a.zc")), QByteArray("\0类 丙 { }\n", 13));
+    std::unique_ptr<ParseHelper> service(newService());
+    service->preScanZppDir(project.path());
+    QStringList classes = userClassesOf(service->getClassRegistry());
+    classes.sort();
+    QCOMPARE(classes,
+             (QStringList {QStringLiteral("丙"), QStringLiteral("乙"), QStringLiteral("甲")}));
 }
 
 void TestParseHelper::preScanReportsTypeDefinitionProblem()

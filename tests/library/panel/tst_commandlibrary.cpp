@@ -180,6 +180,8 @@ void TestCommandLibrary::initTestCase()
     QVERIFY(loader.isLoaded());
     QVERIFY(loader.libraries().contains(QStringLiteral("tclasses")));
     QVERIFY(loadExternalDllLibraries(QStringLiteral(ZQ_TEST_DATA_DIR "/extdll")));
+    // The panel reads the catalogue of the working folder, as in a run from the source tree.
+    loader.setDeveloperFolderSearch(true);
 }
 
 void TestCommandLibrary::builtinBranches()
