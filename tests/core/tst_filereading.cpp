@@ -1,5 +1,6 @@
 #include "filereading.h"
 #include "hostilefiles.h"
+#include "stdlibtestsupport.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,10 +27,10 @@ private:
 void TestFileReading::initTestCase()
 {
     QVERIFY(temp.isValid());
-    QVERIFY(ZQTest::writeBytes(path("plain.zc"), "abc"));
-    QVERIFY(ZQTest::writeBytes(path("ten.zc"), "0123456789"));
-    QVERIFY(ZQTest::writeBytes(path("eleven.zc"), "0123456789A"));
-    QVERIFY(ZQTest::writeBytes(path("empty.zc"), QByteArray()));
+    StdlibTest::writeFile(path("plain.zc"), "abc");
+    StdlibTest::writeFile(path("ten.zc"), "0123456789");
+    StdlibTest::writeFile(path("eleven.zc"), "0123456789A");
+    StdlibTest::writeFile(path("empty.zc"), QByteArray());
     QVERIFY(ZQTest::makeLink(path("plain.zc"), path("link.zc")));
     QVERIFY(ZQTest::makeLink(path("gone.zc"), path("dangling.zc")));
     QVERIFY(ZQTest::makeLink(QStringLiteral("/dev/zero"), path("zero.zc")));
@@ -86,7 +87,7 @@ void TestFileReading::textKeepsNulBytes()
     const QByteArray bytes("\xEF\xBB\xBF"
                            "a\0b\n\xE4\xB8\xAD",
                            10);
-    QVERIFY(ZQTest::writeBytes(path("nul.zt"), bytes));
+    StdlibTest::writeFile(path("nul.zt"), bytes);
     const QString text = ZQ::readUtf8File(path("nul.zt"));
     QCOMPARE(text.size(), 5);
     QCOMPARE(text, QString::fromUtf8("a\0b\n中", 7));

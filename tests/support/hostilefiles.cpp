@@ -27,12 +27,4 @@ bool makeLink(const QString &target, const QString &path)
     return QFile::link(target, path);
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(bytes) == bytes.size();
-}
-
 } // namespace ZQTest

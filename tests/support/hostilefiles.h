@@ -4,7 +4,6 @@
 // text file: a FIFO (opening it for reading blocks until someone writes), a link to /dev/zero
 // (endless, and its size reads as 0) and a file just past a size cap.
 
-#include <QByteArray>
 #include <QString>
 
 namespace ZQTest {
@@ -14,8 +13,5 @@ bool makeFifo(const QString &path);
 
 // Makes `path` a symbolic link to `target`; false where links cannot be made.
 bool makeLink(const QString &target, const QString &path);
-
-// Writes `bytes` to `path`, creating the folders above it.
-bool writeBytes(const QString &path, const QByteArray &bytes);
 
 } // namespace ZQTest
