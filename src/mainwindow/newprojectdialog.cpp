@@ -2,13 +2,13 @@
 
 #include "apppaths.h"
 #include "projectnames.h"
+#include "prompts.h"
 #include "toolchainname.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -236,8 +236,8 @@ void NewProjectDialog::onTemplateButtonClicked(QAbstractButton *button)
 
 void NewProjectDialog::onBrowseLocation()
 {
-    const QString chosen = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("选择位置"), m_locationEdit->text(), QFileDialog::ShowDirsOnly);
+    const QString chosen = ZQ::prompts().getExistingDirectory(this, QStringLiteral("选择位置"),
+                                                              m_locationEdit->text());
     if (!chosen.isEmpty())
         m_locationEdit->setText(chosen);
 }

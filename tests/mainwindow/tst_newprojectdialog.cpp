@@ -1,5 +1,6 @@
 #include "apppaths.h"
 #include "newprojectdialog.h"
+#include "scriptedpromptservice.h"
 #include "toolchainname.h"
 
 #include <QAbstractButton>
@@ -72,6 +73,7 @@ private slots:
     void refusedNames_data();
     void refusedNames();
     void returnKeys();
+    void browse();
     void defaultLocation();
 
 private:
@@ -312,6 +314,29 @@ void TestNewProjectDialog::returnKeys()
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QCOMPARE(rejected.count(), 1);
     }
+}
+
+void TestNewProjectDialog::browse()
+{
+    using Service = ZQTest::ScriptedPromptService;
+    Service service;
+    NewProjectDialog dialog;
+    Parts parts(dialog);
+    parts.location->setText("/srv/起点");
+    service.answerPath(Service::Kind::Folder, "/srv/选中");
+    service.answerPath(Service::Kind::Folder, ""); // cancelled
+    QPushButton *browse = dialog.findChild<QPushButton *>("browseButton");
+    QVERIFY(browse);
+    browse->click();
+    QCOMPARE(parts.location->text(), QString("/srv/选中"));
+    QCOMPARE(parts.preview->text(), QString("项目将创建于：/srv/选中/MyProject"));
+    browse->click();
+    QCOMPARE(parts.location->text(), QString("/srv/选中"));
+    const QList<Service::Question> asked = service.questions();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.at(0).title, QString("选择位置"));
+    QCOMPARE(asked.at(0).initial, QString("/srv/起点"));
+    QCOMPARE(asked.at(1).initial, QString("/srv/选中"));
 }
 
 void TestNewProjectDialog::defaultLocation()
