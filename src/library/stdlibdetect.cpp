@@ -3,6 +3,8 @@
 
 #include "stdlibloader.h"
 
+#include "substringset.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -14,13 +16,96 @@ bool isSlash(QChar c)
     return c == QLatin1Char('/') || c.unicode() == 0xFF0F;
 }
 
-bool containsAny(const QString &text, const QStringList &needles)
+// The fixed text rules of the built-in modules: a rule adds its library when any of its needles
+// occurs in its text (the generated code as written, or the search text).
+struct FixedRules
 {
-    for (const QString &needle : needles) {
-        if (text.contains(needle))
-            return true;
+    ZQ::SubstringSet inGeneratedCode;
+    QStringList libraryOfCodeNeedle;
+    ZQ::SubstringSet inSearchText;
+    QStringList libraryOfSearchNeedle;
+};
+
+FixedRules makeFixedRules()
+{
+    struct Rule
+    {
+        bool inGeneratedCode;
+        QStringList needles;
+        QString library;
+    };
+    const Rule rules[] = {
+        {true, {"ZQ_ContextMenu_"}, "contextmenu"},
+        {true, {"ZQ_File_"}, "file"},
+        {true, {"ZQ_Tray_"}, "tray"},
+        {true, {"ZQ_Image_"}, "image_convert"},
+        {true, {"ZQ_TimerClass"}, "classes"},
+        {true,
+         {"ZQ_Hotkey_RegisterGlobal", "ZQ_Hotkey_RegisterLocal", "ZQ_Hotkey_Unregister"},
+         "hotkey"},
+        {true, {"ZQ_QR_EncodeMatrix"}, "qrcode"},
+        {true, {"ZQ_wa_"}, "winapi"},
+        {true, {"ZQ_Thread_", "ZQ_ThreadPool_"}, "thread"},
+        {true, {"ZQ_Win_", "ZQ_绘图_", "ZQ_取进程窗口句柄", "ZQ_内存_"}, "winapi"},
+        {true, {"ZQ_XML_"}, "pugixml"},
+        {true, {"ZQ_系统_"}, "system"},
+        {true, {"ZQ_DragDropClass", "ZQ_DragDrop_"}, "dragdrop"},
+        {false,
+         {"读入文件", "写入文件", "文件是否存在", "取文件大小", "文件流", "ZQ_File_ReadText",
+          "ZQ_File_WriteText", "ZQ_File_Exists"},
+         "file"},
+        {false, {"十六进制", "进制转换", "ZQ_IntToHex", "ZQ_HexToInt"}, "encoding"},
+        {false,
+         {"启动线程", "线程等待", "互斥锁", "线程池", "ZQ_Thread_Start", "ZQ_Mutex",
+          "ZQ_InvokeUI("},
+         "thread"},
+        {false, {"注册热键", "ZQ_RegisterHotkey"}, "hotkey"},
+        {false, {"调试输出", "断言", "ZQ_Debug_", "ZQ_Assert("}, "debug"},
+        {false, {"正则", "ZQ_Regex_"}, "regex"},
+        {false,
+         {"Base64", "HTML编码", "HTML解码", "HMAC_MD5", "HMAC_SHA1", "Base64_编码", "Base64_解码",
+          "签名_文件是否有效", "ZQ_Crypto_", "ZQ_Base64_编码", "ZQ_Base64_解码"},
+         "crypto"},
+        {false, {"系统信息_", "进程", "ZQ_SysInfo_"}, "sysinfo"},
+        {false, {"JSON", "ZQ_JSON_"}, "json"},
+        {false, {"数据库", "SQLite", "MySQL", "ODBC"}, "database"},
+        {false, {"网络请求", "HTTP请求", "HTTP下载", "ZQ_HTTP_", "ZQ_Http"}, "http"},
+        {false, {"TCP", "UDP", "WebSocket", "ZQ_TCP_", "ZQ_UDP_", "ZQ_WebSocket_"}, "network"},
+        {false,
+         {"HTTP类", "JSON类", "TCP类", "WebSocket类", "JS引擎", "ZQ_HttpClass", "ZQ_TCPClass",
+          "ZQ_WebSocketClass", "ZQ_JSEngine"},
+         "classes"},
+        {false, {"JS_ES引擎", "ZQ_JSES_Engine"}, "js_es"},
+        {false, {"美化按钮", "应用样式", "ZQ_BeautifyButton", "ZQ_ApplyStyle"}, "subclass"},
+        {false, {"弹性布局", "ZQ_Layout_", "ZQ_Flex_"}, "layout"},
+        {false, {"音频_", "ZQ_音频_"}, "audio"},
+        {false,
+         {"ZQ_Win_MessageBox", "ZQ_Win_SendMessage", "ZQ_Win_SetWindowText", "ZQ_Win_GetWindowText",
+          "ZQ_Win_EditAppendText", "ZQ_Win_FindWindowEx", "ZQ_Win_UIAutomationSetValue",
+          "窗口消息"},
+         "winapi"},
+        {false, {"右键菜单", "ZQ_ContextMenu_"}, "contextmenu"},
+        {false, {"拖放类"}, "dragdrop"},
+    };
+
+    QStringList codeNeedles;
+    QStringList codeLibraries;
+    QStringList searchNeedles;
+    QStringList searchLibraries;
+    for (const Rule &rule : rules) {
+        for (const QString &needle : rule.needles) {
+            (rule.inGeneratedCode ? codeNeedles : searchNeedles).append(needle);
+            (rule.inGeneratedCode ? codeLibraries : searchLibraries).append(rule.library);
+        }
     }
-    return false;
+    return {ZQ::SubstringSet(codeNeedles), codeLibraries, ZQ::SubstringSet(searchNeedles),
+            searchLibraries};
+}
+
+const FixedRules &fixedRules()
+{
+    static const FixedRules rules = makeFixedRules();
+    return rules;
 }
 
 } // namespace
@@ -143,6 +228,19 @@ QSet<QString> StdlibRegistry::detectUsedLibraries(const QString &generatedCode,
     const QString &searchText = sourceText.isEmpty() ? maskedCode : maskedSource;
     QSet<QString> used;
 
+    // Every command name, runtime name and runtime symbol of every candidate library is looked
+    // for in one pass over the text; a library then tests its own needles' answers. (Testing
+    // each with its own substring search cost commands x source length.)
+    struct Probe
+    {
+        const StdlibLibraryInfo *library;
+        int firstCommandNeedle;
+        int firstSymbolNeedle;
+        int endNeedle;
+    };
+    QVector<Probe> probes;
+    QStringList needles;
+    const bool symbolTest = !maskedSource.isEmpty(); // then searchText is maskedSource
     for (auto it = libraries.constBegin(); it != libraries.constEnd(); ++it) {
         const StdlibLibraryInfo &lib = *it;
         if (excluded.contains(lib.name))
@@ -154,10 +252,8 @@ QSet<QString> StdlibRegistry::detectUsedLibraries(const QString &generatedCode,
             || (lib.noRuntimeCpp && !lib.commandNames.isEmpty());
         if (!candidate)
             continue;
-        bool hit = false;
-        if (lib.name == QLatin1String("dragdrop")) {
-            hit = usesDragDropLibrary(searchText, generatedCode);
-        } else {
+        Probe probe {&lib, needles.size(), 0, 0};
+        if (lib.name != QLatin1String("dragdrop")) {
             const bool crypto = lib.name == QLatin1String("crypto");
             for (const QString &entry : lib.commandNames) {
                 const StdlibCommandInfo command = commands.value(canonicalCommandName(entry));
@@ -165,87 +261,50 @@ QSet<QString> StdlibRegistry::detectUsedLibraries(const QString &generatedCode,
                     = command.cppFunction.isEmpty() ? command.cppClass : command.cppFunction;
                 if (crypto && isFrameworkCryptoCommand(entry, runtimeName))
                     continue;
-                if ((!entry.isEmpty() && searchText.contains(entry))
-                    || (!runtimeName.isEmpty() && searchText.contains(runtimeName))) {
-                    hit = true;
-                    break;
-                }
+                if (!entry.isEmpty())
+                    needles.append(entry);
+                if (!runtimeName.isEmpty())
+                    needles.append(runtimeName);
             }
         }
-        if (!hit && !lib.runtimeSymbols.isEmpty() && !maskedSource.isEmpty()) {
-            for (const QString &symbol : lib.runtimeSymbols) {
-                if (maskedSource.contains(symbol + QLatin1Char('('))) {
-                    hit = true;
-                    break;
-                }
-            }
+        probe.firstSymbolNeedle = needles.size();
+        if (symbolTest) {
+            for (const QString &symbol : lib.runtimeSymbols)
+                needles.append(symbol + QLatin1Char('('));
         }
+        probe.endNeedle = needles.size();
+        probes.append(probe);
+    }
+    const QVector<bool> found = ZQ::SubstringSet(needles).found(searchText);
+    const auto anyFound = [&found](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            if (found.at(i))
+                return true;
+        }
+        return false;
+    };
+    for (const Probe &probe : qAsConst(probes)) {
+        const StdlibLibraryInfo &lib = *probe.library;
+        bool hit = lib.name == QLatin1String("dragdrop")
+            ? usesDragDropLibrary(searchText, generatedCode)
+            : anyFound(probe.firstCommandNeedle, probe.firstSymbolNeedle);
+        if (!hit)
+            hit = anyFound(probe.firstSymbolNeedle, probe.endNeedle);
         if (hit)
             used.insert(lib.name);
     }
 
-    struct Rule
-    {
-        bool inGeneratedCode;
-        QStringList needles;
-        QString library;
-    };
-    static const Rule rules[] = {
-        {true, {"ZQ_ContextMenu_"}, "contextmenu"},
-        {true, {"ZQ_File_"}, "file"},
-        {true, {"ZQ_Tray_"}, "tray"},
-        {true, {"ZQ_Image_"}, "image_convert"},
-        {true, {"ZQ_TimerClass"}, "classes"},
-        {true,
-         {"ZQ_Hotkey_RegisterGlobal", "ZQ_Hotkey_RegisterLocal", "ZQ_Hotkey_Unregister"},
-         "hotkey"},
-        {true, {"ZQ_QR_EncodeMatrix"}, "qrcode"},
-        {true, {"ZQ_wa_"}, "winapi"},
-        {true, {"ZQ_Thread_", "ZQ_ThreadPool_"}, "thread"},
-        {true, {"ZQ_Win_", "ZQ_绘图_", "ZQ_取进程窗口句柄", "ZQ_内存_"}, "winapi"},
-        {true, {"ZQ_XML_"}, "pugixml"},
-        {true, {"ZQ_系统_"}, "system"},
-        {true, {"ZQ_DragDropClass", "ZQ_DragDrop_"}, "dragdrop"},
-        {false,
-         {"读入文件", "写入文件", "文件是否存在", "取文件大小", "文件流", "ZQ_File_ReadText",
-          "ZQ_File_WriteText", "ZQ_File_Exists"},
-         "file"},
-        {false, {"十六进制", "进制转换", "ZQ_IntToHex", "ZQ_HexToInt"}, "encoding"},
-        {false,
-         {"启动线程", "线程等待", "互斥锁", "线程池", "ZQ_Thread_Start", "ZQ_Mutex",
-          "ZQ_InvokeUI("},
-         "thread"},
-        {false, {"注册热键", "ZQ_RegisterHotkey"}, "hotkey"},
-        {false, {"调试输出", "断言", "ZQ_Debug_", "ZQ_Assert("}, "debug"},
-        {false, {"正则", "ZQ_Regex_"}, "regex"},
-        {false,
-         {"Base64", "HTML编码", "HTML解码", "HMAC_MD5", "HMAC_SHA1", "Base64_编码", "Base64_解码",
-          "签名_文件是否有效", "ZQ_Crypto_", "ZQ_Base64_编码", "ZQ_Base64_解码"},
-         "crypto"},
-        {false, {"系统信息_", "进程", "ZQ_SysInfo_"}, "sysinfo"},
-        {false, {"JSON", "ZQ_JSON_"}, "json"},
-        {false, {"数据库", "SQLite", "MySQL", "ODBC"}, "database"},
-        {false, {"网络请求", "HTTP请求", "HTTP下载", "ZQ_HTTP_", "ZQ_Http"}, "http"},
-        {false, {"TCP", "UDP", "WebSocket", "ZQ_TCP_", "ZQ_UDP_", "ZQ_WebSocket_"}, "network"},
-        {false,
-         {"HTTP类", "JSON类", "TCP类", "WebSocket类", "JS引擎", "ZQ_HttpClass", "ZQ_TCPClass",
-          "ZQ_WebSocketClass", "ZQ_JSEngine"},
-         "classes"},
-        {false, {"JS_ES引擎", "ZQ_JSES_Engine"}, "js_es"},
-        {false, {"美化按钮", "应用样式", "ZQ_BeautifyButton", "ZQ_ApplyStyle"}, "subclass"},
-        {false, {"弹性布局", "ZQ_Layout_", "ZQ_Flex_"}, "layout"},
-        {false, {"音频_", "ZQ_音频_"}, "audio"},
-        {false,
-         {"ZQ_Win_MessageBox", "ZQ_Win_SendMessage", "ZQ_Win_SetWindowText", "ZQ_Win_GetWindowText",
-          "ZQ_Win_EditAppendText", "ZQ_Win_FindWindowEx", "ZQ_Win_UIAutomationSetValue",
-          "窗口消息"},
-         "winapi"},
-        {false, {"右键菜单", "ZQ_ContextMenu_"}, "contextmenu"},
-        {false, {"拖放类"}, "dragdrop"},
-    };
-    for (const Rule &rule : rules) {
-        if (containsAny(rule.inGeneratedCode ? generatedCode : searchText, rule.needles))
-            used.insert(rule.library);
+    // The fixed rules: each rule's needles are looked for in one pass over its text.
+    const FixedRules &fixed = fixedRules();
+    const QVector<bool> inCode = fixed.inGeneratedCode.found(generatedCode);
+    const QVector<bool> inSearch = fixed.inSearchText.found(searchText);
+    for (int i = 0; i < fixed.libraryOfCodeNeedle.size(); ++i) {
+        if (inCode.at(i))
+            used.insert(fixed.libraryOfCodeNeedle.at(i));
+    }
+    for (int i = 0; i < fixed.libraryOfSearchNeedle.size(); ++i) {
+        if (inSearch.at(i))
+            used.insert(fixed.libraryOfSearchNeedle.at(i));
     }
 
     if (used.contains(QStringLiteral("classes"))) {

@@ -238,11 +238,15 @@ bool parseZpiDeclaration(const QString &declaration, StdlibCommandInfo *command,
     const int comment = text.indexOf(QLatin1String("//"));
     if (comment >= 0)
         text.truncate(comment);
-    text = normalizeCType(text.trimmed());
+    text = text.trimmed();
+    // Without a "(" the signature cannot match (normalising never adds one); a long run of
+    // joined lines is not worth the patterns.
+    const bool hasParenthesis = text.contains(QLatin1Char('('));
+    if (hasParenthesis)
+        text = normalizeCType(text);
     if (text.isEmpty() || text.startsWith(QLatin1Char('#')))
         return false;
-    // Without a "(" the signature cannot match; a long joined text is not worth the pattern.
-    if (!text.contains(QLatin1Char('(')))
+    if (!hasParenthesis)
         return fail(QStringLiteral("签名格式无法识别"));
 
     static const QRegularExpression signature(

@@ -49,8 +49,13 @@ QStringList declarationTexts(const QString &content, int *unclosedLine)
     };
     *unclosedLine = 0;
     int lineNumber = 0;
-    const QStringList lines = content.split(QLatin1Char('\n'));
-    for (QString line : lines) {
+    // Lines are read in place, without a list of copies: a file may hold millions.
+    for (int start = 0; start <= content.size();) {
+        int end = content.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = content.size();
+        QStringRef line = content.midRef(start, end - start);
+        start = end + 1;
         ++lineNumber;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
@@ -68,7 +73,7 @@ QStringList declarationTexts(const QString &content, int *unclosedLine)
         else
             e += QLatin1Char(' ');
         e += line;
-        for (const QChar c : qAsConst(line)) {
+        for (const QChar c : line) {
             if (c == QLatin1Char('(')) {
                 ++depth;
                 hasParenthesis = true;

@@ -1,0 +1,95 @@
+// Reproducers of hostile projects and libraries, scaled: each must stay linear. Run with
+// --benchmark_counters_tabular=true; "per_item" is the time per function, name, line or
+// command, which must not grow with the size.
+
+#include "stdlibloader.h"
+#include "zpiregistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void setPerItem(benchmark::State &state, qint64 items)
+{
+    state.SetItemsProcessed(state.iterations() * items);
+    state.counters["per_item"]
+        = benchmark::Counter(double(state.iterations() * items),
+                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// A .zpi file of `lines` lines without "(" and without a blank line: the joining used to rescan
+// the growing text at every line.
+void BM_ZpiLinesWithoutParenthesis(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("api.zpi")));
+    file.open(QIODevice::WriteOnly);
+    const QByteArray line("int value\n");
+    QByteArray content;
+    content.reserve(line.size() * lines);
+    for (int i = 0; i < lines; ++i)
+        content += line;
+    file.write(content);
+    file.close();
+    for (auto _ : state) {
+        StdlibRegistry registry;
+        benchmark::DoNotOptimize(registerProjectZpiCommands(registry, dir.path()));
+    }
+    setPerItem(state, lines);
+}
+BENCHMARK(BM_ZpiLinesWithoutParenthesis)->Arg(160000)->Arg(1600000)->Unit(benchmark::kMillisecond);
+
+// A folder library of range(0) commands and a merged source of range(1) bytes (10,000 commands
+// on 1.3 MB is the reproducer) that calls the last command at its end. "per_item" is the time
+// per command plus 130 bytes of source, so that growing either side counts.
+void BM_DetectManyCommands(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const qint64 sourceBytes = state.range(1);
+    StdlibRegistry registry;
+    StdlibLibraryInfo library;
+    library.name = QStringLiteral("big");
+    library.noRuntimeCpp = true;
+    library.libraryDir = QStringLiteral("/big");
+    QList<StdlibCommandInfo> commands;
+    for (int i = 0; i < count; ++i) {
+        StdlibCommandInfo command;
+        command.name = QStringLiteral("扩展命令%1号").arg(i);
+        command.cppFunction = QStringLiteral("ZQ_Big_%1").arg(i);
+        command.library = library.name;
+        commands.append(command);
+    }
+    registry.registerLibraryCommands(commands, &library);
+    registry.libraries.insert(library.name, library);
+    QString source;
+    const QString line = QStringLiteral("整数 变量%1 = 变量%1 + 12345 // 注释里的扩展命令%1号\n");
+    qint64 bytes = 0;
+    while (bytes < sourceBytes) {
+        const QString next = line.arg(source.size());
+        bytes += next.toUtf8().size();
+        source += next;
+    }
+    state.counters["source_MB"] = double(bytes) / 1e6;
+    source += QStringLiteral("扩展命令%1号()\n").arg(count - 1);
+    for (auto _ : state) {
+        const QSet<QString> used = registry.detectUsedLibraries(QString(), {}, source);
+        if (!used.contains(QStringLiteral("big")))
+            state.SkipWithError("library not detected");
+    }
+    setPerItem(state, count + sourceBytes / 130);
+}
+BENCHMARK(BM_DetectManyCommands)
+    ->Args({10000, 1300000})
+    ->Args({100000, 1300000})
+    ->Args({10000, 13000000})
+    ->Args({100000, 13000000})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,80 @@
+#include "substringset.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+class TestSubstringSet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answersLikeContains_data();
+    void answersLikeContains();
+    void randomTextsOverSmallAlphabet();
+};
+
+void TestSubstringSet::answersLikeContains_data()
+{
+    QTest::addColumn<QStringList>("needles");
+    QTest::addColumn<QString>("text");
+
+    // Needles inside needles, sharing prefixes and suffixes: found through the failure links.
+    QTest::newRow("nested and overlapping")
+        << QStringList {"JSON", "JSON类", "SON", "ZQ_Http", "ZQ_HttpClass", "Class", "s"}
+        << QStringLiteral("x = JSON类() ZQ_HttpClas");
+    QTest::newRow("chinese commands")
+        << QStringList {"读入文件", "文件", "写入文件", "进程", "取进程列表", "列表视图"}
+        << QStringLiteral("内容 = 读入文件(路径)\n取进程列表()");
+    QTest::newRow("outside the basic plane")
+        << QStringList {QString::fromUcs4(U"\U0001F600"), QString::fromUcs4(U"\U0001F601a")}
+        << QString::fromUcs4(U"x\U0001F601a\U0001F600");
+    QTest::newRow("repeated needle and empty one")
+        << QStringList {"ab", "", "ab", "b"} << QStringLiteral("cab");
+    QTest::newRow("nothing found") << QStringList {"abc", "bcd"} << QStringLiteral("abdbc");
+    QTest::newRow("empty text") << QStringList {"a"} << QString();
+    QTest::newRow("symbol calls") << QStringList {"ZQ_Beta_Run(", "ZQ_Beta(", "ZQ_Beta_Run"}
+                                  << QStringLiteral("ZQ_Beta_Run (1); ZQ_Beta_Run2(2)");
+}
+
+void TestSubstringSet::answersLikeContains()
+{
+    QFETCH(QStringList, needles);
+    QFETCH(QString, text);
+    const QVector<bool> found = ZQ::SubstringSet(needles).found(text);
+    QCOMPARE(found.size(), needles.size());
+    for (int i = 0; i < needles.size(); ++i)
+        QVERIFY2(found.at(i) == (!needles.at(i).isEmpty() && text.contains(needles.at(i))),
+                 qPrintable(needles.at(i)));
+}
+
+void TestSubstringSet::randomTextsOverSmallAlphabet()
+{
+    // Over three letters every overlap the automaton must handle turns up quickly.
+    QRandomGenerator random(17);
+    const QString alphabet = QStringLiteral("ab中");
+    auto word = [&](int maxLength) {
+        QString w;
+        const int length = 1 + int(random.bounded(maxLength));
+        for (int i = 0; i < length; ++i)
+            w += alphabet.at(int(random.bounded(alphabet.size())));
+        return w;
+    };
+    for (int round = 0; round < 300; ++round) {
+        QStringList needles;
+        for (int i = 0, n = 1 + int(random.bounded(12)); i < n; ++i)
+            needles << word(6);
+        const QString text = word(40);
+        const ZQ::SubstringSet set(needles);
+        const QVector<bool> found = set.found(text);
+        for (int i = 0; i < needles.size(); ++i)
+            QVERIFY2(found.at(i) == text.contains(needles.at(i)),
+                     qPrintable(needles.at(i) + QStringLiteral(" in ") + text));
+        // Marking into an earlier answer keeps what it held.
+        QVector<bool> accumulated(needles.size(), true);
+        set.markFound(text, &accumulated);
+        QCOMPARE(accumulated, QVector<bool>(needles.size(), true));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSubstringSet)
+#include "tst_substringset.moc"
