@@ -34,7 +34,9 @@ endfunction()
 # zq_add_qtests(LABEL <label> LIBS <target>... [DIR <dir>])
 #   Every tst_*.cpp in the folder becomes one QtTest executable and one CTest test, named after
 #   the file, labelled with the subsystem folder, run offscreen. A test that also needs wine names
-#   itself tst_wine_*.cpp and gets the label "wine" as well.
+#   itself tst_wine_*.cpp and gets the label "wine" as well; one that needs a real X server with a
+#   window manager names itself tst_x11_*.cpp, gets the label "x11" and runs through
+#   scripts/x11-run.sh.
 function(zq_add_qtests)
     cmake_parse_arguments(ARG "" "LABEL;DIR;TIMEOUT" "LIBS" ${ARGN})
     if(NOT ARG_DIR)
@@ -53,8 +55,21 @@ function(zq_add_qtests)
         target_compile_definitions(${exe} PRIVATE
             ZQ_TEST_DATA_DIR="${ARG_DIR}/data"
             ZQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-        add_test(NAME ${exe} COMMAND ${exe})
         set(labels ${ARG_LABEL})
+        if(name MATCHES "^tst_x11_")
+            # On a private X server with a window manager (scripts/x11-run.sh picks the xcb
+            # platform); 77 means the tools are missing outside CI.
+            add_test(NAME ${exe}
+                     COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/x11-run.sh $<TARGET_FILE:${exe}>)
+            list(APPEND labels x11)
+            set_tests_properties(${exe} PROPERTIES
+                LABELS "${labels}"
+                TIMEOUT ${ARG_TIMEOUT}
+                SKIP_RETURN_CODE 77
+                ENVIRONMENT "ZQ_BUILD_DIR=${PROJECT_BINARY_DIR}")
+            continue()
+        endif()
+        add_test(NAME ${exe} COMMAND ${exe})
         if(name MATCHES "^tst_wine_")
             list(APPEND labels wine)
         endif()

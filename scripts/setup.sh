@@ -7,7 +7,7 @@ PACKAGES=(
     cmake ninja-build ccache g++ clang pkg-config python3
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libicu-dev
     libbenchmark-dev
-    xvfb xauth fonts-noto-cjk
+    xvfb xauth fonts-noto-cjk openbox xdotool x11-utils
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     wine wine64 wine32:i386
 )

@@ -212,9 +212,9 @@ void TestPrompts::scriptedServiceFailsOnUnusedAnswer()
     }
     // Leaving restores Qt's own dialogs.
     whenModalShows([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
-    QCOMPARE(ZQ::askYesNoQuestion(nullptr, QStringLiteral("t"), QStringLiteral("x"),
-                                  QMessageBox::Yes),
-             QMessageBox::No);
+    QCOMPARE(
+        ZQ::askYesNoQuestion(nullptr, QStringLiteral("t"), QStringLiteral("x"), QMessageBox::Yes),
+        QMessageBox::No);
 }
 
 QTEST_MAIN(TestPrompts)

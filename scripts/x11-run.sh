@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs one test program on a private X server (Xvfb) with a window manager (openbox), where
+# window activation and keyboard focus behave as on a user's desktop.
+#   bash scripts/x11-run.sh <test executable> [arguments...]
+# Exits with the test's code; 77 (skipped) when xvfb-run or openbox is missing, except under
+# CI=true, where a missing tool is a failure. scripts/setup.sh installs them.
+set -u
+
+if [ "${1:-}" = "--inside" ]; then
+    # On the new display: the window manager first, then the test.
+    shift
+    : > "$ZQ_X11_STARTED"
+    openbox --sm-disable > /dev/null 2>&1 &
+    wm=$!
+    if command -v xprop > /dev/null; then
+        for _ in $(seq 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
+            sleep 0.1
+        done
+    else
+        sleep 1
+    fi
+    QT_QPA_PLATFORM=xcb "$@"
+    rc=$?
+    kill "$wm" 2> /dev/null
+    wait "$wm" 2> /dev/null
+    exit "$rc"
+fi
+
+if [ $# -lt 1 ]; then
+    echo "usage: $0 <test executable> [arguments...]" >&2
+    exit 2
+fi
+
+missing=""
+for tool in xvfb-run openbox; do
+    command -v "$tool" > /dev/null || missing="$missing $tool"
+done
+if [ -n "$missing" ]; then
+    if [ "${CI:-}" = "true" ]; then
+        echo "x11-run: missing:$missing (bash scripts/setup.sh installs them)" >&2
+        exit 1
+    fi
+    echo "x11-run: skipped, missing:$missing (bash scripts/setup.sh installs them)" >&2
+    exit 77
+fi
+
+# xvfb-run -a can lose the race for a display number to another server starting at the same
+# moment; the marker tells a server that never came up from a failing test.
+marker="$(mktemp)"
+rc=1
+for attempt in 1 2 3; do
+    rm -f "$marker"
+    ZQ_X11_STARTED="$marker" xvfb-run -a -s "-screen 0 1600x1200x24" \
+        bash "${BASH_SOURCE[0]}" --inside "$@"
+    rc=$?
+    [ -e "$marker" ] && break
+    sleep "$attempt"
+done
+rm -f "$marker"
+exit "$rc"
