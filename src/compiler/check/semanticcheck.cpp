@@ -235,25 +235,38 @@ QStringList parameterTypeList(const Node *function)
 
 void SemanticRun::checkOverloads()
 {
+    // Each later definition with the parameter types of an earlier one is reported once, against
+    // the first definition of those types (the message names that line). Comparing every pair
+    // gave n(n-1)/2 messages for n copies: 50 million for 10,000 identical functions.
     for (const QString &name : qAsConst(userFunctionKeys)) {
         const QList<const Node *> nodes = userFunctions.value(name);
         if (nodes.size() < 2)
             continue;
-        QList<QStringList> types;
-        for (const Node *node : nodes)
-            types.append(parameterTypeList(node));
+        QHash<QString, int> groupOfSignature;
+        QVector<QVector<int>> groups; // node positions per signature, by first appearance
         for (int i = 0; i < nodes.size(); ++i) {
-            for (int j = i + 1; j < nodes.size(); ++j) {
-                if (types.at(i) != types.at(j))
-                    continue;
-                const QString first = declaredReturnType(nodes.at(i));
-                const QString later = declaredReturnType(nodes.at(j));
-                if (first == later) {
-                    errors.append(
-                        Message::duplicateFunction(nodes.at(j)->line, name, nodes.at(i)->line));
+            const QStringList types = parameterTypeList(nodes.at(i));
+            const QString signature
+                = QString::number(types.size()) + QChar(0x1F) + types.join(QChar(0x1F));
+            const auto found = groupOfSignature.constFind(signature);
+            if (found == groupOfSignature.cend()) {
+                groupOfSignature.insert(signature, groups.size());
+                groups.append(QVector<int> {i});
+            } else {
+                groups[found.value()].append(i);
+            }
+        }
+        for (const QVector<int> &group : qAsConst(groups)) {
+            const Node *first = nodes.at(group.first());
+            const QString firstReturn = declaredReturnType(first);
+            for (int k = 1; k < group.size(); ++k) {
+                const Node *later = nodes.at(group.at(k));
+                const QString laterReturn = declaredReturnType(later);
+                if (firstReturn == laterReturn) {
+                    errors.append(Message::duplicateFunction(later->line, name, first->line));
                 } else {
                     errors.append(Message::overloadDiffersOnlyInReturn(
-                        nodes.at(j)->line, name, nodes.at(i)->line, first, later));
+                        later->line, name, first->line, firstReturn, laterReturn));
                 }
             }
         }
@@ -282,6 +295,9 @@ void SemanticRun::collectGlobals(const Node *root)
         globalNames.insert(child->text);
         globalDeclarations.append(qMakePair(child->text, child->line));
         globalLines[child->text].append(child->line);
+        const QString folded = caseFoldedName(child->text);
+        if (!globalsByFoldedName.contains(folded))
+            globalsByFoldedName.insert(folded, child->text);
         if (isProjectConstantLine(child->line))
             projectConstants.insert(child->text);
     }

@@ -29,6 +29,10 @@ inline QString declaredReturnType(const Node *function)
     return function->attributes.value(QStringLiteral("returnType"), QStringLiteral("void"));
 }
 
+// The name with every character case-folded: names that compare equal ignoring case (as
+// QString::compare does) fold to the same text.
+QString caseFoldedName(const QString &name);
+
 // The command records of the built-in catalogue as the check reads them: name (whole, call
 // suffix kept), syntax and return type; plus the names marked as constants.
 struct CatalogueTables
@@ -203,7 +207,17 @@ private:
     QString enclosingClass;
 
     QList<QMap<QString, QList<int>>> declarationScopes;
-    QList<QSet<QString>> nameScopes;
+    // One scope of the undeclared-name check: its names, and the same by their case-folded form
+    // for the suggestion.
+    struct NameScope
+    {
+        QSet<QString> names;
+        QHash<QString, QString> byFoldedName;
+        void insert(const QString &name);
+    };
+    QList<NameScope> nameScopes;
+    // Case-folded form of each global name to the first global declared in that form.
+    QHash<QString, QString> globalsByFoldedName;
 };
 
 } // namespace Semantic

@@ -17,6 +17,38 @@ bool opensScope(const Node *node)
 
 } // namespace
 
+QString caseFoldedName(const QString &name)
+{
+    // Code point by code point with the simple folding, as QString::compare does when it
+    // ignores case: two names fold alike exactly when that comparison calls them equal.
+    QString out;
+    out.reserve(name.size());
+    for (int i = 0; i < name.size(); ++i) {
+        uint point = name.at(i).unicode();
+        if (name.at(i).isHighSurrogate() && i + 1 < name.size()
+            && name.at(i + 1).isLowSurrogate()) {
+            point = QChar::surrogateToUcs4(name.at(i), name.at(i + 1));
+            ++i;
+        }
+        const uint folded = QChar::toCaseFolded(point);
+        if (QChar::requiresSurrogates(folded)) {
+            out += QChar(QChar::highSurrogate(folded));
+            out += QChar(QChar::lowSurrogate(folded));
+        } else {
+            out += QChar(ushort(folded));
+        }
+    }
+    return out;
+}
+
+void SemanticRun::NameScope::insert(const QString &name)
+{
+    names.insert(name);
+    const QString folded = caseFoldedName(name);
+    if (!byFoldedName.contains(folded))
+        byFoldedName.insert(folded, name);
+}
+
 // One walk for both name checks: declarations twice in one scope or named like a global go to
 // the run's errors; undeclared identifiers go to `undeclared`, which the run appends after them.
 void SemanticRun::checkNames(const Node *node, const Node *parent, QStringList *undeclared,
@@ -28,7 +60,7 @@ void SemanticRun::checkNames(const Node *node, const Node *parent, QStringList *
     const bool scoped = opensScope(node);
     if (scoped) {
         declarationScopes.append(QMap<QString, QList<int>>());
-        nameScopes.append(QSet<QString>());
+        nameScopes.append(NameScope());
         if (node->type == Parser::NodeFunction) {
             for (const Node *child : node->children) {
                 if (child->type == Parser::NodeIdentifier)
@@ -87,24 +119,17 @@ void SemanticRun::checkIdentifier(const Node *node, QStringList *undeclared, int
     if (knownNames.contains(name) || name.startsWith(QLatin1Char('#')))
         return;
     for (int i = nameScopes.size() - 1; i >= 0; --i) {
-        if (nameScopes.at(i).contains(name))
+        if (nameScopes.at(i).names.contains(name))
             return;
     }
-    QString suggestion;
-    for (const auto &global : qAsConst(globalDeclarations)) {
-        if (global.first.compare(name, Qt::CaseInsensitive) == 0) {
-            suggestion = Message::undeclaredSuggestion(global.first);
-            break;
-        }
-    }
-    for (int i = 0; i < nameScopes.size() && suggestion.isEmpty(); ++i) {
-        for (const QString &scoped : nameScopes.at(i)) {
-            if (scoped.compare(name, Qt::CaseInsensitive) == 0) {
-                suggestion = Message::undeclaredSuggestion(scoped);
-                break;
-            }
-        }
-    }
+    // Looked up by the case-folded name: scanning every global for every undeclared name was
+    // quadratic (20k globals and 40k undeclared names: 23 s).
+    const QString folded = caseFoldedName(name);
+    QString similar = globalsByFoldedName.value(folded);
+    for (int i = 0; i < nameScopes.size() && similar.isEmpty(); ++i)
+        similar = nameScopes.at(i).byFoldedName.value(folded);
+    const QString suggestion
+        = similar.isEmpty() ? QString() : Message::undeclaredSuggestion(similar);
     undeclared->append(Message::undeclaredIdentifier(lineFor(node, context), name, suggestion));
 }
 

@@ -76,11 +76,26 @@ void TestSemanticCheck::errors_data()
                "函数 f(整数 a) 返回 整数 {\n 返回 a\n}\n函数 f(整数 b) 返回 文本 {\n 返回 \"x\"\n}")
         << QStringList {Semantic::Message::overloadDiffersOnlyInReturn(
                4, QStringLiteral("f"), 1, QStringLiteral("整数"), QStringLiteral("文本"))};
+    // Each later copy once, against the first: n copies give n-1 messages, not n(n-1)/2.
     QTest::newRow("three identical definitions")
         << QStringLiteral("函数 g() {\n}\n函数 g() {\n}\n函数 g() {\n}")
         << QStringList {Semantic::Message::duplicateFunction(3, QStringLiteral("g"), 1),
-                        Semantic::Message::duplicateFunction(5, QStringLiteral("g"), 1),
-                        Semantic::Message::duplicateFunction(5, QStringLiteral("g"), 3)};
+                        Semantic::Message::duplicateFunction(5, QStringLiteral("g"), 1)};
+    QTest::newRow("mixed returns against the first of each signature")
+        << QStringLiteral("函数 k(整数 a) 返回 整数 {\n 返回 a\n}\n"
+                          "函数 k(文本 a) {\n 输出(a)\n}\n"
+                          "函数 k(整数 b) 返回 文本 {\n 返回 \"x\"\n}\n"
+                          "函数 k(文本 b) {\n 输出(b)\n}\n"
+                          "函数 k(整数 c) 返回 整数 {\n 返回 c\n}")
+        << QStringList {Semantic::Message::overloadDiffersOnlyInReturn(7, QStringLiteral("k"), 1,
+                                                                       QStringLiteral("整数"),
+                                                                       QStringLiteral("文本")),
+                        Semantic::Message::duplicateFunction(13, QStringLiteral("k"), 1),
+                        Semantic::Message::duplicateFunction(10, QStringLiteral("k"), 4)};
+    QTest::newRow("nested functions of one name")
+        << QStringLiteral("函数 外() {\n 函数 内() {\n }\n 函数 内() {\n }\n 函数 内() {\n }\n}")
+        << QStringList {Semantic::Message::duplicateFunction(4, QStringLiteral("内"), 2),
+                        Semantic::Message::duplicateFunction(6, QStringLiteral("内"), 2)};
     QTest::newRow("different parameter counts or types") << QStringLiteral(
         "函数 h(整数 a) {\n 输出(a)\n}\n函数 h(整数 a, 整数 b) {\n 输出(a, b)\n}\n"
         "函数 h(文本 a) {\n 输出(a)\n}") << QStringList();
@@ -125,6 +140,22 @@ void TestSemanticCheck::errors_data()
         << QStringLiteral("整数 Total = 1\n函数 f() {\n 输出(total)\n}")
         << QStringList {Semantic::Message::undeclaredIdentifier(
                3, QStringLiteral("total"), QStringLiteral("（是否指 Total？）"))};
+    QTest::newRow("first of two globals that fold alike")
+        << QStringLiteral(
+               "整数 TOTAL = 1\n整数 Total = 2\n函数 f() {\n 输出(TOTAL, Total, total)\n}")
+        << QStringList {Semantic::Message::undeclaredIdentifier(
+               4, QStringLiteral("total"), QStringLiteral("（是否指 TOTAL？）"))};
+    QTest::newRow("suggestion from an enclosing scope")
+        << QStringLiteral("函数 f() {\n 整数 Count = 1\n 如果 (Count > 0) {\n  输出(count)\n }\n}")
+        << QStringList {Semantic::Message::undeclaredIdentifier(
+               4, QStringLiteral("count"), QStringLiteral("（是否指 Count？）"))};
+    QTest::newRow("letters beyond ASCII fold like compare")
+        << QStringLiteral("整数 ΣΟΦΙΑ = 1\n整数 Straße = 2\n函数 f() {\n 输出(ΣΟΦΙΑ, Straße, "
+                          "σοφια, STRASSE)\n}")
+        << QStringList {
+               Semantic::Message::undeclaredIdentifier(4, QStringLiteral("σοφια"),
+                                                       QStringLiteral("（是否指 ΣΟΦΙΑ？）")),
+               Semantic::Message::undeclaredIdentifier(4, QStringLiteral("STRASSE"), QString())};
     QTest::newRow("Chinese name gets no suggestion")
         << QStringLiteral("函数 f() {\n 输出(未知量)\n}")
         << QStringList {
