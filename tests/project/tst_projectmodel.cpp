@@ -88,6 +88,8 @@ private slots:
     void init();
 
     void signalsInDeclarationOrder();
+    void effectiveWindowFiles_data();
+    void effectiveWindowFiles();
     void createProjectMatchesGolden_data();
     void createProjectMatchesGolden();
     void createProjectFailuresRestoreRecord();
@@ -152,6 +154,36 @@ void TestProjectModel::signalsInDeclarationOrder()
                      "windowFileRenamed(QString,QString)", "mainWindowChanged(QString)",
                      "startupWindowChanged(QString)", "recentProjectsChanged()",
                      "errorOccurred(QString)"}));
+}
+
+void TestProjectModel::effectiveWindowFiles_data()
+{
+    QTest::addColumn<QStringList>("windowFiles");
+    QTest::addColumn<QStringList>("uiFiles");
+    QTest::addColumn<QString>("mainWindow");
+    QTest::addColumn<QStringList>("effective");
+    QTest::newRow("main moves first")
+        << QStringList {"a", "b", "c"} << QStringList {"x"} << "b" << QStringList {"b", "a", "c"};
+    QTest::newRow("main not listed")
+        << QStringList {"a", "b"} << QStringList() << "z" << QStringList {"a", "b"};
+    QTest::newRow("no main") << QStringList {"a", "b"} << QStringList() << ""
+                             << QStringList {"a", "b"};
+    QTest::newRow("older list") << QStringList() << QStringList {"x", "y"} << "y"
+                                << QStringList {"y", "x"};
+    QTest::newRow("none") << QStringList() << QStringList() << "a" << QStringList();
+}
+
+void TestProjectModel::effectiveWindowFiles()
+{
+    QFETCH(QStringList, windowFiles);
+    QFETCH(QStringList, uiFiles);
+    QFETCH(QString, mainWindow);
+    QFETCH(QStringList, effective);
+    ZQ::ProjectInfo p;
+    p.windowFiles = windowFiles;
+    p.uiFiles = uiFiles;
+    p.mainWindowFile = mainWindow;
+    QCOMPARE(p.effectiveWindowFiles(), effective);
 }
 
 void TestProjectModel::createProjectMatchesGolden_data()
