@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+
 // A text in Unicode Normalization Form KC. Names the user writes meet table names exactly first,
 // then in this form, so that full-width and half-width spellings match.
 inline QString nfkc(const QString &text)
@@ -37,3 +39,13 @@ QString normalizeClassShorthand(const QString &text);
 // Absolute paths of a project's ".zt" files (the "source" folder first, then the project folder),
 // without duplicates, sorted by UTF-16 code units.
 QStringList collectZtSourceFiles(const QString &projectPath);
+
+// A fixed table of words written as UTF-16 literals, as a list in table order.
+template<std::size_t N> QStringList wordList(const char16_t *const (&table)[N])
+{
+    QStringList list;
+    list.reserve(int(N));
+    for (const char16_t *word : table)
+        list.append(QString::fromUtf16(word));
+    return list;
+}

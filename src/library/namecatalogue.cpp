@@ -1,6 +1,7 @@
 #include "namecatalogue.h"
 
 #include "catalogue.h"
+#include "sourcetext.h"
 
 #include <QSet>
 
@@ -112,26 +113,17 @@ const char16_t *const builtinNameTable[] = {
 };
 // clang-format on
 
-template<std::size_t N> QStringList toList(const char16_t *const (&table)[N])
-{
-    QStringList list;
-    list.reserve(int(N));
-    for (const char16_t *word : table)
-        list.append(QString::fromUtf16(word));
-    return list;
-}
-
 } // namespace
 
 QStringList languageKeywords()
 {
-    static const QStringList keywords = toList(keywordTable);
+    static const QStringList keywords = wordList(keywordTable);
     return keywords;
 }
 
 QStringList builtinCommandNames()
 {
-    static const QStringList names = toList(builtinNameTable);
+    static const QStringList names = wordList(builtinNameTable);
     return names;
 }
 
@@ -189,6 +181,38 @@ void ensureBuiltinCommandCatalogue()
                 catalogue.extraConstantNames.append(name);
         }
     }
+}
+
+QStringList plainCommandNames()
+{
+    ensureBuiltinCommandCatalogue();
+    const QStringList keywords = languageKeywords();
+    const QSet<QString> keywordSet(keywords.cbegin(), keywords.cend());
+    QStringList names;
+    for (const QString &name : qAsConst(builtinNameCatalogue().commandNames)) {
+        if (!name.startsWith(QLatin1Char('#')) && !keywordSet.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+QStringList catalogueConstantNames(const BuiltinCommandCatalogue &catalogue)
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const BuiltinCommandRecord &record : catalogue.records) {
+        const QString name = record.writtenName.trimmed();
+        if (!name.startsWith(QLatin1Char('#')) || seen.contains(name))
+            continue;
+        seen.insert(name);
+        names.append(name);
+    }
+    return names;
+}
+
+QStringList catalogueConstantNames()
+{
+    return catalogueConstantNames(builtinCommandCatalogue());
 }
 
 void resetBuiltinNameCatalogueForTests()

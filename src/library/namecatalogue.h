@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+struct BuiltinCommandCatalogue;
+
 // The editor's record of built-in names: the fixed built-in name list joined with the names of
 // the built-in command catalogue file. No list holds a name twice.
 struct BuiltinNameCatalogue
@@ -29,6 +31,15 @@ BuiltinNameCatalogue &builtinNameCatalogue();
 // Fills the record on the first call (names of the catalogue trimmed, call suffixes kept, in file
 // order) and does nothing afterwards. Failures are silent: the built-in names always remain.
 void ensureBuiltinCommandCatalogue();
+
+// The command names of the record that are neither keywords nor "#" names, in their order.
+// Fills the record first when needed (GUI thread only, as ensureBuiltinCommandCatalogue()).
+QStringList plainCommandNames();
+
+// The "#" names of the catalogue file, trimmed, each once, in file order. The first form reads the
+// process-wide catalogue (any thread), the second the given one.
+QStringList catalogueConstantNames();
+QStringList catalogueConstantNames(const BuiltinCommandCatalogue &catalogue);
 
 // Tests only: empties the record so that the next ensureBuiltinCommandCatalogue() fills it again.
 void resetBuiltinNameCatalogueForTests();

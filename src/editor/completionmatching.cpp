@@ -1,0 +1,190 @@
+#include "autocompleter.h"
+
+#include "completiontext.h"
+#include "pinyininitials.h"
+
+namespace {
+
+const QString functionCategory = QStringLiteral("函数");
+
+// What the typed query says about itself, worked out once per call.
+struct QueryShape
+{
+    QString q; // the word matched against names and initials, lower case
+    bool pinyin = false; // the word may stand for pinyin initials
+    QString head; // before the "_" of a two-part abbreviation, lower case
+    QString tail; // after it, lower case
+    QString prefix; // the characters before the first ASCII letter (绘图 of 绘图hx)
+    QString letters; // from that letter on, lower case
+};
+
+QueryShape analyse(const QString &query)
+{
+    QueryShape shape;
+    shape.q = query.toLower();
+    shape.pinyin = isAsciiLetterWord(query);
+
+    const QChar underscore = QLatin1Char('_');
+    if (query.startsWith(QLatin1Char('#')) && query.size() > 1) {
+        const QString rest = query.mid(1);
+        const int cut = rest.indexOf(underscore);
+        if (cut >= 0) {
+            shape.head = rest.left(cut).toLower();
+            shape.tail = rest.mid(cut + 1).toLower();
+            if (isAsciiLetterWord(shape.head)) {
+                shape.pinyin = true;
+                shape.q = shape.head;
+            }
+        } else if (isAsciiLetterWord(rest)) {
+            shape.pinyin = true;
+            shape.q = rest.toLower();
+        }
+    } else if (!shape.pinyin && query.contains(underscore)) {
+        const int cut = query.indexOf(underscore);
+        const QString front = query.left(cut);
+        const QString back = query.mid(cut + 1);
+        if (isAsciiLetterWord(front)) {
+            shape.pinyin = true;
+            shape.head = front.toLower();
+            shape.tail = isAsciiLetterWord(back) ? back.toLower() : QString();
+            shape.q = shape.head;
+        }
+    }
+
+    for (int i = 0; i < query.size(); ++i) {
+        const char16_t c = query.at(i).unicode();
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
+            if (i > 0) {
+                shape.prefix = query.left(i);
+                shape.letters = query.mid(i).toLower();
+            }
+            break;
+        }
+    }
+    return shape;
+}
+
+// Typed words tied to one fixed candidate each.
+int fixedAbbreviationScore(const QString &q, const QString &name)
+{
+    static const struct
+    {
+        const char *typed;
+        const char16_t *name;
+    } pairs[] = {{"jx", u"急速插入"}, {"xn", u"虚拟加载"}, {"drcsv", u"导入csv"}};
+    for (const auto &pair : pairs) {
+        if (q == QLatin1String(pair.typed) && name == QString::fromUtf16(pair.name))
+            return 99;
+    }
+    return 0;
+}
+
+// The name without one leading "#", cut at its first "_" (which the caller knows it has).
+void splitAtUnderscore(const QString &name, QString &front, QString &back)
+{
+    const QString bare = name.startsWith(QLatin1Char('#')) ? name.mid(1) : name;
+    const int cut = bare.indexOf(QLatin1Char('_'));
+    front = cut < 0 ? bare : bare.left(cut);
+    back = cut < 0 ? QString() : bare.mid(cut + 1);
+}
+
+// The score of one candidate; 0 or less drops it.
+int scoreCandidate(const QString &name, const QString &ini, const QString &query,
+                   const QueryShape &shape)
+{
+    const QString lname = name.toLower();
+    if (lname == shape.q)
+        return 100;
+    if (lname.startsWith(shape.q))
+        return 95 + query.size() - name.size();
+    if (!shape.prefix.isEmpty() && !shape.letters.isEmpty() && name.startsWith(shape.prefix)) {
+        return matchesPinyinInitials(shape.letters, name.mid(shape.prefix.size()))
+            ? 92 + query.size() - name.size()
+            : 0;
+    }
+    if (shape.pinyin && ini == shape.q)
+        return 100;
+    if (shape.pinyin) {
+        if (const int fixed = fixedAbbreviationScore(shape.q, name))
+            return fixed;
+        if (ini.startsWith(shape.q))
+            return 90 + shape.q.size() - ini.size();
+    }
+    if (shape.q == QLatin1String("ht") && name.startsWith(QStringLiteral("绘图_")))
+        return 88;
+    const bool underscored = name.contains(QLatin1Char('_'));
+    if (!shape.head.isEmpty() && underscored) {
+        QString front;
+        QString back;
+        splitAtUnderscore(name, front, back);
+        if (!shape.tail.isEmpty()) {
+            return front.toLower() == shape.head && matchesPinyinInitials(shape.tail, back)
+                ? 97 + shape.tail.size() - back.size()
+                : 0;
+        }
+        return matchesPinyinInitials(shape.head, front) ? 88 : 0;
+    }
+    if (!shape.pinyin)
+        return 0;
+    if (matchesPinyinInitials(shape.q, name))
+        return 85;
+    if (shape.q.size() >= 3 && ini.size() >= 3) {
+        const int distance = levenshteinDistance(shape.q, ini);
+        return distance <= 2 ? 78 - 14 * distance : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+QList<CompletionItem> AutoCompleter::matchCandidates(const QStringList &names, const QString &query,
+                                                     const QString &category)
+{
+    const bool functionList = category == functionCategory;
+    auto item = [&](const QString &name, const QString &initials, int score) {
+        CompletionItem made;
+        made.name = name;
+        made.initials = initials;
+        made.score = score;
+        made.category = category;
+        made.external = functionList && externalNames.contains(name);
+        return made;
+    };
+
+    QList<CompletionItem> items;
+    if (query.isEmpty()) {
+        items.reserve(names.size());
+        for (const QString &name : names)
+            items.append(item(name, cachedInitials(name), 50));
+        return items;
+    }
+
+    const QueryShape shape = analyse(query);
+    for (const QString &name : names) {
+        if (shape.pinyin && noPinyinNames.contains(name))
+            continue;
+        const QString ini = cachedInitials(name);
+        const int score = scoreCandidate(name, ini, query, shape);
+        if (score > 0)
+            items.append(item(name, ini, score));
+    }
+
+    // Short abbreviations of commands: also offer every Chinese command whose initials begin
+    // with the word, where the main pass found only a few.
+    if (functionList && shape.pinyin && shape.q.size() >= 2 && shape.q.size() <= 4
+        && items.size() < 24) {
+        QSet<QString> taken;
+        for (const CompletionItem &found : qAsConst(items))
+            taken.insert(found.name);
+        for (const QString &name : names) {
+            if (!hasCharacterIn(name, 0x4E00, 0x9FFF) || taken.contains(name))
+                continue;
+            const QString initials = initialsCachingMissing(name);
+            if (!initials.toLower().startsWith(shape.q))
+                continue;
+            taken.insert(name);
+            items.append(item(name, initials, 86 + shape.q.size() - initials.size()));
+        }
+    }
+    return items;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// One scored completion candidate and the orders in which candidate lists are presented.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+struct CompletionItem
+{
+    QString name; // exactly as stored in its list
+    QString initials; // lower-case pinyin initials of the name
+    int score = 0; // higher is better
+    QString
+        category; // 函数, 用户函数, 属性, 方法, 事件, 关键字, 类型, 变量, 组件, 代码片段 or 常量
+    bool external = false; // a 函数 item naming a command of an external library
+};
+
+// Highest score first; equal scores by shorter name, then by UTF-16 order of the names, so that
+// lists come out the same on every call. Items equal in all three keep their order.
+void sortByScore(QList<CompletionItem> &items);
+
+// Highest score first, equal scores by UTF-16 order of the names.
+void sortNameScorePairs(QList<QPair<QString, int>> &pairs);
+
+// Keeps the first item of each name, in order.
+QList<CompletionItem> withoutRepeatedNames(const QList<CompletionItem> &items);
+
+// The marker a label of this category begins with (one character and a space), empty for an
+// unknown category.
+QString completionKindMarker(const QString &category, bool external);

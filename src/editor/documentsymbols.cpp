@@ -1,0 +1,250 @@
+#include "autocompleter.h"
+
+#include "namecatalogue.h"
+#include "pinyininitials.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QRegularExpression &whiteSpaceRun()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\s+"));
+    return pattern;
+}
+
+// "[10]", "[ ]": the size brackets of an array declaration.
+const QRegularExpression &arrayBrackets()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\[\\s*\\d*\\s*\\]"));
+    return pattern;
+}
+
+const QSet<QString> &reservedNames()
+{
+    static const QSet<QString> names = [] {
+        const QStringList keywords = languageKeywords();
+        return QSet<QString>(keywords.cbegin(), keywords.cend());
+    }();
+    return names;
+}
+
+// The second word of a declaration ("整数 年龄" -> 年龄), or empty.
+QString secondWord(const QString &text)
+{
+    const QStringList words = text.split(whiteSpaceRun(), Qt::SkipEmptyParts);
+    return words.size() >= 2 ? words.at(1).trimmed() : QString();
+}
+
+QString firstWord(const QString &text)
+{
+    const QRegularExpressionMatch gap = whiteSpaceRun().match(text);
+    return (gap.hasMatch() ? text.left(gap.capturedStart()) : text).trimmed();
+}
+
+// The parameter texts of a function header, cut at the commas outside square brackets (an
+// optional parameter such as [整数 x = 1, 整数 y = 2] stays one piece).
+QStringList parameterPieces(const QString &params)
+{
+    QStringList pieces;
+    QString piece;
+    int depth = 0;
+    for (const QChar ch : params) {
+        if (ch == QLatin1Char('['))
+            ++depth;
+        else if (ch == QLatin1Char(']'))
+            depth = qMax(0, depth - 1);
+        if (ch == QLatin1Char(',') && depth == 0) {
+            pieces.append(piece.trimmed());
+            piece.clear();
+        } else {
+            piece.append(ch);
+        }
+    }
+    pieces.append(piece.trimmed());
+    pieces.removeAll(QString());
+    return pieces;
+}
+
+// The name of a type whose body a line at depth 0 opens or declares, or empty.
+QString typeHeaderName(const QString &t)
+{
+    static const QRegularExpression blockHeader(
+        QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*\\s*\\{"));
+    QString name;
+    if (t.startsWith(QStringLiteral("类 "))) {
+        name = t.mid(1).trimmed();
+    } else if (t.contains(QLatin1Char('{')) && !t.startsWith(QStringLiteral("//"))
+               && !t.startsWith(QStringLiteral("函数")) && !t.startsWith(QStringLiteral("属性"))
+               && !t.startsWith(QStringLiteral("方法")) && blockHeader.match(t).hasMatch()) {
+        name = t;
+        // A keyword opening a block (否则 {, 循环 {) is a statement, not a type.
+        const QString word = firstWord(name.left(name.indexOf(QLatin1Char('{'))));
+        if (reservedNames().contains(word))
+            return QString();
+    }
+    const int brace = name.indexOf(QLatin1Char('{'));
+    if (brace >= 0)
+        name = name.left(brace).trimmed();
+    return firstWord(name);
+}
+
+} // namespace
+
+void AutoCompleter::scanDocumentSymbols(const QString &text)
+{
+    static const QRegularExpression declarationSplit(QStringLiteral("[=\\s]+"));
+    static const QRegularExpression notNameCharacter(QStringLiteral("[^\\w\\x{4e00}-\\x{9fff}]"));
+    QSet<QString> knownTypes(types.cbegin(), types.cend());
+
+    int depth = 0;
+    QString current; // the type whose body is open
+    int typeDepth = -1;
+    for (const QStringRef &line : text.splitRef(QLatin1Char('\n'))) {
+        const QString t = line.trimmed().toString();
+        const int before = depth;
+        for (const QChar ch : t) {
+            if (ch == QLatin1Char('{'))
+                ++depth;
+            else if (ch == QLatin1Char('}'))
+                depth = qMax(0, depth - 1);
+        }
+        if (!current.isEmpty() && before < typeDepth) {
+            current.clear();
+            typeDepth = -1;
+        }
+
+        if (before == 0) {
+            const QString name = typeHeaderName(t);
+            if (!name.isEmpty()) {
+                if (!knownTypes.contains(name)) {
+                    knownTypes.insert(name);
+                    types.append(name);
+                    pinyinCache.insert(name, pinyinInitials(name));
+                }
+                if (t.contains(QLatin1Char('{'))) {
+                    current = name;
+                    typeDepth = before + 1;
+                }
+            }
+        }
+
+        bool variableRecorded = false;
+        if (current.isEmpty() || typeDepth != before) {
+            for (const QString &type : qAsConst(types)) {
+                if (!t.startsWith(type) || t.size() <= type.size())
+                    continue;
+                const QChar after = t.at(type.size());
+                if (!after.isSpace() && after != QLatin1Char('['))
+                    continue;
+                QString rest = t.mid(type.size()).trimmed();
+                rest.remove(arrayBrackets());
+                const QString variable = rest.split(declarationSplit).value(0).trimmed();
+                if (!variable.isEmpty() && !variable.contains(notNameCharacter)) {
+                    recordSymbolType(variable, type);
+                    variableRecorded = true;
+                }
+                break;
+            }
+        }
+
+        if (!variableRecorded && t.startsWith(QStringLiteral("函数"))) {
+            const int open = t.indexOf(QLatin1Char('('));
+            const int close = t.indexOf(QLatin1Char(')'));
+            if (open >= 1 && close > open) {
+                const QString name = t.mid(2, open - 2).trimmed();
+                const QString params = t.mid(open + 1, close - open - 1);
+                if (!name.isEmpty()) {
+                    userFunctions.insert(name, name + QLatin1Char('(') + params + QLatin1Char(')'));
+                    pinyinCache.insert(name, pinyinInitials(name));
+                }
+                for (QString piece : parameterPieces(params)) {
+                    if (piece.startsWith(QLatin1Char('[')) && piece.endsWith(QLatin1Char(']')))
+                        piece = piece.mid(1, piece.size() - 2).trimmed();
+                    const int equals = piece.indexOf(QLatin1Char('='));
+                    if (equals >= 0)
+                        piece = piece.left(equals).trimmed();
+                    const QStringList words = piece.split(whiteSpaceRun(), Qt::SkipEmptyParts);
+                    if (words.size() >= 2)
+                        recordSymbolType(words.at(1), words.at(0));
+                }
+            }
+        }
+
+        if (!current.isEmpty() && typeDepth == before && !t.isEmpty()) {
+            QString member;
+            if (t.startsWith(QStringLiteral("属性 "))) {
+                member = secondWord(t.mid(2).trimmed());
+            } else if (t.startsWith(QStringLiteral("方法 "))) {
+                const QString r = t.mid(2).trimmed();
+                const int paren = r.indexOf(QLatin1Char('('));
+                member = paren >= 1 ? r.left(paren).trimmed() : firstWord(r);
+            } else {
+                const int equals = t.indexOf(QLatin1Char('='));
+                QString field = (equals >= 0 ? t.left(equals) : t).trimmed();
+                field.remove(arrayBrackets());
+                member = secondWord(field);
+            }
+            if (!member.isEmpty()) {
+                QStringList &members = typeMembers[current];
+                if (!members.contains(member))
+                    members.append(member);
+                pinyinCache.insert(member, pinyinInitials(member));
+            }
+        }
+    }
+}
+
+void AutoCompleter::recordSymbolType(const QString &name, const QString &type)
+{
+    if (reservedNames().contains(name))
+        return;
+    variables.insert(name, type);
+    pinyinCache.insert(name, pinyinInitials(name));
+}
+
+void AutoCompleter::registerQualifiedName(const QString &entry)
+{
+    const int point = entry.indexOf(QLatin1Char('.'));
+    const QString owner = entry.left(point);
+    const QString member = entry.mid(point + 1);
+    if (member.isEmpty())
+        return;
+    auto addTo = [&](const QString &type) {
+        QStringList &members = typeMembers[type];
+        if (!members.contains(member))
+            members.append(member);
+    };
+    addTo(owner);
+    const QString english = componentTypeAliases().value(owner);
+    if (!english.isEmpty() && english != owner)
+        addTo(english);
+}
+
+void AutoCompleter::registerCommandNames(const QStringList &names)
+{
+    QSet<QString> known(functions.cbegin(), functions.cend());
+    for (const QString &name : names) {
+        if (name.contains(QLatin1Char('.'))) {
+            registerQualifiedName(name);
+        } else if (!known.contains(name)) {
+            known.insert(name);
+            functions.append(name);
+        }
+    }
+    rebuildPinyinCache();
+}
+
+void AutoCompleter::registerComponentNames(const QStringList &names)
+{
+    QSet<QString> known(componentNames.cbegin(), componentNames.cend());
+    for (const QString &name : names) {
+        if (name.contains(QLatin1Char('.'))) {
+            registerQualifiedName(name);
+        } else if (!known.contains(name)) {
+            known.insert(name);
+            componentNames.append(name);
+        }
+    }
+    rebuildPinyinCache();
+}
