@@ -188,7 +188,7 @@ void AutoCompleter::loadCompletionSources(const SnippetManager *snippetStore)
             functions.append(name);
         }
         const bool external = info.library.startsWith(QLatin1String("ext_"))
-            || info.category == QLatin1String("外部定义库");
+            || info.category == QStringLiteral("外部定义库");
         if (external) {
             if (!name.isEmpty())
                 externalNames.insert(name);

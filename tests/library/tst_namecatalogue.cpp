@@ -41,6 +41,8 @@ private slots:
     void unusableFileLeavesBuiltinNamesAndIsNotRetried();
     void brokenLooseCopyDoesNotHideTheNextOne();
     void programCatalogueIsRead();
+    void plainCommandNamesHoldNoKeywordNorConstant();
+    void catalogueConstantNamesInFileOrder();
 };
 
 void TestNameCatalogue::cleanup()
@@ -170,6 +172,38 @@ void TestNameCatalogue::programCatalogueIsRead()
     QVERIFY(catalogue.commandNames.contains(QStringLiteral("列表视图.单击")));
     QVERIFY(catalogue.commandNames.contains(QStringLiteral("窗口.居中()")));
     QVERIFY(!catalogue.commandNames.contains(QStringLiteral("#编码_UTF8")));
+}
+
+void TestNameCatalogue::plainCommandNamesHoldNoKeywordNorConstant()
+{
+    const BuiltinNameCatalogue &catalogue = fillFrom({fixture(QStringLiteral("names.json"))});
+    const QStringList plain = plainCommandNames();
+    const QSet<QString> keywords = toSet(languageKeywords());
+    for (const QString &name : plain) {
+        QVERIFY2(!name.startsWith(QLatin1Char('#')), qPrintable(name));
+        QVERIFY2(!keywords.contains(name), qPrintable(name));
+    }
+    // The command names in their order, with the keywords 变量 and 如果 and the 255 built-in "#"
+    // names left out.
+    QCOMPARE(plain.size(), catalogue.commandNames.size() - 255 - 2);
+    QCOMPARE(plain.first(), QStringLiteral("输出"));
+    QCOMPARE(plain.mid(plain.size() - 3),
+             (QStringList {QStringLiteral("新命令"), QStringLiteral("窗口.居中()"),
+                           QStringLiteral("按钮.标题")}));
+}
+
+void TestNameCatalogue::catalogueConstantNamesInFileOrder()
+{
+    resetBuiltinCommandCatalogueForTests({fixture(QStringLiteral("names.json"))});
+    // Built-in or not, each "#" name of the file once, in file order; nothing else.
+    QCOMPARE(catalogueConstantNames(),
+             (QStringList {QStringLiteral("#编码_UTF8"), QStringLiteral("#红色"),
+                           QStringLiteral("#新常量")}));
+
+    BuiltinCommandCatalogue other;
+    QVERIFY(parseBuiltinCommandsJson(fixture(QStringLiteral("names.json")), other));
+    QCOMPARE(catalogueConstantNames(other), catalogueConstantNames());
+    QVERIFY(catalogueConstantNames(BuiltinCommandCatalogue()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestNameCatalogue)
