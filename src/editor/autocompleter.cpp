@@ -152,8 +152,14 @@ void AutoCompleter::loadCompletionSources(const SnippetManager *snippetStore)
 {
     keywords = languageKeywords();
 
+    // The record's command names hold the built-in "#" constants as well; they belong to
+    // `constants` only, so that a constant is never offered, marked or resolved as a command.
     ensureBuiltinCommandCatalogue();
-    functions = builtinNameCatalogue().commandNames;
+    functions.clear();
+    for (const QString &name : qAsConst(builtinNameCatalogue().commandNames)) {
+        if (!name.startsWith(QLatin1Char('#')))
+            functions.append(name);
+    }
     QSet<QString> knownFunctions(functions.cbegin(), functions.cend());
 
     appendNew(constants, wordList(builtinConstants));

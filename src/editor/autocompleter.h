@@ -125,6 +125,8 @@ private:
     // lists), or empty when none or several do.
     QString uniqueCandidate(const std::function<bool(const QString &)> &mainTest,
                             const std::function<bool(const QString &)> &memberTest);
+    // Plain names join `plainNames` when new, "owner.member" names add the member to the owner.
+    void registerNames(const QStringList &names, QStringList &plainNames);
     void registerQualifiedName(const QString &entry);
     // The properties, then the methods, of `members` scored against `query`; unsorted.
     QList<CompletionItem> memberItems(const QStringList &members, const QString &query);

@@ -221,30 +221,26 @@ void AutoCompleter::registerQualifiedName(const QString &entry)
         addTo(english);
 }
 
-void AutoCompleter::registerCommandNames(const QStringList &names)
+void AutoCompleter::registerNames(const QStringList &names, QStringList &plainNames)
 {
-    QSet<QString> known(functions.cbegin(), functions.cend());
+    QSet<QString> known(plainNames.cbegin(), plainNames.cend());
     for (const QString &name : names) {
         if (name.contains(QLatin1Char('.'))) {
             registerQualifiedName(name);
         } else if (!known.contains(name)) {
             known.insert(name);
-            functions.append(name);
+            plainNames.append(name);
         }
     }
     rebuildPinyinCache();
 }
 
+void AutoCompleter::registerCommandNames(const QStringList &names)
+{
+    registerNames(names, functions);
+}
+
 void AutoCompleter::registerComponentNames(const QStringList &names)
 {
-    QSet<QString> known(componentNames.cbegin(), componentNames.cend());
-    for (const QString &name : names) {
-        if (name.contains(QLatin1Char('.'))) {
-            registerQualifiedName(name);
-        } else if (!known.contains(name)) {
-            known.insert(name);
-            componentNames.append(name);
-        }
-    }
-    rebuildPinyinCache();
+    registerNames(names, componentNames);
 }

@@ -11,6 +11,12 @@
 
 namespace CompletionTest {
 
+// The words of a space-separated text, for writing expected lists compactly.
+inline QStringList words(const char16_t *spaceSeparated)
+{
+    return QString::fromUtf16(spaceSeparated).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 inline QString dataPath(const QString &name)
 {
     return QStringLiteral(ZQ_TEST_DATA_DIR "/") + name;

@@ -13,11 +13,6 @@ using namespace CompletionTest;
 
 namespace {
 
-QStringList words(const char16_t *spaceSeparated)
-{
-    return QString::fromUtf16(spaceSeparated).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
 // "name:score" per item, in order.
 QStringList scored(const QList<CompletionItem> &items)
 {
@@ -183,8 +178,15 @@ void TestCompletionCore::registryNames()
     QVERIFY(!completer.functions.contains(QStringLiteral("隐藏命令")));
     QVERIFY(!completer.functions.contains(QStringLiteral("测试类")));
     QVERIFY(completer.functions.contains(QStringLiteral("工具命令")));
-    QCOMPARE(completer.functions.mid(0, builtinNameCatalogue().commandNames.size()),
-             builtinNameCatalogue().commandNames);
+    // The record's command names without its "#" constants, then the registry's.
+    QStringList recordCommands;
+    for (const QString &name : builtinNameCatalogue().commandNames) {
+        if (!name.startsWith(QLatin1Char('#')))
+            recordCommands.append(name);
+    }
+    QCOMPARE(completer.functions.mid(0, recordCommands.size()), recordCommands);
+    QVERIFY(!completer.functions.contains(QStringLiteral("#红色")));
+    QVERIFY(completer.constants.contains(QStringLiteral("#红色")));
     QCOMPARE(completer.functions.count(QStringLiteral("输出")), 1);
 
     // A name that begins with "(" adds nothing itself, but its aliases keep their marks.
