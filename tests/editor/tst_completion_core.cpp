@@ -1,3 +1,4 @@
+#include "apppaths.h"
 #include "autocompleter.h"
 #include "completiontestsupport.h"
 #include "editornamelists.h"
@@ -305,15 +306,19 @@ void TestCompletionCore::looseCatalogueInTheWorkingFolderIsIgnored()
         work.filePath(QStringLiteral("sub/resources/commands/builtin_commands.json")), loose);
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(work.filePath(QStringLiteral("sub"))));
+    // No build tree above the program's folder either: what remains is the resource copy.
+    ZQ::setApplicationDirPathForTests(work.filePath(QStringLiteral("x/y/z/bin")));
+    StdlibLoader::instance().setDeveloperFolderSearch(false);
     useCatalogue({});
 
     AutoCompleter completer;
     completer.loadCompletionSources();
-    QVERIFY(QDir::setCurrent(previous));
     const QString used = builtinCommandCatalogue().sourcePath;
+    QVERIFY(QDir::setCurrent(previous));
+    ZQ::setApplicationDirPathForTests(QString());
     useFixtureCatalogue();
 
-    QVERIFY2(!used.startsWith(work.path()), qPrintable(used));
+    QCOMPARE(used, builtinCommandsResourcePath());
     QVERIFY(!completer.constants.contains(QStringLiteral("#不该出现")));
     QVERIFY(!completer.functions.contains(QStringLiteral("不该出现的命令")));
     // The program's own catalogue was read instead.

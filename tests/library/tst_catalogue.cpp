@@ -1,3 +1,4 @@
+#include "apppaths.h"
 #include "catalogue.h"
 #include "hostilefiles.h"
 #include "stdlibloader.h"
@@ -40,6 +41,7 @@ private slots:
     void candidatePathsInOrder();
     void precedence_data();
     void precedence();
+    void workingFolderCopyOnlyBehindTheSwitch();
     void recordsOfOneFile();
     void byteOrderMarkIsDropped();
     void filesWithoutNamedRecordsFail_data();
@@ -127,6 +129,37 @@ void TestCatalogue::precedence()
     } else {
         QCOMPARE(catalogue.commands.keys(), QStringList {QStringLiteral("松散命令")});
     }
+}
+
+// The IDE started from a folder that holds a catalogue: the program's own choice reads it only
+// behind the developer switch.
+void TestCatalogue::workingFolderCopyOnlyBehindTheSwitch()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString appDir = temp.filePath(QStringLiteral("x/y/z/bin"));
+    const QString workDir = temp.filePath(QStringLiteral("work"));
+    QVERIFY(QDir().mkpath(appDir));
+    const QString loose = workDir + QStringLiteral("/resources/commands/builtin_commands.json");
+    QVERIFY(writeFile(loose, readFixture(QStringLiteral("loose.json"))));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(workDir));
+    ZQ::setApplicationDirPathForTests(appDir);
+
+    StdlibLoader &loader = StdlibLoader::instance();
+    loader.setDeveloperFolderSearch(false);
+    const BuiltinCommandCatalogue plain = loadBuiltinCommandCatalogue();
+    loader.setDeveloperFolderSearch(true);
+    const BuiltinCommandCatalogue developer = loadBuiltinCommandCatalogue();
+    loader.setDeveloperFolderSearch(false);
+    ZQ::setApplicationDirPathForTests(QString());
+    QVERIFY(QDir::setCurrent(previous));
+
+    QCOMPARE(plain.sourcePath, builtinCommandsResourcePath());
+    QVERIFY(!plain.commands.contains(QStringLiteral("松散命令")));
+    QCOMPARE(QFileInfo(developer.sourcePath).canonicalFilePath(),
+             QFileInfo(loose).canonicalFilePath());
+    QCOMPARE(developer.commands.keys(), QStringList {QStringLiteral("松散命令")});
 }
 
 void TestCatalogue::recordsOfOneFile()
