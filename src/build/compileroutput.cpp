@@ -1,0 +1,256 @@
+#include "compileroutput.h"
+
+#include "diagnosticidentifiers.h"
+#include "diagnosticrules.h"
+#include "generatedsource.h"
+#include "stdlibloader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace {
+
+// Lines that only explain another diagnostic, and diagnostics of the fixed framework files.
+bool isSkippedLine(const QString &t)
+{
+    return t.contains(QLatin1String("note:"), Qt::CaseInsensitive)
+        || t.contains(QStringLiteral("参见“")) || t.contains(QStringLiteral("尝试匹配参数列表"))
+        || t.contains(QLatin1String("generated_framework_decl.h"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("generated_framework.cpp"), Qt::CaseInsensitive);
+}
+
+// An error by its shape, never by a mere "error" in a name or an option (-Werror, On__error):
+// MSVC "error C2065", "error LNK2019", "fatal error"; g++ ": error:", ": fatal error:"; GNU ld's
+// "undefined reference" and "multiple definition"; "collect2: error".
+bool hasErrorShape(const QString &t)
+{
+    static const QRegularExpression msvc(QStringLiteral("\\berror [A-Z]{1,3}\\d{4}\\b"));
+    return t.contains(QLatin1String(": error:")) || t.contains(QLatin1String("fatal error"))
+        || t.contains(QLatin1String("undefined reference"))
+        || t.contains(QLatin1String("multiple definition"))
+        || t.contains(QLatin1String("collect2: error")) || msvc.match(t).hasMatch();
+}
+
+// A warning by its shape: MSVC "warning C4996", "warning LNK4098"; g++ ": warning:".
+bool hasWarningShape(const QString &t)
+{
+    static const QRegularExpression msvc(QStringLiteral("\\bwarning [A-Z]{1,3}\\d{4}\\b"));
+    return t.contains(QLatin1String(": warning:")) || msvc.match(t).hasMatch();
+}
+
+struct Location
+{
+    QString file; // empty when the line names none
+    int line = 0; // generated line; 0 when none
+};
+
+// MSVC writes "file(line): ", g++ "file:line:column: " or "file:line: "; lacking both, the
+// first "(digits)" of the line still gives a line without a file.
+Location locate(const QString &t)
+{
+    static const QRegularExpression msvc(QStringLiteral("^(.+?\\.\\w+)\\((\\d+)\\)\\s*:\\s*"));
+    static const QRegularExpression gnu(
+        QStringLiteral("^((?:[A-Za-z]:)?[^:]+?\\.\\w+):(\\d+)(?::\\d+)?:\\s*"));
+    static const QRegularExpression anyLine(QStringLiteral("\\((\\d+)\\)"));
+    Location location;
+    for (const QRegularExpression *pattern : {&msvc, &gnu}) {
+        const QRegularExpressionMatch match = pattern->match(t);
+        if (match.hasMatch()) {
+            location.file = match.captured(1).trimmed();
+            location.line = match.captured(2).toInt();
+            return location;
+        }
+    }
+    location.line = anyLine.match(t).captured(1).toInt();
+    return location;
+}
+
+bool isAbsoluteOnAnyHost(const QString &slashed)
+{
+    return slashed.startsWith(QLatin1Char('/'))
+        || (slashed.size() >= 3 && slashed.at(0).isLetter() && slashed.at(1) == QLatin1Char(':')
+            && slashed.at(2) == QLatin1Char('/'));
+}
+
+QString withSlashes(const QString &path)
+{
+    return QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString comparablePath(const QString &path)
+{
+    const QString slashed = withSlashes(path);
+    if (isAbsoluteOnAnyHost(slashed))
+        return QDir::cleanPath(slashed);
+    return QDir::cleanPath(QFileInfo(slashed).absoluteFilePath());
+}
+
+// The location names the generated main source. A relative name is relative to the compiler's
+// working folder, which the process does not know: it matches the end of the generated path.
+bool namesGeneratedMainSource(const QString &file, const QString &generatedPath)
+{
+    if (samePath(file, generatedPath))
+        return true;
+    const QString slashed = withSlashes(file);
+    if (slashed.isEmpty() || isAbsoluteOnAnyHost(slashed))
+        return false;
+    const QString tail = QDir::cleanPath(slashed);
+    if (tail.startsWith(QLatin1String("../")) || tail == QLatin1String(".."))
+        return false;
+    return comparablePath(generatedPath).endsWith(QLatin1Char('/') + tail, Qt::CaseInsensitive);
+}
+
+bool namesUndeclaredIdentifier(const QString &t)
+{
+    return t.contains(QLatin1String("undeclared identifier"))
+        || t.contains(QStringLiteral("未声明的标识符"))
+        || t.contains(QLatin1String("was not declared in this scope"));
+}
+
+// The name behind an undeclared-identifier error: the quoted one, else a window-handle global
+// or an escaped Chinese name of the generated code.
+QString undeclaredName(const QString &t)
+{
+    static const QRegularExpression generated(QStringLiteral(
+        "(hwnd_[A-Za-z0-9_]+|g_hWnd_[A-Za-z0-9_]+|_[A-Za-z0-9_]*u[0-9A-Fa-f]{4}[A-Za-z0-9_]*)"));
+    const QString quoted = extractErrorIdentifier(t);
+    if (!quoted.isEmpty())
+        return quoted;
+    return generated.match(t).captured(1).trimmed();
+}
+
+class ErrorLineTranslator
+{
+public:
+    explicit ErrorLineTranslator(const CompilerOutputContext &context)
+        : m_context(context)
+        , m_source(context.generatedMainSourcePath)
+    {
+    }
+
+    CompilerDiagnostic translate(const QString &t);
+
+private:
+    const RuntimeCommandMap &map()
+    {
+        if (m_context.runtimeNames)
+            return *m_context.runtimeNames;
+        if (!m_ownMap)
+            m_ownMap = runtimeCommandMapFor(m_context);
+        return *m_ownMap;
+    }
+
+    const CompilerOutputContext &m_context;
+    GeneratedMainSource m_source;
+    std::optional<RuntimeCommandMap> m_ownMap;
+};
+
+CompilerDiagnostic ErrorLineTranslator::translate(const QString &t)
+{
+    const Location location = locate(t);
+    const QString &generatedPath = m_context.generatedMainSourcePath;
+    const bool inMainSource = !generatedPath.isEmpty() && !location.file.isEmpty()
+        && namesGeneratedMainSource(location.file, generatedPath);
+
+    int zqLine = inMainSource ? readZqLineMarkers(m_source, location.line) : 0;
+    if (zqLine < 1 && namesUndeclaredIdentifier(t))
+        zqLine = findZqLineForIdentifier(m_source, undeclaredName(t));
+    if (zqLine < 0)
+        zqLine = 0;
+    if (m_context.logErrorLine)
+        m_context.logErrorLine(zqLine, t);
+
+    // The merged line becomes the line of the project file the user opens; the message names
+    // the same line as the row it is shown in.
+    CompilerDiagnostic diagnostic;
+    diagnostic.line = zqLine;
+    if (zqLine >= 1) {
+        const auto origin = m_context.lineMap.constFind(zqLine);
+        if (origin != m_context.lineMap.constEnd() && !origin->filePath.isEmpty()
+            && origin->line >= 1) {
+            diagnostic.file = origin->filePath;
+            diagnostic.line = origin->line;
+        } else {
+            diagnostic.file = m_context.mainSourceFile;
+        }
+    }
+
+    DiagnosticLine line;
+    line.text = t;
+    line.zqLine = zqLine;
+    line.prefix = zqLine >= 1 ? QStringLiteral("（第 %1 行）").arg(diagnostic.line) : QString();
+    // A line number of another file says nothing about the generated main source.
+    line.generatedLine = inMainSource || location.file.isEmpty() ? location.line : 0;
+
+    QString message = translateErrorLine(line, map(), m_source);
+    QString command = commandFromQuotedIdentifier(map(), t);
+    if (command.isEmpty())
+        command = commandFromQuotedText(map(), t);
+    if (!command.isEmpty() && !message.startsWith(QStringLiteral("「")))
+        message = QStringLiteral("「%1()」\n").arg(command) + message;
+    diagnostic.message = message;
+
+    diagnostic.signal = zqLine >= 1 && !diagnostic.file.isEmpty()
+        ? CompilerDiagnostic::Signal::CompileErrorWithFile
+        : CompilerDiagnostic::Signal::CompileError;
+    if (diagnostic.signal == CompilerDiagnostic::Signal::CompileError)
+        diagnostic.file.clear();
+    return diagnostic;
+}
+
+CompilerDiagnostic translateWarningLine(const QString &t)
+{
+    CompilerDiagnostic diagnostic;
+    diagnostic.signal = CompilerDiagnostic::Signal::CompileWarning;
+    // Runtime names of the generated code never reach the user.
+    diagnostic.message = t.contains(QLatin1String("ZQ_"))
+        ? QStringLiteral("编译警告：命令调用可能存在兼容性问题（已隐藏内部实现细节）")
+        : t;
+    return diagnostic;
+}
+
+} // namespace
+
+bool samePath(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    return comparablePath(a).compare(comparablePath(b), Qt::CaseInsensitive) == 0;
+}
+
+RuntimeCommandMap runtimeCommandMapFor(const CompilerOutputContext &context)
+{
+    if (context.runtimeNames)
+        return *context.runtimeNames;
+    std::shared_ptr<const StdlibRegistry> registry = context.registry;
+    if (!registry) {
+        StdlibLoader &loader = StdlibLoader::instance();
+        if (!loader.isLoaded())
+            loader.loadAll(QString());
+        registry = loader.snapshot();
+    }
+    if (context.catalogue.isLoaded())
+        return buildRuntimeCommandMap(*registry, context.catalogue);
+    return buildRuntimeCommandMap(*registry, builtinCommandCatalogue());
+}
+
+QList<CompilerDiagnostic> translateCompilerOutput(const CompilerOutputContext &context,
+                                                  const QString &output)
+{
+    QList<CompilerDiagnostic> diagnostics;
+    ErrorLineTranslator errors(context);
+    const QStringList pieces = output.split(QLatin1Char('\n'));
+    for (const QString &piece : pieces) {
+        const QString t = piece.trimmed();
+        if (t.isEmpty() || isSkippedLine(t))
+            continue;
+        if (hasErrorShape(t))
+            diagnostics.append(errors.translate(t));
+        else if (hasWarningShape(t))
+            diagnostics.append(translateWarningLine(t));
+    }
+    return diagnostics;
+}
