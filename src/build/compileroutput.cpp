@@ -45,6 +45,7 @@ struct Location
 {
     QString file; // empty when the line names none
     int line = 0; // generated line; 0 when none
+    int end = 0; // where the text after "file(line): " or "file:line:column: " begins
 };
 
 // MSVC writes "file(line): ", g++ "file:line:column: " or "file:line: "; lacking both, the
@@ -61,6 +62,7 @@ Location locate(const QString &t)
         if (match.hasMatch()) {
             location.file = match.captured(1).trimmed();
             location.line = match.captured(2).toInt();
+            location.end = match.capturedEnd(0);
             return location;
         }
     }
@@ -184,6 +186,7 @@ CompilerDiagnostic ErrorLineTranslator::translate(const QString &t)
     line.prefix = zqLine >= 1 ? QStringLiteral("（第 %1 行）").arg(diagnostic.line) : QString();
     // A line number of another file says nothing about the generated main source.
     line.generatedLine = inMainSource || location.file.isEmpty() ? location.line : 0;
+    line.messageStart = location.end;
 
     QString message = translateErrorLine(line, map(), m_source);
     QString command = commandFromQuotedIdentifier(map(), t);

@@ -266,13 +266,13 @@ QString notFoundMessage(RuleContext &c)
     if (command.isEmpty())
         command = specialRuntimeCommand(name);
     const QString hint = outOfSyncHint();
-    if (command == QLatin1String("置托盘图标"))
+    if (command == QStringLiteral("置托盘图标"))
         return QStringLiteral(
                    "编译错误%1：命令“%2”实现未找到\n"
                    "  💡 提示1：窗口参数直接写“主窗口”，不要写“主窗口.句柄”。\n"
                    "  💡 提示2：若参数写法正确仍报错，可能是命令定义与运行库声明未同步，%3")
             .arg(c.prefix(), command, hint);
-    if (command == QLatin1String("PNG转ICON"))
+    if (command == QStringLiteral("PNG转ICON"))
         return QStringLiteral("编译错误%1：命令“%2”实现未找到\n"
                               "  💡 提示：这通常是图片转换库未注入或命令定义未同步。请重编译后再试；"
                               "若仍报错，%3")
@@ -283,7 +283,8 @@ QString notFoundMessage(RuleContext &c)
             .arg(c.prefix(), command, hint);
     if (name.isEmpty()) {
         static const QRegularExpression call(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\("));
-        const QRegularExpressionMatch match = call.match(c.text());
+        // Searched after the location, whose "main.cpp(" is no function.
+        const QRegularExpressionMatch match = call.match(c.text(), c.line.messageStart);
         const QString function = match.hasMatch() ? match.captured(1) : c.text();
         return QStringLiteral("编译错误%1：相关命令或函数的实现未找到 %2\n"
                               "  💡 提示：请优先按 Z++ 文档检查命令的拼写和参数写法\n"

@@ -18,6 +18,7 @@ struct DiagnosticLine
     QString prefix; // "（第 %1 行）" with the Z++ line, or empty without one
     int zqLine = 0; // 0 when unknown
     int generatedLine = 0; // from the line's location; 0 when it has none
+    int messageStart = 0; // where the text after the location ("file(12): ") begins
 };
 
 // The Chinese message of an error line.
