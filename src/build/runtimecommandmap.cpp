@@ -139,7 +139,9 @@ RuntimeCommandMap buildRuntimeCommandMap(const StdlibRegistry &registry,
 QString reduceLinkSymbol(const QString &symbol)
 {
     static const QRegularExpression stdcallSuffix(QStringLiteral("@\\d+$"));
+    static const QRegularExpression abiTag(QStringLiteral("\\[abi:[^\\]]*\\]"));
     QString n = symbol.trimmed();
+    n.remove(abiTag);
     const int paren = n.indexOf(QLatin1Char('('));
     if (paren > 0)
         n = lastTopLevelWord(n.left(paren).trimmed());

@@ -29,9 +29,10 @@ RuntimeCommandMap buildRuntimeCommandMap(const StdlibRegistry &registry,
 void addRuntimeCommandName(RuntimeCommandMap &map, const QString &runtimeName,
                            const QString &command);
 
-// The bare function name of a linker symbol: a declaration loses its parameter list and return
-// type ("void __cdecl ZQ_Foo(int)" -> "ZQ_Foo"), an import its "_imp__"/"__imp_" prefix and a
-// stdcall name its "@N" ("_imp__GetPixel@12" -> "GetPixel").
+// The bare function name of a linker symbol: a declaration loses its parameter list, return
+// type and g++ ABI tags ("void __cdecl ZQ_Foo(int)", "ZQ_Foo[abi:cxx11](int)" -> "ZQ_Foo"), an
+// import its "_imp__"/"__imp_" prefix and a stdcall name its "@N" ("_imp__GetPixel@12" ->
+// "GetPixel").
 QString reduceLinkSymbol(const QString &symbol);
 
 // The key a quoted name is looked up under: without leading "&" and "*", the reductions of

@@ -4,16 +4,23 @@
 // generated main source made to measure.
 
 #include "catalogue.h"
+#include "compileroutput.h"
 #include "stdlibloader.h"
 
 #include <QFile>
 #include <QStringList>
 #include <QtGlobal>
+#include <QtTest>
 
 #include <initializer_list>
 #include <memory>
 
 namespace DiagnosticsTest {
+
+// The out-of-sync hint as the messages carry it.
+inline const QString H
+    = QStringLiteral("若写法与文档一致仍报错，可能是 IDE 内命令定义与内部实现未同步，"
+                     "请尝试更新程序或向维护者反馈。");
 
 struct Command
 {
@@ -71,3 +78,20 @@ inline QStringList fillerLines(int count)
 }
 
 } // namespace DiagnosticsTest
+
+Q_DECLARE_METATYPE(CompilerDiagnostic)
+Q_DECLARE_METATYPE(QList<CompilerDiagnostic>)
+
+namespace QTest {
+template<> inline char *toString(const CompilerDiagnostic &d)
+{
+    const char *signal = d.signal == CompilerDiagnostic::Signal::CompileErrorWithFile
+        ? "compileErrorWithFile"
+        : d.signal == CompilerDiagnostic::Signal::CompileError ? "compileError"
+                                                               : "compileWarning";
+    return qstrdup(QStringLiteral("%1(%2, %3, %4)")
+                       .arg(QLatin1String(signal), d.file, QString::number(d.line), d.message)
+                       .toUtf8()
+                       .constData());
+}
+} // namespace QTest

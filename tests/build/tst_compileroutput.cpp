@@ -8,21 +8,6 @@
 using namespace DiagnosticsTest;
 
 using Signal = CompilerDiagnostic::Signal;
-Q_DECLARE_METATYPE(CompilerDiagnostic)
-Q_DECLARE_METATYPE(QList<CompilerDiagnostic>)
-
-namespace QTest {
-template<> char *toString(const CompilerDiagnostic &d)
-{
-    const char *signal = d.signal == Signal::CompileErrorWithFile ? "compileErrorWithFile"
-        : d.signal == Signal::CompileError                        ? "compileError"
-                                                                  : "compileWarning";
-    return qstrdup(QStringLiteral("%1(%2, %3, %4)")
-                       .arg(QLatin1String(signal), d.file, QString::number(d.line), d.message)
-                       .toUtf8()
-                       .constData());
-}
-} // namespace QTest
 
 namespace {
 
@@ -126,6 +111,10 @@ void TestCompilerOutput::translate_data()
                withFile(main, 9, undeclaredX(QStringLiteral("（第 9 行）")))};
     QTest::newRow("g++ location relative to the build folder")
         << QStringLiteral("main.cpp:120:5: error: 'x' was not declared in this scope")
+        << QList<CompilerDiagnostic> {
+               withFile(main, 9, undeclaredX(QStringLiteral("（第 9 行）")))};
+    QTest::newRow("g++ in a UTF-8 locale")
+        << QStringLiteral("main.cpp:120:5: error: ‘x’ was not declared in this scope")
         << QList<CompilerDiagnostic> {
                withFile(main, 9, undeclaredX(QStringLiteral("（第 9 行）")))};
     QTest::newRow("g++ location without column")

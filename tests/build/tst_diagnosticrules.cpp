@@ -7,14 +7,6 @@
 
 using namespace DiagnosticsTest;
 
-namespace {
-
-// The out-of-sync hint as the messages carry it.
-const QString H = QStringLiteral("若写法与文档一致仍报错，可能是 IDE 内命令定义与内部实现未同步，"
-                                 "请尝试更新程序或向维护者反馈。");
-
-} // namespace
-
 // Recorded MSVC error lines, in English and in the Chinese wording of a Chinese-language MSVC,
 // at least one per rule. The generated main source main.cpp maps line 10 to Z++ line 3 (a call
 // of ZQ_Mod), 20 to 4 (ZQ_ToRMBUpper), 300 to 6 (no runtime call within reach) and 600 to 8 (a

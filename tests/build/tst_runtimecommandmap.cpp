@@ -97,6 +97,8 @@ void TestRuntimeCommandMap::reduceLinkSymbol_data()
     QTest::newRow("parameter list")
         << QStringLiteral("ZQ_ListView_AddRow(int, std::wstring)")
         << QStringLiteral("ZQ_ListView_AddRow") << QStringLiteral("ZQ_ListView_AddRow");
+    QTest::newRow("abi tag") << QStringLiteral("ZQ_GetText[abi:cxx11](int)")
+                             << QStringLiteral("ZQ_GetText") << QStringLiteral("ZQ_GetText");
     QTest::newRow("msvc declaration") << QStringLiteral("void __cdecl ZQ_Foo(int)")
                                       << QStringLiteral("ZQ_Foo") << QStringLiteral("ZQ_Foo");
     QTest::newRow("template return type")
