@@ -136,18 +136,17 @@ public:
     CompilerDiagnostic translate(const QString &t);
 
 private:
+    // Made on the first error line: a chunk without errors needs no map.
     const RuntimeCommandMap &map()
     {
-        if (m_context.runtimeNames)
-            return *m_context.runtimeNames;
-        if (!m_ownMap)
-            m_ownMap = runtimeCommandMapFor(m_context);
-        return *m_ownMap;
+        if (!m_map)
+            m_map = runtimeCommandMapFor(m_context);
+        return *m_map;
     }
 
     const CompilerOutputContext &m_context;
     GeneratedMainSource m_source;
-    std::optional<RuntimeCommandMap> m_ownMap;
+    std::optional<RuntimeCommandMap> m_map;
 };
 
 CompilerDiagnostic ErrorLineTranslator::translate(const QString &t)
@@ -226,8 +225,6 @@ bool samePath(const QString &a, const QString &b)
 
 RuntimeCommandMap runtimeCommandMapFor(const CompilerOutputContext &context)
 {
-    if (context.runtimeNames)
-        return *context.runtimeNames;
     std::shared_ptr<const StdlibRegistry> registry = context.registry;
     if (!registry) {
         StdlibLoader &loader = StdlibLoader::instance();

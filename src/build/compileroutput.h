@@ -37,9 +37,6 @@ struct CompilerOutputContext
     std::shared_ptr<const StdlibRegistry> registry;
     // The built-in catalogue; a catalogue that is not loaded stands for builtinCommandCatalogue().
     BuiltinCommandCatalogue catalogue;
-    // The runtime-name map made once for the build (the registry and the catalogue do not
-    // change while it runs); null: made from `registry` and `catalogue` on every call.
-    std::shared_ptr<const RuntimeCommandMap> runtimeNames;
     // Called for every error line with its merged Z++ line (0 when none) and the trimmed line,
     // whatever becomes of it afterwards: the tool-chain error log. Empty: nothing is logged.
     std::function<void(int zqLine, const QString &line)> logErrorLine;
@@ -67,8 +64,8 @@ struct CompilerDiagnostic
     }
 };
 
-// The runtime-name map a context stands for: its prebuilt map, else one made from its registry
-// (or the loader's) and its catalogue (or the process-wide one).
+// The runtime-name map of a context: made from its registry (or the loader's) and its catalogue
+// (or the process-wide one). Made afresh for every chunk; it costs about 0.1 ms.
 RuntimeCommandMap runtimeCommandMapFor(const CompilerOutputContext &context);
 
 // The diagnostics of one chunk of tool output, in the order of its lines. The controller appends
