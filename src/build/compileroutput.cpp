@@ -85,7 +85,8 @@ QString withSlashes(const QString &path)
 QString comparablePath(const QString &path)
 {
     const QString slashed = withSlashes(path);
-    if (isAbsoluteOnAnyHost(slashed))
+    // No file has a NUL in its name; the file system is not asked about one.
+    if (isAbsoluteOnAnyHost(slashed) || slashed.contains(QChar(0)))
         return QDir::cleanPath(slashed);
     return QDir::cleanPath(QFileInfo(slashed).absoluteFilePath());
 }

@@ -53,6 +53,7 @@ private slots:
     void withoutMainSourceFileOrGeneratedFile();
     void otherFileLineSaysNothingOfMainSource();
     void everyErrorLineIsLogged();
+    void withoutSnapshotTheLoaderAndTheShippedCatalogue();
     void samePath_data();
     void samePath();
 
@@ -269,6 +270,18 @@ void TestCompilerOutput::everyErrorLineIsLogged()
         {9, QStringLiteral("main.cpp(120): error C2065: 'x': undeclared identifier")},
         {0, QStringLiteral("collect2: error: ld returned 1 exit status")}};
     QCOMPARE(logged, expected);
+}
+
+// A context without a registry snapshot loads the support libraries when nothing is loaded yet,
+// and one without a catalogue reads the shipped one.
+void TestCompilerOutput::withoutSnapshotTheLoaderAndTheShippedCatalogue()
+{
+    QVERIFY(!StdlibLoader::instance().isLoaded());
+    const RuntimeCommandMap map = runtimeCommandMapFor(CompilerOutputContext());
+    QVERIFY(StdlibLoader::instance().isLoaded());
+    QCOMPARE(map.value(QStringLiteral("ZQ_JSON_Parse")).value(0), QStringLiteral("JSON解析"));
+    QCOMPARE(map.value(QStringLiteral("ZQ_ArrayLen")),
+             QStringList({QStringLiteral("数组长度"), QStringLiteral("取数组长度")}));
 }
 
 void TestCompilerOutput::samePath_data()
