@@ -95,6 +95,19 @@ CivilTime civilFromSeconds(long long seconds)
     return t;
 }
 
+void writeAll(int fd, const LineBuffer &line)
+{
+    const char *data = line.text;
+    int left = line.size;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n <= 0)
+            return;
+        data += n;
+        left -= int(n);
+    }
+}
+
 void crashHandler(int signalNumber, siginfo_t *info, void *)
 {
     const CivilTime t
@@ -124,17 +137,11 @@ void crashHandler(int signalNumber, siginfo_t *info, void *)
 
     const int fd = ::open(g_logPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd >= 0) {
-        const char *data = line.text;
-        int left = line.size;
-        while (left > 0) {
-            const ssize_t n = ::write(fd, data, size_t(left));
-            if (n <= 0)
-                break;
-            data += n;
-            left -= int(n);
-        }
+        writeAll(fd, line);
         ::close(fd);
     }
+    // Where a debugger or terminal shows it, in every case.
+    writeAll(STDERR_FILENO, line);
 
     // Let the signal end the process as it would have without us: the default action, raised
     // again (it stays pending until this handler returns; a fault also recurs on return).

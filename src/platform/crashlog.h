@@ -8,8 +8,8 @@
 //   info1=0x<pointer>\r\n"
 // in local time. Here code is the signal number, addr the faulting address, info0 the signal's
 // reason code and info1 zero; pointers are upper-case hexadecimal of the pointer's full width.
-// After writing, the signal takes its default course (the process ends, with a core dump where
-// the system makes one).
+// The line also goes to standard error. After writing, the signal takes its default course (the
+// process ends, with a core dump where the system makes one).
 
 #include <QString>
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,10 +57,15 @@ QByteArray readAll(const QString &path)
 
 // Runs crash(how) in a child with the log installed under China's time zone; returns the
 // child's wait status.
-int crashInChild(Crash how, const QString &log)
+int crashInChild(Crash how, const QString &log, const QString &errFile = QString())
 {
     const pid_t child = ::fork();
     if (child == 0) {
+        if (!errFile.isEmpty()) {
+            const int fd = ::open(QFile::encodeName(errFile).constData(),
+                                  O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(fd, 2);
+        }
         // No core files from the test's own children.
         struct rlimit none = {0, 0};
         ::setrlimit(RLIMIT_CORE, &none);
@@ -123,7 +129,8 @@ void TestCrashLog::childDiesBySignalLeavingOneLine()
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("log/sub/Zelqora_seh.log"));
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(8 * 3600);
-    const int status = crashInChild(Crash(how), log);
+    const QString errFile = dir.filePath(QStringLiteral("stderr"));
+    const int status = crashInChild(Crash(how), log, errFile);
     const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(8 * 3600);
     QVERIFY2(WIFSIGNALED(status), qPrintable(QString::number(status)));
     QCOMPARE(WTERMSIG(status), signalNumber);
@@ -134,6 +141,8 @@ void TestCrashLog::childDiesBySignalLeavingOneLine()
         "addr=([0-9A-F]{16}) info0=0x([0-9A-F]{16}) info1=0x0000000000000000\\r\\n$"));
     const QRegularExpressionMatch m = form.match(text);
     QVERIFY2(m.hasMatch(), qPrintable(text));
+    // The same line goes to standard error.
+    QCOMPARE(QString::fromLatin1(readAll(errFile)), text);
     QCOMPARE(m.captured(2), code);
     if (!addr.isEmpty())
         QCOMPARE(m.captured(3), addr);
