@@ -6,8 +6,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QProcess>
-#include <QThread>
+#include <QStandardPaths>
+
+#include <cstdlib>
+
+#ifndef Q_OS_WIN
+#include <csignal>
+#include <sys/types.h>
+#endif
 
 namespace ZQTest {
 
@@ -45,11 +54,72 @@ CrossBuild runCompiler(const QString &arch, const QStringList &args)
     return result;
 }
 
+#ifndef Q_OS_WIN
+qint64 g_displayPid = 0;
+
+void stopTestDisplay()
+{
+    if (g_displayPid > 0)
+        ::kill(static_cast<pid_t>(g_displayPid), SIGTERM);
+    g_displayPid = 0;
+}
+#endif
+
 } // namespace
 
 QStringList missingCrossTools()
 {
-    return missingMingwTools(true) + ZQPlatform::missingLaunchTools();
+    QStringList missing = missingMingwTools(true) + ZQPlatform::missingLaunchTools();
+#ifndef Q_OS_WIN
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        missing << QStringLiteral("Xvfb");
+#endif
+    return missing;
+}
+
+QString testDisplay()
+{
+#ifdef Q_OS_WIN
+    return QString();
+#else
+    static QMutex lock;
+    static QString display;
+    static bool tried = false;
+    QMutexLocker locker(&lock);
+    if (tried)
+        return display;
+    tried = true;
+    // Never deleted: the server lives until the process ends, and a QProcess destroyed at exit
+    // would wait for it. -displayfd makes the server pick a free display and tell its number.
+    auto *server = new QProcess;
+    server->setProcessChannelMode(QProcess::SeparateChannels);
+    server->start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    if (!server->waitForStarted(10000))
+        return display;
+    QByteArray number;
+    QElapsedTimer timer;
+    timer.start();
+    while (!number.contains('\n') && timer.elapsed() < 20000
+           && server->state() == QProcess::Running) {
+        server->waitForReadyRead(500);
+        number += server->readAllStandardOutput();
+    }
+    bool ok = false;
+    const int n = number.trimmed().toInt(&ok);
+    if (!ok) {
+        server->kill();
+        return display;
+    }
+    g_displayPid = server->processId();
+    std::atexit(stopTestDisplay);
+    display = QStringLiteral(":%1").arg(n);
+    qputenv("DISPLAY", display.toLatin1());
+    qunsetenv("WAYLAND_DISPLAY");
+    return display;
+#endif
 }
 
 QStringList missingCrossCompilers()
@@ -57,21 +127,42 @@ QStringList missingCrossCompilers()
     return missingMingwTools(false);
 }
 
+QString testBuildDir()
+{
+    const QString buildDir = qEnvironmentVariable("ZQ_BUILD_DIR");
+    return buildDir.isEmpty() ? QDir::tempPath() : buildDir;
+}
+
 QString testWinePrefix()
 {
-    QString buildDir = qEnvironmentVariable("ZQ_BUILD_DIR");
-    if (buildDir.isEmpty())
-        buildDir = QDir::tempPath();
-    return QDir(buildDir).absoluteFilePath(QStringLiteral("wineprefix"));
+    return QDir(testBuildDir()).absoluteFilePath(QStringLiteral("wineprefix"));
+}
+
+QStringList crossCompileFlags()
+{
+    return QStringList {QStringLiteral("-std=c++17"), QStringLiteral("-O1")}
+    + ZQPlatform::mingwBaseFlags();
+}
+
+CrossBuild crossPrecompileHeader(const QString &header, const QString &arch,
+                                 const QStringList &extraFlags)
+{
+    const QString output = header + QStringLiteral(".gch");
+    QStringList args = crossCompileFlags();
+    args << extraFlags << QStringLiteral("-x") << QStringLiteral("c++-header") << header
+         << QStringLiteral("-o") << output;
+    CrossBuild result = runCompiler(arch, args);
+    result.ok = result.ok && QFileInfo::exists(output);
+    result.exePath = output;
+    return result;
 }
 
 CrossBuild crossCompile(const QStringList &sources, const QString &arch, const QString &outputExe,
                         const QStringList &extraFlags)
 {
     QDir().mkpath(QFileInfo(outputExe).absolutePath());
-    QStringList args;
-    args << QStringLiteral("-std=c++17") << QStringLiteral("-O1") << ZQPlatform::mingwBaseFlags()
-         << sources << QStringLiteral("-o") << outputExe << extraFlags;
+    QStringList args = crossCompileFlags();
+    args << sources << QStringLiteral("-o") << outputExe << extraFlags;
     CrossBuild result = runCompiler(arch, args);
     result.ok = result.ok && QFileInfo::exists(outputExe);
     result.exePath = outputExe;
@@ -87,40 +178,90 @@ CrossBuild crossSyntaxCheck(const QStringList &sources, const QString &arch,
     return runCompiler(arch, args);
 }
 
-WineRun runWindowsProgram(const QString &exe, const QStringList &args, int timeoutMs)
+WindowsProgram::WindowsProgram(const QString &exe, const QStringList &args)
+    : exe(exe)
 {
-    WineRun run;
     QString error;
     const QString prefix = testWinePrefix();
     if (!ZQPlatform::ensureWinePrefix(prefix, &error)) {
         run.standardError = error.toUtf8();
-        return run;
+        finished = true;
+        return;
     }
-    // xvfb-run -a can lose a race for a display number when several tests start at once;
-    // one more try is enough in practice.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const ZQPlatform::ProgramLaunch launch = ZQPlatform::windowsProgramLaunch(
-            exe, args, QProcessEnvironment::systemEnvironment(), prefix);
-        QProcess process;
-        process.setProcessEnvironment(launch.environment);
-        process.start(launch.program, launch.arguments);
-        run = WineRun();
-        run.started = process.waitForStarted(10000);
-        if (!run.started)
-            return run;
+    testDisplay();
+    const ZQPlatform::ProgramLaunch launch = ZQPlatform::windowsProgramLaunch(
+        exe, args, QProcessEnvironment::systemEnvironment(), prefix);
+    process.setProcessEnvironment(launch.environment);
+    process.start(launch.program, launch.arguments);
+    run.started = process.waitForStarted(10000);
+    finished = !run.started;
+}
+
+WindowsProgram::~WindowsProgram()
+{
+    if (!finished)
+        kill();
+}
+
+void WindowsProgram::collect()
+{
+    run.standardOutput += process.readAllStandardOutput();
+    run.standardError += process.readAllStandardError();
+}
+
+WineRun WindowsProgram::wait(int timeoutMs)
+{
+    if (!finished) {
         if (!process.waitForFinished(timeoutMs)) {
             run.timedOut = true;
-            ZQPlatform::killProcessTree(process.processId());
-            process.waitForFinished(5000);
+            kill();
         }
+        finished = true;
         run.exitCode = process.exitCode();
-        run.standardOutput = process.readAllStandardOutput();
-        run.standardError = process.readAllStandardError();
-        if (!run.standardError.contains("Xvfb failed to start"))
-            break;
-        QThread::msleep(200 * (attempt + 1));
     }
+    collect();
     return run;
+}
+
+bool WindowsProgram::waitForOutput(const QByteArray &text, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        collect();
+        if (run.standardOutput.contains(text))
+            return true;
+        if (finished || process.state() != QProcess::Running || timer.elapsed() >= timeoutMs)
+            return false;
+        process.waitForReadyRead(int(qMin<qint64>(200, timeoutMs - timer.elapsed())));
+    }
+}
+
+QByteArray WindowsProgram::outputSoFar()
+{
+    collect();
+    return run.standardOutput;
+}
+
+void WindowsProgram::kill()
+{
+    if (process.state() != QProcess::NotRunning) {
+        ZQPlatform::killProcessTree(process.processId());
+        process.waitForFinished(5000);
+        run.exitCode = process.exitCode();
+    }
+    finished = true;
+    collect();
+}
+
+std::unique_ptr<WindowsProgram> startWindowsProgram(const QString &exe, const QStringList &args)
+{
+    return std::make_unique<WindowsProgram>(exe, args);
+}
+
+WineRun runWindowsProgram(const QString &exe, const QStringList &args, int timeoutMs)
+{
+    return WindowsProgram(exe, args).wait(timeoutMs);
 }
 
 } // namespace ZQTest

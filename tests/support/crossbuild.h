@@ -5,6 +5,10 @@
 //
 // Tests that use it are named tst_wine_*.cpp (CTest label "wine") and start with
 // ZQ_REQUIRE_WINE(): without the tools such a test skips, except under CI=true, where it fails.
+//
+// Every program a test process starts runs on one virtual X display of that process (an Xvfb
+// started on first use) and in one wine prefix, testWinePrefix(): the programs and the window
+// inspector (inspector.h) see one window list and one screen.
 
 #include <QByteArray>
 #include <QString>
@@ -12,6 +16,10 @@
 #include <QtTest>
 
 #include "windowsprogram.h"
+
+#include <QProcess>
+
+#include <memory>
 
 namespace ZQTest {
 
@@ -31,8 +39,25 @@ struct WineRun
     QByteArray standardError;
 };
 
-// Tools missing on this machine (compilers for both architectures, wine, xvfb-run).
+// Tools missing on this machine (compilers for both architectures, wine, Xvfb).
 QStringList missingCrossTools();
+
+// The X display of this test process, ":N". The first call starts an Xvfb (ended when the
+// process exits) and puts its DISPLAY into the environment, so launches need no xvfb-run of
+// their own. Empty on Windows, and when Xvfb cannot start (launches then make their own).
+QString testDisplay();
+
+// The flags crossCompile and crossPrecompileHeader compile with, before their own.
+QStringList crossCompileFlags();
+
+// Precompiles header for arch into header + ".gch" with crossCompileFlags() and extraFlags; a
+// source compiled with the same flags that includes the header first then reads the .gch.
+CrossBuild crossPrecompileHeader(const QString &header, const QString &arch,
+                                 const QStringList &extraFlags = {});
+
+// The build tree the tests run in ($ZQ_BUILD_DIR, which CTest sets; else the temporary folder):
+// what tests build once per build tree goes there.
+QString testBuildDir();
 
 // The wine prefix of this build tree: <build dir>/wineprefix, created once.
 QString testWinePrefix();
@@ -50,6 +75,42 @@ CrossBuild crossSyntaxCheck(const QStringList &sources, const QString &arch,
 
 // Compilers missing on this machine (both architectures; no resource compiler, no wine).
 QStringList missingCrossCompilers();
+
+// A Windows program started by startWindowsProgram, running on the test display.
+class WindowsProgram
+{
+public:
+    WindowsProgram(const QString &exe, const QStringList &args);
+    // Ends the program (and what it started) when it still runs.
+    ~WindowsProgram();
+    WindowsProgram(const WindowsProgram &) = delete;
+    WindowsProgram &operator=(const WindowsProgram &) = delete;
+
+    QString exePath() const { return exe; }
+    bool started() const { return run.started; }
+    // Waits until the program ends, at most timeoutMs; then ends it (timedOut). The output is
+    // everything the program wrote.
+    WineRun wait(int timeoutMs = 60000);
+    // Waits until the standard output holds `text`; false when the program ends or the time runs
+    // out first.
+    bool waitForOutput(const QByteArray &text, int timeoutMs = 30000);
+    // What the program has written to its standard output so far.
+    QByteArray outputSoFar();
+    // Ends the program and everything it started.
+    void kill();
+
+private:
+    void collect();
+
+    QString exe;
+    QProcess process;
+    WineRun run;
+    bool finished = false;
+};
+
+// Starts exe under wine (directly on Windows) and returns at once.
+std::unique_ptr<WindowsProgram> startWindowsProgram(const QString &exe,
+                                                    const QStringList &args = {});
 
 // Runs exe under wine (directly on Windows) and waits at most timeoutMs.
 WineRun runWindowsProgram(const QString &exe, const QStringList &args = {}, int timeoutMs = 60000);

@@ -1,0 +1,520 @@
+// zq_inspector: looks at the windows of a running Win32 program from outside, for tests.
+//
+// It runs under wine in the same prefix and on the same X display as the program under test, so
+// both processes share one window list and one screen. The arguments are steps, run in order; a
+// step is a verb followed by its key=value options:
+//
+//   wait     class=C title=T timeout=MS   waits until a visible top-level window matches (class,
+//                                          title or both) and selects it
+//   window                                the selected window: class, title, rectangles, visible
+//   children                              every child window: id, class, text, rectangle in the
+//                                          selected window's client coordinates, visible
+//   pixel    x=X y=Y                      the screen colour at a client point of the window
+//   click    x=X y=Y | id=N               a left click at a client point or in the middle of a
+//   child text     [id=N]                       the text of the window or of a child msgbox
+//   button=B timeout=MS          waits for a message box of the selected window's process,
+//                                          reports its title, text and buttons, then presses B (an
+//                                          id, or ok, cancel, yes, no, abort, retry, ignore, or a
+//                                          button's text); without button= it only reports
+//   close                                 posts WM_CLOSE to the selected window
+//   sleep    ms=MS                        waits
+//
+// wait and msgbox take exe=PATH too: then only windows of processes running that executable
+// count, so tests that run at the same time in one wine prefix never see each other's windows
+// (the window list is the prefix's, not the display's).
+//
+// It prints one JSON array with one object per step and ends with 0 when every step succeeded.
+// A failing step adds {"step": ..., "ok": false, "error": ...} and ends the run with 1.
+
+#ifndef UNICODE
+#define UNICODE
+#endif
+#ifndef _WIN32_WINNT
+#define _WIN32_WINNT 0x0601
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <cwctype>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const UINT kMessageTimeoutMs = 2000;
+
+std::string utf8(const std::wstring &text)
+{
+    if (text.empty())
+        return std::string();
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string out(length > 0 ? length : 0, '\0');
+    if (length > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &out[0],
+                            length, nullptr, nullptr);
+    return out;
+}
+
+std::string jsonUtf8(const std::string &text)
+{
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                out += escaped;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string jsonString(const std::wstring &text)
+{
+    return jsonUtf8(utf8(text));
+}
+
+std::string number(long long value)
+{
+    return std::to_string(value);
+}
+
+std::string rectJson(const RECT &r)
+{
+    return "[" + number(r.left) + "," + number(r.top) + "," + number(r.right) + ","
+        + number(r.bottom) + "]";
+}
+
+std::wstring className(HWND hwnd)
+{
+    wchar_t name[256] = {0};
+    GetClassNameW(hwnd, name, 256);
+    return name;
+}
+
+// WM_GETTEXT is marshalled across processes; GetWindowTextW would not ask a control of another
+// process for its text.
+std::wstring windowText(HWND hwnd)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs,
+                             &length))
+        return std::wstring();
+    std::vector<wchar_t> buffer(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, buffer.size(),
+                             reinterpret_cast<LPARAM>(buffer.data()), SMTO_ABORTIFHUNG,
+                             kMessageTimeoutMs, &copied))
+        return std::wstring();
+    return std::wstring(buffer.data(), copied < buffer.size() ? copied : buffer.size() - 1);
+}
+
+RECT rectInClient(HWND window, HWND child)
+{
+    RECT r = {0, 0, 0, 0};
+    GetWindowRect(child, &r);
+    MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT *>(&r), 2);
+    return r;
+}
+
+std::wstring normalisedPath(std::wstring path)
+{
+    for (wchar_t &c : path)
+        c = c == L'/' ? L'\\' : static_cast<wchar_t>(std::towlower(c));
+    return path;
+}
+
+// The executable a process runs, normalised; empty when the process cannot be asked.
+std::wstring processImage(DWORD pid)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process)
+        return std::wstring();
+    wchar_t path[4 * MAX_PATH];
+    DWORD size = sizeof path / sizeof path[0];
+    std::wstring image;
+    if (QueryFullProcessImageNameW(process, 0, path, &size))
+        image.assign(path, size);
+    CloseHandle(process);
+    return normalisedPath(image);
+}
+
+// Which top-level windows a step means; empty fields match every window.
+struct WindowFilter
+{
+    std::wstring cls;
+    std::wstring title;
+    std::wstring exe; // normalised
+    DWORD pid = 0;
+
+    bool matches(HWND hwnd) const
+    {
+        if (!IsWindowVisible(hwnd))
+            return false;
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (pid && owner != pid)
+            return false;
+        if (!cls.empty() && className(hwnd) != cls)
+            return false;
+        if (!title.empty() && windowText(hwnd) != title)
+            return false;
+        return exe.empty() || processImage(owner) == exe;
+    }
+};
+
+// Polls the top-level windows until one matches or the time is over.
+HWND waitForTopLevel(const WindowFilter &filter, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        struct Find
+        {
+            const WindowFilter *filter;
+            HWND found;
+        } find {&filter, nullptr};
+        EnumWindows(
+            [](HWND hwnd, LPARAM data) -> BOOL {
+                Find &f = *reinterpret_cast<Find *>(data);
+                if (!f.filter->matches(hwnd))
+                    return TRUE;
+                f.found = hwnd;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&find));
+        if (find.found || GetTickCount() - start > timeoutMs)
+            return find.found;
+        Sleep(50);
+    }
+}
+
+struct Step
+{
+    std::wstring verb;
+    std::map<std::wstring, std::wstring> options;
+
+    bool has(const wchar_t *key) const { return options.count(key) != 0; }
+    std::wstring text(const wchar_t *key) const
+    {
+        const auto it = options.find(key);
+        return it == options.end() ? std::wstring() : it->second;
+    }
+    long long integer(const wchar_t *key, long long fallback) const
+    {
+        const auto it = options.find(key);
+        return it == options.end() ? fallback : std::wcstoll(it->second.c_str(), nullptr, 0);
+    }
+};
+
+struct Failure
+{
+    std::string message;
+};
+
+class Inspector
+{
+public:
+    // Runs one step; returns the JSON members after "step" and "ok", or throws Failure.
+    std::string run(const Step &step)
+    {
+        if (step.verb == L"wait")
+            return wait(step);
+        if (step.verb == L"sleep") {
+            Sleep(static_cast<DWORD>(step.integer(L"ms", 100)));
+            return std::string();
+        }
+        if (step.verb == L"msgbox")
+            return messageBox(step);
+        if (!target_)
+            throw Failure {"no window selected: run a wait step first"};
+        if (!IsWindow(target_))
+            throw Failure {"the selected window no longer exists"};
+        if (step.verb == L"window")
+            return windowInfo(target_);
+        if (step.verb == L"children")
+            return children();
+        if (step.verb == L"pixel")
+            return pixel(step);
+        if (step.verb == L"click")
+            return click(step);
+        if (step.verb == L"text")
+            return ",\"text\":" + jsonString(windowText(stepWindow(step)));
+        if (step.verb == L"close") {
+            PostMessageW(target_, WM_CLOSE, 0, 0);
+            return std::string();
+        }
+        throw Failure {"unknown step " + utf8(step.verb)};
+    }
+
+private:
+    HWND target_ = nullptr;
+
+    static std::string windowInfo(HWND hwnd)
+    {
+        RECT window = {0, 0, 0, 0};
+        RECT client = {0, 0, 0, 0};
+        GetWindowRect(hwnd, &window);
+        GetClientRect(hwnd, &client);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        return ",\"hwnd\":" + number(reinterpret_cast<INT_PTR>(hwnd)) + ",\"pid\":" + number(pid)
+            + ",\"class\":" + jsonString(className(hwnd)) + ",\"title\":"
+            + jsonString(windowText(hwnd)) + ",\"rect\":" + rectJson(window) + ",\"client\":["
+            + number(client.right - client.left) + "," + number(client.bottom - client.top)
+            + "],\"visible\":" + (IsWindowVisible(hwnd) ? "true" : "false");
+    }
+
+    std::string wait(const Step &step)
+    {
+        WindowFilter filter;
+        filter.cls = step.text(L"class");
+        filter.title = step.text(L"title");
+        filter.exe = normalisedPath(step.text(L"exe"));
+        if (filter.cls.empty() && filter.title.empty() && filter.exe.empty())
+            throw Failure {"wait needs class=, title= or exe="};
+        HWND found = waitForTopLevel(filter, static_cast<DWORD>(step.integer(L"timeout", 20000)));
+        if (!found)
+            throw Failure {"no visible window with class \"" + utf8(filter.cls) + "\", title \""
+                           + utf8(filter.title) + "\" and executable \"" + utf8(filter.exe) + "\""};
+        target_ = found;
+        // Whatever the program queued before (its first painting among it) is done first.
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs, &ignored);
+        return windowInfo(found);
+    }
+
+    std::string children()
+    {
+        struct Walk
+        {
+            HWND top;
+            std::string json;
+        } walk {target_, std::string()};
+        EnumChildWindows(
+            target_,
+            [](HWND child, LPARAM data) -> BOOL {
+                Walk &w = *reinterpret_cast<Walk *>(data);
+                if (!w.json.empty())
+                    w.json += ",";
+                w.json += "{\"hwnd\":" + number(reinterpret_cast<INT_PTR>(child))
+                    + ",\"parent\":" + number(reinterpret_cast<INT_PTR>(GetParent(child)))
+                    + ",\"id\":" + number(GetDlgCtrlID(child)) + ",\"class\":"
+                    + jsonString(className(child)) + ",\"text\":" + jsonString(windowText(child))
+                    + ",\"rect\":" + rectJson(rectInClient(w.top, child))
+                    + ",\"visible\":" + (IsWindowVisible(child) ? "true" : "false") + "}";
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&walk));
+        return ",\"children\":[" + walk.json + "]";
+    }
+
+    HWND stepWindow(const Step &step) const
+    {
+        if (!step.has(L"id"))
+            return target_;
+        HWND child = GetDlgItem(target_, static_cast<int>(step.integer(L"id", 0)));
+        if (!child) {
+            struct Find
+            {
+                int id;
+                HWND found;
+            } find {static_cast<int>(step.integer(L"id", 0)), nullptr};
+            EnumChildWindows(
+                target_,
+                [](HWND hwnd, LPARAM data) -> BOOL {
+                    Find &f = *reinterpret_cast<Find *>(data);
+                    if (GetDlgCtrlID(hwnd) != f.id)
+                        return TRUE;
+                    f.found = hwnd;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&find));
+            child = find.found;
+        }
+        if (!child)
+            throw Failure {"no child with id " + utf8(step.text(L"id"))};
+        return child;
+    }
+
+    // The screen shows what the program drew, so the colour is read from the screen at the
+    // point's screen position.
+    std::string pixel(const Step &step)
+    {
+        POINT p
+            = {static_cast<LONG>(step.integer(L"x", 0)), static_cast<LONG>(step.integer(L"y", 0))};
+        // Pending painting happens now, in the program's own thread.
+        UpdateWindow(target_);
+        ClientToScreen(target_, &p);
+        HDC screen = GetDC(nullptr);
+        const COLORREF colour = GetPixel(screen, p.x, p.y);
+        ReleaseDC(nullptr, screen);
+        if (colour == CLR_INVALID)
+            throw Failure {"the point is outside the screen"};
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", GetRValue(colour), GetGValue(colour),
+                      GetBValue(colour));
+        return ",\"screen\":[" + number(p.x) + "," + number(p.y) + "],\"rgb\":\"" + hex + "\"";
+    }
+
+    // Posts the mouse messages of a click to the deepest visible child under the point.
+    std::string click(const Step &step)
+    {
+        POINT p;
+        if (step.has(L"id")) {
+            const RECT r = rectInClient(target_, stepWindow(step));
+            p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        } else {
+            p = {static_cast<LONG>(step.integer(L"x", 0)),
+                 static_cast<LONG>(step.integer(L"y", 0))};
+        }
+        HWND hit = target_;
+        POINT local = p;
+        for (;;) {
+            HWND child
+                = ChildWindowFromPointEx(hit, local, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+            if (!child || child == hit)
+                break;
+            MapWindowPoints(hit, child, &local, 1);
+            hit = child;
+        }
+        const LPARAM at = MAKELPARAM(local.x, local.y);
+        PostMessageW(hit, WM_MOUSEMOVE, 0, at);
+        PostMessageW(hit, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(hit, WM_LBUTTONUP, 0, at);
+        return ",\"hit\":" + number(reinterpret_cast<INT_PTR>(hit))
+            + ",\"class\":" + jsonString(className(hit)) + ",\"at\":[" + number(local.x) + ","
+            + number(local.y) + "]";
+    }
+
+    std::string messageBox(const Step &step)
+    {
+        WindowFilter filter;
+        filter.cls = L"#32770";
+        filter.exe = normalisedPath(step.text(L"exe"));
+        if (target_)
+            GetWindowThreadProcessId(target_, &filter.pid);
+        HWND box = waitForTopLevel(filter, static_cast<DWORD>(step.integer(L"timeout", 20000)));
+        if (!box)
+            throw Failure {"no message box appeared"};
+
+        struct Parts
+        {
+            std::wstring text;
+            std::vector<std::pair<int, std::wstring>> buttons;
+        } parts;
+        EnumChildWindows(
+            box,
+            [](HWND child, LPARAM data) -> BOOL {
+                Parts &p = *reinterpret_cast<Parts *>(data);
+                const std::wstring cls = className(child);
+                if (cls == L"Button" && IsWindowVisible(child))
+                    p.buttons.emplace_back(GetDlgCtrlID(child), windowText(child));
+                else if (cls == L"Static" && GetDlgCtrlID(child) == 0xFFFF)
+                    p.text = windowText(child);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&parts));
+
+        std::string buttons;
+        for (const auto &b : parts.buttons) {
+            if (!buttons.empty())
+                buttons += ",";
+            buttons += "{\"id\":" + number(b.first) + ",\"text\":" + jsonString(b.second) + "}";
+        }
+        std::string json = ",\"title\":" + jsonString(windowText(box))
+            + ",\"text\":" + jsonString(parts.text) + ",\"buttons\":[" + buttons + "]";
+
+        if (step.has(L"button")) {
+            const int id = buttonId(step.text(L"button"), parts.buttons);
+            if (id == 0)
+                throw Failure {"the message box has no button " + utf8(step.text(L"button"))};
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
+            json += ",\"pressed\":" + number(id);
+        }
+        return json;
+    }
+
+    static int buttonId(const std::wstring &wanted,
+                        const std::vector<std::pair<int, std::wstring>> &buttons)
+    {
+        static const std::map<std::wstring, int> named = {
+            {L"ok", IDOK},         {L"cancel", IDCANCEL}, {L"abort", IDABORT}, {L"retry", IDRETRY},
+            {L"ignore", IDIGNORE}, {L"yes", IDYES},       {L"no", IDNO}};
+        int id = 0;
+        const auto it = named.find(wanted);
+        if (it != named.end())
+            id = it->second;
+        else if (!wanted.empty() && wanted.find_first_not_of(L"0123456789") == std::wstring::npos)
+            id = std::wcstol(wanted.c_str(), nullptr, 10);
+        for (const auto &b : buttons) {
+            if (id != 0 ? b.first == id : b.second == wanted)
+                return b.first;
+        }
+        return 0;
+    }
+};
+
+} // namespace
+
+int wmain(int argc, wchar_t **argv)
+{
+    std::vector<Step> steps;
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring arg = argv[i];
+        const size_t eq = arg.find(L'=');
+        if (eq == std::wstring::npos) {
+            steps.push_back(Step {arg, {}});
+        } else if (!steps.empty()) {
+            steps.back().options[arg.substr(0, eq)] = arg.substr(eq + 1);
+        } else {
+            std::fputs(
+                "[{\"step\":\"\",\"ok\":false,\"error\":\"an option before the first step\"}]\n",
+                stdout);
+            return 2;
+        }
+    }
+
+    Inspector inspector;
+    std::string out = "[";
+    int code = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (i > 0)
+            out += ",\n";
+        out += "{\"step\":" + jsonString(steps[i].verb);
+        try {
+            out += ",\"ok\":true" + inspector.run(steps[i]) + "}";
+        } catch (const Failure &failure) {
+            out += ",\"ok\":false,\"error\":" + jsonUtf8(failure.message) + "}";
+            code = 1;
+            break;
+        }
+    }
+    out += "]\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    return code;
+}
