@@ -1,0 +1,1 @@
+// [section 36] appearance: colours, fonts, tooltips, alignment, password mode: not written yet

@@ -1,0 +1,1 @@
+// [section 41] button notes: not written yet

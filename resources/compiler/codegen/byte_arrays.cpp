@@ -1,0 +1,1 @@
+// [section 48] byte arrays and file byte arrays: not written yet

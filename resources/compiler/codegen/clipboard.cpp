@@ -1,0 +1,1 @@
+// [section 46] clipboard text and files: not written yet

@@ -1,0 +1,1 @@
+// [section 10] output console and printing: not written yet

@@ -1,0 +1,1 @@
+// [section 12] reading control text: not written yet

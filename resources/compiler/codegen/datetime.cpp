@@ -1,0 +1,1 @@
+// [section 26] date and time: not written yet

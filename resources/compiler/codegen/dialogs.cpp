@@ -1,0 +1,1 @@
+// [section 32] common dialogs: not written yet

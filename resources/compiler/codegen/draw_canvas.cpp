@@ -1,0 +1,1 @@
+// [section 38] draw canvas: not written yet

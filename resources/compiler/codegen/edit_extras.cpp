@@ -1,0 +1,1 @@
+// [section 39] edit control extras: not written yet

@@ -1,0 +1,1 @@
+// [section 23] find and highlight in edits: not written yet

@@ -1,0 +1,1 @@
+// [section 27] files, folders and JSON files: not written yet

@@ -1,0 +1,1 @@
+// [section 14] list view virtual mode, imports, rows and columns: not written yet

@@ -1,0 +1,1 @@
+// [section 13] list view image lists and icons: not written yet

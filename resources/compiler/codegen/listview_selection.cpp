@@ -1,0 +1,1 @@
+// [section 15] list view selection and view mode: not written yet

@@ -1,0 +1,1 @@
+// [section 25] mathematics and bit operations: not written yet

@@ -1,0 +1,1 @@
+// [section 11] message boxes and input boxes: not written yet

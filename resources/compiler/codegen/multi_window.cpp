@@ -1,0 +1,1 @@
+// [section 42] multi-window management, Flex layout, sub-window class and creation: not written yet

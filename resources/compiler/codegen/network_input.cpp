@@ -1,0 +1,1 @@
+// [section 43] network status and input simulation: not written yet

@@ -1,0 +1,1 @@
+// [section 34] picture box window class: not written yet

@@ -1,0 +1,1 @@
+// [section 31] processes and privileges: not written yet

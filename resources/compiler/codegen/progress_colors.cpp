@@ -1,0 +1,1 @@
+// [section 37] progress bar colours and states: not written yet

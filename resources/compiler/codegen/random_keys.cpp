@@ -1,0 +1,1 @@
+// [section 45] random keys, random bytes, UUIDs: not written yet

@@ -1,0 +1,1 @@
+// [section 49] sound and registry: not written yet

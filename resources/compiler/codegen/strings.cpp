@@ -1,0 +1,1 @@
+// [section 24] strings: not written yet

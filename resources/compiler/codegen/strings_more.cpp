@@ -1,0 +1,1 @@
+// [section 29] further string functions: not written yet

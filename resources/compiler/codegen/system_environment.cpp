@@ -1,0 +1,1 @@
+// [section 30] environment: not written yet

@@ -1,0 +1,1 @@
+// [section 30] system information: not written yet

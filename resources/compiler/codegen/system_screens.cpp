@@ -1,0 +1,1 @@
+// [section 30] screens and screenshots: not written yet

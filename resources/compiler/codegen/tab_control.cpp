@@ -1,0 +1,1 @@
+// [section 18] tab control functions: not written yet

@@ -1,0 +1,1 @@
+// [section 15] tree view basics: not written yet

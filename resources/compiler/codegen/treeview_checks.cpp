@@ -1,0 +1,1 @@
+// [section 40] tree view check boxes: not written yet

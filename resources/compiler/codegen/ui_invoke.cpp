@@ -1,0 +1,1 @@
+// [section 14] cross-thread UI invoke queue: not written yet

@@ -1,0 +1,1 @@
+// [section 23] value conversions: not written yet

@@ -1,0 +1,1 @@
+// [section 8] virtual text box, full version: not written yet

@@ -1,0 +1,1 @@
+// [section 33] window backgrounds: not written yet

@@ -1,0 +1,1 @@
+// [section 33] window management, first part: not written yet

@@ -1,0 +1,1 @@
+// [section 35] window management, second part: not written yet

@@ -1,0 +1,1 @@
+// [section 26] window show, hide, enable and disable shortcuts: not written yet

@@ -1,0 +1,173 @@
+#include "programsections.h"
+
+#include "runtimefiles.h"
+
+namespace Win32Emitter {
+
+namespace {
+
+using C = SectionCondition;
+using W = SectionWriter;
+
+ProgramSection files(int number, const char *topic, C condition, QVector<int> kinds,
+                     const QStringList &names)
+{
+    ProgramSection s;
+    s.number = number;
+    s.topic = QString::fromUtf8(topic);
+    s.condition = condition;
+    s.kinds = std::move(kinds);
+    s.writer = W::RuntimeFiles;
+    s.files = names;
+    return s;
+}
+
+ProgramSection always(int number, const char *topic, const QStringList &names)
+{
+    return files(number, topic, C::Always, {}, names);
+}
+
+ProgramSection step(int number, const char *topic, C condition, W writer)
+{
+    ProgramSection s;
+    s.number = number;
+    s.topic = QString::fromUtf8(topic);
+    s.condition = condition;
+    s.writer = writer;
+    return s;
+}
+
+} // namespace
+
+const QVector<ProgramSection> &programSections()
+{
+    // clang-format off
+    static const QVector<ProgramSection> sections = {
+        always(1, "build switches, includes, libraries, manifest, encodings, aliases, GDI+, "
+                  "resource paths, image loading", {"preamble.cpp"}),
+        always(2, "scaled and stretched images, ZQ_Any, dictionaries, JSON text, ZQ_ByteArray, "
+                  "external-DLL bridge",
+               {"image_scaling.cpp", "any_value.cpp", "dictionaries_json.cpp",
+                QString::fromLatin1(extBridgeFileName)}),
+        always(3, "ZQ_Any arithmetic, ZQ_Str, text concatenation", {"any_arithmetic.cpp"}),
+        step(4, "control IDs", C::Always, W::ControlIds),
+        step(5, "global variables and handles", C::Always, W::Globals),
+        always(6, "built-in constants and array types", {"constants.cpp"}),
+        step(7, "user function forward declarations", C::Always, W::Prototypes),
+        files(8, "virtual text box", C::AnyKindUsed, {9}, {"vtb.cpp"}),
+        files(9, "virtual text box stubs", C::NoKindUsed, {9}, {"vtb_stubs.cpp"}),
+        always(10, "output console and printing", {"console.cpp"}),
+        always(11, "message boxes and input boxes", {"message_boxes.cpp"}),
+        always(12, "reading control text; combo and list boxes",
+               {"control_text_read.cpp", "combo_list.cpp"}),
+        always(13, "list view image lists", {"listview_images.cpp"}),
+        always(14, "cross-thread UI invoke queue; list view data",
+               {"ui_invoke.cpp", "listview_data.cpp"}),
+        files(15, "list view selection; tree view basics", C::AnyKindUsed, {18, 19, 20},
+              {"listview_selection.cpp", "treeview.cpp"}),
+        always(16, "progress bar and slider values, button subclass, tab panel class",
+               {"value_controls.cpp"}),
+        always(17, "owner-draw label, group box and edit subclasses", {"owner_draw.cpp"}),
+        files(18, "tab control", C::AnyKindUsed, {2}, {"tab_control.cpp"}),
+        always(19, "setting control text; path normalisation", {"control_text_set.cpp"}),
+        files(20, "rich edit stubs", C::NoKindUsed, {8, 9}, {"richedit_stubs.cpp"}),
+        files(21, "virtual text box find stubs", C::NoKindUsed, {9}, {"vtb_find_stubs.cpp"}),
+        files(22, "edit files, RTF, rich edit highlight and find", C::AnyKindUsed, {8, 9},
+              {"richedit.cpp"}),
+        always(23, "find in edits; control geometry and state; value conversions",
+               {"edit_find.cpp", "control_geometry.cpp", "value_conversions.cpp"}),
+        always(24, "strings", {"strings.cpp"}),
+        always(25, "mathematics and bits", {"math.cpp"}),
+        always(26, "date and time; window show and enable shortcuts",
+               {"datetime.cpp", "window_shortcuts.cpp"}),
+        always(27, "files, folders and JSON files", {"files.cpp"}),
+        always(28, "variable addresses and arrays", {"arrays.cpp"}),
+        always(29, "further string functions", {"strings_more.cpp"}),
+        always(30, "system information, screens, environment, INI, adapters, disks, WMI",
+               {"system_info.cpp", "system_environment.cpp", "system_screens.cpp"}),
+        always(31, "processes and privileges", {"processes.cpp"}),
+        always(32, "common dialogs", {"dialogs.cpp"}),
+        always(33, "window management, first part; window backgrounds",
+               {"window_management.cpp", "window_backgrounds.cpp"}),
+        files(34, "picture box class", C::AnyKindUsed, {22}, {"picture_box.cpp"}),
+        always(35, "window management, second part", {"window_management_more.cpp"}),
+        always(36, "appearance", {"appearance.cpp"}),
+        files(37, "progress bar colours and states", C::AnyKindUsed, {14, 15},
+              {"progress_colors.cpp"}),
+        files(38, "draw canvas", C::AnyKindUsed, {21}, {"draw_canvas.cpp"}),
+        files(39, "edit control extras", C::AnyKindUsed, {6, 7, 8, 9}, {"edit_extras.cpp"}),
+        files(40, "tree view check boxes", C::AnyKindUsed, {18}, {"treeview_checks.cpp"}),
+        files(41, "button notes", C::AnyKindUsed, {4}, {"button_notes.cpp"}),
+        always(42, "multi-window management, Flex layout, sub-window class",
+               {"multi_window.cpp"}),
+        always(43, "network status and input simulation", {"network_input.cpp"}),
+        always(44, "hashes, encodings and ciphers", {"hashes.cpp"}),
+        always(45, "random keys, bytes and UUIDs", {"random_keys.cpp"}),
+        always(46, "clipboard text and files", {"clipboard.cpp"}),
+        always(47, "clipboard HTML, images and monitoring", {"clipboard_more.cpp"}),
+        always(48, "byte arrays", {"byte_arrays.cpp"}),
+        always(49, "sound and registry", {"sound_registry.cpp"}),
+        step(50, "user code", C::UserCode, W::UserCode),
+        step(51, "event handler declarations", C::Always, W::HandlerDeclarations),
+        step(52, "main window procedure", C::Always, W::WindowProcedure),
+        always(53, "end of the window procedure; DPI scaling", {"dpi_scaling.cpp"}),
+        files(54, "Direct2D standard controls", C::Direct2DControls, {},
+              {"zq_std_window_d2d_runtime.inc"}),
+        step(55, "CreateControls", C::Always, W::CreateControls),
+        step(56, "secondary windows", C::Always, W::SecondaryWindows),
+        step(57, "program entry", C::Always, W::ProgramEntry),
+        step(58, "event handler implementations and window events", C::Always,
+             W::EventHandlers),
+    };
+    // clang-format on
+    return sections;
+}
+
+const ProgramSection *programSection(int number)
+{
+    const QVector<ProgramSection> &all = programSections();
+    for (const ProgramSection &section : all) {
+        if (section.number == number)
+            return &section;
+    }
+    return nullptr;
+}
+
+bool sectionIsWritten(const ProgramSection &section, const QSet<int> &usedKinds, bool hasUserCode,
+                      bool direct2dControls)
+{
+    const auto anyUsed = [&] {
+        for (int kind : section.kinds) {
+            if (usedKinds.contains(kind))
+                return true;
+        }
+        return false;
+    };
+    switch (section.condition) {
+    case SectionCondition::Always:
+        return true;
+    case SectionCondition::AnyKindUsed:
+        return anyUsed();
+    case SectionCondition::NoKindUsed:
+        return !anyUsed();
+    case SectionCondition::UserCode:
+        return hasUserCode;
+    case SectionCondition::Direct2DControls:
+        return direct2dControls;
+    }
+    return false;
+}
+
+QString sectionRuntimeText(const ProgramSection &section)
+{
+    QString text;
+    for (const QString &name : section.files) {
+        const QString part = runtimeFileText(name);
+        text += part;
+        if (!part.isEmpty() && !part.endsWith(QLatin1Char('\n')))
+            text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+} // namespace Win32Emitter

@@ -1,0 +1,92 @@
+#pragma once
+
+// Testing runtime sections under wine: one driver program per test and architecture.
+//
+// A driver is a C++ file (usually tests/compiler/emitter/data/drivers/<name>.cpp) that defines
+// `static void ZQT_Cases()` and states its cases with the macros of driver/zq_driver_head.h:
+//
+//     static void ZQT_Cases()
+//     {
+//         ZQT_CHECK("toInt of 2.9", ZQ_Any(2.9).toInt(), 2);
+//         ZQT_CHECK("text plus int", ZQ_Any(L"a") + ZQ_Any(1), L"text:a1");
+//     }
+//
+// Driver joins, in this order, the runtime base (sections 1 to 3: preamble, value types and the
+// text operators, exactly as the emitter writes them), the runtime files the test names (in the
+// order given), the driver support and the driver, and cross-builds the program for x86 and x64
+// with the libraries the preamble names. The base is precompiled once per build tree and
+// architecture (rebuilt when its text changes); ZQ_TEST_NO_PCH=1 builds without it.
+//
+// The test class then needs three slots:
+//
+//     void initTestCase() { ZQ_REQUIRE_WINE(); QVERIFY2(driver.build(), qPrintable(driver.log()));
+//     } void cases_data() { driver.addCheckRows(); } void cases() {
+//     RuntimeDriver::verifyCheckRow(); }
+//
+// One row per check and architecture ("x64: toInt of 2.9"); on a host that cannot run x86
+// programs the x86 build still has to succeed and its rows become one skipped row.
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace RuntimeDriver {
+
+struct Check
+{
+    QString name;
+    QString actual;
+    QString expected;
+};
+
+struct Output
+{
+    bool complete = false; // the driver ran to its end and exited with 0
+    QList<Check> checks;
+    QMap<QString, QString> values; // ZQT_VALUE lines
+    QString log; // exit code and output, for failure messages
+};
+
+// The joined text parts of a driver, before the driver source.
+QString runtimeBaseText();
+
+// Parses the lines a driver prints.
+Output parseOutput(const QByteArray &standardOutput);
+
+class Driver
+{
+public:
+    Driver(const QString &name, const QString &driverFile, const QStringList &sectionFiles = {},
+           const QStringList &extraFlags = {});
+
+    // A resource script compiled with windres into the program (its folder is the include
+    // folder, so it names its payload files relatively).
+    void addResourceScript(const QString &rcFile);
+
+    // Builds both architectures; false with the reasons in log().
+    bool build();
+    QString log() const { return buildLog; }
+    QString exe(const QString &arch) const;
+
+    // Runs the driver of arch once and keeps what it printed; args go to the program.
+    const Output &output(const QString &arch, const QStringList &args = {});
+
+    // Adds the rows of a _data function: columns arch, name, actual and expected.
+    void addCheckRows();
+
+private:
+    QString name;
+    QString driverFile;
+    QStringList sectionFiles;
+    QStringList extraFlags;
+    QStringList resourceScripts;
+    QString buildLog;
+    QMap<QString, QString> exes;
+    QMap<QString, Output> outputs;
+};
+
+// The test function of addCheckRows' rows.
+void verifyCheckRow();
+
+} // namespace RuntimeDriver
