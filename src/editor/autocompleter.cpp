@@ -8,7 +8,9 @@
 #include "sourcetext.h"
 #include "stdlibloader.h"
 
-#include <QVector>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace {
 
@@ -296,8 +298,11 @@ int levenshteinDistance(const QString &a, const QString &b)
         return b.size();
     if (b.isEmpty())
         return a.size();
-    QVector<int> previous(b.size() + 1);
-    QVector<int> row(b.size() + 1);
+    // Two rows; names are short, so they live on the stack.
+    QVarLengthArray<int, 64> first(b.size() + 1);
+    QVarLengthArray<int, 64> second(b.size() + 1);
+    int *previous = first.data();
+    int *row = second.data();
     for (int j = 0; j <= b.size(); ++j)
         previous[j] = j;
     for (int i = 1; i <= a.size(); ++i) {

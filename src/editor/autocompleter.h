@@ -11,6 +11,7 @@
 
 #include "completionranking.h"
 
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QSet>
@@ -113,7 +114,9 @@ public:
     QMap<QString, QString> snippets; // 代码片段: name -> inserted text
     QMap<QString, QString> variables; // 变量: document name -> declared type
     QMap<QString, QString> userFunctions; // 用户函数: name -> "name(parameters)"
-    QMap<QString, QString> pinyinCache; // name -> lower-case initials
+    // name -> lower-case initials; a hash, as every keystroke looks up thousands of names and
+    // nothing reads the cache in key order
+    QHash<QString, QString> pinyinCache;
     QSet<QString> noPinyinNames; // never matched by initials from the main lists
     QSet<QString> externalNames; // commands of external libraries (marker "⧉ ")
     QStringList componentNames; // plain component names of the current design

@@ -222,7 +222,7 @@ QStringList AutoCompleter::matchConstants(const QStringList &names, const QStrin
             else if (ini.contains(lq))
                 score = 70;
             else
-                score = pinyinMatchScore(lq, name);
+                score = pinyinMatchScore(lq, name, ini);
         } else if (name.toLower().contains(lq)) {
             score = 50;
         }

@@ -16,6 +16,8 @@ struct QueryShape
     QString tail; // after it, lower case
     QString prefix; // the characters before the first ASCII letter (绘图 of 绘图hx)
     QString letters; // from that letter on, lower case
+    QString fixedName; // the one candidate a built-in abbreviation stands for, if any
+    bool drawing = false; // "ht" also offers every name beginning with 绘图_
 };
 
 QueryShape analyse(const QString &query)
@@ -51,6 +53,18 @@ QueryShape analyse(const QString &query)
         }
     }
 
+    // Typed words tied to one fixed candidate each.
+    static const struct
+    {
+        const char *typed;
+        const char16_t *name;
+    } fixedAbbreviations[] = {{"jx", u"急速插入"}, {"xn", u"虚拟加载"}, {"drcsv", u"导入csv"}};
+    for (const auto &fixed : fixedAbbreviations) {
+        if (shape.q == QLatin1String(fixed.typed))
+            shape.fixedName = QString::fromUtf16(fixed.name);
+    }
+    shape.drawing = shape.q == QLatin1String("ht");
+
     for (int i = 0; i < query.size(); ++i) {
         const char16_t c = query.at(i).unicode();
         if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
@@ -62,21 +76,6 @@ QueryShape analyse(const QString &query)
         }
     }
     return shape;
-}
-
-// Typed words tied to one fixed candidate each.
-int fixedAbbreviationScore(const QString &q, const QString &name)
-{
-    static const struct
-    {
-        const char *typed;
-        const char16_t *name;
-    } pairs[] = {{"jx", u"急速插入"}, {"xn", u"虚拟加载"}, {"drcsv", u"导入csv"}};
-    for (const auto &pair : pairs) {
-        if (q == QLatin1String(pair.typed) && name == QString::fromUtf16(pair.name))
-            return 99;
-    }
-    return 0;
 }
 
 // The name without one leading "#", cut at its first "_" (which the caller knows it has).
@@ -92,10 +91,9 @@ void splitAtUnderscore(const QString &name, QString &front, QString &back)
 int scoreCandidate(const QString &name, const QString &ini, const QString &query,
                    const QueryShape &shape)
 {
-    const QString lname = name.toLower();
-    if (lname == shape.q)
+    if (name.size() == shape.q.size() && startsWithLowered(name, shape.q))
         return 100;
-    if (lname.startsWith(shape.q))
+    if (startsWithLowered(name, shape.q))
         return 95 + query.size() - name.size();
     if (!shape.prefix.isEmpty() && !shape.letters.isEmpty() && name.startsWith(shape.prefix)) {
         return matchesPinyinInitials(shape.letters, name.mid(shape.prefix.size()))
@@ -105,12 +103,13 @@ int scoreCandidate(const QString &name, const QString &ini, const QString &query
     if (shape.pinyin && ini == shape.q)
         return 100;
     if (shape.pinyin) {
-        if (const int fixed = fixedAbbreviationScore(shape.q, name))
-            return fixed;
+        if (!shape.fixedName.isEmpty() && name == shape.fixedName)
+            return 99;
         if (ini.startsWith(shape.q))
             return 90 + shape.q.size() - ini.size();
     }
-    if (shape.q == QLatin1String("ht") && name.startsWith(QStringLiteral("绘图_")))
+    static const QString drawingPrefix = QStringLiteral("绘图_");
+    if (shape.drawing && name.startsWith(drawingPrefix))
         return 88;
     const bool underscored = name.contains(QLatin1Char('_'));
     if (!shape.head.isEmpty() && underscored) {
@@ -126,9 +125,10 @@ int scoreCandidate(const QString &name, const QString &ini, const QString &query
     }
     if (!shape.pinyin)
         return 0;
-    if (matchesPinyinInitials(shape.q, name))
+    if (matchesPinyinInitials(shape.q, name, ini))
         return 85;
-    if (shape.q.size() >= 3 && ini.size() >= 3) {
+    // The distance is at least the difference of the lengths: most names end here.
+    if (shape.q.size() >= 3 && ini.size() >= 3 && qAbs(shape.q.size() - ini.size()) <= 2) {
         const int distance = levenshteinDistance(shape.q, ini);
         return distance <= 2 ? 78 - 14 * distance : 0;
     }
@@ -177,10 +177,10 @@ QList<CompletionItem> AutoCompleter::matchCandidates(const QStringList &names, c
         for (const CompletionItem &found : qAsConst(items))
             taken.insert(found.name);
         for (const QString &name : names) {
-            if (!hasCharacterIn(name, 0x4E00, 0x9FFF) || taken.contains(name))
+            if (!hasCharacterIn(name, 0x4E00, 0x9FFF))
                 continue;
             const QString initials = initialsCachingMissing(name);
-            if (!initials.toLower().startsWith(shape.q))
+            if (!startsWithLowered(initials, shape.q) || taken.contains(name))
                 continue;
             taken.insert(name);
             items.append(item(name, initials, 86 + shape.q.size() - initials.size()));

@@ -3,7 +3,9 @@
 #include "namecatalogue.h"
 #include "pinyininitials.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QVector>
 
 namespace {
 
@@ -96,6 +98,13 @@ void AutoCompleter::scanDocumentSymbols(const QString &text)
     static const QRegularExpression declarationSplit(QStringLiteral("[=\\s]+"));
     static const QRegularExpression notNameCharacter(QStringLiteral("[^\\w\\x{4e00}-\\x{9fff}]"));
     QSet<QString> knownTypes(types.cbegin(), types.cend());
+    // The positions in `types` of the names beginning with each character, in list order: a
+    // line is compared with the types of its own first character only.
+    QHash<QChar, QVector<int>> typesByFirst;
+    for (int i = 0; i < types.size(); ++i) {
+        if (!types.at(i).isEmpty())
+            typesByFirst[types.at(i).at(0)].append(i);
+    }
 
     int depth = 0;
     QString current; // the type whose body is open
@@ -119,6 +128,7 @@ void AutoCompleter::scanDocumentSymbols(const QString &text)
             if (!name.isEmpty()) {
                 if (!knownTypes.contains(name)) {
                     knownTypes.insert(name);
+                    typesByFirst[name.at(0)].append(types.size());
                     types.append(name);
                     pinyinCache.insert(name, pinyinInitials(name));
                 }
@@ -130,8 +140,9 @@ void AutoCompleter::scanDocumentSymbols(const QString &text)
         }
 
         bool variableRecorded = false;
-        if (current.isEmpty() || typeDepth != before) {
-            for (const QString &type : qAsConst(types)) {
+        if (!t.isEmpty() && (current.isEmpty() || typeDepth != before)) {
+            for (const int index : typesByFirst.value(t.at(0))) {
+                const QString &type = types.at(index);
                 if (!t.startsWith(type) || t.size() <= type.size())
                     continue;
                 const QChar after = t.at(type.size());
