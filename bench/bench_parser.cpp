@@ -119,7 +119,7 @@ void BM_Parse(benchmark::State &state)
     const qint64 bytes = source.toUtf8().size();
     Lexer lexer;
     lexer.setSource(source);
-    const QList<Lexer::Token> tokens = lexer.tokenize();
+    const Lexer::TokenList tokens = lexer.tokenize();
     Parser parser;
     for (auto _ : state) {
         Parser::ASTNode *root = parser.parse(tokens);
@@ -147,7 +147,7 @@ void BM_TreeMemory(benchmark::State &state)
         Parser parser;
         const double before = heapInUse();
         lexer.setSource(source);
-        QList<Lexer::Token> tokens = lexer.tokenize();
+        Lexer::TokenList tokens = lexer.tokenize();
         tokenRatio = (heapInUse() - before) / bytes;
         Parser::ASTNode *root = parser.parse(tokens);
         tokens.clear();

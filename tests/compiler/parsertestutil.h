@@ -14,7 +14,7 @@
 
 namespace ParserTest {
 
-inline QList<Lexer::Token> lex(const QString &text)
+inline Lexer::TokenList lex(const QString &text)
 {
     Lexer lexer;
     lexer.setSource(text);

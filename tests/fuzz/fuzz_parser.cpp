@@ -58,7 +58,7 @@ void checkTree(const Parser::ASTNode *root)
     }
 }
 
-void checkTokens(const QList<Lexer::Token> &tokens)
+void checkTokens(const Lexer::TokenList &tokens)
 {
     check(!tokens.isEmpty());
     for (int i = 0; i < tokens.size(); ++i) {
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     Lexer lexer;
     lexer.setSource(source);
-    const QList<Lexer::Token> tokens = lexer.tokenize();
+    const Lexer::TokenList tokens = lexer.tokenize();
     checkTokens(tokens);
 
     Parser parser;

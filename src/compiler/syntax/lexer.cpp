@@ -264,6 +264,7 @@ void Lexer::registerMetaTypes()
     static const bool registered = [] {
         qRegisterMetaType<Lexer::Token>("Lexer::Token");
         qRegisterMetaType<QList<Lexer::Token>>("QList<Lexer::Token>");
+        qRegisterMetaType<Lexer::TokenList>("QVector<Lexer::Token>");
         return true;
     }();
     Q_UNUSED(registered)
@@ -278,9 +279,9 @@ void Lexer::setSource(const QString &text)
     column = 1;
 }
 
-QList<Lexer::Token> Lexer::tokenize()
+Lexer::TokenList Lexer::tokenize()
 {
-    QList<Token> tokens;
+    TokenList tokens;
     tokens.reserve((source.size() - pos) / 4 + 1);
     NameTable table;
     names = &table;
@@ -289,10 +290,7 @@ QList<Lexer::Token> Lexer::tokenize()
         if (token.type == LineBreak)
             continue;
         const bool end = token.type == EndOfInput;
-        // QList has no move append: append an empty token and move into it, which saves two
-        // atomic reference count changes per token.
-        tokens.append(Token());
-        tokens.last() = std::move(token);
+        tokens.append(std::move(token));
         if (end)
             break;
     }

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QVector>
 
 class Lexer
 {
@@ -103,6 +104,8 @@ public:
         int line = 0;
         int column = 0;
     };
+    // Tokens in one contiguous block (a QList would hold each token in a heap node of its own).
+    using TokenList = QVector<Token>;
 
     Lexer() = default;
 
@@ -111,7 +114,7 @@ public:
 
     // Every token up to and including the single end token; line breaks are left out.
     // Does not reset the cursor: call setSource() first.
-    QList<Token> tokenize();
+    TokenList tokenize();
 
     // One token (line breaks included), advancing past it.
     Token nextToken();
@@ -124,7 +127,8 @@ public:
     // by "*" a block comment.
     static bool isSlashChar(QChar c);
 
-    // Registers Lexer::Token and QList<Lexer::Token> with the meta-type system (idempotent).
+    // Registers Lexer::Token, QList<Lexer::Token> and QVector<Lexer::Token> with the meta-type
+    // system (idempotent).
     static void registerMetaTypes();
 
 private:
@@ -151,5 +155,8 @@ private:
     NameTable *names = nullptr;
 };
 
+// A token's members may be moved in memory as they are, so vector growth copies no strings.
+Q_DECLARE_TYPEINFO(Lexer::Token, Q_MOVABLE_TYPE);
 Q_DECLARE_METATYPE(Lexer::Token)
 Q_DECLARE_METATYPE(QList<Lexer::Token>)
+Q_DECLARE_METATYPE(Lexer::TokenList)

@@ -37,7 +37,7 @@ Parser::ASTNode *ParseHelper::parseTokens(const QList<Lexer::Token> &tokens)
 {
     if (!m_parser)
         return nullptr;
-    return m_parser->parse(tokens);
+    return m_parser->parse(Lexer::TokenList::fromList(tokens));
 }
 
 QStringList ParseHelper::getParserErrors()

@@ -73,7 +73,7 @@ Parser::Parser()
 
 Parser::~Parser() = default;
 
-Parser::ASTNode *Parser::parse(const QList<Lexer::Token> &list)
+Parser::ASTNode *Parser::parse(const Lexer::TokenList &list)
 {
     tokens = list;
     if (tokens.isEmpty() || tokens.constLast().type != Lexer::EndOfInput) {

@@ -189,13 +189,13 @@ public:
     // classes of the registry are rebuilt: by the pre-scans run since the previous parse
     // (preScanClasses), or else from scratch. The library classes are always present. The parse
     // service performs its parses through this function.
-    ASTNode *parse(const QList<Lexer::Token> &tokens);
+    ASTNode *parse(const Lexer::TokenList &tokens);
 
     // Registers the user classes declared in another token list (for instance a source file of
     // the project folder) before the next parse; the parser's own cursor is kept. The first
     // pre-scan after a parse drops the user classes of the previous build, later ones add to
     // them, so a build's pre-scans together with its parse make up the registry of that build.
-    void preScanClasses(const QList<Lexer::Token> &tokens);
+    void preScanClasses(const Lexer::TokenList &tokens);
 
     // The messages of the last parse, in the order reported.
     QStringList errorList() const { return errors; }
@@ -309,7 +309,7 @@ private:
     void skipMemberTail(int &index) const;
     void skipBalancedBlock(int &index) const;
 
-    QList<Lexer::Token> tokens;
+    Lexer::TokenList tokens;
     int pos = 0;
     Lexer::Token endToken;
     QStringList errors;

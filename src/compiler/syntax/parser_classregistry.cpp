@@ -130,14 +130,14 @@ void Parser::resetUserClasses()
     userClassesStale = false;
 }
 
-void Parser::preScanClasses(const QList<Lexer::Token> &list)
+void Parser::preScanClasses(const Lexer::TokenList &list)
 {
     if (userClassesStale) {
         // First pre-scan of a new build: classes deleted from the project since the previous
         // build must not survive into this one.
         resetUserClasses();
     }
-    const QList<Lexer::Token> savedTokens = tokens;
+    const Lexer::TokenList savedTokens = tokens;
     const int savedPos = pos;
     tokens = list;
     pos = 0;

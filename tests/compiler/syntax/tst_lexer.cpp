@@ -263,7 +263,7 @@ void TestLexer::stringContents()
 {
     QFETCH(QString, source);
     QFETCH(QString, content);
-    const QList<Lexer::Token> tokens = lex(source);
+    const Lexer::TokenList tokens = lex(source);
     QCOMPARE(tokens.size(), 2);
     QCOMPARE(tokens.at(0).type, int(Lexer::StringLiteral));
     QCOMPARE(tokens.at(0).text, content);
@@ -294,7 +294,7 @@ void TestLexer::keywordTableIsComplete()
     QVERIFY(!table.contains(QStringLiteral("全局")));
     // Every keyword standing alone lexes to its own kind.
     for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
-        const QList<Lexer::Token> tokens = lex(it.key());
+        const Lexer::TokenList tokens = lex(it.key());
         QCOMPARE(tokens.size(), 2);
         QCOMPARE(tokens.at(0).type, it.value());
         QCOMPARE(tokens.at(0).text, it.key());
@@ -315,7 +315,7 @@ void TestLexer::tokenizeMatchesNextToken()
         if (token.type == Lexer::EndOfInput)
             break;
     }
-    const QList<Lexer::Token> tokens = lex(source);
+    const Lexer::TokenList tokens = lex(source);
     QCOMPARE(tokens.size(), expected.size());
     for (int i = 0; i < tokens.size(); ++i) {
         QCOMPARE(tokens.at(i).type, expected.at(i).type);
@@ -330,7 +330,7 @@ void TestLexer::tokenizeDoesNotReset()
     Lexer lexer;
     lexer.setSource(QStringLiteral("a b"));
     QCOMPARE(lexer.nextToken().text, QStringLiteral("a"));
-    const QList<Lexer::Token> rest = lexer.tokenize();
+    const Lexer::TokenList rest = lexer.tokenize();
     QCOMPARE(rest.size(), 2);
     QCOMPARE(rest.at(0).text, QStringLiteral("b"));
     lexer.setSource(QStringLiteral("c"));
@@ -342,8 +342,11 @@ void TestLexer::metaTypesRegistered()
     Lexer lexer;
     lexer.setSource(QString());
     QVERIFY(QMetaType::type("QList<Lexer::Token>") != QMetaType::UnknownType);
-    const QVariant value = QVariant::fromValue(lex(QStringLiteral("a")));
+    QVERIFY(QMetaType::type("QVector<Lexer::Token>") != QMetaType::UnknownType);
+    const QVariant value = QVariant::fromValue(lex(QStringLiteral("a")).toList());
     QCOMPARE(value.value<QList<Lexer::Token>>().size(), 2);
+    const QVariant vector = QVariant::fromValue(lex(QStringLiteral("a b")));
+    QCOMPARE(vector.value<Lexer::TokenList>().size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestLexer)

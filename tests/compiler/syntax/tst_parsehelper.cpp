@@ -102,7 +102,7 @@ void TestParseHelper::parseTokensMatchesParseSource()
     const TreePtr fromSource = owned(service->parseSource(source));
     const QStringList sourceErrors = service->getParserErrors();
 
-    const TreePtr fromTokens = owned(service->parseTokens(ParserTest::lex(source)));
+    const TreePtr fromTokens = owned(service->parseTokens(ParserTest::lex(source).toList()));
     QVERIFY(fromSource);
     QVERIFY(fromTokens);
     QCOMPARE(TestTree::dumpTree(fromTokens.get()), TestTree::dumpTree(fromSource.get()));
@@ -151,7 +151,7 @@ void TestParseHelper::missingLexerOrParser()
     QVERIFY(!parserOnly.parseSource(sampleSource));
     parserOnly.preScanZppDir(project.path());
     QVERIFY(!parserOnly.getClassRegistry().contains(QStringLiteral("甲")));
-    const TreePtr tree = owned(parserOnly.parseTokens(ParserTest::lex(sampleSource)));
+    const TreePtr tree = owned(parserOnly.parseTokens(ParserTest::lex(sampleSource).toList()));
     QVERIFY(tree);
     QVERIFY(parserOnly.getClassRegistry().contains(QStringLiteral("学生")));
 }
@@ -459,7 +459,7 @@ void TestParseHelper::slotsByNameOnWorkerThread()
 
     root = nullptr;
     QVERIFY(call("parseTokens", Q_RETURN_ARG(Parser::ASTNode *, root),
-                 Q_ARG(QList<Lexer::Token>, ParserTest::lex(sampleSource))));
+                 Q_ARG(QList<Lexer::Token>, ParserTest::lex(sampleSource).toList())));
     const TreePtr tokenTree = owned(root);
     QVERIFY(tokenTree);
     QVERIFY(call("getParserErrors", Q_RETURN_ARG(QStringList, errors)));

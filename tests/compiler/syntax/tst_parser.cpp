@@ -257,7 +257,7 @@ void TestParser::friendlyLayoutAtEndOfInput()
 
 void TestParser::tokenListWithoutEndToken()
 {
-    QList<Lexer::Token> tokens = lex(QStringLiteral("x = 1"));
+    Lexer::TokenList tokens = lex(QStringLiteral("x = 1"));
     tokens.removeLast();
     Parser parser;
     Tree root(parser.parse(tokens));
