@@ -6,7 +6,10 @@
 #include "stdlibloader.h"
 
 #include <QRegularExpression>
+#include <QStringView>
 #include <QVector>
+
+#include <memory>
 
 namespace {
 
@@ -105,62 +108,6 @@ void stepInsideString(QChar c, QChar &quote, bool &escaped)
         escaped = true;
     else if (c == quote)
         quote = QChar();
-}
-
-// The text with every comment blanked: each character of a "//" comment (up to its line feed)
-// and of a "/* */" comment (nested, as the lexer reads them; unterminated ones run to the end)
-// becomes a space, so positions stay as they are. The slash may be written "/", "／" or "÷" as
-// the lexer accepts. Quoted texts are followed as the bracket pass follows them (across lines),
-// so comment marks inside a string are no comment. Carriage returns and line feeds stay.
-QString blankComments(const QString &text)
-{
-    QString out = text;
-    QChar *data = out.data();
-    const int size = out.size();
-    QChar quote;
-    bool escaped = false;
-    for (int i = 0; i < size; ++i) {
-        const QChar c = data[i];
-        if (!quote.isNull()) {
-            stepInsideString(c, quote, escaped);
-            continue;
-        }
-        if (isQuote(c)) {
-            quote = c;
-            continue;
-        }
-        if (!Lexer::isSlashChar(c) || i + 1 >= size)
-            continue;
-        const QChar next = data[i + 1];
-        if (Lexer::isSlashChar(next)) {
-            for (; i < size && data[i] != QLatin1Char('\n'); ++i) {
-                if (data[i] != QLatin1Char('\r'))
-                    data[i] = QLatin1Char(' ');
-            }
-            --i;
-        } else if (next == QLatin1Char('*')) {
-            int nesting = 0;
-            while (i < size && !data[i].isNull()) {
-                const QChar here = data[i];
-                const QChar after = i + 1 < size ? data[i + 1] : QChar();
-                const bool opens = Lexer::isSlashChar(here) && after == QLatin1Char('*');
-                const bool closes = here == QLatin1Char('*') && Lexer::isSlashChar(after);
-                if (opens || closes) {
-                    data[i] = data[i + 1] = QLatin1Char(' ');
-                    i += 2;
-                    nesting += opens ? 1 : -1;
-                    if (nesting <= 0)
-                        break;
-                    continue;
-                }
-                if (here != QLatin1Char('\n') && here != QLatin1Char('\r'))
-                    data[i] = QLatin1Char(' ');
-                ++i;
-            }
-            --i;
-        }
-    }
-    return out;
 }
 
 bool isOpenParen(QChar c)
@@ -267,65 +214,6 @@ const PropertyPatterns &propertyPatterns()
 
 } // namespace
 
-QList<ZqSyntaxIssue> checkBracketBalance(const QString &source)
-{
-    const QString text = blankComments(source);
-    QList<ZqSyntaxIssue> issues;
-    QVector<BracketEntry> stack;
-    int line = 1;
-    int col = 0;
-    QChar quote; // the quote of the open string, null outside strings
-    bool escaped = false;
-
-    const int size = text.size();
-    for (int i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r'))
-            continue;
-        const bool lineFeed = c == QLatin1Char('\n');
-        if (lineFeed) {
-            ++line;
-            col = 0;
-        } else {
-            ++col;
-        }
-        if (!quote.isNull()) {
-            stepInsideString(c, quote, escaped);
-            continue;
-        }
-
-        const int column = qMax(1, col);
-        if (isQuote(c)) {
-            quote = c;
-            continue;
-        }
-        const QChar bracket = asciiBracket(c);
-        if (bracket == QLatin1Char('(') || bracket == QLatin1Char('[')
-            || bracket == QLatin1Char('{')) {
-            stack.append(BracketEntry {c, line, column});
-        } else if (bracket == QLatin1Char(')') || bracket == QLatin1Char(']')
-                   || bracket == QLatin1Char('}')) {
-            if (stack.isEmpty()) {
-                issues.append(issueAt(
-                    line, column, QStringLiteral("多余的右括号「%1」，没有匹配的左括号").arg(c)));
-                continue;
-            }
-            const BracketEntry top = stack.takeLast();
-            if (asciiBracket(top.ch) != partnerOf(bracket))
-                issues.append(issueAt(line, column, mismatchMessage(c, top, line, column)));
-        }
-    }
-
-    if (quote == QLatin1Char('"'))
-        issues.append(issueAt(line, qMax(1, col), QStringLiteral("字符串的双引号未闭合")));
-    else if (quote == QLatin1Char('\''))
-        issues.append(issueAt(line, qMax(1, col), QStringLiteral("字符串的单引号未闭合")));
-    for (const BracketEntry &entry : qAsConst(stack))
-        issues.append(issueAt(entry.line, entry.column,
-                              QStringLiteral("未闭合的左括号「%1」").arg(entry.ch)));
-    return issues;
-}
-
 bool hasBracketOrQuoteIssue(const QList<ZqSyntaxIssue> &issues)
 {
     for (const ZqSyntaxIssue &issue : issues) {
@@ -341,7 +229,10 @@ void setSupportLibraryCommandNamesProvider(SupportLibraryCommandNames provider)
     knownNamesTable().supportLibrary = std::move(provider);
 }
 
-QSet<QString> checkSourceKnownNames()
+namespace {
+
+// The process-wide known-name set, built on the first call.
+const QSet<QString> &knownNameSet()
 {
     KnownNames &table = knownNamesTable();
     if (table.built)
@@ -373,39 +264,11 @@ QSet<QString> checkSourceKnownNames()
     return table.names;
 }
 
-void reportUnknownCommands(const QString &text, const QSet<QString> &known,
-                           QList<ZqSyntaxIssue> &issues)
+} // namespace
+
+QSet<QString> checkSourceKnownNames()
 {
-    const QStringList lines = blankComments(text).split(QLatin1Char('\n'));
-    for (int n = 0; n < lines.size(); ++n) {
-        const QString code = blankStrings(withoutLineComment(lines.at(n)));
-        for (int p = 0; p < code.size(); ++p) {
-            // （ is the lexer's spelling of "(" too.
-            if (!isOpenParen(code.at(p)))
-                continue;
-            int e = p - 1;
-            while (e >= 0 && code.at(e).isSpace())
-                --e;
-            if (e < 0)
-                continue;
-            int s = e;
-            while (s >= 0 && isNameChar(code.at(s)))
-                --s;
-            ++s;
-            if (s > e)
-                continue;
-            if (s > 0 && code.at(s - 1) == QLatin1Char('.'))
-                continue;
-            const QString name = code.mid(s, e - s + 1);
-            if (name.at(0).isDigit())
-                continue;
-            if (!known.contains(name))
-                issues.append(issueAt(n + 1, s + 1,
-                                      QStringLiteral("未识别的命令或函数「%1」（请检查拼写；"
-                                                     "自定义函数需先在本项目其它 .zc/.zpp 中定义）")
-                                          .arg(name)));
-        }
-    }
+    return knownNameSet();
 }
 
 ValueKind classifyPropertyValue(const QString &value)
@@ -420,80 +283,471 @@ ValueKind classifyPropertyValue(const QString &value)
     return ValueKind::Unknown;
 }
 
-void checkPropertyAssignments(const QString &text, QList<ZqSyntaxIssue> &issues)
+// Where the scan stands at the start of a line: inside a quoted text (its quote, and whether a
+// backslash escapes the next character) and inside how many nested block comments. A line
+// comment always ends before the next line.
+struct SourceChecker::LineState
 {
-    const PropertyPatterns &patterns = propertyPatterns();
-    const QStringList lines = blankComments(text).split(QLatin1Char('\n'));
-    for (int n = 1; n <= lines.size(); ++n) {
-        const QString line = withoutLineComment(lines.at(n - 1)).trimmed();
-        if (line.isEmpty())
-            continue;
-        const QRegularExpressionMatch match = patterns.assignment.match(line);
-        if (!match.hasMatch())
-            continue;
-        const QString left = match.captured(1).trimmed();
-        const QString right = match.captured(2).trimmed();
-        if (right.contains(QLatin1Char('(')))
-            continue;
-        const int dot = left.lastIndexOf(QLatin1Char('.'));
-        if (dot < 0)
-            continue;
-        const QString property
-            = left.mid(dot + 1).trimmed().normalized(QString::NormalizationForm_KC);
+    QChar quote;
+    bool escaped = false;
+    int nesting = 0;
+    bool operator==(const LineState &o) const
+    {
+        return quote == o.quote && escaped == o.escaped && nesting == o.nesting;
+    }
+};
 
-        const ValueKind fitting = fittingValueKind(property);
-        if (fitting == ValueKind::Unknown)
-            continue;
+// What one line gave the later checks, kept while its text and start state stay the same.
+struct SourceChecker::Line
+{
+    LineState state;
+    bool hasProperty = false;
+    ZqSyntaxIssue property; // its line number is set when the issues are put together
+    QVector<ZqSyntaxIssue> unknown;
+};
 
-        const ValueKind value = classifyPropertyValue(right);
-        if (value == ValueKind::Unknown || value == fitting)
-            continue;
+using LineState = SourceChecker::LineState;
 
-        QString message;
-        if (fitting == ValueKind::Text)
-            message = QStringLiteral("第 %1 行：「%2」为文本类属性，不能赋值%3（请使用引号字符串或 "
-                                     "到文本(...) 等）。")
-                          .arg(n)
-                          .arg(left,
-                               value == ValueKind::Number ? QStringLiteral("整数或小数")
-                                                          : QStringLiteral("真/假"));
-        else if (fitting == ValueKind::Number)
-            message = QStringLiteral("第 %1 行：「%2」为数值类属性，不能赋值%3。")
-                          .arg(n)
-                          .arg(left,
-                               value == ValueKind::Text ? QStringLiteral("文本")
-                                                        : QStringLiteral("真/假"));
-        else
-            message
-                = QStringLiteral("第 %1 行：「%2」为逻辑类属性，只能使用 真 或 假（当前为%3）。")
+namespace {
+
+// One pass over the whole text: bracket and quote balance, skipping quoted texts and comments
+// ("//" to the line end and nested "/* */", in the slash spellings the lexer accepts), with
+// the start offset and state of every line (lines end at line feeds) for the later checks.
+// Carriage returns are not counted.
+void scanText(const QString &text, QList<ZqSyntaxIssue> &issues, QVector<int> *lineStarts,
+              QVector<LineState> *lineStates)
+{
+    QVector<BracketEntry> stack;
+    const QChar *data = text.constData();
+    const int size = text.size();
+    int line = 1;
+    int col = 0;
+    LineState state;
+    bool lineComment = false;
+    if (lineStarts) {
+        lineStarts->append(0);
+        lineStates->append(state);
+    }
+    for (int i = 0; i < size; ++i) {
+        const QChar c = data[i];
+        if (c == QLatin1Char('\r'))
+            continue;
+        if (c == QLatin1Char('\n')) {
+            ++line;
+            col = 0;
+            lineComment = false;
+        } else {
+            ++col;
+        }
+        const QChar next = i + 1 < size ? data[i + 1] : QChar();
+        if (lineComment)
+            goto lineDone;
+        if (state.nesting > 0) {
+            if (c.isNull()) {
+                // As in the lexer, a null character ends the comment and is code itself.
+                state.nesting = 0;
+            } else {
+                const bool opens = Lexer::isSlashChar(c) && next == QLatin1Char('*');
+                const bool closes = c == QLatin1Char('*') && Lexer::isSlashChar(next);
+                if (opens || closes) {
+                    state.nesting += opens ? 1 : -1;
+                    ++i;
+                    ++col;
+                }
+                goto lineDone;
+            }
+        }
+        if (!state.quote.isNull()) {
+            stepInsideString(c, state.quote, state.escaped);
+            goto lineDone;
+        }
+        if (Lexer::isSlashChar(c) && i + 1 < size) {
+            if (Lexer::isSlashChar(next)) {
+                lineComment = true;
+                goto lineDone;
+            }
+            if (next == QLatin1Char('*')) {
+                state.nesting = 1;
+                ++i;
+                ++col;
+                goto lineDone;
+            }
+        }
+        if (isQuote(c)) {
+            state.quote = c;
+        } else {
+            const int column = qMax(1, col);
+            const QChar bracket = asciiBracket(c);
+            if (bracket == QLatin1Char('(') || bracket == QLatin1Char('[')
+                || bracket == QLatin1Char('{')) {
+                stack.append(BracketEntry {c, line, column});
+            } else if (bracket == QLatin1Char(')') || bracket == QLatin1Char(']')
+                       || bracket == QLatin1Char('}')) {
+                if (stack.isEmpty()) {
+                    issues.append(
+                        issueAt(line, column,
+                                QStringLiteral("多余的右括号「%1」，没有匹配的左括号").arg(c)));
+                } else {
+                    const BracketEntry top = stack.takeLast();
+                    if (asciiBracket(top.ch) != partnerOf(bracket))
+                        issues.append(issueAt(line, column, mismatchMessage(c, top, line, column)));
+                }
+            }
+        }
+    lineDone:
+        if (c == QLatin1Char('\n') && lineStarts) {
+            lineStarts->append(i + 1);
+            lineStates->append(state);
+        }
+    }
+
+    if (state.quote == QLatin1Char('"'))
+        issues.append(issueAt(line, qMax(1, col), QStringLiteral("字符串的双引号未闭合")));
+    else if (state.quote == QLatin1Char('\''))
+        issues.append(issueAt(line, qMax(1, col), QStringLiteral("字符串的单引号未闭合")));
+    for (const BracketEntry &entry : qAsConst(stack))
+        issues.append(issueAt(entry.line, entry.column,
+                              QStringLiteral("未闭合的左括号「%1」").arg(entry.ch)));
+}
+
+// One line with its comments blanked (each of their characters a space, carriage returns kept),
+// read from the state the line starts in. Quoted texts stay as they are.
+QString blankLineComments(QStringView raw, LineState state)
+{
+    QString out = raw.toString();
+    QChar *data = out.data();
+    const int size = out.size();
+    for (int i = 0; i < size; ++i) {
+        const QChar c = data[i];
+        if (c == QLatin1Char('\r'))
+            continue;
+        const QChar next = i + 1 < size ? data[i + 1] : QChar();
+        if (state.nesting > 0) {
+            if (c.isNull()) {
+                state.nesting = 0;
+            } else {
+                const bool opens = Lexer::isSlashChar(c) && next == QLatin1Char('*');
+                const bool closes = c == QLatin1Char('*') && Lexer::isSlashChar(next);
+                data[i] = QLatin1Char(' ');
+                if (opens || closes) {
+                    state.nesting += opens ? 1 : -1;
+                    data[++i] = QLatin1Char(' ');
+                }
+                continue;
+            }
+        }
+        if (!state.quote.isNull()) {
+            stepInsideString(c, state.quote, state.escaped);
+            continue;
+        }
+        if (Lexer::isSlashChar(c) && i + 1 < size) {
+            if (Lexer::isSlashChar(next)) {
+                for (; i < size; ++i) {
+                    if (data[i] != QLatin1Char('\r'))
+                        data[i] = QLatin1Char(' ');
+                }
+                break;
+            }
+            if (next == QLatin1Char('*')) {
+                state.nesting = 1;
+                data[i] = data[i + 1] = QLatin1Char(' ');
+                ++i;
+                continue;
+            }
+        }
+        if (isQuote(c))
+            state.quote = c;
+    }
+    return out;
+}
+
+bool containsOpenParen(QStringView line)
+{
+    for (const QChar c : line) {
+        if (isOpenParen(c))
+            return true;
+    }
+    return false;
+}
+
+// The property issue of one comment-free line, when it has one.
+bool propertyIssueOf(const QString &code, int n, ZqSyntaxIssue &issue)
+{
+    // Cheap pre-test: an assignment to a member needs both.
+    if (!code.contains(QLatin1Char('=')) || !code.contains(QLatin1Char('.')))
+        return false;
+    const QString line = withoutLineComment(code).trimmed();
+    if (line.isEmpty())
+        return false;
+    const QRegularExpressionMatch match = propertyPatterns().assignment.match(line);
+    if (!match.hasMatch())
+        return false;
+    const QString left = match.captured(1).trimmed();
+    const QString right = match.captured(2).trimmed();
+    if (right.contains(QLatin1Char('(')))
+        return false;
+    const int dot = left.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return false;
+    const QString property = left.mid(dot + 1).trimmed().normalized(QString::NormalizationForm_KC);
+
+    const ValueKind fitting = fittingValueKind(property);
+    if (fitting == ValueKind::Unknown)
+        return false;
+    const ValueKind value = classifyPropertyValue(right);
+    if (value == ValueKind::Unknown || value == fitting)
+        return false;
+
+    QString message;
+    if (fitting == ValueKind::Text)
+        message = QStringLiteral("第 %1 行：「%2」为文本类属性，不能赋值%3（请使用引号字符串或 "
+                                 "到文本(...) 等）。")
                       .arg(n)
                       .arg(left,
-                           value == ValueKind::Text ? QStringLiteral("文本")
-                                                    : QStringLiteral("数值"));
-        issues.append(issueAt(n, left.size() + 1, message));
+                           value == ValueKind::Number ? QStringLiteral("整数或小数")
+                                                      : QStringLiteral("真/假"));
+    else if (fitting == ValueKind::Number)
+        message
+            = QStringLiteral("第 %1 行：「%2」为数值类属性，不能赋值%3。")
+                  .arg(n)
+                  .arg(left,
+                       value == ValueKind::Text ? QStringLiteral("文本") : QStringLiteral("真/假"));
+    else
+        message
+            = QStringLiteral("第 %1 行：「%2」为逻辑类属性，只能使用 真 或 假（当前为%3）。")
+                  .arg(n)
+                  .arg(left,
+                       value == ValueKind::Text ? QStringLiteral("文本") : QStringLiteral("数值"));
+    issue = issueAt(n, left.size() + 1, message);
+    return true;
+}
+
+// The unknown-command issues of one comment-free line, in column order. A name is known when
+// it is in `known` or in `extra`.
+void unknownIssuesOf(const QString &comments, int n, const QSet<QString> &known,
+                     const QSet<QString> &extra, QVector<ZqSyntaxIssue> &out)
+{
+    if (!containsOpenParen(comments))
+        return;
+    const QString code = blankStrings(withoutLineComment(comments));
+    for (int p = 0; p < code.size(); ++p) {
+        // （ is the lexer's spelling of "(" too.
+        if (!isOpenParen(code.at(p)))
+            continue;
+        int e = p - 1;
+        while (e >= 0 && code.at(e).isSpace())
+            --e;
+        if (e < 0)
+            continue;
+        int s = e;
+        while (s >= 0 && isNameChar(code.at(s)))
+            --s;
+        ++s;
+        if (s > e)
+            continue;
+        if (s > 0 && code.at(s - 1) == QLatin1Char('.'))
+            continue;
+        const QString name = code.mid(s, e - s + 1);
+        if (name.at(0).isDigit())
+            continue;
+        if (!known.contains(name) && !extra.contains(name))
+            out.append(issueAt(n, s + 1,
+                               QStringLiteral("未识别的命令或函数「%1」（请检查拼写；"
+                                              "自定义函数需先在本项目其它 .zc/.zpp 中定义）")
+                                   .arg(name)));
     }
+}
+
+QStringView lineView(const QString &text, const QVector<int> &starts, int index)
+{
+    const int start = starts.at(index);
+    const int end = index + 1 < starts.size() ? starts.at(index + 1) - 1 : text.size();
+    return QStringView(text).mid(start, end - start);
+}
+
+QSet<QString> trimmedNames(const QStringList &names)
+{
+    QSet<QString> set;
+    for (const QString &name : names) {
+        const QString trimmed = name.trimmed();
+        if (!trimmed.isEmpty())
+            set.insert(trimmed);
+    }
+    return set;
+}
+
+} // namespace
+
+QList<ZqSyntaxIssue> checkBracketBalance(const QString &text)
+{
+    QList<ZqSyntaxIssue> issues;
+    scanText(text, issues, nullptr, nullptr);
+    return issues;
+}
+
+void reportUnknownCommands(const QString &text, const QSet<QString> &known,
+                           QList<ZqSyntaxIssue> &issues)
+{
+    QList<ZqSyntaxIssue> ignored;
+    QVector<int> starts;
+    QVector<LineState> states;
+    scanText(text, ignored, &starts, &states);
+    const QSet<QString> none;
+    QVector<ZqSyntaxIssue> found;
+    for (int i = 0; i < starts.size(); ++i) {
+        const QStringView raw = lineView(text, starts, i);
+        if (!containsOpenParen(raw))
+            continue;
+        unknownIssuesOf(blankLineComments(raw, states.at(i)), i + 1, known, none, found);
+    }
+    for (const ZqSyntaxIssue &issue : qAsConst(found))
+        issues.append(issue);
+}
+
+void checkPropertyAssignments(const QString &text, QList<ZqSyntaxIssue> &issues)
+{
+    QList<ZqSyntaxIssue> ignored;
+    QVector<int> starts;
+    QVector<LineState> states;
+    scanText(text, ignored, &starts, &states);
+    for (int i = 0; i < starts.size(); ++i) {
+        const QStringView raw = lineView(text, starts, i);
+        ZqSyntaxIssue issue;
+        if (raw.contains(QLatin1Char('=')) && raw.contains(QLatin1Char('.'))
+            && propertyIssueOf(blankLineComments(raw, states.at(i)), i + 1, issue))
+            issues.append(issue);
+    }
+}
+
+SourceChecker::SourceChecker() = default;
+SourceChecker::~SourceChecker() = default;
+
+void SourceChecker::reset()
+{
+    lines.clear();
+    previousLength = -1;
+}
+
+QList<ZqSyntaxIssue> SourceChecker::check(const QStringList &knownNames, const QString &fileName,
+                                          const QString &text)
+{
+    return run(knownNames, fileName, text, -1, 0, 0);
+}
+
+QList<ZqSyntaxIssue> SourceChecker::checkChange(const QStringList &knownNames,
+                                                const QString &fileName, const QString &text,
+                                                int position, int removed, int added)
+{
+    return run(knownNames, fileName, text, position, removed, added);
+}
+
+QList<ZqSyntaxIssue> SourceChecker::run(const QStringList &knownNames, const QString &fileName,
+                                        const QString &text, int position, int removed, int added)
+{
+    QList<ZqSyntaxIssue> issues;
+    QVector<int> starts;
+    QVector<LineState> states;
+    starts.reserve(lines.size() + 1);
+    states.reserve(lines.size() + 1);
+    scanText(text, issues, &starts, &states);
+    if (hasBracketOrQuoteIssue(issues)) {
+        // The later checks are blocked; what they knew of the lines is kept for the next call.
+        remember(text, position, removed, added, starts, states, knownNames, fileName, false);
+        return issues;
+    }
+    remember(text, position, removed, added, starts, states, knownNames, fileName, true);
+
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i)->hasProperty) {
+            ZqSyntaxIssue issue = lines.at(i)->property;
+            issue.line = i + 1;
+            issue.message = propertyMessageLine(issue.message, i + 1);
+            issues.append(issue);
+        }
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        for (ZqSyntaxIssue issue : qAsConst(lines.at(i)->unknown)) {
+            issue.line = i + 1;
+            issues.append(issue);
+        }
+    }
+    return issues;
+}
+
+QString SourceChecker::propertyMessageLine(const QString &message, int line)
+{
+    // A kept message carries the line it was made for ("第 N 行：…"); a line that moved needs the
+    // number of its new place.
+    const int end = message.indexOf(QStringLiteral(" 行："));
+    return QStringLiteral("第 %1").arg(line) + message.mid(end);
+}
+
+void SourceChecker::remember(const QString &text, int position, int removed, int added,
+                             const QVector<int> &starts, const QVector<LineState> &states,
+                             const QStringList &knownNames, const QString &fileName, bool examine)
+{
+    const bool declarationFile = fileName.endsWith(QLatin1String(".zpi"), Qt::CaseInsensitive);
+    bool reuse = knownNames == callerNames && declarationFile == previousDeclarationFile
+        && position >= 0 && removed >= 0 && added >= 0 && previousLength >= 0
+        && previousLength - removed + added == text.size() && position + added <= text.size();
+    if (!reuse) {
+        callerNames = knownNames;
+        callerNameSet = trimmedNames(knownNames);
+        previousDeclarationFile = declarationFile;
+    }
+
+    // Lines before the one the edit starts in, and lines after the edit that start in the same
+    // state as before, are unchanged: their text and everything the checks see are the same.
+    QVector<std::shared_ptr<Line>> next(starts.size());
+    if (reuse) {
+        const int oldLines = lines.size();
+        int firstChanged = 0;
+        while (firstChanged + 1 < starts.size() && starts.at(firstChanged + 1) <= position)
+            ++firstChanged;
+        firstChanged = qMin(firstChanged, oldLines);
+        for (int i = 0; i < firstChanged; ++i)
+            next[i] = lines.at(i);
+        int lastNew = firstChanged;
+        while (lastNew + 1 < starts.size() && starts.at(lastNew + 1) <= position + added)
+            ++lastNew;
+        const int delta = starts.size() - oldLines;
+        for (int i = lastNew + 1; i < starts.size(); ++i) {
+            const int old = i - delta;
+            if (old < firstChanged || old >= oldLines)
+                continue;
+            const std::shared_ptr<Line> &line = lines.at(old);
+            if (line && line->state == states.at(i))
+                next[i] = line;
+        }
+    }
+
+    const QSet<QString> &known = knownNameSet();
+    for (int i = 0; i < starts.size(); ++i) {
+        if (next.at(i) || !examine)
+            continue;
+        auto line = std::make_shared<Line>();
+        line->state = states.at(i);
+        const QStringView raw = lineView(text, starts, i);
+        const bool assignment = raw.contains(QLatin1Char('=')) && raw.contains(QLatin1Char('.'));
+        const bool call = !declarationFile && containsOpenParen(raw);
+        if (assignment || call) {
+            const QString code = blankLineComments(raw, line->state);
+            if (assignment)
+                line->hasProperty = propertyIssueOf(code, i + 1, line->property);
+            if (call)
+                unknownIssuesOf(code, i + 1, known, callerNameSet, line->unknown);
+        }
+        next[i] = std::move(line);
+    }
+    lines = std::move(next);
+    previousLength = text.size();
 }
 
 QList<ZqSyntaxIssue> checkSource(const QStringList &knownNames, const QString &fileName,
                                  const QString &text)
 {
-    QList<ZqSyntaxIssue> issues = checkBracketBalance(text);
-    const bool blocked = hasBracketOrQuoteIssue(issues);
-    if (!blocked)
-        checkPropertyAssignments(text, issues);
-
-    // Names the caller passes live for this call only; the shared set is not changed.
-    const bool declarationFile = fileName.endsWith(QLatin1String(".zpi"), Qt::CaseInsensitive);
-    if (!blocked && !declarationFile) {
-        QSet<QString> known = checkSourceKnownNames();
-        for (const QString &name : knownNames) {
-            const QString trimmed = name.trimmed();
-            if (!trimmed.isEmpty())
-                known.insert(trimmed);
-        }
-        reportUnknownCommands(text, known, issues);
-    }
-    return issues;
+    SourceChecker checker;
+    return checker.check(knownNames, fileName, text);
 }
 
 void resetSourceCheckerTablesForTests()

@@ -9,8 +9,10 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
+#include <memory>
 
 // One diagnostic for the editor.
 struct ZqSyntaxIssue
@@ -30,6 +32,48 @@ enum class ValueKind { Unknown = 0, Text = 1, Number = 2, Logical = 3 };
 // the caller knows to be defined; `fileName` may be empty for an unsaved document.
 QList<ZqSyntaxIssue> checkSource(const QStringList &knownNames, const QString &fileName,
                                  const QString &text);
+
+// The live check of one open document, kept from call to call: after an edit only the lines it
+// touched (and lines whose start moved into or out of a comment or string) are examined again;
+// the bracket and quote balance, one fast pass, is always taken over the whole text. Its
+// results are those of checkSource on the same text.
+class SourceChecker
+{
+public:
+    SourceChecker();
+    ~SourceChecker();
+    SourceChecker(const SourceChecker &) = delete;
+    SourceChecker &operator=(const SourceChecker &) = delete;
+
+    // The whole text, examined anew.
+    QList<ZqSyntaxIssue> check(const QStringList &knownNames, const QString &fileName,
+                               const QString &text);
+    // The text after an edit of the text of the previous call: `removed` characters at
+    // `position` replaced by `added` ones (as QTextDocument::contentsChange reports it). A
+    // change that does not fit the previous text, other names or another kind of file make it
+    // a whole check.
+    QList<ZqSyntaxIssue> checkChange(const QStringList &knownNames, const QString &fileName,
+                                     const QString &text, int position, int removed, int added);
+    // Forgets the previous text.
+    void reset();
+
+    struct LineState;
+    struct Line;
+
+private:
+    QList<ZqSyntaxIssue> run(const QStringList &knownNames, const QString &fileName,
+                             const QString &text, int position, int removed, int added);
+    void remember(const QString &text, int position, int removed, int added,
+                  const QVector<int> &starts, const QVector<LineState> &states,
+                  const QStringList &knownNames, const QString &fileName, bool examine);
+    static QString propertyMessageLine(const QString &message, int line);
+
+    QVector<std::shared_ptr<Line>> lines;
+    QStringList callerNames;
+    QSet<QString> callerNameSet;
+    bool previousDeclarationFile = false;
+    int previousLength = -1;
+};
 
 // Bracket and quote balance over the whole text. Full-width brackets count as their ASCII
 // partners, and text in double or single quotes and in comments ("//" to the line end, nested

@@ -1,0 +1,216 @@
+// The one-pass source checker and its kept-lines form against the checker as it stood before
+// (sourcecheck_reference.h), on generated documents with brackets, quotes, comments, property
+// assignments and calls: every result must be the same.
+
+#include "sourcecheck.h"
+#include "sourcecheck_reference.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace {
+
+QStringList rows(const QList<ZqSyntaxIssue> &issues)
+{
+    QStringList list;
+    for (const ZqSyntaxIssue &issue : issues)
+        list << QStringLiteral("%1:%2:%3").arg(issue.line).arg(issue.column).arg(issue.message);
+    return list;
+}
+
+// Pieces of Z++ lines, some of them whole statements, some a bracket, quote or comment mark on
+// their own, so that the documents cover balanced text as well as every kind of imbalance.
+const QStringList &fragments()
+{
+    static const QStringList pieces {QStringLiteral("输出(1)"),
+                                     QStringLiteral("未知甲(2)"),
+                                     QStringLiteral("未知乙（3）"),
+                                     QStringLiteral("我的函数 (x)"),
+                                     QStringLiteral("对象.方法(1)"),
+                                     QStringLiteral("3甲(1)"),
+                                     QStringLiteral("按钮1.标题 = 100"),
+                                     QStringLiteral("按钮1.标题 = \"好\""),
+                                     QStringLiteral("按钮1.宽度 = \"a\""),
+                                     QStringLiteral("按钮1.可见 = 1"),
+                                     QStringLiteral("按钮1.可见 = 真"),
+                                     QStringLiteral("a.b.标题 = 真"),
+                                     QStringLiteral("标签1.宽度 = -3.5"),
+                                     QStringLiteral("x == y"),
+                                     QStringLiteral("如果 (真) {"),
+                                     QStringLiteral("}"),
+                                     QStringLiteral("{"),
+                                     QStringLiteral("("),
+                                     QStringLiteral(")"),
+                                     QStringLiteral("["),
+                                     QStringLiteral("]"),
+                                     QStringLiteral("【"),
+                                     QStringLiteral("］"),
+                                     QStringLiteral("｛"),
+                                     QStringLiteral("｝"),
+                                     QStringLiteral("\""),
+                                     QStringLiteral("'"),
+                                     QStringLiteral("\\"),
+                                     QStringLiteral("\"文本 (\""),
+                                     QStringLiteral("'它(的'"),
+                                     QStringLiteral("\"a\\\"b\""),
+                                     QStringLiteral("/*"),
+                                     QStringLiteral("*/"),
+                                     QStringLiteral("/* it's ( */"),
+                                     QStringLiteral("/* a /* b */ c */"),
+                                     QStringLiteral("// 注释 \" ("),
+                                     QStringLiteral("／／ '"),
+                                     QStringLiteral("÷÷ x"),
+                                     QStringLiteral("/"),
+                                     QStringLiteral("*"),
+                                     QStringLiteral("\"http://x\""),
+                                     QStringLiteral(" "),
+                                     QStringLiteral("\t"),
+                                     QStringLiteral("甲"),
+                                     QStringLiteral("="),
+                                     QStringLiteral("."),
+                                     QStringLiteral("#红色"),
+                                     QStringLiteral("网络请求(1)"),
+                                     QStringLiteral("设置代理(1)")};
+    return pieces;
+}
+
+// Statements that keep brackets and quotes balanced, so that the later checks run.
+const QStringList &balancedLines()
+{
+    static const QStringList lines {QStringLiteral("输出(1)"),
+                                    QStringLiteral("  未知甲(2) + 乙_2(3)"),
+                                    QStringLiteral("未知乙（3）"),
+                                    QStringLiteral("按钮1.标题 = 100 // 数字"),
+                                    QStringLiteral("按钮1.标题 = \"好\""),
+                                    QStringLiteral("按钮1.宽度 = 假"),
+                                    QStringLiteral("    按钮1.可见 = \"是\""),
+                                    QStringLiteral("按钮1.可见 = 1 /* 注 */"),
+                                    QStringLiteral("/* 未知(1) it's */ 丙(2)"),
+                                    QStringLiteral("/* 多行"),
+                                    QStringLiteral("还在注释里 按钮1.标题 = 5 未知(9)"),
+                                    QStringLiteral("*/ 丁(1)"),
+                                    QStringLiteral("// 按钮1.标题 = 5 未知(8)"),
+                                    QStringLiteral("输出(\"http://x\") 未知(1)"),
+                                    QStringLiteral("输出('未知(1)', 乙(2))"),
+                                    QStringLiteral("对象.方法(1)"),
+                                    QStringLiteral("如果 (真) { 输出(1) }"),
+                                    QStringLiteral("函数 甲() { 乙(1) }"),
+                                    QStringLiteral("x = a.b"),
+                                    QStringLiteral("a.标题 == b"),
+                                    QStringLiteral("c ÷÷ 未知(4)"),
+                                    QStringLiteral("")};
+    return lines;
+}
+
+QString soup(QRandomGenerator &random, int pieces)
+{
+    QString text;
+    for (int i = 0; i < pieces; ++i) {
+        const int r = random.bounded(10);
+        if (r == 0)
+            text += QLatin1Char('\n');
+        else if (r == 1)
+            // A backslash right before a carriage return is left out: the old checker read it
+            // in two ways at once there (a difference it kept to itself, not one to keep).
+            text += text.endsWith(QLatin1Char('\\')) ? QStringLiteral(" \r\n")
+                                                     : QStringLiteral("\r\n");
+        else
+            text += fragments().at(random.bounded(fragments().size()));
+    }
+    return text;
+}
+
+QString balanced(QRandomGenerator &random, int lines)
+{
+    QStringList out;
+    for (int i = 0; i < lines; ++i)
+        out << balancedLines().at(random.bounded(balancedLines().size()));
+    return out.join(random.bounded(4) == 0 ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+}
+
+const QStringList callerNames {QStringLiteral("  我的函数 "), QStringLiteral("甲")};
+
+} // namespace
+
+class TestSourceCheckDiff : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void wholeDocuments();
+    void edits();
+};
+
+void TestSourceCheckDiff::initTestCase()
+{
+    setSupportLibraryCommandNamesProvider([] {
+        return QStringList {QStringLiteral("HTTP类.设置代理"), QStringLiteral("网络请求")};
+    });
+    resetSourceCheckerTablesForTests();
+}
+
+void TestSourceCheckDiff::wholeDocuments()
+{
+    QRandomGenerator random(20241215);
+    int unblocked = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const QString text = round % 2 ? soup(random, 1 + random.bounded(40))
+                                       : balanced(random, 1 + random.bounded(30));
+        const QString file = round % 7 == 0 ? QStringLiteral("decl.ZPI") : QStringLiteral("a.zc");
+        const QStringList expected = rows(Reference::checkSource(callerNames, file, text));
+        QCOMPARE(rows(checkSource(callerNames, file, text)), expected);
+        QCOMPARE(rows(checkBracketBalance(text)), rows(Reference::checkBracketBalance(text)));
+        QList<ZqSyntaxIssue> old, now;
+        Reference::checkPropertyAssignments(text, old);
+        checkPropertyAssignments(text, now);
+        QCOMPARE(rows(now), rows(old));
+        if (!hasBracketOrQuoteIssue(Reference::checkBracketBalance(text)))
+            ++unblocked;
+    }
+    // The later checks must have had their turn often.
+    QVERIFY2(unblocked > 1000, qPrintable(QString::number(unblocked)));
+}
+
+void TestSourceCheckDiff::edits()
+{
+    QRandomGenerator random(7);
+    for (int document = 0; document < 60; ++document) {
+        QString text = balanced(random, 40 + random.bounded(40));
+        SourceChecker checker;
+        QCOMPARE(rows(checker.check(callerNames, QStringLiteral("a.zc"), text)),
+                 rows(Reference::checkSource(callerNames, QStringLiteral("a.zc"), text)));
+        for (int edit = 0; edit < 40; ++edit) {
+            const int position = random.bounded(text.size() + 1);
+            int removed = qMin(int(random.bounded(6)), text.size() - position);
+            // A carriage return and its line feed stay together, as an editor keeps them.
+            if (removed > 0 && text.at(position + removed - 1) == QLatin1Char('\r'))
+                --removed;
+            QString inserted;
+            const int kind = random.bounded(4);
+            if (kind == 0)
+                inserted = fragments().at(random.bounded(fragments().size()));
+            else if (kind == 1)
+                inserted = QLatin1Char('\n')
+                    + balancedLines().at(random.bounded(balancedLines().size()));
+            else if (kind == 2)
+                inserted = QString(QChar(u'甲'));
+            if (position > 0 && text.at(position - 1) == QLatin1Char('\r'))
+                continue;
+            if (inserted.startsWith(QLatin1Char('\r')) || inserted.endsWith(QLatin1Char('\\')))
+                inserted += QLatin1Char(' ');
+            text.replace(position, removed, inserted);
+            const QStringList expected
+                = rows(Reference::checkSource(callerNames, QStringLiteral("a.zc"), text));
+            QCOMPARE(rows(checker.checkChange(callerNames, QStringLiteral("a.zc"), text, position,
+                                              removed, inserted.size())),
+                     expected);
+        }
+        // A change that does not fit the previous text falls back to a whole check.
+        QCOMPARE(rows(checker.checkChange(callerNames, QStringLiteral("a.zc"), text, 0, 5, 0)),
+                 rows(Reference::checkSource(callerNames, QStringLiteral("a.zc"), text)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSourceCheckDiff)
+#include "tst_sourcecheckdiff.moc"
