@@ -2,8 +2,9 @@
 // properties and methods, functions with loops, branches, switches and calls), and the memory the
 // syntax tree holds relative to the source size.
 //
-// Goals: lexing >= 40 MB/s and lexing plus parsing >= 10 MB/s of UTF-8 source, per-line cost at
-// 100k lines within 1.3x of 10k lines, tree memory under 60x the source size.
+// Goals: lexing >= 40 MB/s and lexing plus parsing with the tree's destruction >= 15 MB/s of UTF-8
+// source, per-line cost at 100k lines within 1.2x of 10k lines, tree memory under 60x the source
+// size. Every benchmark says in its label whether the tree's destruction is timed.
 
 #include "lexer.h"
 #include "parser.h"
@@ -65,6 +66,14 @@ QString generateSource(int lines)
     return source;
 }
 
+// Nanoseconds per source line, from the iterations and the time they took.
+benchmark::Counter nsPerLine(int lines)
+{
+    return benchmark::Counter(double(lines) * 1e-9,
+                              benchmark::Counter::kIsIterationInvariantRate
+                                  | benchmark::Counter::kInvert);
+}
+
 const QString &sourceFor(int lines)
 {
     static QString small = generateSource(10000);
@@ -83,9 +92,8 @@ void BM_Lex(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["lines"] = double(state.range(0));
-    state.counters["ns_per_line"] = benchmark::Counter(double(state.range(0)),
-                                                       benchmark::Counter::kIsIterationInvariantRate
-                                                           | benchmark::Counter::kInvert);
+    state.counters["ns_per_line"] = nsPerLine(int(state.range(0)));
+    state.SetLabel("token list freed inside the timing");
 }
 BENCHMARK(BM_Lex)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -106,11 +114,31 @@ void BM_LexParse(benchmark::State &state)
     if (!parser.errorList().isEmpty())
         state.SkipWithError(qPrintable(parser.errorList().first()));
     state.SetBytesProcessed(state.iterations() * bytes);
-    state.counters["ns_per_line"] = benchmark::Counter(double(state.range(0)),
-                                                       benchmark::Counter::kIsIterationInvariantRate
-                                                           | benchmark::Counter::kInvert);
+    state.counters["ns_per_line"] = nsPerLine(int(state.range(0)));
+    state.SetLabel("tree destruction outside the timing");
 }
 BENCHMARK(BM_LexParse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Lexing, parsing and freeing the tree: what one parse of a build costs.
+void BM_LexParseDestroy(benchmark::State &state)
+{
+    const QString &source = sourceFor(int(state.range(0)));
+    const qint64 bytes = source.toUtf8().size();
+    Lexer lexer;
+    Parser parser;
+    for (auto _ : state) {
+        lexer.setSource(source);
+        Parser::ASTNode *root = parser.parse(lexer.tokenize());
+        benchmark::DoNotOptimize(root);
+        delete root;
+    }
+    if (!parser.errorList().isEmpty())
+        state.SkipWithError(qPrintable(parser.errorList().first()));
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["ns_per_line"] = nsPerLine(int(state.range(0)));
+    state.SetLabel("tree destruction inside the timing");
+}
+BENCHMARK(BM_LexParseDestroy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Parsing alone, on a token list lexed beforehand.
 void BM_Parse(benchmark::State &state)
@@ -129,9 +157,8 @@ void BM_Parse(benchmark::State &state)
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * bytes);
-    state.counters["ns_per_line"] = benchmark::Counter(double(state.range(0)),
-                                                       benchmark::Counter::kIsIterationInvariantRate
-                                                           | benchmark::Counter::kInvert);
+    state.counters["ns_per_line"] = nsPerLine(int(state.range(0)));
+    state.SetLabel("tree destruction outside the timing");
 }
 BENCHMARK(BM_Parse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -67,7 +67,8 @@ static void BM_LexAndParse(benchmark::State &state)
         std::unique_ptr<Parser::ASTNode> root(parser.parse(lexer.tokenize()));
         benchmark::DoNotOptimize(root.get());
     }
-    state.SetBytesProcessed(state.iterations() * source.size() * 2);
+    state.SetBytesProcessed(state.iterations() * source.toUtf8().size());
+    state.SetLabel("tree destruction inside the timing");
 }
 BENCHMARK(BM_LexAndParse)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -87,7 +88,8 @@ static void BM_SemanticChecks(benchmark::State &state)
         benchmark::DoNotOptimize(errors);
     }
     state.counters["errors"] = errors.size();
-    state.SetBytesProcessed(state.iterations() * source.size() * 2);
+    state.SetBytesProcessed(state.iterations() * source.toUtf8().size());
+    state.SetLabel("checks only; the tree is made and freed outside the timing");
 }
 BENCHMARK(BM_SemanticChecks)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -13,7 +13,7 @@ static void BM_NormalizeClassShorthand(benchmark::State &state)
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(normalizeClassShorthand(text));
-    state.SetBytesProcessed(state.iterations() * text.size() * 2);
+    state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
 }
 BENCHMARK(BM_NormalizeClassShorthand)->Arg(100)->Arg(10000);
 

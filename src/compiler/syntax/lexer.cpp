@@ -282,7 +282,9 @@ void Lexer::setSource(const QString &text)
 Lexer::TokenList Lexer::tokenize()
 {
     TokenList tokens;
-    tokens.reserve((source.size() - pos) / 4 + 1);
+    // Z++ source runs at about one token per two or three UTF-16 units; growing a large vector
+    // step by step would copy it again and again.
+    tokens.reserve((source.size() - pos) / 2 + 2);
     NameTable table;
     names = &table;
     for (;;) {

@@ -5,9 +5,99 @@
 #include "parser.h"
 #include "parser_helpers.h"
 
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 using namespace ParserHelpers;
+
+// ---- Node memory ----
+
+namespace {
+
+// Put before every node: which arena the node lives in (null for a heap node). 16 bytes, so
+// that the node after it keeps the strictest alignment.
+struct alignas(16) NodeHeader
+{
+    Parser::ASTNode::Arena *arena;
+};
+static_assert(sizeof(NodeHeader) == 16, "node header keeps 16-byte alignment");
+
+} // namespace
+
+// Bump allocation in large blocks: a parse's nodes cost a handful of allocations instead of one
+// each, and they are given back together when the root goes.
+class Parser::ASTNode::Arena
+{
+public:
+    Arena() = default;
+    Arena(const Arena &) = delete;
+    Arena &operator=(const Arena &) = delete;
+    ~Arena()
+    {
+        for (void *block : blocks)
+            std::free(block);
+    }
+
+    void *allocate(std::size_t size)
+    {
+        size = (size + 15) & ~std::size_t(15);
+        if (size > left) {
+            const std::size_t blockSize = size > defaultBlock ? size : defaultBlock;
+            void *block = std::malloc(blockSize);
+            if (!block)
+                throw std::bad_alloc();
+            blocks.push_back(block);
+            next = static_cast<char *>(block);
+            left = blockSize;
+        }
+        void *memory = next;
+        next += size;
+        left -= size;
+        return memory;
+    }
+
+    // The arena new nodes of this thread come from while a parse runs, else null.
+    static thread_local Arena *current;
+    // The arena whose root has just been destroyed: operator delete of that root frees it.
+    static thread_local Arena *releasing;
+
+private:
+    static constexpr std::size_t defaultBlock = 256 * 1024;
+    std::vector<void *> blocks;
+    char *next = nullptr;
+    std::size_t left = 0;
+};
+
+thread_local Parser::ASTNode::Arena *Parser::ASTNode::Arena::current = nullptr;
+thread_local Parser::ASTNode::Arena *Parser::ASTNode::Arena::releasing = nullptr;
+
+void *Parser::ASTNode::operator new(std::size_t size)
+{
+    Arena *arena = Arena::current;
+    void *memory = arena ? arena->allocate(sizeof(NodeHeader) + size)
+                         : ::operator new(sizeof(NodeHeader) + size);
+    auto *header = new (memory) NodeHeader {arena};
+    return header + 1;
+}
+
+void Parser::ASTNode::operator delete(void *memory) noexcept
+{
+    if (!memory)
+        return;
+    NodeHeader *header = static_cast<NodeHeader *>(memory) - 1;
+    Arena *arena = header->arena;
+    if (!arena) {
+        ::operator delete(header);
+        return;
+    }
+    // An arena node's memory goes with its arena; the root's own deletion releases the arena,
+    // the root included (its destructor has already run).
+    if (arena == Arena::releasing) {
+        Arena::releasing = nullptr;
+        delete arena;
+    }
+}
 
 Parser::ASTNode::~ASTNode()
 {
@@ -43,6 +133,8 @@ Parser::ASTNode::~ASTNode()
         }
     }
     children.clear();
+    if (ownedArena)
+        Arena::releasing = ownedArena;
 }
 
 void Parser::ASTNode::deleteNode(ASTNode *node)
@@ -96,7 +188,19 @@ Parser::ASTNode *Parser::parse(const Lexer::TokenList &list)
         resetUserClasses();
     collectUserClasses();
     pos = 0;
-    ASTNode *root = parseProgram();
+    auto *arena = new ASTNode::Arena;
+    ASTNode *root = nullptr;
+    {
+        // The nodes of this parse come from its arena, also when an allocation fails midway.
+        struct Scope
+        {
+            ASTNode::Arena *outer = ASTNode::Arena::current;
+            explicit Scope(ASTNode::Arena *arena) { ASTNode::Arena::current = arena; }
+            ~Scope() { ASTNode::Arena::current = outer; }
+        } scope(arena);
+        root = parseProgram();
+    }
+    root->ownedArena = arena;
     userClassesStale = true;
     tokens.clear();
     parenMatch.clear();

@@ -133,6 +133,15 @@ public:
         // Deletes a node together with its subtree; null is allowed.
         static void deleteNode(ASTNode *node);
 
+        // Nodes made by Parser::parse come from one memory arena per parse, which the root of
+        // that parse owns and releases, in one step, when it is deleted; every other node (made
+        // by hand, by tests, by the translator) is an ordinary heap node. Both kinds may be mixed
+        // in one tree and are deleted the same way. A parser-made node must not outlive the
+        // root of its parse.
+        static void *operator new(std::size_t size);
+        static void operator delete(void *memory) noexcept;
+        class Arena;
+
         // The i-th child, or nullptr when i is out of range. Use it instead of children[i].
         ASTNode *child(int i) const
         {
@@ -151,6 +160,10 @@ public:
         QMap<QString, QString> attributes;
         int line = 0;
         int column = 0;
+
+    private:
+        friend class Parser;
+        Arena *ownedArena = nullptr; // on the root of a parse: the arena of its nodes
     };
 
     // One member of a class.

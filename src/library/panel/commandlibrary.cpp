@@ -258,6 +258,21 @@ QPixmap CommandLibrary::kindIcon(const QString &kind)
     return pixmap;
 }
 
+const QIcon &CommandLibrary::kindBadge(const QString &kind)
+{
+    // Four badges, painted once and shared by every item (an icon is implicitly shared).
+    static const QIcon badges[]
+        = {QIcon(kindIcon(QStringLiteral("class"))), QIcon(kindIcon(QStringLiteral("method"))),
+           QIcon(kindIcon(QStringLiteral("property"))), QIcon(kindIcon(QString()))};
+    if (kind == QLatin1String("class"))
+        return badges[0];
+    if (kind == QLatin1String("method"))
+        return badges[1];
+    if (kind == QLatin1String("property"))
+        return badges[2];
+    return badges[3];
+}
+
 QString CommandLibrary::commandToolTip(const CommandInfo &info)
 {
     // Catalogue texts are inserted escaped: a "<" in a syntax line would otherwise end the
@@ -294,7 +309,7 @@ QTreeWidgetItem *CommandLibrary::addCommandItem(QTreeWidgetItem *parent, const Q
 {
     QTreeWidgetItem *item = newChild(parent, text);
     item->setData(0, commandKeyRole, key);
-    item->setIcon(0, QIcon(kindIcon(kind)));
+    item->setIcon(0, kindBadge(kind));
     item->setToolTip(0, commandToolTip(info));
     return item;
 }

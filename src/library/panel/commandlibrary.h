@@ -8,6 +8,8 @@
 
 #include "catalogue.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QMap>
 #include <QPixmap>
 #include <QSet>
@@ -45,6 +47,8 @@ public:
     static QString itemKey(const QTreeWidgetItem *item);
     // The 16 by 16 badge of a kind word ("class", "method", "property", anything else).
     static QPixmap kindIcon(const QString &kind);
+    // The same badge as an icon, made once per kind and shared.
+    static const QIcon &kindBadge(const QString &kind);
     // The rich-text help of a record; every inserted text is escaped.
     static QString commandToolTip(const CommandInfo &info);
 
@@ -97,4 +101,7 @@ private:
     bool linkScrollPending = false;
     QTimer *linkTimer = nullptr;
     QString uiBackend;
+    // Pinyin initials of the texts and keys the search has met, so that a keystroke computes
+    // those of no name twice.
+    QHash<QString, QString> searchInitials;
 };

@@ -24,12 +24,22 @@ const QColor &linkColour()
     return colour;
 }
 
+const QString &initialsOf(const QString &text, QHash<QString, QString> &cache)
+{
+    auto it = cache.find(text);
+    if (it == cache.end())
+        it = cache.insert(text, pinyinInitials(text));
+    return it.value();
+}
+
 bool leafMatches(const QString &t, const QString &k, const QString &q,
-                 const QMap<QString, CommandInfo> &commands)
+                 const QMap<QString, CommandInfo> &commands, QHash<QString, QString> &initials)
 {
     if (t.contains(q, Qt::CaseInsensitive) || k.contains(q, Qt::CaseInsensitive))
         return true;
-    if (isAsciiLetterWord(q) && (matchesPinyinInitials(q, t) || matchesPinyinInitials(q, k)))
+    if (isAsciiLetterWord(q)
+        && (matchesPinyinInitials(q, t, initialsOf(t, initials))
+            || matchesPinyinInitials(q, k, initialsOf(k, initials))))
         return true;
     const auto record = commands.constFind(k);
     if (record != commands.constEnd() && record->description.contains(q, Qt::CaseInsensitive))
@@ -64,8 +74,10 @@ int CommandLibrary::filterItem(QTreeWidgetItem *item, const QString &query,
         int matches = 0;
         for (int i = 0; i < item->childCount(); ++i)
             matches += filterItem(item->child(i), query, commands);
-        item->setHidden(matches == 0);
-        if (matches > 0)
+        // Only changes reach the view: every call would make it lay its rows out again.
+        if (item->isHidden() != (matches == 0))
+            item->setHidden(matches == 0);
+        if (matches > 0 && !item->isExpanded())
             item->setExpanded(true);
         return matches;
     }
@@ -77,22 +89,28 @@ int CommandLibrary::filterItem(QTreeWidgetItem *item, const QString &query,
         item->setData(0, savedTextRole, text);
         original = text;
     }
-    const bool match = leafMatches(text, key, query, commands);
+    const bool match = leafMatches(text, key, query, commands, searchInitials);
     // A member shown without its class name gets the class back while it matches, so that
     // members of different classes can be told apart in the filtered tree.
-    if (match && text != key && key.contains(QLatin1Char('.')))
-        item->setText(
-            0, QStringLiteral("%1 (%2)").arg(original, key.left(key.indexOf(QLatin1Char('.')))));
-    item->setHidden(!match);
+    if (match && text != key && key.contains(QLatin1Char('.'))) {
+        const QString shown
+            = QStringLiteral("%1 (%2)").arg(original, key.left(key.indexOf(QLatin1Char('.'))));
+        if (shown != text)
+            item->setText(0, shown);
+    }
+    if (item->isHidden() != !match)
+        item->setHidden(!match);
     return match ? 1 : 0;
 }
 
 void CommandLibrary::clearFilter(QTreeWidgetItem *item)
 {
-    item->setHidden(false);
-    item->setExpanded(false);
+    if (item->isHidden())
+        item->setHidden(false);
+    if (item->isExpanded())
+        item->setExpanded(false);
     const QString original = item->data(0, savedTextRole).toString();
-    if (!original.isEmpty())
+    if (!original.isEmpty() && original != item->text(0))
         item->setText(0, original);
     for (int i = 0; i < item->childCount(); ++i)
         clearFilter(item->child(i));
