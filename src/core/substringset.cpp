@@ -111,8 +111,11 @@ SubstringSet::SubstringSet(const QStringList &needles)
             m_edgeTargets[e] = edges.at(e - begin).second;
         }
     }
-    m_rootTable.fill(-1, 0x10000);
-    for (int e = m_edgeStart.at(0); e < m_edgeStart.at(1); ++e)
+    // The direct table pays off only for a root with many children; a small set (the fixed rules,
+    // a few libraries) searches the root's edges like any other state's.
+    if (m_edgeStart.at(1) > 64)
+        m_rootTable.fill(-1, 0x10000);
+    for (int e = m_edgeStart.at(0); m_rootTable.size() > 0 && e < m_edgeStart.at(1); ++e)
         m_rootTable[m_edgeUnits.at(e)] = m_edgeTargets.at(e);
 
     // Failure links: the longest proper suffix of a state that is also a state. In breadth-first
@@ -140,7 +143,7 @@ SubstringSet::SubstringSet(const QStringList &needles)
 
 int SubstringSet::child(int state, ushort unit) const
 {
-    if (state == 0)
+    if (state == 0 && !m_rootTable.isEmpty())
         return m_rootTable.at(unit);
     const auto begin = m_edgeUnits.cbegin() + m_edgeStart.at(state);
     const auto end = m_edgeUnits.cbegin() + m_edgeStart.at(state + 1);

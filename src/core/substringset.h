@@ -30,7 +30,8 @@ private:
 
     // States in breadth-first order, 0 the root. The edges of state s are
     // m_edgeUnits/m_edgeTargets[m_edgeStart[s] .. m_edgeStart[s + 1]), sorted by unit; the
-    // root's are also in a direct table, as most characters of a text are looked up there.
+    // root's are also in a direct table when it has many, as most characters of a text are looked
+    // up there.
     QVector<int> m_edgeStart;
     QVector<ushort> m_edgeUnits;
     QVector<int> m_edgeTargets;

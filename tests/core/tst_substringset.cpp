@@ -32,6 +32,14 @@ void TestSubstringSet::answersLikeContains_data()
         << QStringList {"ab", "", "ab", "b"} << QStringLiteral("cab");
     QTest::newRow("nothing found") << QStringList {"abc", "bcd"} << QStringLiteral("abdbc");
     QTest::newRow("empty text") << QStringList {"a"} << QString();
+    // More first characters than the root's edge list is searched for: the direct table.
+    QStringList many;
+    for (int i = 0; i < 200; ++i)
+        many << QString(QChar(0x4E00 + i)) + QStringLiteral("命令");
+    many << QStringLiteral("一命") << QStringLiteral("命令") << QStringLiteral("令X");
+    QTest::newRow("many first characters")
+        << many
+        << QStringLiteral("丁命令 一命令X 乙命 ") + QChar(0x4E00 + 199) + QStringLiteral("命令");
     QTest::newRow("symbol calls") << QStringList {"ZQ_Beta_Run(", "ZQ_Beta(", "ZQ_Beta_Run"}
                                   << QStringLiteral("ZQ_Beta_Run (1); ZQ_Beta_Run2(2)");
 }
