@@ -105,36 +105,37 @@ QString dimensionWord(int n)
 
 } // namespace
 
-void SemanticRun::checkCallArguments(const Node *node, const Node *parent, int context)
+void SemanticRun::checkCallArguments(const Node *root)
 {
-    const DepthGuard guard(*this, context);
-    if (!node || guard.exceeded())
-        return;
-    const int here = contextLine(node, context);
-    if (node->type == Parser::NodeCall) {
-        if (node->children.isEmpty())
-            return;
-        checkCall(node, parent, lineFor(node, context));
-        for (const Node *child : node->children)
-            checkCallArguments(child, node, here);
-        return;
-    }
-    if (node->type == Parser::NodeAssignment)
-        checkAssignment(node, context);
-    else if (node->type == Parser::NodeDeclaration)
-        checkDeclaration(node, context);
-
-    // Inside a method, a plain call may name another method of the same class.
-    if (node->type == Parser::NodeFunction && node->hasFlag(QStringLiteral("classMethod"))) {
-        const QString outerClass = enclosingClass;
-        enclosingClass = node->attribute(QStringLiteral("className"));
-        for (const Node *child : node->children)
-            checkCallArguments(child, node, here);
-        enclosingClass = outerClass;
-        return;
-    }
-    for (const Node *child : node->children)
-        checkCallArguments(child, node, here);
+    // The class of each method being walked, innermost last (methods nest in classes only, but
+    // a class may be declared inside a method's body).
+    QStringList outerClasses;
+    const auto isMethod = [](const Node *node) {
+        return node->type == Parser::NodeFunction && node->hasFlag(QStringLiteral("classMethod"));
+    };
+    const auto enter = [&](const Node *node, const Node *parent, int context) {
+        if (node->type == Parser::NodeCall) {
+            if (node->children.isEmpty())
+                return false;
+            checkCall(node, parent, lineFor(node, context));
+            return true;
+        }
+        if (node->type == Parser::NodeAssignment)
+            checkAssignment(node, context);
+        else if (node->type == Parser::NodeDeclaration)
+            checkDeclaration(node, context);
+        // Inside a method, a plain call may name another method of the same class.
+        if (isMethod(node)) {
+            outerClasses.append(enclosingClass);
+            enclosingClass = node->attribute(QStringLiteral("className"));
+        }
+        return true;
+    };
+    const auto leave = [&](const Node *node) {
+        if (isMethod(node))
+            enclosingClass = outerClasses.takeLast();
+    };
+    walk(root, nullptr, 0, enter, leave);
 }
 
 void SemanticRun::checkCall(const Node *call, const Node *parent, int line)

@@ -93,7 +93,7 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
     if (!constants.isEmpty())
         constantsFile = QDir::cleanPath(QDir::fromNativeSeparators(constants));
     collectGlobals(root);
-    collectDeclarations(root, nullptr, warnings != nullptr, 0);
+    collectDeclarations(root, warnings != nullptr);
     userFunctionKeys = userFunctions.keys();
     std::sort(userFunctionKeys.begin(), userFunctionKeys.end());
     for (const QString &key : qAsConst(userFunctionKeys)) {
@@ -110,7 +110,7 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
 
     controlKinds = services.controlKindsByName();
 
-    checkCallArguments(root, nullptr, 0);
+    checkCallArguments(root);
 
     for (auto it = globalLines.cbegin(); it != globalLines.cend(); ++it) {
         if (it.value().size() < 2)
@@ -121,7 +121,7 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
 
     collectKnownNames(ownRegistry);
     QStringList nameErrors;
-    checkNames(root, nullptr, &nameErrors, 0);
+    checkNames(root, &nameErrors);
     errors.append(nameErrors);
 
     if (warnings) {
@@ -130,7 +130,7 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
                 warnings->append(Message::unusedGlobal(declaration.second, declaration.first));
         }
     }
-    checkFunctionsBelow(root, warnings, 0);
+    checkFunctionsBelow(root, warnings);
 
     if (tooDeepLine > 0)
         errors.append(Message::nestingTooDeep(tooDeepLine, maxWalkDepth));
@@ -158,59 +158,55 @@ void SemanticRun::collectKnownNames(const ClassRegistryMap &ownRegistry)
         knownNames.insert(it.key());
 }
 
-void SemanticRun::collectDeclarations(const Node *node, const Node *parent, bool collectUses,
-                                      int context)
+void SemanticRun::collectDeclarations(const Node *root, bool collectUses)
 {
-    const DepthGuard guard(*this, context);
-    if (!node || guard.exceeded())
-        return;
-    switch (node->type) {
-    case Parser::NodeFunction: {
-        const QString name = node->text.trimmed();
-        if (node->hasFlag(QStringLiteral("classMethod"))) {
-            const QString className = node->attribute(QStringLiteral("className"));
-            if (!className.isEmpty()) {
-                classMethods[className].insert(name, node);
-                if (name == QStringLiteral("构造"))
-                    classConstructors.insert(className, node);
+    walk(root, nullptr, 0, [&](const Node *node, const Node *parent, int) {
+        switch (node->type) {
+        case Parser::NodeFunction: {
+            const QString name = node->text.trimmed();
+            if (node->hasFlag(QStringLiteral("classMethod"))) {
+                const QString className = node->attribute(QStringLiteral("className"));
+                if (!className.isEmpty()) {
+                    classMethods[className].insert(name, node);
+                    if (name == QStringLiteral("构造"))
+                        classConstructors.insert(className, node);
+                }
+            } else if (!name.contains(QLatin1Char('.'))) {
+                userFunctions[name].append(node);
             }
-        } else if (!name.contains(QLatin1Char('.'))) {
-            userFunctions[name].append(node);
+            break;
         }
-        break;
-    }
-    case Parser::NodeClass:
-        for (const Node *child : node->children) {
-            if (child->type == Parser::NodeDeclaration
-                && child->hasFlag(QStringLiteral("classProperty")))
-                treePropertyNames.insert(child->text);
-        }
-        break;
-    case Parser::NodeIdentifier:
-        // Only uses of globals are wanted (for the unused-global warning); a constant of the
-        // constants file is used under its "#" name.
-        if (collectUses && !node->text.isEmpty() && !isCallee(node, parent)) {
-            if (globalNames.contains(node->text))
-                usedIdentifiers.insert(node->text);
-            else if (node->text.size() > 1 && node->text.startsWith(QLatin1Char('#'))
-                     && globalNames.contains(node->text.mid(1)))
-                usedIdentifiers.insert(node->text.mid(1));
-        }
-        break;
-    default:
-        if (collectUses) {
-            QSet<QString> header;
-            addHeaderVariables(node, &header);
-            for (const QString &name : qAsConst(header)) {
-                if (globalNames.contains(name))
-                    usedIdentifiers.insert(name);
+        case Parser::NodeClass:
+            for (const Node *child : node->children) {
+                if (child->type == Parser::NodeDeclaration
+                    && child->hasFlag(QStringLiteral("classProperty")))
+                    treePropertyNames.insert(child->text);
             }
+            break;
+        case Parser::NodeIdentifier:
+            // Only uses of globals are wanted (for the unused-global warning); a constant of the
+            // constants file is used under its "#" name.
+            if (collectUses && !node->text.isEmpty() && !isCallee(node, parent)) {
+                if (globalNames.contains(node->text))
+                    usedIdentifiers.insert(node->text);
+                else if (node->text.size() > 1 && node->text.startsWith(QLatin1Char('#'))
+                         && globalNames.contains(node->text.mid(1)))
+                    usedIdentifiers.insert(node->text.mid(1));
+            }
+            break;
+        default:
+            if (collectUses) {
+                QSet<QString> header;
+                addHeaderVariables(node, &header);
+                for (const QString &name : qAsConst(header)) {
+                    if (globalNames.contains(name))
+                        usedIdentifiers.insert(name);
+                }
+            }
+            break;
         }
-        break;
-    }
-    const int here = contextLine(node, context);
-    for (const Node *child : node->children)
-        collectDeclarations(child, node, collectUses, here);
+        return true;
+    });
 }
 
 namespace {
@@ -364,27 +360,77 @@ QString multiplicativeCategory(const QString &left, const QString &right)
 
 QString SemanticRun::expressionTypeCategory(const Node *node) const
 {
-    const DepthGuard guard(*this, 0);
-    if (!node || guard.exceeded())
+    // Arithmetic chains nest without bound ("1 + 1 + ..."), so their operands are evaluated on
+    // an explicit stack: each frame waits for its left operand, then its right one.
+    if (!arithmeticOperator(node))
+        return operandCategory(node);
+    struct Frame
+    {
+        const Node *node;
+        int stage; // operands started: 0, 1 (the left one) or 2 (both)
+        QString left; // the left operand's category once known
+    };
+    std::vector<Frame> stack;
+    stack.push_back({node, 0, QString()});
+    QString result; // the category of the operand finished last
+    while (!stack.empty()) {
+        Frame &top = stack.back();
+        if (top.stage < 2) {
+            const Node *operand = top.node->child(top.stage);
+            ++top.stage;
+            if (!arithmeticOperator(operand)) {
+                result = operandCategory(operand);
+            } else if (int(stack.size()) < maxWalkDepth) {
+                stack.push_back({operand, 0, QString()}); // `top` is not used after this
+                continue;
+            } else {
+                noteTooDeep(top.node->line);
+                result.clear();
+            }
+            if (top.stage == 1)
+                top.left = result;
+            continue;
+        }
+        result = arithmeticCategory(arithmeticOperator(top.node), top.left, result);
+        stack.pop_back();
+        if (!stack.empty() && stack.back().stage == 1)
+            stack.back().left = result;
+    }
+    return result;
+}
+
+char SemanticRun::arithmeticOperator(const Node *node)
+{
+    if (!node || node->type != Parser::NodeBinary)
+        return 0;
+    const QString op = node->text.trimmed();
+    if (op.size() != 1)
+        return 0;
+    const char c = op.at(0).toLatin1();
+    return c == '+' || c == '-' || c == '*' || c == '/' || c == '%' ? c : 0;
+}
+
+QString SemanticRun::arithmeticCategory(char op, const QString &left, const QString &right)
+{
+    if (op == '+' || op == '-') {
+        if (left == textCategory() || right == textCategory())
+            return textCategory();
+        if (left == decimalCategory() || right == decimalCategory())
+            return decimalCategory();
+        if (!left.isEmpty() || !right.isEmpty())
+            return integerCategory();
+        return QString();
+    }
+    return multiplicativeCategory(left, right);
+}
+
+QString SemanticRun::operandCategory(const Node *node) const
+{
+    if (!node)
         return QString();
     switch (node->type) {
     case Parser::NodeBinary: {
         const QString op = node->text.trimmed();
-        if (op == QLatin1String("+") || op == QLatin1String("-")) {
-            const QString left = expressionTypeCategory(node->child(0));
-            const QString right = expressionTypeCategory(node->child(1));
-            if (left == textCategory() || right == textCategory())
-                return textCategory();
-            if (left == decimalCategory() || right == decimalCategory())
-                return decimalCategory();
-            if (!left.isEmpty() || !right.isEmpty())
-                return integerCategory();
-            return QString();
-        }
-        if (op == QLatin1String("*") || op == QLatin1String("/") || op == QLatin1String("%")) {
-            return multiplicativeCategory(expressionTypeCategory(node->child(0)),
-                                          expressionTypeCategory(node->child(1)));
-        }
         if (op == QLatin1String("==") || op == QLatin1String("!=") || op == QLatin1String("<")
             || op == QLatin1String(">") || op == QLatin1String("<=") || op == QLatin1String(">="))
             return logicalCategory();

@@ -6,21 +6,27 @@
 
 namespace Semantic {
 
-void SemanticRun::checkFunctionsBelow(const Node *node, QStringList *warnings, int context)
+void SemanticRun::checkFunctionsBelow(const Node *root, QStringList *warnings)
 {
-    const DepthGuard guard(*this, context);
-    if (!node || guard.exceeded())
-        return;
-    if (node->type == Parser::NodeFunction) {
-        checkFunction(node, warnings, context);
-        return;
-    }
-    const int here = contextLine(node, context);
-    for (const Node *child : node->children)
-        checkFunctionsBelow(child, warnings, here);
+    walk(root, nullptr, 0, [&](const Node *node, const Node *, int context) {
+        if (node->type != Parser::NodeFunction)
+            return true;
+        // Functions declared inside a body come after it, in the order they are written, each
+        // followed by its own: a depth-first order kept on a list rather than by recursion.
+        QVector<QPair<const Node *, int>> pending {qMakePair(node, context)};
+        while (!pending.isEmpty()) {
+            const auto next = pending.takeLast();
+            const QList<const Node *> nested = checkFunction(next.first, warnings, next.second);
+            const int here = contextLine(next.first, next.second);
+            for (int i = nested.size() - 1; i >= 0; --i)
+                pending.append(qMakePair(nested.at(i), here));
+        }
+        return false;
+    });
 }
 
-void SemanticRun::checkFunction(const Node *function, QStringList *warnings, int context)
+QList<const Node *> SemanticRun::checkFunction(const Node *function, QStringList *warnings,
+                                               int context)
 {
     const int here = contextLine(function, context);
     const Node *body = nullptr;
@@ -51,40 +57,35 @@ void SemanticRun::checkFunction(const Node *function, QStringList *warnings, int
         }
     }
 
-    // Functions declared inside the body come after it, in the order they are written.
-    for (const Node *nested : qAsConst(scan.nested))
-        checkFunction(nested, warnings, here);
+    return scan.nested;
 }
 
-void SemanticRun::scanFunction(const Node *node, const Node *parent, bool inBody,
-                               FunctionScan *scan, int context) const
+void SemanticRun::scanFunction(const Node *root, const Node *rootParent, bool inBody,
+                               FunctionScan *scan, int rootContext) const
 {
-    const DepthGuard guard(*this, context);
-    if (guard.exceeded())
-        return;
-    // A function declared inside a body has returns and names of its own.
-    if (node->type == Parser::NodeFunction) {
-        scan->nested.append(node);
-        return;
-    }
-    const int here = contextLine(node, context);
-    if (node->type == Parser::NodeReturn && !node->children.isEmpty()) {
-        QString category = expressionTypeCategory(node->child(0));
-        if (category.isEmpty())
-            category = anyCategory();
-        scan->values.append(qMakePair(lineFor(node, context), category));
-    }
-    if (inBody && scan->collectNames) {
-        if (node->type == Parser::NodeDeclaration && !node->text.isEmpty())
-            scan->locals.append(qMakePair(node->text, lineFor(node, context)));
-        else if (node->type == Parser::NodeIdentifier && !node->text.isEmpty()
-                 && !isCallee(node, parent))
-            scan->used.insert(node->text);
-        else
-            addHeaderVariables(node, &scan->used);
-    }
-    for (const Node *child : node->children)
-        scanFunction(child, node, inBody, scan, here);
+    walk(root, rootParent, rootContext, [&](const Node *node, const Node *parent, int context) {
+        // A function declared inside a body has returns and names of its own.
+        if (node->type == Parser::NodeFunction) {
+            scan->nested.append(node);
+            return false;
+        }
+        if (node->type == Parser::NodeReturn && !node->children.isEmpty()) {
+            QString category = expressionTypeCategory(node->child(0));
+            if (category.isEmpty())
+                category = anyCategory();
+            scan->values.append(qMakePair(lineFor(node, context), category));
+        }
+        if (inBody && scan->collectNames) {
+            if (node->type == Parser::NodeDeclaration && !node->text.isEmpty())
+                scan->locals.append(qMakePair(node->text, lineFor(node, context)));
+            else if (node->type == Parser::NodeIdentifier && !node->text.isEmpty()
+                     && !isCallee(node, parent))
+                scan->used.insert(node->text);
+            else
+                addHeaderVariables(node, &scan->used);
+        }
+        return true;
+    });
 }
 
 void SemanticRun::checkReturns(const Node *function, const QString &name, const FunctionScan &scan,

@@ -18,6 +18,8 @@
 #include <QStringList>
 
 #include <deque>
+#include <utility>
+#include <vector>
 
 namespace Semantic {
 
@@ -53,6 +55,11 @@ public:
 
     // Expression categories.
     QString expressionTypeCategory(const Node *node) const;
+    // '+', '-', '*', '/' or '%' for a binary node of those operators, else 0.
+    static char arithmeticOperator(const Node *node);
+    static QString arithmeticCategory(char op, const QString &left, const QString &right);
+    // The category of any node that is not an arithmetic operation.
+    QString operandCategory(const Node *node) const;
     // Support libraries first, then the built-in catalogue; exact name, then its NFKC form. The
     // record lives as long as the run.
     const StdlibCommandInfo &lookupCommandInfo(const QString &name) const;
@@ -69,24 +76,26 @@ private:
     // The uncached look-up behind lookupCommandInfo.
     StdlibCommandInfo findCommandInfo(const QString &trimmedName) const;
 
-    class DepthGuard
+    // Visits `root` and the nodes below it in pre-order (a node before its children, the
+    // children in order) on an explicit stack: a deep tree costs heap, never the thread's stack,
+    // whatever the frame sizes of a build (a sanitizer's are several times larger).
+    // `enter(node, parent, context)` sees each non-null node with the line of its nearest
+    // enclosing node that has one, and returns whether to visit its children; `leave(node)`
+    // follows the children of a node entered with true. A node more than maxWalkDepth levels
+    // below `root` is not visited, and the run reports the first such line once.
+    template<typename Enter, typename Leave>
+    void walk(const Node *root, const Node *parent, int context, Enter &&enter,
+              Leave &&leave) const;
+    template<typename Enter>
+    void walk(const Node *root, const Node *parent, int context, Enter &&enter) const
     {
-    public:
-        DepthGuard(const SemanticRun &run, int line)
-            : run(run)
-        {
-            if (++run.walkDepth > maxWalkDepth && run.tooDeepLine == 0)
-                run.tooDeepLine = qMax(1, line);
-        }
-        ~DepthGuard() { --run.walkDepth; }
-        DepthGuard(const DepthGuard &) = delete;
-        DepthGuard &operator=(const DepthGuard &) = delete;
-        bool exceeded() const { return run.walkDepth > maxWalkDepth; }
-
-    private:
-        const SemanticRun &run;
-    };
-    mutable int walkDepth = 0;
+        walk(root, parent, context, std::forward<Enter>(enter), [](const Node *) {});
+    }
+    void noteTooDeep(int line) const
+    {
+        if (tooDeepLine == 0)
+            tooDeepLine = qMax(1, line);
+    }
     mutable int tooDeepLine = 0; // where a walk first stopped; 0 when none did
 
     // The line a message about `node` carries: its own line, else the first line below it, else
@@ -117,7 +126,7 @@ private:
     // Frame.
     // Functions, methods, class properties written in class bodies and, when asked, the names
     // used anywhere (not as a callee).
-    void collectDeclarations(const Node *node, const Node *parent, bool collectUses, int context);
+    void collectDeclarations(const Node *root, bool collectUses);
     void checkOverloads();
     // Every name a table declares (globals, controls, class properties, catalogue constants,
     // user functions, typed variables), for the undeclared-name check.
@@ -126,7 +135,7 @@ private:
     bool isProjectConstantLine(int line) const;
 
     // Scopes and names.
-    void checkNames(const Node *node, const Node *parent, QStringList *undeclared, int context);
+    void checkNames(const Node *root, QStringList *undeclared);
     void checkScopeDeclaration(const Node *node, int context);
     void checkIdentifier(const Node *node, QStringList *undeclared, int context);
 
@@ -139,15 +148,16 @@ private:
         QSet<QString> used;
         QList<const Node *> nested;
     };
-    void checkFunctionsBelow(const Node *node, QStringList *warnings, int context);
-    void checkFunction(const Node *function, QStringList *warnings, int context);
+    void checkFunctionsBelow(const Node *root, QStringList *warnings);
+    // Checks one function; returns the functions declared in its body, in order.
+    QList<const Node *> checkFunction(const Node *function, QStringList *warnings, int context);
     void scanFunction(const Node *node, const Node *parent, bool inBody, FunctionScan *scan,
                       int context) const;
     void checkReturns(const Node *function, const QString &name, const FunctionScan &scan,
                       int context);
 
     // Call arguments and initial values.
-    void checkCallArguments(const Node *node, const Node *parent, int context);
+    void checkCallArguments(const Node *root);
     void checkCall(const Node *call, const Node *parent, int line);
     void checkMemberCall(const Node *call, const QString &objectClass, const QString &name,
                          int line);
@@ -219,5 +229,48 @@ private:
     // Case-folded form of each global name to the first global declared in that form.
     QHash<QString, QString> globalsByFoldedName;
 };
+
+template<typename Enter, typename Leave>
+void SemanticRun::walk(const Node *root, const Node *parent, int context, Enter &&enter,
+                       Leave &&leave) const
+{
+    struct Frame
+    {
+        const Node *node;
+        const Node *parent;
+        int context;
+        int next; // index of the next child to visit; -1 before the node is entered
+    };
+    std::vector<Frame> stack;
+    stack.push_back({root, parent, context, -1});
+    while (!stack.empty()) {
+        Frame &top = stack.back();
+        if (top.next < 0) {
+            if (!top.node) {
+                stack.pop_back();
+                continue;
+            }
+            if (int(stack.size()) > maxWalkDepth) {
+                noteTooDeep(top.context);
+                stack.pop_back();
+                continue;
+            }
+            if (!enter(top.node, top.parent, top.context)) {
+                stack.pop_back();
+                continue;
+            }
+            top.next = 0;
+        }
+        if (top.next < top.node->children.size()) {
+            const Node *node = top.node;
+            const Node *child = node->children.at(top.next++);
+            const int here = contextLine(node, top.context);
+            stack.push_back({child, node, here, -1}); // `top` is not used after this
+        } else {
+            leave(top.node);
+            stack.pop_back();
+        }
+    }
+}
 
 } // namespace Semantic

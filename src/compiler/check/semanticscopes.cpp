@@ -51,38 +51,37 @@ void SemanticRun::NameScope::insert(const QString &name)
 
 // One walk for both name checks: declarations twice in one scope or named like a global go to
 // the run's errors; undeclared identifiers go to `undeclared`, which the run appends after them.
-void SemanticRun::checkNames(const Node *node, const Node *parent, QStringList *undeclared,
-                             int context)
+void SemanticRun::checkNames(const Node *root, QStringList *undeclared)
 {
-    const DepthGuard guard(*this, context);
-    if (!node || guard.exceeded())
-        return;
-    const bool scoped = opensScope(node);
-    if (scoped) {
-        declarationScopes.append(QMap<QString, QList<int>>());
-        nameScopes.append(NameScope());
-        if (node->type == Parser::NodeFunction) {
-            for (const Node *child : node->children) {
-                if (child->type == Parser::NodeIdentifier)
-                    nameScopes.last().insert(child->text);
+    const auto enter = [&](const Node *node, const Node *parent, int context) {
+        const bool scoped = opensScope(node);
+        if (scoped) {
+            declarationScopes.append(QMap<QString, QList<int>>());
+            nameScopes.append(NameScope());
+            if (node->type == Parser::NodeFunction) {
+                for (const Node *child : node->children) {
+                    if (child->type == Parser::NodeIdentifier)
+                        nameScopes.last().insert(child->text);
+                }
             }
         }
-    }
-    const int here = contextLine(node, context);
-    if (node->type == Parser::NodeDeclaration && !node->text.isEmpty()
-        && !declarationScopes.isEmpty()) {
-        checkScopeDeclaration(node, context);
-        nameScopes.last().insert(node->text);
-    } else if (node->type == Parser::NodeIdentifier && !node->text.isEmpty()
-               && !isCallee(node, parent)) {
-        checkIdentifier(node, undeclared, context);
-    }
-    for (const Node *child : node->children)
-        checkNames(child, node, undeclared, here);
-    if (scoped) {
-        declarationScopes.removeLast();
-        nameScopes.removeLast();
-    }
+        if (node->type == Parser::NodeDeclaration && !node->text.isEmpty()
+            && !declarationScopes.isEmpty()) {
+            checkScopeDeclaration(node, context);
+            nameScopes.last().insert(node->text);
+        } else if (node->type == Parser::NodeIdentifier && !node->text.isEmpty()
+                   && !isCallee(node, parent)) {
+            checkIdentifier(node, undeclared, context);
+        }
+        return true;
+    };
+    const auto leave = [&](const Node *node) {
+        if (opensScope(node)) {
+            declarationScopes.removeLast();
+            nameScopes.removeLast();
+        }
+    };
+    walk(root, nullptr, 0, enter, leave);
 }
 
 void SemanticRun::checkScopeDeclaration(const Node *node, int context)

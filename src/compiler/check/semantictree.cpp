@@ -3,6 +3,8 @@
 #include "semanticmessages.h"
 #include "semanticsyntax.h"
 
+#include <QVector>
+
 namespace Semantic {
 
 QString memberAccessPath(const Parser::ASTNode *node)
@@ -85,14 +87,23 @@ bool isEmptyArgument(const Parser::ASTNode *node)
 
 int arrayLiteralDepth(const Parser::ASTNode *node)
 {
+    // Breadth first, one level of nested literals at a time, without recursion.
     if (!node || node->type != Parser::NodeArrayLiteral)
         return 0;
-    int deepest = 0;
-    for (const Parser::ASTNode *element : node->children) {
-        if (element && element->type == Parser::NodeArrayLiteral)
-            deepest = qMax(deepest, arrayLiteralDepth(element));
+    int depth = 0;
+    QVector<const Parser::ASTNode *> level {node};
+    while (!level.isEmpty()) {
+        ++depth;
+        QVector<const Parser::ASTNode *> next;
+        for (const Parser::ASTNode *literal : qAsConst(level)) {
+            for (const Parser::ASTNode *element : literal->children) {
+                if (element && element->type == Parser::NodeArrayLiteral)
+                    next.append(element);
+            }
+        }
+        level.swap(next);
     }
-    return 1 + deepest;
+    return depth;
 }
 
 } // namespace Semantic

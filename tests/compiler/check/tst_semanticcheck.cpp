@@ -6,6 +6,7 @@
 #include "semantictesting.h"
 #include "semantictree.h"
 
+#include <QThread>
 #include <QtTest>
 
 using namespace SemanticTesting;
@@ -52,6 +53,8 @@ private slots:
     void propertyLiterals();
     void treeRoutinesAndCatalogueNames();
     void veryLongExpressionChain();
+    void deepTreesOnSmallThread_data();
+    void deepTreesOnSmallThread();
     void examplePrograms_data();
     void examplePrograms();
 };
@@ -552,6 +555,67 @@ void TestSemanticCheck::veryLongExpressionChain()
     QCOMPARE(shorter.check(),
              QStringList {Semantic::Message::wrongReturnCategory(
                  2, QStringLiteral("f"), QStringLiteral("文本"), QStringLiteral("整数"))});
+}
+
+void TestSemanticCheck::deepTreesOnSmallThread_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("expected");
+
+    // The walks recursed: a 1 MB thread overflowed at about 6,500 levels in a release build, and
+    // the 32 MB build thread under AddressSanitizer. Any depth the parser accepts is now either
+    // checked or refused with the one nesting message, whatever the stack.
+    const auto chain = [](int links, const QString &type) {
+        QString text = QStringLiteral("函数 f() 返回 %1 {\n 返回 1").arg(type);
+        for (int i = 0; i < links; ++i)
+            text += QStringLiteral(" + 1");
+        return text + QStringLiteral("\n}");
+    };
+    QTest::newRow("chain just below the limit")
+        << chain(Semantic::SemanticRun::maxWalkDepth - 10, QStringLiteral("文本"))
+        << QStringList {Semantic::Message::wrongReturnCategory(
+               2, QStringLiteral("f"), QStringLiteral("文本"), QStringLiteral("整数"))};
+    QTest::newRow("chain far beyond the limit")
+        << chain(20 * Semantic::SemanticRun::maxWalkDepth, QStringLiteral("整数"))
+        << QStringList {Semantic::Message::nestingTooDeep(2, Semantic::SemanticRun::maxWalkDepth)};
+
+    // Blocks, parentheses, calls and method bodies nested as deep as the parser allows, with a
+    // long chain at the bottom and an error to find there.
+    QString nested = QStringLiteral("类 甲 {\n 方法 m(整数 a) 返回 整数 {\n");
+    const int levels = 160;
+    for (int i = 0; i < levels; ++i)
+        nested += QStringLiteral("如果 (a > %1) {\n").arg(i);
+    nested += QStringLiteral("输出(");
+    for (int i = 0; i < levels; ++i)
+        nested += QStringLiteral("(");
+    nested += QStringLiteral("a");
+    for (int i = 0; i < 5000; ++i)
+        nested += QStringLiteral(" + a");
+    for (int i = 0; i < levels; ++i)
+        nested += QStringLiteral(")");
+    nested += QStringLiteral(", 未定义)\n");
+    for (int i = 0; i < levels; ++i)
+        nested += QStringLiteral("}\n");
+    nested += QStringLiteral(" 返回 a\n }\n}");
+    QTest::newRow("deep nesting of every kind")
+        << nested
+        << QStringList {Semantic::Message::undeclaredIdentifier(
+               levels + 3, QStringLiteral("未定义"), QString())};
+}
+
+void TestSemanticCheck::deepTreesOnSmallThread()
+{
+    QFETCH(QString, source);
+    QFETCH(QStringList, expected);
+    ParsedProgram program(source);
+    QCOMPARE(program.parseErrors(), QStringList());
+    QStringList errors;
+    QStringList warnings;
+    std::unique_ptr<QThread> thread(QThread::create([&] { errors = program.check(&warnings); }));
+    thread->setStackSize(1024 * 1024);
+    thread->start();
+    QVERIFY(thread->wait(120000));
+    QCOMPARE(errors, expected);
 }
 
 void TestSemanticCheck::examplePrograms_data()
