@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #ifndef Q_OS_WIN
@@ -57,6 +58,30 @@ QStringList wineCommand(const QString &exe, QProcessEnvironment &env)
         return {QStringLiteral("wine")};
     env.insert(QStringLiteral("WINELOADER"), wine64Loader());
     return {wine64Loader()};
+}
+
+// Removes what an interrupted first boot left in `prefix`, so that the boot starts afresh. A
+// folder that holds files but none of wine's is not a prefix and is left alone: the prefix
+// path may come from the environment.
+bool clearUnfinishedPrefix(const QString &prefix, QString *error)
+{
+    QDir dir(prefix);
+    if (!dir.exists())
+        return true;
+    const QStringList entries
+        = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (entries.isEmpty())
+        return true;
+    const bool wineMade = entries.contains(QStringLiteral("system.reg"))
+        || entries.contains(QStringLiteral("drive_c"))
+        || entries.contains(QStringLiteral("dosdevices"))
+        || entries.contains(QStringLiteral(".update-timestamp"));
+    if (wineMade && dir.removeRecursively())
+        return true;
+    if (error)
+        *error = wineMade ? QStringLiteral("无法清除未完成的 wine 环境：%1").arg(prefix)
+                          : QStringLiteral("wine 环境目录不是 wine 环境，未改动：%1").arg(prefix);
+    return false;
 }
 #endif
 } // namespace
@@ -147,8 +172,11 @@ bool ensureWinePrefix(const QString &winePrefix, QString *error, int timeoutMs)
     return true;
 #else
     const QString prefix = winePrefix.isEmpty() ? defaultWinePrefix() : winePrefix;
+    // wineboot writes system.reg early, so a first run interrupted half-way left a prefix that
+    // looked complete forever. Only the stamp written after a finished boot counts.
+    const QString stamp = winePrefixStamp(prefix);
     const QString marker = prefix + QStringLiteral("/system.reg");
-    if (QFileInfo::exists(marker))
+    if (QFileInfo::exists(stamp))
         return true;
     QDir().mkpath(QFileInfo(prefix).absolutePath());
     QLockFile lock(prefix + QStringLiteral(".lock"));
@@ -158,8 +186,10 @@ bool ensureWinePrefix(const QString &winePrefix, QString *error, int timeoutMs)
             *error = QStringLiteral("等待 wine 环境创建超时：%1").arg(prefix);
         return false;
     }
-    if (QFileInfo::exists(marker))
+    if (QFileInfo::exists(stamp))
         return true;
+    if (!clearUnfinishedPrefix(prefix, error))
+        return false;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     addWineEnvironment(env, prefix);
     QProcess boot;
@@ -186,14 +216,26 @@ bool ensureWinePrefix(const QString &winePrefix, QString *error, int timeoutMs)
     server.setProcessEnvironment(env);
     server.start(QStringLiteral("wineserver"), {QStringLiteral("-w")});
     server.waitForFinished(timeoutMs);
-    if (!QFileInfo::exists(marker)) {
+    if (!finished || boot.exitStatus() != QProcess::NormalExit || !QFileInfo::exists(marker)) {
         if (error)
             *error = QStringLiteral("wine 环境创建失败：%1\n%2")
                          .arg(prefix, QString::fromLocal8Bit(boot.readAll()));
         return false;
     }
+    QSaveFile done(stamp);
+    if (!done.open(QIODevice::WriteOnly) || done.write("complete\n") < 0 || !done.commit()) {
+        if (error)
+            *error = QStringLiteral("无法写入 wine 环境标记：%1").arg(stamp);
+        return false;
+    }
     return true;
 #endif
+}
+
+QString winePrefixStamp(const QString &winePrefix)
+{
+    const QString prefix = winePrefix.isEmpty() ? defaultWinePrefix() : winePrefix;
+    return prefix + QStringLiteral("/.zelqora-prefix-complete");
 }
 
 QStringList missingLaunchTools()

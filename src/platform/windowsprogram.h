@@ -28,8 +28,12 @@ ProgramLaunch windowsProgramLaunch(const QString &exe, const QStringList &args,
                                    const QString &winePrefix = QString());
 
 // Creates the wine prefix once (a lock file keeps concurrent callers from creating it twice).
-// Returns true at once when it exists; on failure sets *error to a Chinese message.
+// Returns true at once when a finished prefix exists (its stamp, winePrefixStamp, is written
+// after a complete boot); a prefix left unfinished by an interrupted boot is removed and made
+// again. On failure sets *error to a Chinese message.
 bool ensureWinePrefix(const QString &winePrefix, QString *error, int timeoutMs = 180000);
+// The file that marks a prefix as completely made; empty prefix means defaultWinePrefix().
+QString winePrefixStamp(const QString &winePrefix);
 
 // The machine a PE executable is built for, read from its headers.
 enum class PeMachine { Unknown, X86, X64 };
