@@ -57,6 +57,32 @@ static QStringList stringList(const QJsonValue &value)
     return list;
 }
 
+static void indexReturnType(QHash<QString, QString> &index, const BuiltinCommandRecord &record)
+{
+    const QString returnType = record.info.returnType.trimmed();
+    const QString name = record.writtenName.trimmed();
+    if (returnType.isEmpty() || name.isEmpty())
+        return;
+    QStringList keys {name};
+    for (const QString &alias : record.aliases) {
+        if (!alias.trimmed().isEmpty())
+            keys.append(alias.trimmed());
+    }
+    for (const QString &key : qAsConst(keys)) {
+        index.insert(key, returnType);
+        index.insert(nfkc(key), returnType);
+    }
+}
+
+QString BuiltinCommandCatalogue::returnTypeOf(const QString &name) const
+{
+    const QString key = name.trimmed();
+    if (key.isEmpty())
+        return QString();
+    const auto it = returnTypes.constFind(key);
+    return it != returnTypes.constEnd() ? *it : returnTypes.value(nfkc(key));
+}
+
 bool parseBuiltinCommandsJson(const QString &path, BuiltinCommandCatalogue &catalogue)
 {
     catalogue = BuiltinCommandCatalogue();
@@ -98,6 +124,7 @@ bool parseBuiltinCommandsJson(const QString &path, BuiltinCommandCatalogue &cata
         record.type = object.value(QStringLiteral("type")).toString();
 
         catalogue.commands.insert(info.name, info);
+        indexReturnType(catalogue.returnTypes, record);
         catalogue.records.append(record);
     }
 

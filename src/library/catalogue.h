@@ -11,6 +11,7 @@
 // (StdlibLoader::developerFolderSearch), like the stdlib folders there: whoever controls the
 // working folder must not redefine the language's commands.
 
+#include <QHash>
 #include <QMap>
 #include <QMetaType>
 #include <QString>
@@ -48,8 +49,15 @@ struct BuiltinCommandCatalogue
     QString sourcePath; // the file the records came from; empty when nothing loaded
     QVector<BuiltinCommandRecord> records; // every record with a non-empty "name", file order
     QMap<QString, CommandInfo> commands; // by cut name; a later record of a name replaces it
+    // Return type as written (trimmed) under the trimmed written name, its NFKC form, and each
+    // alias with its NFKC form, for the records that give both a name and a return type; a later
+    // record replaces an earlier one.
+    QHash<QString, QString> returnTypes;
 
     bool isLoaded() const { return !commands.isEmpty(); }
+    // The return type of a command, looked up by the trimmed name, then by its NFKC form; empty
+    // when the catalogue has none ("整数", "无", "逻辑: 成功返回真" ...).
+    QString returnTypeOf(const QString &name) const;
 };
 
 Q_DECLARE_METATYPE(CommandInfo)

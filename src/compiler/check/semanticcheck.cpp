@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "semanticmessages.h"
 #include "semanticrun.h"
+#include "semantictree.h"
 #include "semantictypes.h"
 #include "stdlibloader.h"
 
@@ -12,6 +13,11 @@
 #include <algorithm>
 
 namespace Semantic {
+
+QString expressionTooDeepMessage(int line)
+{
+    return Message::nestingTooDeep(line, maxExpressionDepth);
+}
 
 namespace {
 
@@ -317,43 +323,6 @@ QString propertyReadCategory(const QString &member)
     if (containsAnyOf(p, {"数组"}, {"array"}))
         return arrayCategory();
     return QString();
-}
-
-QString literalCategory(const Node *node)
-{
-    const QString lt = node->attribute(QStringLiteral("literalType")).trimmed();
-    if (lt == QLatin1String("float"))
-        return decimalCategory();
-    const QString typed = literalTypeCategory(lt);
-    if (!typed.isEmpty())
-        return typed;
-    const QString s = node->text.trimmed();
-    bool ok = false;
-    s.toLongLong(&ok, 10);
-    if (ok)
-        return integerCategory();
-    s.toDouble(&ok);
-    if (ok)
-        return decimalCategory();
-    if (s == QStringLiteral("真") || s == QStringLiteral("假") || s == QLatin1String("true")
-        || s == QLatin1String("false"))
-        return logicalCategory();
-    return textCategory();
-}
-
-// Category of "*", "/" and "%": integers stay integers (C++ integer arithmetic), a decimal
-// operand makes a decimal, and an operand of unknown or run-time type leaves the result open.
-QString multiplicativeCategory(const QString &left, const QString &right)
-{
-    if (left == decimalCategory() || right == decimalCategory())
-        return decimalCategory();
-    if (left == anyCategory() || right == anyCategory())
-        return anyCategory();
-    const bool leftInteger = left.isEmpty() || left == integerCategory();
-    const bool rightInteger = right.isEmpty() || right == integerCategory();
-    if (leftInteger && rightInteger)
-        return left.isEmpty() && right.isEmpty() ? QString() : integerCategory();
-    return decimalCategory();
 }
 
 } // namespace

@@ -13,6 +13,15 @@
 
 namespace Semantic {
 
+// The deepest expression nesting a build accepts. Chains of operators and members nest on their
+// left side as deep as the source is long; the check refuses a tree deeper than this with
+// expressionTooDeepMessage, and the translator, which follows such chains without recursion,
+// stops at the same depth with the same message.
+constexpr int maxExpressionDepth = 10000;
+
+// "表达式嵌套过深（超过 10000 层）…", beginning with the line when `line` is at least 1.
+QString expressionTooDeepMessage(int line);
+
 QStringList runSemanticChecks(const Parser::ASTNode *root, QStringList *warnings,
                               const SemanticCheckServices &services);
 

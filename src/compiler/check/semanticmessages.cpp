@@ -361,11 +361,10 @@ QString arrayFromOther(int line, const QString &name)
 
 QString nestingTooDeep(int line, int limit)
 {
-    return at(line,
-              QStringLiteral(
-                  "表达式嵌套过深（超过 %1 层），无法完成编译前检查。\n💡 提示：请把过长的表达式"
-                  "拆成几条语句。")
-                  .arg(limit));
+    const QString text = QStringLiteral("表达式嵌套过深（超过 %1 层），无法完成编译前检查。\n💡 "
+                                        "提示：请把过长的表达式拆成几条语句。")
+                             .arg(limit);
+    return line >= 1 ? at(line, text) : text;
 }
 
 } // namespace Message

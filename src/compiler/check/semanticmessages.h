@@ -86,7 +86,7 @@ QString arrayDimensionMismatch(int line, const QString &name, const QString &dec
                                const QString &actual);
 QString arrayFromOther(int line, const QString &name);
 
-// A tree too deep to walk to its end.
+// A tree too deep to walk to its end; without the line prefix for a line below 1.
 QString nestingTooDeep(int line, int limit);
 
 } // namespace Message

@@ -5,6 +5,7 @@
 
 #include "checkservices.h"
 #include "parser.h"
+#include "semanticcheck.h"
 #include "semanticsyntax.h"
 #include "sourcetext.h"
 #include "stdlibrecords.h"
@@ -68,7 +69,7 @@ public:
 
     // Deepest descent of a walk. Chains of binary operators nest on one side without limit, so
     // the walks stop there instead of running out of stack, and the run reports it once.
-    static constexpr int maxWalkDepth = 10000;
+    static constexpr int maxWalkDepth = maxExpressionDepth;
 
 private:
     using NameLines = QList<QPair<QString, int>>;

@@ -2,6 +2,7 @@
 
 #include "semanticmessages.h"
 #include "semanticsyntax.h"
+#include "semantictypes.h"
 
 #include <QVector>
 
@@ -83,6 +84,28 @@ bool isEmptyArgument(const Parser::ASTNode *node)
         return false;
     const QString lt = node->attribute(QStringLiteral("literalType"));
     return lt == QLatin1String("empty") || (lt.isEmpty() && node->text.isEmpty());
+}
+
+QString literalCategory(const Parser::ASTNode *node)
+{
+    const QString lt = node->attribute(QStringLiteral("literalType")).trimmed();
+    if (lt == QLatin1String("float"))
+        return decimalCategory();
+    const QString typed = literalTypeCategory(lt);
+    if (!typed.isEmpty())
+        return typed;
+    const QString s = node->text.trimmed();
+    bool ok = false;
+    s.toLongLong(&ok, 10);
+    if (ok)
+        return integerCategory();
+    s.toDouble(&ok);
+    if (ok)
+        return decimalCategory();
+    if (s == QStringLiteral("真") || s == QStringLiteral("假") || s == QLatin1String("true")
+        || s == QLatin1String("false"))
+        return logicalCategory();
+    return textCategory();
 }
 
 int arrayLiteralDepth(const Parser::ASTNode *node)

@@ -1,7 +1,7 @@
 #pragma once
 
-// Small syntax-tree routines of the pre-generation check: property literals, empty arguments,
-// array-literal depth.
+// Small syntax-tree routines of the pre-generation check, shared with the translator: property
+// literals, empty arguments, literal categories, member paths, array-literal depth.
 
 #include "parser.h"
 
@@ -21,6 +21,10 @@ int diagnosticLine(int line, const Parser::ASTNode *a, const Parser::ASTNode *b)
 
 // True for a null node, an argument slot left empty and an empty literal.
 bool isEmptyArgument(const Parser::ASTNode *node);
+
+// Category of a literal node: its "literalType" first ("float" counting as a decimal), else what
+// its text reads as (integer, decimal, logical word, otherwise text).
+QString literalCategory(const Parser::ASTNode *node);
 
 // Nesting depth of array and brace literals (0 for any other node).
 int arrayLiteralDepth(const Parser::ASTNode *node);

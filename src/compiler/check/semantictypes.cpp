@@ -94,6 +94,19 @@ bool categoryAccepts(const QString &expected, const QString &actual)
     return expected == decimalCategory() && actual == integerCategory();
 }
 
+QString multiplicativeCategory(const QString &left, const QString &right)
+{
+    if (left == decimalCategory() || right == decimalCategory())
+        return decimalCategory();
+    if (left == anyCategory() || right == anyCategory())
+        return anyCategory();
+    const bool leftInteger = left.isEmpty() || left == integerCategory();
+    const bool rightInteger = right.isEmpty() || right == integerCategory();
+    if (leftInteger && rightInteger)
+        return left.isEmpty() && right.isEmpty() ? QString() : integerCategory();
+    return decimalCategory();
+}
+
 bool isEncodingConstantName(const QString &name)
 {
     const QString t = name.trimmed();

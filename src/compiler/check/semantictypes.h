@@ -61,6 +61,11 @@ QString paramTypeWordCategory(const QString &paramType);
 // slot (its real type is only known at run time); unknown on either side always fits.
 bool categoryAccepts(const QString &expected, const QString &actual);
 
+// Category of "*", "/" and "%" over the categories of the two operands: integers stay integers
+// (C++ integer arithmetic), a decimal operand makes a decimal, and an operand of run-time type
+// (通用) leaves the result 通用. Empty when both operands are unknown.
+QString multiplicativeCategory(const QString &left, const QString &right);
+
 // Whether `text` contains one of the `exact` words (case-sensitive) or one of the `anyCase` words
 // (ASCII, in any letter case).
 bool containsAnyOf(const QString &text, std::initializer_list<const char *> exact,

@@ -37,6 +37,7 @@ void CodeGenerator::resetForBuild()
     hasDesign = false;
     // A snapshot of an earlier build must not outlive it; the build sets its own.
     stdlibRegistry.reset();
+    programIndexCache.reset();
 }
 
 void CodeGenerator::setClassRegistry(const ClassRegistryMap &registry)

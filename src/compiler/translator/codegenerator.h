@@ -29,6 +29,7 @@
 
 #include <memory>
 
+struct StdlibCommandInfo;
 struct StdlibRegistry;
 
 // One parameter of a user function in `CodeGenerator::userFunctionParams`.
@@ -115,6 +116,108 @@ public:
     // Adds to `classRegistry` the user classes defined in the source text.
     void scanUserClassDefinitions(const QString &source);
 
+    // === statements, expressions and types ===
+    // Every translation below reads nodes only. A null node gives an empty text. Bodies are
+    // written four spaces per level, each line ended by "\n"; expressions come without
+    // indentation or line break. Problems are appended to `errors` and translation goes on.
+    //
+    // Chains of operators, members, calls and indexes nest on their left side as deep as the
+    // source is long. The expression walks follow such a left spine with a heap stack, never by
+    // recursion, and stop beyond Semantic::maxExpressionDepth with the check's message; all other
+    // nesting is bounded by the parser.
+
+    // --- statements (statements.cpp) ---
+
+    // The statements of a block, one after another, without braces.
+    QString translateStatementList(const Parser::ASTNode *node, int level);
+    // One statement; declarations, returns and expression statements with a line above 0 end
+    // with " // ZQ_LINE:" and the line, which the tool-chain diagnostics read back.
+    QString translateStatement(const Parser::ASTNode *node, int level);
+    // The expression of an expression statement and ";" on one line (no marker).
+    QString translateExpressionStatement(const Parser::ASTNode *node, int level);
+
+    // --- declarations (declarations.cpp) ---
+
+    // One declaration line (no marker). Records the variable's type, its class or its being a
+    // dictionary, and reports initialisers of the wrong shape or type.
+    QString translateDeclaration(const Parser::ASTNode *node, int level);
+    // The C++ class of a class-instance declaration, or an empty text.
+    QString classInstanceCppClass(const Parser::ASTNode *node) const;
+
+    // --- conditions, if, while and loops (controlflow.cpp) ---
+
+    // A condition: "=" at its top, or under its "&&" and "||", is written "==".
+    QString translateCondition(const Parser::ASTNode *node);
+    QString translateIf(const Parser::ASTNode *node, int level);
+    QString translateWhile(const Parser::ASTNode *node, int level);
+    // The six loop forms of `loopType` ("count" when missing).
+    QString translateLoop(const Parser::ASTNode *node, int level);
+
+    // --- selection, for-each and array literals (selection.cpp) ---
+
+    // A chain of comparisons against the selector, saved once, inside braces of its own.
+    QString translateSwitchStatement(const Parser::ASTNode *node, int level);
+    // An index loop from 0 over the array's elements, inside braces of its own.
+    QString translateForEachLoop(const Parser::ASTNode *node, int level);
+    // A brace initialiser of std::vector<ZQ_Any> (rows of them for nested literals).
+    QString translateArrayLiteral(const Parser::ASTNode *node);
+
+    // --- expressions (expressions.cpp) ---
+
+    QString translateExpression(const Parser::ASTNode *node);
+    QString translateTernary(const Parser::ASTNode *node);
+    QString translateIdentifier(const Parser::ASTNode *node);
+    QString translateInfix(const Parser::ASTNode *node);
+    QString translateUnary(const Parser::ASTNode *node);
+    // x[k]: a dictionary read for a dictionary variable and a text key, else an array read.
+    QString translateIndexAccess(const Parser::ASTNode *node);
+
+    // --- type inference (typeinference.cpp) ---
+
+    // The Z++ type word of an expression (整数, 小数, 文本, 逻辑, 数组, 二维数组, 三维数组, 字节集,
+    // 句柄, 对象); 通用 when it cannot be told. Never empty.
+    QString inferExpressionType(const Parser::ASTNode *node);
+    // Canonical type of the first declaration of a variable or parameter in the program, or
+    // an empty text.
+    QString findDeclaredType(const QString &name) const;
+    // Canonical result type of the first matching function definition: a method of the class
+    // when `className` is given, else a free function; an empty text when none says.
+    QString findFunctionReturnType(const QString &name, const QString &className) const;
+
+    // --- argument types (argumenttypes.cpp) ---
+
+    // Compares each argument's inferred type with the parameter type of the support-library
+    // record and appends one message per argument that does not fit. `line` below 1: none.
+    void checkCommandArgumentTypes(const QString &name,
+                                   const QList<const Parser::ASTNode *> &arguments,
+                                   const StdlibCommandInfo &record, int line);
+
+    // --- C++ types of type words (typemapping.cpp) ---
+
+    // The C++ type of a type word of this program: the classes of the registry first (library
+    // classes as their runtime class, user classes as their struct name), then the shared table
+    // of typemapping.h. One rule for parameters and results; only 空 and, for a result, an
+    // absent type give void.
+    QString cppParameterType(const QString &typeWord) const;
+    QString cppResultType(const QString &typeWord) const;
+    // The C++ type of a class named by a type word, or an empty text when it names no class.
+    QString classTypeToCpp(const QString &typeWord) const;
+
+    // --- control property reads (propertyreads.cpp) ---
+
+    // The getter call reading `property` of the control `handle`, or an empty text when the name
+    // is no readable property.
+    static QString translatePropertyRead(const QString &handle, const QString &property);
+
+    // --- calls and member access (calls.cpp) ---
+
+    QString translateCall(const Parser::ASTNode *node);
+    QString translateMemberAccess(const Parser::ASTNode *node);
+
+    // --- assignments (assignments.cpp) ---
+
+    QString translatePropertyAssignment(const Parser::ASTNode *node);
+
     // --- state, in this order ---
 
     QList<ZQ::DesignComponent> mainWindowComponents; // per build
@@ -145,8 +248,52 @@ public:
     // reads a copy after generation; a non-empty list fails the build.
     QStringList errors;
 
+    // Sets the program root and drops what was indexed over the previous tree.
+    void setProgramRoot(Parser::ASTNode *root);
+
 private:
     void loadNameTables();
+
+    // === statements, expressions and types: internals ===
+
+    // What a left-spine walk carries up from one level to the next.
+    struct SpineValue
+    {
+        QString text; // the C++ text
+        QString type; // the inferred type; filled only where a two-operand parent needs it
+        bool textLead = false; // startsWithTextLiteral of the node
+    };
+    // The child whose translation the node's own is built on, followed by the expression walk
+    // instead of recursion; null for a node translated on its own.
+    const Parser::ASTNode *expressionSpineChild(const Parser::ASTNode *node) const;
+    // The node's translation from the translation of its spine child.
+    SpineValue translateOnSpine(const Parser::ASTNode *node, const SpineValue &child,
+                                bool parentNeedsType);
+    // The node's translation when it has no spine child (the dispatch of translateExpression).
+    QString translateExpressionNode(const Parser::ASTNode *node);
+    QString infixText(const Parser::ASTNode *node, const SpineValue &left,
+                      const QString &rightType);
+    QString indexAccessText(const Parser::ASTNode *node, const QString &indexed);
+    // Inference of a node that is not an arithmetic operator (no spine).
+    QString inferNodeType(const Parser::ASTNode *node);
+    QString inferCallType(const Parser::ASTNode *node);
+    QString inferIdentifierType(const Parser::ASTNode *node);
+    // The condition of a node that is not "&&" or "||" over two operands.
+    QString translateConditionNode(const Parser::ASTNode *node);
+    // Appends the too-deep message once (it may come from inference and translation alike).
+    void reportExpressionTooDeep(const Parser::ASTNode *top, const Parser::ASTNode *bottom);
+
+    // Calls and member accesses on the expression spine (calls.cpp): the spine child of a call
+    // or member access, and its translation given the spine child's (ignored when it has none).
+    const Parser::ASTNode *callSpineChild(const Parser::ASTNode *node) const;
+    const Parser::ASTNode *memberAccessSpineChild(const Parser::ASTNode *node) const;
+    QString translateCallOn(const Parser::ASTNode *node, const QString &spineText);
+    QString translateMemberAccessOn(const Parser::ASTNode *node, const QString &spineText);
+
+    // Declarations and function definitions of `programRoot`, indexed by name on first use.
+    struct ProgramIndex;
+    const ProgramIndex &programIndex() const;
+    mutable std::shared_ptr<ProgramIndex> programIndexCache;
 
     // commandNameMap keyed by the NFKC form of each key, the first key in key order winning:
     // the last resort of command resolution, built with the table.
@@ -162,6 +309,10 @@ QString controlKindName(int type);
 bool hasCustomBackColor(const QMap<QString, QVariant> &properties);
 // Four spaces per nesting level.
 QString indentSpaces(int level);
+
+// Whether a declaration declares a class instance (`isClassInstance` "true" in any case or "1",
+// or a `cppClass` other than "auto") (declarations.cpp).
+bool isClassInstanceDeclaration(const Parser::ASTNode *node);
 
 // The canonical word of an alternative command name; otherwise the name itself, trimmed and in
 // NFKC form (commandresolution.cpp).

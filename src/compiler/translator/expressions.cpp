@@ -1,0 +1,365 @@
+// Expression translation: the dispatcher with its left-spine walk, the conditional operator,
+// identifiers, two- and one-operand operators and index access.
+
+#include "codegenerator.h"
+
+#include "identifiers.h"
+#include "literals.h"
+#include "semanticcheck.h"
+#include "sourcetext.h"
+#include "typeinference.h"
+
+#include <QtDebug>
+
+#include <vector>
+
+namespace {
+
+using Node = Parser::ASTNode;
+
+const QString textType = QStringLiteral("文本");
+const QString decimalType = QStringLiteral("小数");
+
+// The control-kind words that names formed from a kind and a number begin with, in the order
+// they are tried.
+const QStringList &controlKindWords()
+{
+    static const QStringList words
+        = QString::fromUtf8("按钮 标签 文本框 多行文本框 富文本框 复选框 单选按钮 下拉框 "
+                            "列表框 分组框 进度条 滑块 面板 选项卡 树形视图 列表视图 "
+                            "表格视图 图片框")
+              .split(QLatin1Char(' '));
+    return words;
+}
+
+// The rest of the name after a control-kind word when that rest is all decimal digits, else
+// an empty text.
+QString numberAfterKindWord(const QString &name, const QString &nameForm, const QString &word)
+{
+    QString suffix;
+    if (name.startsWith(word))
+        suffix = name.mid(word.size());
+    else if (nameForm.startsWith(nfkc(word)))
+        suffix = nameForm.mid(nfkc(word).size());
+    else
+        return QString();
+    for (const QChar c : qAsConst(suffix)) {
+        if (!c.isDigit())
+            return QString();
+    }
+    return suffix;
+}
+
+// "#RGB" or "#RRGGBB" as the runtime's colour value; empty for any other text.
+QString colourLiteral(const QString &name)
+{
+    if (!name.startsWith(QLatin1Char('#')) || name.size() <= 1)
+        return QString();
+    const QString digits = name.mid(1);
+    if (digits.size() != 3 && digits.size() != 6)
+        return QString();
+    for (const QChar c : digits) {
+        const ushort u = c.unicode();
+        if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')))
+            return QString();
+    }
+    int rgb[3];
+    for (int i = 0; i < 3; ++i) {
+        rgb[i] = digits.size() == 6 ? digits.mid(i * 2, 2).toInt(nullptr, 16)
+                                    : digits.mid(i, 1).toInt(nullptr, 16) * 17;
+    }
+    return QStringLiteral("(int)(COLORREF)RGB(%1,%2,%3)").arg(rgb[0]).arg(rgb[1]).arg(rgb[2]);
+}
+
+bool isLiteralOf(const Node *node, const char *literalType)
+{
+    return node && node->type == Parser::NodeLiteral
+        && node->attribute(QStringLiteral("literalType")) == QLatin1String(literalType);
+}
+
+} // namespace
+
+void CodeGenerator::reportExpressionTooDeep(const Parser::ASTNode *top,
+                                            const Parser::ASTNode *bottom)
+{
+    const int line = top->line > 0 ? top->line : (bottom && bottom->line > 0 ? bottom->line : 0);
+    const QString message = Semantic::expressionTooDeepMessage(line);
+    if (!errors.contains(message))
+        errors.append(message);
+}
+
+const Parser::ASTNode *CodeGenerator::expressionSpineChild(const Parser::ASTNode *node) const
+{
+    switch (node->type) {
+    case Parser::NodeBinary:
+    case Parser::NodeIndex:
+        return node->children.size() >= 2 ? node->child(0) : nullptr;
+    case Parser::NodeCall:
+        return callSpineChild(node);
+    case Parser::NodeMember:
+        return memberAccessSpineChild(node);
+    default:
+        return nullptr;
+    }
+}
+
+QString CodeGenerator::translateExpression(const Parser::ASTNode *node)
+{
+    if (!node)
+        return QString();
+    std::vector<const Node *> spine; // from `node` down
+    const Node *bottom = node;
+    while (const Node *next = expressionSpineChild(bottom)) {
+        if (int(spine.size()) >= Semantic::maxExpressionDepth) {
+            reportExpressionTooDeep(node, next);
+            return QString();
+        }
+        spine.push_back(bottom);
+        bottom = next;
+    }
+    SpineValue value;
+    value.text = translateExpressionNode(bottom);
+    if (spine.empty())
+        return value.text;
+    if (spine.back()->type == Parser::NodeBinary) {
+        value.type = inferExpressionType(bottom);
+        value.textLead = startsWithTextLiteral(bottom);
+    }
+    for (auto it = spine.crbegin(); it != spine.crend(); ++it) {
+        const auto parent = it + 1;
+        const bool parentNeedsType
+            = parent != spine.crend() && (*parent)->type == Parser::NodeBinary;
+        value = translateOnSpine(*it, value, parentNeedsType);
+    }
+    return value.text;
+}
+
+CodeGenerator::SpineValue CodeGenerator::translateOnSpine(const Parser::ASTNode *node,
+                                                          const SpineValue &child,
+                                                          bool parentNeedsType)
+{
+    SpineValue value;
+    switch (node->type) {
+    case Parser::NodeBinary: {
+        const QString op = node->text;
+        const QString trimmed = op.trimmed();
+        const bool arithmetic = trimmed == QLatin1String("+") || trimmed == QLatin1String("-")
+            || trimmed == QLatin1String("*") || trimmed == QLatin1String("/")
+            || trimmed == QLatin1String("%");
+        const bool wantsRight = op == QLatin1String("+") || op == QLatin1String("%")
+            || (parentNeedsType && arithmetic);
+        const QString rightType = wantsRight ? inferExpressionType(node->child(1)) : QString();
+        value.text = infixText(node, child, rightType);
+        if (parentNeedsType)
+            value.type = binaryOperatorType(trimmed, child.type, rightType);
+        value.textLead = op == QLatin1String("+") && child.textLead;
+        return value;
+    }
+    case Parser::NodeIndex:
+        value.text = indexAccessText(node, child.text);
+        break;
+    case Parser::NodeCall:
+        value.text = translateCallOn(node, child.text);
+        break;
+    case Parser::NodeMember:
+        value.text = translateMemberAccessOn(node, child.text);
+        break;
+    default:
+        break;
+    }
+    if (parentNeedsType)
+        value.type = inferExpressionType(node);
+    return value;
+}
+
+QString CodeGenerator::translateExpressionNode(const Parser::ASTNode *node)
+{
+    switch (node->type) {
+    case Parser::NodeBinary:
+        // Only reached without a spine child: fewer than two operands, or a null left one.
+        if (node->children.size() < 2)
+            return QString();
+        return infixText(node, SpineValue(), inferExpressionType(node->child(1)));
+    case Parser::NodeUnary:
+        return translateUnary(node);
+    case Parser::NodeConditional:
+        return translateTernary(node);
+    case Parser::NodeCall:
+        return translateCallOn(node, QString());
+    case Parser::NodeMember:
+        return translateMemberAccessOn(node, QString());
+    case Parser::NodeIndex:
+        return node->children.size() < 2 ? QString() : indexAccessText(node, QString());
+    case Parser::NodeAssignment:
+        return translatePropertyAssignment(node);
+    case Parser::NodeIdentifier:
+        return translateIdentifier(node);
+    case Parser::NodeLiteral:
+        return translateStringLiteral(node);
+    case Parser::NodeArrayLiteral:
+        return translateArrayLiteral(node);
+    default:
+        return QString();
+    }
+}
+
+QString CodeGenerator::translateTernary(const Parser::ASTNode *node)
+{
+    if (!node || node->children.size() < 3)
+        return QString();
+    return QLatin1Char('(') + translateCondition(node->child(0)) + QStringLiteral(" ? ")
+        + translateExpression(node->child(1)) + QStringLiteral(" : ")
+        + translateExpression(node->child(2)) + QLatin1Char(')');
+}
+
+QString CodeGenerator::translateInfix(const Parser::ASTNode *node)
+{
+    return node && node->type == Parser::NodeBinary ? translateExpression(node) : QString();
+}
+
+QString CodeGenerator::infixText(const Parser::ASTNode *node, const SpineValue &left,
+                                 const QString &rightType)
+{
+    const Node *rightNode = node->child(1);
+    const QString right = translateExpression(rightNode);
+    const QString &op = node->text;
+    if (op == QLatin1String("+")) {
+        if (left.textLead && isLiteralOf(rightNode, "int"))
+            return QLatin1Char('(') + left.text + QStringLiteral(" + (long long)(") + right
+                + QStringLiteral("))");
+        if (left.type == textType || rightType == textType)
+            return QStringLiteral("(ZQ_ToOutputStr(") + left.text
+                + QStringLiteral(") + ZQ_ToOutputStr(") + right + QStringLiteral("))");
+    } else if (op == QLatin1String("%") && (left.type == decimalType || rightType == decimalType)) {
+        return QStringLiteral("(std::fmod((double)(") + left.text + QStringLiteral("), (double)(")
+            + right + QStringLiteral(")))");
+    }
+    return QLatin1Char('(') + left.text + QLatin1Char(' ') + op + QLatin1Char(' ') + right
+        + QLatin1Char(')');
+}
+
+QString CodeGenerator::translateUnary(const Parser::ASTNode *node)
+{
+    if (!node || node->children.isEmpty())
+        return QString();
+    const Node *operand = node->child(0);
+    const QString x = translateExpression(operand);
+    const QString &op = node->text;
+    if (node->attribute(QStringLiteral("postfix")) == QLatin1String("true"))
+        return x + op;
+    if (op == QLatin1String("!") || op == QStringLiteral("非")) {
+        const bool compound = operand
+            && (operand->type == Parser::NodeBinary || operand->type == Parser::NodeConditional
+                || operand->type == Parser::NodeAssignment);
+        return compound ? QStringLiteral("!(") + x + QLatin1Char(')') : QLatin1Char('!') + x;
+    }
+    // "- -5" must not become the decrement operator "--5".
+    const bool joins = !op.isEmpty() && !x.isEmpty() && x.at(0) == op.at(op.size() - 1)
+        && (x.at(0) == QLatin1Char('-') || x.at(0) == QLatin1Char('+'));
+    return joins ? op + QLatin1Char(' ') + x : op + x;
+}
+
+QString CodeGenerator::translateIndexAccess(const Parser::ASTNode *node)
+{
+    return node && node->type == Parser::NodeIndex ? translateExpression(node) : QString();
+}
+
+QString CodeGenerator::indexAccessText(const Parser::ASTNode *node, const QString &indexed)
+{
+    const Node *key = node->child(1);
+    const QString index = translateExpression(key);
+    const Node *object = node->child(0);
+    if (object && object->type == Parser::NodeIdentifier) {
+        const QString name = object->text.trimmed();
+        const QString identifier = sanitizeIdentifier(name);
+        if ((jsonObjectVariables.contains(identifier) || jsonObjectVariables.contains(name))
+            && isLiteralOf(key, "string"))
+            return QStringLiteral("ZQ_DictGet(") + identifier + QStringLiteral(", ") + index
+                + QLatin1Char(')');
+    }
+    return QStringLiteral("ZQ_ArrayGet(") + indexed + QStringLiteral(", ") + index
+        + QLatin1Char(')');
+}
+
+QString CodeGenerator::translateIdentifier(const Parser::ASTNode *node)
+{
+    if (!node)
+        return QString();
+    const QString &n = node->text;
+    const QString k = nfkc(n).trimmed();
+
+    // 1. Members of the user class whose method is being written.
+    if (!currentClassMembers.isEmpty()
+        && (currentClassMembers.contains(n) || currentClassMembers.contains(k)))
+        return sanitizeIdentifier(n);
+
+    // 2. A name that looks like a designer's default name but matches no control.
+    if (!controlHandleNames.contains(n) && !controlHandleNames.contains(k)) {
+        for (const QString &word : controlKindWords()) {
+            if (!numberAfterKindWord(n, k, word).isEmpty()) {
+                qWarning().noquote()
+                    << QStringLiteral(
+                           "[组件 ID] "
+                           "疑似纯数字后缀的控件名「%1」，请确认设计器命名是否与脚本一致。")
+                           .arg(n);
+            }
+        }
+    }
+
+    // 3. Controls of the window whose handler is being written.
+    if (!currentHandlerObject.trimmed().isEmpty()) {
+        const QString handle = resolveControlHandle(currentHandlerObject, n);
+        if (!handle.isEmpty())
+            return handle;
+    }
+
+    // 4. and 5. Registered control and window names.
+    for (const QString &key : {n, k}) {
+        const auto it = controlHandleNames.constFind(key);
+        if (it != controlHandleNames.constEnd())
+            return *it;
+    }
+    const QString mainWindow = QStringLiteral("主窗口");
+    if ((k == nfkc(mainWindow) || n == mainWindow) && controlHandleNames.contains(mainWindow))
+        return controlHandleNames.value(mainWindow);
+
+    // 6. Variables and parameters.
+    if (node->attributes.contains(QStringLiteral("paramType"))
+        || node->attributes.contains(QStringLiteral("varType")) || varTypes.contains(n)
+        || varTypes.contains(k) || varTypes.contains(sanitizeIdentifier(n))
+        || varTypes.contains(sanitizeIdentifier(k)))
+        return sanitizeIdentifier(n);
+
+    // 7. Commands and constants of the name table.
+    for (const QString &key : {n, k}) {
+        const auto it = commandNameMap.constFind(key);
+        if (it != commandNameMap.constEnd())
+            return *it;
+    }
+
+    // 8. Controls of any window.
+    const QString control = resolveControlByName(n, currentHandlerObject);
+    if (!control.isEmpty()) {
+        usedHandleVariables.insert(control);
+        return control;
+    }
+
+    // 9. Colour literals.
+    const QString colour = colourLiteral(n);
+    if (!colour.isEmpty())
+        return colour;
+
+    // 10. A control-kind word and a number: the handle the designer would give it.
+    for (const QString &word : controlKindWords()) {
+        if (!numberAfterKindWord(n, k, word).isEmpty()) {
+            const QString handle = controlHandleName(sanitizeIdentifier(n));
+            usedHandleVariables.insert(handle);
+            return handle;
+        }
+    }
+
+    // 11. Anything else is an identifier of its own.
+    if (n.startsWith(QLatin1Char('#')) && n.size() > 1)
+        return sanitizeIdentifier(n.mid(1));
+    return sanitizeIdentifier(n);
+}

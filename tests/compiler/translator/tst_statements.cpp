@@ -1,0 +1,92 @@
+// The statement dispatcher, the simple statements and the source-line marker.
+
+#include "codegenerator.h"
+#include "translatortesting.h"
+
+#include <QtTest>
+
+using namespace TranslatorTesting;
+
+class TestStatements : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void statements_data();
+    void statements();
+};
+
+void TestStatements::statements_data()
+{
+    QTest::addColumn<TreeBuilder>("build");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("null") << TreeBuilder([] { return nullptr; }) << 1 << QString();
+    for (int kind : {Parser::NodeProgram, Parser::NodeFunction, Parser::NodeClass, Parser::NodeCase,
+                     Parser::NodeDefault, Parser::NodeBinary, Parser::NodeCall,
+                     Parser::NodeIdentifier, Parser::NodeLiteral}) {
+        QTest::addRow("kind %d is no statement", kind) << TreeBuilder([kind] {
+            return nodeOf(kind, u("x"), {num("1"), num("2")}, {}, 3);
+        }) << 1 << QString();
+    }
+    QTest::newRow("return without value, marked")
+        << TreeBuilder([] { return nodeOf(Parser::NodeReturn, QString(), {}, {}, 7); }) << 2
+        << u("        return; // ZQ_LINE:7\n");
+    QTest::newRow("return without line")
+        << TreeBuilder([] { return nodeOf(Parser::NodeReturn); }) << 2 << u("        return;\n");
+    QTest::newRow("return with value, further children ignored") << TreeBuilder([] {
+        return nodeOf(Parser::NodeReturn, QString(), {id("x"), id("y")}, {}, 8);
+    }) << 0 << u("return x; // ZQ_LINE:8\n");
+    QTest::newRow("return of an empty translation keeps its frame") << TreeBuilder([] {
+        return nodeOf(Parser::NodeReturn, QString(), {nodeOf(Parser::NodeProgram)}, {}, 9);
+    }) << 1 << u("    return ; // ZQ_LINE:9\n");
+    QTest::newRow("break never marked")
+        << TreeBuilder([] { return nodeOf(Parser::NodeBreak, QString(), {}, {}, 4); }) << 3
+        << u("            break;\n");
+    QTest::newRow("continue never marked")
+        << TreeBuilder([] { return nodeOf(Parser::NodeContinue, QString(), {}, {}, 4); }) << 1
+        << u("    continue;\n");
+    QTest::newRow("expression statement")
+        << TreeBuilder([] { return statement(assign(id("x"), num("1")), 12); }) << 1
+        << u("    x = 1; // ZQ_LINE:12\n");
+    QTest::newRow("expression statement without children") << TreeBuilder([] {
+        return nodeOf(Parser::NodeExpressionStatement, QString(), {}, {}, 12);
+    }) << 1 << QString();
+    QTest::newRow("expression statement of nothing keeps its frame")
+        << TreeBuilder([] { return statement(nodeOf(Parser::NodeProgram), 13); }) << 1
+        << u("    ; // ZQ_LINE:13\n");
+    QTest::newRow("declaration marked")
+        << TreeBuilder([] { return decl("x", "intptr_t", num("5"), 12); }) << 1
+        << u("    intptr_t x = 5; // ZQ_LINE:12\n");
+    QTest::newRow("a multi-line statement is marked at its end")
+        << TreeBuilder(
+               [] { return statement(assign(id("s"), str(QString(8001, QLatin1Char('a')))), 14); })
+        << 0
+        << u("s = ([&]()->std::wstring{\n    std::wstring __zq_s;\n    __zq_s.reserve(8001);\n"
+             "    __zq_s += L\"")
+            + QString(8000, QLatin1Char('a'))
+            + u("\";\n    __zq_s += L\"a\";\n    return __zq_s;\n})(); // ZQ_LINE:14\n");
+    QTest::newRow("nested blocks are flattened, each statement marked") << TreeBuilder([] {
+        return block({statement(assign(id("a"), num("1")), 2),
+                      block({statement(assign(id("b"), num("2")), 3), block({})}),
+                      nodeOf(Parser::NodeBreak, QString(), {}, {}, 4)});
+    }) << 1 << u("    a = 1; // ZQ_LINE:2\n    b = 2; // ZQ_LINE:3\n    break;\n");
+    QTest::newRow("if statement carries no marker of its own") << TreeBuilder([] {
+        return nodeOf(Parser::NodeIf, QString(),
+                      {id("c"), block({statement(assign(id("a"), num("1")), 6)})}, {}, 5);
+    }) << 0 << u("if (c) {\n    a = 1; // ZQ_LINE:6\n}\n");
+}
+
+void TestStatements::statements()
+{
+    QFETCH(TreeBuilder, build);
+    QFETCH(int, level);
+    QFETCH(QString, expected);
+    CodeGenerator translator;
+    const Tree tree(build());
+    QCOMPARE(translator.translateStatement(tree.get(), level), expected);
+}
+
+QTEST_GUILESS_MAIN(TestStatements)
+#include "tst_statements.moc"
