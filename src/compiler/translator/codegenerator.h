@@ -281,7 +281,7 @@ private:
     // The condition of a node that is not "&&" or "||" over two operands.
     QString translateConditionNode(const Parser::ASTNode *node);
     // Appends the too-deep message once (it may come from inference and translation alike).
-    void reportExpressionTooDeep(const Parser::ASTNode *top, const Parser::ASTNode *bottom);
+    void reportExpressionTooDeep(const Parser::ASTNode *top);
 
     // Calls and member accesses on the expression spine (calls.cpp): the spine child of a call
     // or member access, and its translation given the spine child's (ignored when it has none).

@@ -61,7 +61,7 @@ QString CodeGenerator::translateCondition(const Parser::ASTNode *node)
     const Node *bottom = node;
     while (isLogicalPair(bottom)) {
         if (int(spine.size()) >= Semantic::maxExpressionDepth) {
-            reportExpressionTooDeep(node, bottom);
+            reportExpressionTooDeep(node);
             return QString();
         }
         spine.push_back(bottom);

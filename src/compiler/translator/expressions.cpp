@@ -79,10 +79,12 @@ bool isLiteralOf(const Node *node, const char *literalType)
 
 } // namespace
 
-void CodeGenerator::reportExpressionTooDeep(const Parser::ASTNode *top,
-                                            const Parser::ASTNode *bottom)
+void CodeGenerator::reportExpressionTooDeep(const Parser::ASTNode *top)
 {
-    const int line = top->line > 0 ? top->line : (bottom && bottom->line > 0 ? bottom->line : 0);
+    // The chain's own line, else that of its leftmost operand (operators carry none).
+    int line = top->line;
+    for (const Node *n = top; line <= 0 && n; n = n->child(0))
+        line = n->line;
     const QString message = Semantic::expressionTooDeepMessage(line);
     if (!errors.contains(message))
         errors.append(message);
@@ -111,7 +113,7 @@ QString CodeGenerator::translateExpression(const Parser::ASTNode *node)
     const Node *bottom = node;
     while (const Node *next = expressionSpineChild(bottom)) {
         if (int(spine.size()) >= Semantic::maxExpressionDepth) {
-            reportExpressionTooDeep(node, next);
+            reportExpressionTooDeep(node);
             return QString();
         }
         spine.push_back(bottom);

@@ -33,15 +33,17 @@ QString translateStringLiteral(const Parser::ASTNode *node)
         return QString();
     if (node->attribute(QStringLiteral("literalType")) != QLatin1String("string"))
         return node->text;
+    // Room for a whole chunk, or for the whole text escaped when that is shorter.
+    const int room = qMin(maxLiteralChunk + 32, node->text.size() * 2 + 2);
     QStringList chunks;
     QString chunk;
-    chunk.reserve(maxLiteralChunk + 32);
+    chunk.reserve(room);
     for (const QChar unit : node->text) {
         const QString piece = escapeLiteralChar(unit);
         if (!chunk.isEmpty() && chunk.size() + piece.size() > maxLiteralChunk) {
             chunks << chunk;
-            chunk.clear();
-            chunk.reserve(maxLiteralChunk + 32);
+            chunk = QString();
+            chunk.reserve(room);
         }
         chunk += piece;
     }

@@ -241,7 +241,7 @@ QString CodeGenerator::inferExpressionType(const Parser::ASTNode *node)
     const Node *bottom = node;
     while (bottom && bottom->type == Parser::NodeBinary && isArithmetic(bottom->text.trimmed())) {
         if (int(spine.size()) >= Semantic::maxExpressionDepth) {
-            reportExpressionTooDeep(node, bottom);
+            reportExpressionTooDeep(node);
             return anyType;
         }
         spine.push_back(bottom);

@@ -1,0 +1,146 @@
+// Long left-deep chains: as deep as the check lets them through, they translate on a small
+// stack; deeper ones give the check's one message.
+
+#include "codegenerator.h"
+#include "lexer.h"
+#include "semanticcheck.h"
+#include "translatortesting.h"
+
+#include <QThread>
+#include <QtTest>
+
+using namespace TranslatorTesting;
+
+namespace {
+
+constexpr int allowedDepth = 9999;
+
+// x + 1 + 1 ... with `levels` operators, each the left operand of the next.
+Node *sumChain(int levels)
+{
+    Node *chain = id("x");
+    for (int i = 0; i < levels; ++i)
+        chain = bin("+", chain, num("1"));
+    return chain;
+}
+
+// a.m.m ... with `levels` member accesses.
+Node *memberChain(int levels)
+{
+    Node *chain = id("a");
+    for (int i = 0; i < levels; ++i)
+        chain = member(chain, "m");
+    return chain;
+}
+
+// a = 1 && a = 1 ... with `levels` logical operators.
+Node *conditionChain(int levels)
+{
+    Node *chain = assign(id("a"), num("1"));
+    for (int i = 0; i < levels; ++i)
+        chain = bin("&&", chain, assign(id("a"), num("1")));
+    return chain;
+}
+
+// Runs `work` on a thread with a 1 MB stack, as small as a worker thread's stack gets.
+void onSmallStack(const std::function<void()> &work)
+{
+    std::unique_ptr<QThread> thread(QThread::create(work));
+    thread->setStackSize(1024 * 1024);
+    thread->start();
+    QVERIFY(thread->wait(120000));
+}
+
+QString repeated(const QString &piece, int count)
+{
+    return piece.repeated(count);
+}
+
+} // namespace
+
+class TestExpressionDepth : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void deepChainsOnASmallStack();
+    void parsedChainOnASmallStack();
+    void tooDeepGivesOneMessage();
+};
+
+void TestExpressionDepth::deepChainsOnASmallStack()
+{
+    CodeGenerator translator;
+    const Tree sum(sumChain(allowedDepth));
+    const Tree members(memberChain(allowedDepth));
+    const Tree condition(conditionChain(allowedDepth));
+    const Tree declaration(decl("y", "intptr_t", sumChain(allowedDepth), 4));
+    QString sumText, memberText, conditionText, declarationText, type;
+    onSmallStack([&] {
+        sumText = translator.translateExpression(sum.get());
+        memberText = translator.translateExpression(members.get());
+        conditionText = translator.translateCondition(condition.get());
+        declarationText = translator.translateStatement(declaration.get(), 0);
+        type = translator.inferExpressionType(sum.get());
+    });
+    QCOMPARE(sumText, repeated(u("("), allowedDepth) + u("x") + repeated(u(" + 1)"), allowedDepth));
+    QCOMPARE(memberText, u("a") + repeated(u(".m"), allowedDepth));
+    QCOMPARE(conditionText,
+             repeated(u("("), allowedDepth) + u("a == 1") + repeated(u(" && a == 1)"), allowedDepth));
+    QCOMPARE(declarationText, u("intptr_t y = ") + sumText + u("; // ZQ_LINE:4\n"));
+    QCOMPARE(type, u("通用"));
+    QCOMPARE(translator.errors, QStringList());
+}
+
+void TestExpressionDepth::parsedChainOnASmallStack()
+{
+    // 5,000 terms as the parser reads them: a 4,999-level chain.
+    QString source = u("整数 合计 = 1");
+    for (int i = 1; i < 5000; ++i)
+        source += u(" + 1");
+    Lexer lexer;
+    lexer.setSource(source + QLatin1Char('\n'));
+    Parser parser;
+    const Tree root(parser.parse(lexer.tokenize()));
+    QCOMPARE(parser.errorList(), QStringList());
+    CodeGenerator translator;
+    translator.setProgramRoot(root.get());
+    QString text;
+    onSmallStack([&] { text = translator.translateStatementList(root.get(), 0); });
+    QVERIFY(text.startsWith(u("intptr_t _u5408_u8ba1 = ") + repeated(u("("), 4999) + u("1 + 1)")));
+    QCOMPARE(translator.errors, QStringList());
+}
+
+void TestExpressionDepth::tooDeepGivesOneMessage()
+{
+    const QString message = Semantic::expressionTooDeepMessage(0);
+    QVERIFY(message.startsWith(u("表达式嵌套过深（超过 10000 层）")));
+    QCOMPARE(Semantic::expressionTooDeepMessage(7), u("第 7 行：") + message);
+
+    CodeGenerator translator;
+    const Tree sum(sumChain(20000));
+    QCOMPARE(translator.translateExpression(sum.get()), QString());
+    QCOMPARE(translator.errors, QStringList {message});
+
+    // Inference and translation of one declaration meet the chain twice: still one message, on
+    // the line of the chain's first operand.
+    CodeGenerator again;
+    Node *chain = sumChain(20000);
+    Node *first = chain;
+    while (first->type == Parser::NodeBinary)
+        first = first->child(0);
+    first->line = 9;
+    const Tree declaration(decl("y", "intptr_t", chain));
+    again.translateDeclaration(declaration.get(), 0);
+    QCOMPARE(again.errors, QStringList {Semantic::expressionTooDeepMessage(9)});
+
+    CodeGenerator members;
+    const Tree chainOfMembers(memberChain(20000));
+    const Tree condition(conditionChain(20000));
+    QCOMPARE(members.translateExpression(chainOfMembers.get()), QString());
+    QCOMPARE(members.translateCondition(condition.get()), QString());
+    QCOMPARE(members.errors, QStringList {message});
+}
+
+QTEST_GUILESS_MAIN(TestExpressionDepth)
+#include "tst_expressiondepth.moc"
