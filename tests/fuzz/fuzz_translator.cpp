@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString source = sourceOf(data, size);
     Lexer lexer;
     lexer.setSource(source);
-    const QList<Lexer::Token> tokens = lexer.tokenize();
+    const Lexer::TokenList tokens = lexer.tokenize();
     Parser parser;
     Parser::ASTNode *root = parser.parse(tokens);
 
