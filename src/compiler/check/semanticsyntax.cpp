@@ -50,9 +50,13 @@ int firstBlank(const QString &piece)
 
 PropertyValueKind propertyValueKind(const QString &name)
 {
-    static const QSet<QString> text
-        = normalisedSet({"标题", "文本", "内容", "提示文本", "占位文本", "提示横幅", "字体名称",
-                         "密码字符", "注释文本", "备解", "选中文本"});
+    // The translator's property setters check literals by these kinds too: every setter name
+    // it checks is listed here under the same kind.
+    static const QSet<QString> text = normalisedSet(
+        {"标题",      "文本",     "内容",          "提示文本", "占位文本",   "提示横幅",
+         "字体名称",  "密码字符", "注释文本",      "备解",     "选中文本",   "text",
+         "title",     "content",  "追加",          "append",   "appendText", "图片路径",
+         "imagePath", "缩放模式", "imageScaleMode"});
     static const QSet<QString> numeric = normalisedSet(
         {"左边",     "顶边",     "宽度",     "高度",     "字体大小", "最大长度", "Tab顺序",
          "透明度",   "最小宽度", "最小高度", "最大宽度", "最大高度", "选中索引", "选中项索引",
@@ -60,8 +64,10 @@ PropertyValueKind propertyValueKind(const QString &name)
          "刻度间隔", "当前标签", "X",        "Y",        "x",        "y",        "left",
          "top",      "width",    "height"});
     static const QSet<QString> logical
-        = normalisedSet({"可见", "启用", "粗体", "斜体", "只读", "密码模式", "默认按钮", "取消按钮",
-                         "扁平样式", "自动换行", "自动大小", "横幅始终显示", "三态"});
+        = normalisedSet({"可见",     "启用",     "粗体",     "斜体",     "只读",     "密码模式",
+                         "默认按钮", "取消按钮", "扁平样式", "自动换行", "自动大小", "横幅始终显示",
+                         "三态",     "选中",     "visible",  "enabled",  "checked",  "threeState",
+                         "triState", "抗锯齿",   "antialias"});
     if (text.contains(name))
         return PropertyValueKind::Text;
     if (numeric.contains(name))

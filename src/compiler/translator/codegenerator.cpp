@@ -6,6 +6,7 @@
 #include "nametables.h"
 #include "sourcetext.h"
 #include "stdlibloader.h"
+#include "userclassscan.h"
 
 #include <QColor>
 
@@ -43,7 +44,7 @@ void CodeGenerator::resetForBuild()
 void CodeGenerator::setClassRegistry(const ClassRegistryMap &registry)
 {
     classRegistry = registry;
-    scanUserClassDefinitions(sourceText);
+    scanUserClassDefinitions(sourceText, &classRegistry);
 }
 
 void CodeGenerator::setVarTypes(const VarTypesMap &types)

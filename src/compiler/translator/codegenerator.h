@@ -28,6 +28,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 struct StdlibCommandInfo;
 struct StdlibRegistry;
@@ -57,6 +58,8 @@ public:
     // windows and components, the control-name table, the handle-variable sets, the main-window
     // name, the handler context, the design flag and the registry snapshot.
     void resetForBuild();
+    // Replaces the registry, then adds the classes that `sourceText` defines (userclassscan.h):
+    // set the source first.
     void setClassRegistry(const ClassRegistryMap &registry);
     void setVarTypes(const VarTypesMap &types);
     QString uiBackend() const;
@@ -111,10 +114,19 @@ public:
     static bool matchesControlName(const QString &name, const QString &nameNfkc,
                                    const QString &candidate);
 
-    // --- user classes (userclassscan.cpp) ---
+    // === assignments, user functions, user classes and user code ===
 
-    // Adds to `classRegistry` the user classes defined in the source text.
-    void scanUserClassDefinitions(const QString &source);
+    // --- property setters (propertysetters.cpp) ---
+
+    // The setter call for assigning `value` to the control property `property` (trimmed, NFKC)
+    // of the control `handle`; `writtenName` is the member as written, trimmed. std::nullopt when
+    // the name is no settable property; an empty text when a literal value of the wrong kind
+    // was rejected (the message, on `line`, naming the member path of `target`, is in `errors`).
+    std::optional<QString> translatePropertySetter(const QString &property,
+                                                   const QString &writtenName,
+                                                   const QString &handle, const QString &value,
+                                                   const Parser::ASTNode *target,
+                                                   const Parser::ASTNode *valueNode, int line);
 
     // === statements, expressions and types ===
     // Every translation below reads nodes only. A null node gives an empty text. Bodies are
