@@ -1,0 +1,162 @@
+// The editor's colouring and caret handling on a large file: highlighting a 20,000-line Z++
+// document from scratch, and one keystroke in its middle (the re-highlight of the touched line
+// and the caret refresh: current line, bracket pair, occurrences of a selected word).
+
+#include "codeeditor.h"
+#include "syntaxhighlighter.h"
+
+#include <QApplication>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A 20,000-line document of typical Z++: functions with typed locals, calls of built-in
+// commands, member access, strings, comments and a raw string now and then.
+QString largeDocument()
+{
+    static const QString text = [] {
+        QStringList lines;
+        lines.reserve(20000);
+        int function = 0;
+        while (lines.size() < 20000) {
+            const QString n = QString::number(function++);
+            lines << QStringLiteral("// 第 %1 组：计算与输出").arg(n)
+                  << QStringLiteral("函数 计算总和%1(整数 a, 整数 b = 1, 文本 说明) 整数 {").arg(n)
+                  << QStringLiteral("    整数 结果 = a + b * 2")
+                  << QStringLiteral("    文本 消息 = \"结果是：\" + 到文本(结果) // 拼接")
+                  << QStringLiteral("    如果 (结果 ≥ 100) {")
+                  << QStringLiteral("        信息框(消息, \"提示\")")
+                  << QStringLiteral("        按钮1.标题 = 消息") << QStringLiteral("    } 否则 {")
+                  << QStringLiteral("        输出(R\"(原样 \"文本\" %1)\")").arg(n)
+                  << QStringLiteral("    }") << QStringLiteral("    /* 返回 计算的结果 */")
+                  << QStringLiteral("    返回 结果") << QStringLiteral("}") << QString();
+        }
+        lines = lines.mid(0, 20000);
+        return lines.join(QLatin1Char('\n'));
+    }();
+    return text;
+}
+
+void openLargeDocument(CodeEditor &editor)
+{
+    editor.resize(900, 700);
+    editor.show();
+    editor.setPlainText(largeDocument());
+}
+
+// Moves the caret between two positions, two caret refreshes per iteration.
+void alternateCaret(benchmark::State &state, CodeEditor &editor, int first, int second)
+{
+    for (auto _ : state) {
+        QTextCursor cursor = editor.textCursor();
+        cursor.setPosition(first);
+        editor.setTextCursor(cursor);
+        cursor.setPosition(second);
+        editor.setTextCursor(cursor);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+
+void BM_HighlightWholeDocument(benchmark::State &state)
+{
+    const QString text = largeDocument();
+    for (auto _ : state) {
+        QTextDocument document;
+        SyntaxHighlighter highlighter(&document);
+        document.setPlainText(text);
+        benchmark::DoNotOptimize(document.lastBlock().userState());
+    }
+}
+BENCHMARK(BM_HighlightWholeDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One character typed into line 10,002 (a call with a string) of the open document, then taken
+// back, as two edits: each costs the re-highlight of that line (and of following lines while their
+// state changes) and the caret refresh.
+void BM_KeystrokeHighlightAndCaret(benchmark::State &state)
+{
+    CodeEditor editor;
+    openLargeDocument(editor);
+    QTextCursor cursor(editor.document()->findBlockByNumber(10001));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, 3);
+    editor.setTextCursor(cursor);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        editor.insertPlainText(QStringLiteral("x"));
+        editor.textCursor().deletePreviousChar();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_KeystrokeHighlightAndCaret)->Unit(benchmark::kMicrosecond);
+
+// The caret moving onto a bracket whose partner is far away (the function body's braces).
+void BM_CaretMoveBracketPair(benchmark::State &state)
+{
+    CodeEditor editor;
+    openLargeDocument(editor);
+    const QTextBlock header = editor.document()->findBlockByNumber(10004 - 10004 % 14 + 1);
+    const int open = header.position() + header.text().indexOf(QLatin1Char('{')) + 1;
+    const int elsewhere = header.position();
+    alternateCaret(state, editor, open, elsewhere);
+}
+BENCHMARK(BM_CaretMoveBracketPair)->Unit(benchmark::kMicrosecond);
+
+// The worst case of the bracket pair: an opening parenthesis without partner near the middle, so
+// that the search walks to the end of the document on every caret move onto it.
+void BM_CaretMoveUnmatchedBracket(benchmark::State &state)
+{
+    CodeEditor editor;
+    openLargeDocument(editor);
+    const QTextBlock line = editor.document()->findBlockByNumber(10001);
+    QTextCursor insert(line);
+    insert.insertText(QStringLiteral("("));
+    const int open = line.position() + 1;
+    alternateCaret(state, editor, open, open + 4);
+}
+BENCHMARK(BM_CaretMoveUnmatchedBracket)->Unit(benchmark::kMicrosecond);
+
+// Selecting a word that occurs 4,287 times in the document, then another occurrence of it; each
+// refresh marks the occurrences on screen.
+void BM_SelectWordWithOccurrences(benchmark::State &state)
+{
+    CodeEditor editor;
+    openLargeDocument(editor);
+    QList<int> words;
+    for (const int number : {9999, 10013}) {
+        const QTextBlock line = editor.document()->findBlockByNumber(number);
+        words.append(line.position() + line.text().indexOf(QStringLiteral("消息")));
+    }
+    {
+        QTextCursor cursor = editor.textCursor();
+        cursor.setPosition(words.first());
+        cursor.setPosition(words.first() + 2, QTextCursor::KeepAnchor);
+        editor.setTextCursor(cursor);
+        state.counters["marks"] = editor.extraSelections().size();
+    }
+    for (auto _ : state) {
+        for (const int word : words) {
+            QTextCursor cursor = editor.textCursor();
+            cursor.setPosition(word);
+            cursor.setPosition(word + 2, QTextCursor::KeepAnchor);
+            editor.setTextCursor(cursor);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_SelectWordWithOccurrences)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

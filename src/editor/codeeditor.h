@@ -1,0 +1,213 @@
+#pragma once
+
+// The widget in which the user edits one Z++ source file: a plain-text editor with a line-number
+// gutter, breakpoint and error marks, the current line, the bracket pair and the occurrences of
+// a selected word laid over the text, a picture or colour behind it, and a completion pop-up fed
+// by the completion engine.
+//
+// The main window creates one per code tab, pushes the user's settings in (font, tab width,
+// colour scheme, background picture, current-line highlight, word wrap, gutter visibility),
+// writes the project's symbol lists and follows the nine signals. Everything runs on the GUI
+// thread.
+
+#include "editortheme.h"
+#include "sourcecheck.h"
+#include "syntaxcolors.h"
+
+#include <QList>
+#include <QMap>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class AutoCompleter;
+class QAbstractItemModel;
+class CompletionDelegate;
+class LineNumberArea;
+class QCompleter;
+class QLabel;
+class QTimer;
+class SyntaxHighlighter;
+
+class CodeEditor : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    // The colour and optional picture painted behind the transparent text area.
+    class EditorBgUnderlay : public QWidget
+    {
+    public:
+        explicit EditorBgUnderlay(QWidget *parent);
+        // Scales the picture to cover the underlay and picks the centred part to draw.
+        void updateScaledPixmap();
+
+        QColor backgroundColor {30, 30, 30};
+        QString imagePath;
+        QPixmap sourcePixmap;
+        QPixmap scaledPixmap;
+        int sourceX = 0;
+        int sourceY = 0;
+        int sourceWidth = 0;
+        int sourceHeight = 0;
+        double opacity = 0.35;
+
+    protected:
+        void paintEvent(QPaintEvent *event) override;
+        void resizeEvent(QResizeEvent *event) override;
+    };
+
+    explicit CodeEditor(QWidget *parent = nullptr);
+    ~CodeEditor() override;
+
+    // --- what the main window calls ---
+    QString filePath() const { return m_filePath; }
+    // Stores the path, forgets the normalised-line cache and emits filePathChanged, always.
+    void setFilePath(const QString &path);
+    // Marks the document unmodified and emits modificationChanged(false).
+    void markSaved();
+    // Puts the caret at the start of a 1-based line and centres it; nothing for a missing line.
+    void goToLine(int line);
+    void applySyntaxColors(const SyntaxColors &colors);
+    void setEditorFont(const QFont &font);
+    void zoomIn();
+    void zoomOut();
+    void toggleBookmark();
+    // Toggles a 1-based line (the caret's line for a negative value).
+    void toggleBreakpoint(int line = -1);
+    void clearErrorMarks();
+    void setBackgroundImage(const QString &path, int opacityPercent);
+    int lineNumberAreaWidth() const;
+    void lineNumberAreaPaintEvent(QPaintEvent *event);
+    // The caret's line, the bracket pair at the caret and the occurrences of the selected word.
+    void highlightCurrentLineAndBrackets();
+    // Finds the partner of the bracket before or after the caret into bracketPos and
+    // matchingBracketPos; true when both were found.
+    bool findMatchingBracket();
+
+    // --- configuration, written by the main window ---
+    int fontPointSize = 12;
+    int tabWidth = 4;
+    bool wordWrapEnabled = false;
+    bool highlightCurrentLineEnabled = true;
+    EditorTheme theme;
+
+    // --- marks (1-based lines) ---
+    QList<int> bookmarks;
+    QList<int> breakpoints;
+    QSet<int> compileErrorLines;
+    QSet<int> syntaxIssueLines;
+    QString selectedWord;
+    int bracketPos = -1;
+    int matchingBracketPos = -1;
+
+    // --- outline of the document ---
+    QStringList globalVariables;
+    QStringList userFunctionNames;
+    QMap<QString, QStringList> functionLocals;
+    QMap<QString, QStringList> userFunctionParams;
+    QMap<QString, QList<QStringList>> userFunctionOverloads;
+
+    // --- symbols handed in by the main window ---
+    QStringList projectFunctionNames;
+    QStringList projectGlobalNames;
+    QMap<QString, QString> projectGlobalTypes;
+    QStringList projectConstantNames;
+    QStringList componentNames;
+    QStringList qualifiedComponentNames;
+    QString mainWindowName;
+
+    // --- line tracking and guards (0-based block numbers) ---
+    int lastCursorLine = -1;
+    bool normalizeInProgress = false;
+    bool undoRedoInProgress = false;
+    QMap<int, QString> normalizedLineCache;
+    int lastNameWarningLine = -1;
+    QString lastNameWarningText;
+
+    // --- parameter hint and inline suggestion ---
+    QString lastHintCommand;
+    QString inlineSuggestionText;
+    int inlineSuggestionReplaceLength = 0;
+    QString inlineSuggestionReplacement;
+
+    QColor occurrenceColor {70, 70, 40, 150};
+    QColor currentOccurrenceColor {75, 125, 175, 180};
+
+    // --- owned objects (Qt children) ---
+    LineNumberArea *lineNumberArea = nullptr;
+    SyntaxHighlighter *highlighter = nullptr;
+    AutoCompleter *autoCompleter = nullptr;
+    QCompleter *completer = nullptr;
+    CompletionDelegate *completionDelegate = nullptr; // a child of the completer
+    EditorBgUnderlay *backgroundUnderlay = nullptr;
+    QLabel *paramHintLabel = nullptr;
+    QLabel *inlineSuggestionLabel = nullptr;
+    QTimer *inlineSuggestionTimer = nullptr;
+
+signals:
+    void cursorPositionInfo(int line, int column);
+    void modificationChanged(bool modified);
+    void filePathChanged(const QString &path);
+    void breakpointToggled(int line, bool enabled);
+    void commandAtCursor(const QString &commandName);
+    void commandHelpRequested(const QString &commandName);
+    void findRequested();
+    void replaceRequested();
+    void editorSyntaxDiagnostics(const QString &filePath, const QList<ZqSyntaxIssue> &issues);
+
+public slots:
+    void highlightCurrentLine();
+
+private slots:
+    void updateLineNumberAreaWidth(int newBlockCount);
+    void updateLineNumberArea(const QRect &rect, int dy);
+    void onTextChanged();
+    void onCursorPositionChanged();
+    void insertCompletion(const QString &completion);
+    void updateCompletions();
+    void parseCurrentDocument();
+    void updateParamHint();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
+private:
+    void setupAppearance();
+    void setupCompleter();
+    // Installs a model of completion labels. QCompleter gives its pop-up a delegate of its own on
+    // every model change, so the row drawing is installed again each time.
+    void setCompletionModel(QAbstractItemModel *model);
+    void updateSelectedWord();
+    void restackUnderlay();
+    void appendOccurrenceSelections(QList<QTextEdit::ExtraSelection> &selections) const;
+    // Marks the occurrences of the new screen after a scroll or resize.
+    void repeatLastRefresh();
+
+    // --- features of the editor that plug into the handlers above ---
+    // The command name under the caret, for the help panel.
+    QString commandNameAtCursor() const;
+    // The keyword-as-variable-name check of a line; may warn once per line and text.
+    bool checkVariableName(int blockNumber, bool showWarning);
+    // Tidies a line the caret has left (or any line with `force`).
+    void normalizeLine(int blockNumber, bool force);
+    // The live check of the whole text, reported through editorSyntaxDiagnostics.
+    void runSyntaxCheck();
+    // Recomputes the grey inline suggestion after the caret or the text rested.
+    void updateInlineSuggestion();
+
+    QString m_filePath;
+    bool lastRefreshHadBrackets = false;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+// How one row of the completion pop-up is drawn. Every row is a completion label: an optional
+// one-character kind marker and a blank, the name, and optionally "|" and a secondary text (the
+// name's pinyin initials). The marker picks a coloured kind box with an icon, the name's colour
+// and, for members, a small badge; the secondary text is drawn in grey at the right.
+
+#include <QColor>
+#include <QString>
+#include <QStyledItemDelegate>
+
+// The six name colours the user can choose (settings group "Editor").
+struct CompletionColors
+{
+    QColor command;
+    QColor method;
+    QColor variable;
+    QColor globalVariable;
+    QColor constant;
+    QColor globalConstant;
+};
+
+// The six colours, read from the settings file at most once per 500 ms.
+CompletionColors completionColors();
+
+// The kind icon of a marker (":/icons/completion/…svg").
+QString completionIconPath(const QString &marker);
+
+// The bare name of a label: without the secondary text, the marker and its blank.
+QString completionLabelName(const QString &label);
+
+// The parts of a label: marker (empty when none), name and secondary text.
+struct CompletionLabelParts
+{
+    QString marker;
+    QString name;
+    QString secondary;
+};
+CompletionLabelParts splitCompletionLabel(const QString &label);
+
+class CompletionDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    ~CompletionDelegate() override;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+// Registers the editor's resources (the kind icons); the library is static, so the resource
+// object is linked only through this call.
+void initEditorResources();
+
+// Tests only: the next completionColors() reads the settings file again.
+void resetCompletionColorsForTests();
