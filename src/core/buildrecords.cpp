@@ -5,10 +5,9 @@ namespace ZQ {
 bool DesignComponent::operator==(const DesignComponent &o) const
 {
     return id == o.id && originalName == o.originalName && type == o.type
-           && properties == o.properties && eventHandlers == o.eventHandlers
-           && children == o.children && x == o.x && y == o.y && width == o.width
-           && height == o.height && zOrder == o.zOrder && selected == o.selected
-           && locked == o.locked;
+        && properties == o.properties && eventHandlers == o.eventHandlers && children == o.children
+        && x == o.x && y == o.y && width == o.width && height == o.height && zOrder == o.zOrder
+        && selected == o.selected && locked == o.locked;
 }
 
 QString fallbackComponentId(int type, int index)
@@ -21,21 +20,21 @@ QString fallbackComponentId(int type, int index)
 bool CompilerWindowBuildSpec::operator==(const CompilerWindowBuildSpec &o) const
 {
     return windowName == o.windowName && uiFile == o.uiFile && components == o.components
-           && isMainWindow == o.isMainWindow && isStartupWindow == o.isStartupWindow;
+        && isMainWindow == o.isMainWindow && isStartupWindow == o.isStartupWindow;
 }
 
 bool CompilerBuildRequest::operator==(const CompilerBuildRequest &o) const
 {
     return sourceFile == o.sourceFile && hasProject == o.hasProject
-           && chineseError == o.chineseError && buildConfig == o.buildConfig
-           && staticLink == o.staticLink && quickjsRoot == o.quickjsRoot
-           && projectPath == o.projectPath && projectName == o.projectName
-           && projectCompiler == o.projectCompiler && defaultCompiler == o.defaultCompiler
-           && platform == o.platform && uiBackend == o.uiBackend
-           && useBeautification == o.useBeautification
-           && beautificationScheme == o.beautificationScheme && sourceText == o.sourceText
-           && mainSourceFile == o.mainSourceFile && lineMap == o.lineMap
-           && windows == o.windows && components == o.components;
+        && chineseError == o.chineseError && buildConfig == o.buildConfig
+        && staticLink == o.staticLink && quickjsRoot == o.quickjsRoot
+        && projectPath == o.projectPath && projectName == o.projectName
+        && projectCompiler == o.projectCompiler && defaultCompiler == o.defaultCompiler
+        && platform == o.platform && uiBackend == o.uiBackend
+        && useBeautification == o.useBeautification
+        && beautificationScheme == o.beautificationScheme && sourceText == o.sourceText
+        && mainSourceFile == o.mainSourceFile && lineMap == o.lineMap && windows == o.windows
+        && components == o.components;
 }
 
 int countLines(const QString &text)
@@ -46,7 +45,7 @@ int countLines(const QString &text)
 void addLineMapRange(SourceLineMap &map, int firstMergedLine, const QString &filePath, int count)
 {
     for (int i = 0; i < count; ++i)
-        map.insert(firstMergedLine + i, SourceLineOrigin{filePath, i + 1});
+        map.insert(firstMergedLine + i, SourceLineOrigin {filePath, i + 1});
 }
 
 void registerBuildRecordMetaTypes()
@@ -56,4 +55,6 @@ void registerBuildRecordMetaTypes()
     qRegisterMetaType<CompilerWindowBuildSpec>("CompilerWindowBuildSpec");
     qRegisterMetaType<CompilerBuildRequest>("CompilerBuildRequest");
     qRegisterMetaType<SourceLineOrigin>("SourceLineOrigin");
+    qRegisterMetaType<CompilerFastSkipSnapshot>("CompilerFastSkipSnapshot");
+    qRegisterMetaType<CompilerDebugBreakpointsMap>("CompilerDebugBreakpointsMap");
 }

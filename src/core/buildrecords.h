@@ -129,6 +129,18 @@ struct CompilerBuildRequest
     bool operator!=(const CompilerBuildRequest &other) const { return !(*this == other); }
 };
 
+// What the GUI reads before a debug run to decide whether the last executable can be started
+// without a build: an empty exePath means no usable executable is known.
+struct CompilerFastSkipSnapshot
+{
+    QString exePath;
+    bool debugMode = false; // the debug switch now
+    bool builtWithDebugMode = false; // the debug switch of the build that made exePath
+};
+
+// Source file path to the line numbers of its breakpoints.
+using CompilerDebugBreakpointsMap = QMap<QString, QList<int>>;
+
 // Number of lines of a text: 1 plus its line feeds (carriage returns do not count).
 int countLines(const QString &text);
 
@@ -136,7 +148,8 @@ int countLines(const QString &text);
 void addLineMapRange(SourceLineMap &map, int firstMergedLine, const QString &filePath, int count);
 
 // Registers the records under the names queued calls use ("ZQ::DesignComponent",
-// "QList<ZQ::DesignComponent>", "CompilerBuildRequest", "CompilerWindowBuildSpec").
+// "QList<ZQ::DesignComponent>", "CompilerBuildRequest", "CompilerWindowBuildSpec",
+// "CompilerFastSkipSnapshot", "CompilerDebugBreakpointsMap").
 // Safe to call more than once.
 void registerBuildRecordMetaTypes();
 
@@ -144,3 +157,4 @@ Q_DECLARE_METATYPE(ZQ::DesignComponent)
 Q_DECLARE_METATYPE(SourceLineOrigin)
 Q_DECLARE_METATYPE(CompilerWindowBuildSpec)
 Q_DECLARE_METATYPE(CompilerBuildRequest)
+Q_DECLARE_METATYPE(CompilerFastSkipSnapshot)

@@ -1,0 +1,26 @@
+// __DA_ZOR_CTXMENU_DECL__
+intptr_t ZQ_ContextMenu_Create();
+bool ZQ_ContextMenu_Destroy(intptr_t);
+bool ZQ_ContextMenu_AddItem(intptr_t, const std::wstring&, int, const std::function<void(intptr_t,int)>& = std::function<void(intptr_t,int)>(), const std::wstring& = L"", int = 0);
+bool ZQ_ContextMenu_AddSeparator(intptr_t);
+bool ZQ_ContextMenu_SetItemEnabled(intptr_t, int, bool);
+intptr_t ZQ_ContextMenu_AddSubmenu(intptr_t, const std::wstring&);
+intptr_t ZQ_ContextMenu_TrackAt(intptr_t, intptr_t, int, int);
+bool ZQ_ContextMenu_InvokeItemCallback(intptr_t, intptr_t, int);
+intptr_t ZQ_ContextMenu_Show(intptr_t, intptr_t, int, int);
+void ZQ_ContextMenu_ApplyBoundEditSelection(intptr_t, int);
+bool ZQ_ContextMenu_Bind(intptr_t, intptr_t);
+bool ZQ_ContextMenu_Unbind(intptr_t);
+void ZQ_ContextMenu_DestroyAll();
+void ZQ_ContextMenu_SetDesignContextAllowed(intptr_t, bool);
+bool ZQ_ContextMenu_IsDesignContextAllowed(intptr_t);
+void ZQ_ContextMenu_SetDesignPreTrackCallback(const std::function<void(intptr_t,intptr_t)>&);
+void ZQ_ContextMenu_ClearDesignPreTrackCallback();
+void ZQ_ContextMenu_InvokeDesignPreTrackCallback(intptr_t, intptr_t);
+bool ZQ_ContextMenu_SetBoundMenuItemEnabled(intptr_t, int, bool);
+intptr_t ZQ_ContextMenu_AddItemEx(intptr_t, const std::wstring&, const std::wstring& = L"");
+intptr_t ZQ_ContextMenu_AddSubItemEx(intptr_t, const std::wstring&, const std::wstring& = L"", const std::wstring& = L"");
+bool ZQ_ContextMenu_AddSeparatorEx(intptr_t);
+bool ZQ_ContextMenu_Disable(intptr_t);
+bool ZQ_ContextMenu_Enable(intptr_t);
+intptr_t ZQ_ContextMenu_ShowEx(intptr_t, intptr_t, int = -2147483646, int = -2147483646);

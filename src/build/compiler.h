@@ -1,0 +1,240 @@
+#pragma once
+
+// The build controller: one per main window, living on the build worker thread together with
+// the parse service. The GUI never calls it directly; it invokes the slots and invokable methods
+// below by name (queued, or blocking-queued where it needs an answer) and hears everything back
+// through the signals. The signatures and their order are what the GUI's calls by name rely on.
+//
+// A build request is copied into the controller and the translator, then `compile` runs the
+// pipeline. The tool-chain drivers let queued calls in while they wait for their processes, so
+// a request or a setter can arrive while a build runs. Such calls are kept and applied, in the
+// order they came, once the build has ended (a later request replaces an earlier kept one):
+// copying them in at once would change the line map, the main source file, the components and
+// the translator's windows under the running build, and its diagnostics would name the wrong
+// files.
+
+#include "buildrecords.h"
+#include "lexer.h"
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class CodeGenerator;
+class CompilerCheckServices;
+class ParseHelper;
+class Parser;
+class QTimer;
+class SemanticCheckServices;
+
+// One program started by `run`, per project.
+struct RunningProgram
+{
+    QString projectKey; // the project folder as normalizeProjectPath gives it
+    QProcess *process = nullptr; // child of the controller, released with deleteLater
+};
+
+// Turns the byte stream of one output channel into whole lines of text. A read from a pipe may
+// end in the middle of a line, even in the middle of a character; those bytes wait for the next
+// read, so every line reaches the diagnostics whole and decoded once.
+class ToolOutputLines
+{
+public:
+    // The text of the bytes up to the last line feed seen so far; keeps the rest.
+    QString take(const QByteArray &bytes);
+    // The unfinished rest, decoded; empties the buffer.
+    QString flush();
+
+private:
+    QByteArray m_pending;
+};
+
+class Compiler : public QObject
+{
+    Q_OBJECT
+
+public:
+    Compiler();
+    ~Compiler() override;
+
+    // The parse service the pipeline uses; set by the main window after construction, before the
+    // worker thread starts. Not owned here: slotShutdownDestroy deletes it.
+    void setParseHelper(ParseHelper *helper) { m_parseHelper = helper; }
+
+    // `m_buildConfig`, or "release" when none was set.
+    QString buildConfig() const;
+    // The request's main source file, read under the mutex.
+    QString mainSourceFile() const;
+    // Stores the UI back-end name; an empty name is "win32".
+    void setUiBackend(const QString &name);
+
+    // The content hashes of the text and the main window's components (see buildfingerprint.h).
+    QString computeContentHash(const QString &text) const;
+    QString computeNormalizedContentHash(const QString &text) const;
+
+    // What the semantic checks read of the current build.
+    const SemanticCheckServices &checkServices() const;
+
+    // Translates one chunk of tool output and reports each diagnostic: errors are collected in
+    // `m_errors` and warnings in `m_warnings`, and each goes out as the signal it names.
+    void translateCompilerOutput(const QString &output);
+
+    // Passes on what the build process's channels still hold, read or unread, including an
+    // unfinished last line. onProcessFinished does this; a driver that waits for its process
+    // without that slot calls it after the wait.
+    void flushProcessOutput();
+
+    // The icon a built program gets when it names none: "resources/icons/default/fa.ico"
+    // beside the running program, one folder above it or two folders above it (the first that is
+    // a file), as a canonical path; "" when there is none.
+    static QString findDefaultAppIcon();
+    // A parser message of the merged source with its leading line reference ("第 3 行", "Line 3:")
+    // replaced by "Line <fileLine>"; unchanged for a file line below 1 or a message without one.
+    static QString rewriteLinePrefix(int fileLine, const QString &message);
+
+signals:
+    void compileStarted();
+    void compileRetryCleanup();
+    void compileProgress(int percent, QString message);
+    void compileFinished(bool success, QString output, bool isCppBuildFailure);
+    void compileFinished(bool success, QString output); // declared for consumers; not emitted
+    void compileError(int line, QString error);
+    void compileErrorWithFile(QString file, int line, QString error);
+    void compileWarning(QString file, int line, QString warning);
+    void compileOutput(QString output);
+    void compileOutputWithStyle(QString text, int style); // declared for consumers; not emitted
+    void runStarted(QString canonicalProjectPath);
+    void runFinished(int exitCode, QString canonicalProjectPath);
+    void runOutput(QString output); // declared for consumers; program output is debugOutput
+    void debugOutput(QString output);
+
+public slots:
+    void applyBuildAndCompile(const CompilerBuildRequest &request);
+    CompilerFastSkipSnapshot slotPeekFastSkipSnapshot();
+    void slotSetTargetPlatform(const QString &platform);
+    void slotSetBuildConfig(const QString &cfg);
+    void slotSetDebugMode(bool on);
+    void slotSetDebugBreakpoints(const CompilerDebugBreakpointsMap &breakpoints);
+    // Stops the build process and every running program, deletes the parse service and then the
+    // controller itself, on the worker thread. During a build the deletions wait until the build
+    // has unwound (the stopped process ends the drivers' waits); kept requests are dropped.
+    void slotShutdownDestroy();
+
+private slots:
+    void onProcessOutput();
+    void onProcessError();
+    void onProcessFinished(int exitCode, QProcess::ExitStatus status);
+    void onRunProcessOutput();
+    void pollRunProcesses();
+
+public:
+    // The build pipeline. Virtual so that tests can put a stage of their own in its place.
+    Q_INVOKABLE virtual bool compile(const QString &sourceFile);
+    Q_INVOKABLE void clean();
+    Q_INVOKABLE bool run();
+    Q_INVOKABLE void stop();
+    Q_INVOKABLE void stopRunForProject(const QString &canonicalProjectPath);
+
+protected:
+    // The state below is touched on the worker thread only; it is protected for the test stages
+    // that stand in for the pipeline.
+    Lexer *m_lexer = nullptr;
+    Parser *m_parser = nullptr;
+    ParseHelper *m_parseHelper = nullptr;
+    CodeGenerator *m_codeGenerator = nullptr;
+    QList<ZQ::DesignComponent> m_components;
+    QString m_sourceText;
+    QString m_generatedCode;
+    QString m_lastExePath;
+    QStringList m_errors;
+    QStringList m_warnings;
+    QProcess *m_buildProcess = nullptr;
+    QString m_buildOutput;
+    QList<RunningProgram> m_runningPrograms;
+    QTimer *m_runPollTimer = nullptr;
+    bool m_compiling = false;
+    mutable QMutex m_mutex; // guards m_mainSourceFile
+    QString m_mainSourceFile;
+    SourceLineMap m_lineMap;
+    QString m_cachedCodeHash;
+    QString m_cachedInputsHash;
+    bool m_generatedCodeCacheValid = false;
+    QString m_cachedGeneratedCode;
+    QString m_tokenCacheSource;
+    QList<Lexer::Token> m_tokenCache;
+    bool m_chineseError = true;
+    QString m_projectPath;
+    QString m_uiBackend;
+    bool m_useBeautification = false;
+    int m_beautificationScheme = 3;
+    QString m_projectName;
+    QString m_quickjsRoot;
+    bool m_usesScriptEngine = false;
+    QString m_scriptEngineRoot;
+    bool m_scriptEngineFromSources = false;
+    int m_useMinGW = 0; // 1 MinGW, 0 MSVC
+    bool m_staticLink = false;
+    QString m_targetPlatform;
+    QString m_buildConfig;
+    QString m_generatedMainUnitPath;
+    bool m_debugMode = false;
+    bool m_debugModeAtLastBuild = false;
+    CompilerDebugBreakpointsMap m_debugBreakpoints;
+
+    bool m_hasProject = false; // of the current request
+
+private:
+    friend class CompilerCheckServices;
+
+    // One call that arrived while a build ran, kept for when it has ended.
+    struct KeptCall
+    {
+        enum Kind { Request, TargetPlatform, BuildConfig, DebugMode, DebugBreakpoints };
+        explicit KeptCall(Kind kind)
+            : kind(kind)
+        {
+        }
+        Kind kind;
+        CompilerBuildRequest request;
+        QString text;
+        bool flag = false;
+        CompilerDebugBreakpointsMap breakpoints;
+    };
+
+    bool buildRunning() const { return m_compiling || m_requestRunning; }
+    // Applies the call now, or keeps it while a build runs (dropped during shutdown). True when
+    // it was applied.
+    bool receive(KeptCall call);
+    void apply(const KeptCall &call);
+    // Copies the request in and runs compile, turning an exception into compileFinished.
+    void runRequest(const CompilerBuildRequest &request);
+    void takeInRequest(const CompilerBuildRequest &request);
+    void applyKeptCalls();
+    // Stores a platform or configuration text; a change makes the last executable and the
+    // generated-code cache key stale.
+    void storeBuildSetting(QString &setting, const QString &value);
+    // The line buffers belong to one process; a new build process starts them afresh.
+    void followBuildProcess();
+    void passOnOutput(const QString &text, bool collect);
+    void finishShutdown();
+
+    bool m_requestRunning = false;
+    bool m_shutdownRequested = false;
+    QList<KeptCall> m_keptCalls;
+    QPointer<QProcess> m_outputProcess;
+    ToolOutputLines m_standardOutputLines;
+    ToolOutputLines m_standardErrorLines;
+    std::unique_ptr<CompilerCheckServices> m_checkServices;
+};
+
+// The tool-chain name of a request: its project's compiler, else its default compiler, else
+// the platform's default; MinGW is chosen when that name is "MinGW" in any letter case.
+QString toolChainName(const CompilerBuildRequest &request);
+bool selectsMinGW(const CompilerBuildRequest &request);
