@@ -8,18 +8,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRandomGenerator>
 #include <QSettings>
+
+#include <mutex>
 
 namespace {
 
 constexpr int saltSize = 16;
 
-QMutex &logLock()
+// A standard mutex rather than QMutex: the thread sanitizer sees it, and so checks the log's
+// callers on every thread.
+std::mutex &logLock()
 {
-    static QMutex lock;
+    static std::mutex lock;
     return lock;
 }
 
@@ -63,7 +65,7 @@ QString scrambleToolchainLogRecord(const QByteArray &json)
 
 void appendToolchainErrorRecord(const QJsonObject &record)
 {
-    QMutexLocker lock(&logLock());
+    const std::lock_guard<std::mutex> lock(logLock());
     const QString path = toolchainErrorLogPath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return;

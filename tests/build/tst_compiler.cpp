@@ -316,8 +316,7 @@ void TestCompiler::settersClearTheExecutableOnlyOnChange()
 
     ControllerThread worker;
     const auto set = [&](const QString &value) {
-        QVERIFY(QMetaObject::invokeMethod(worker.compiler, slot.constData(),
-                                          Qt::BlockingQueuedConnection, Q_ARG(QString, value)));
+        worker.call(slot.constData(), Qt::BlockingQueuedConnection, Q_ARG(QString, value));
     };
     const auto remember = [&] {
         worker.onWorker([&] {
@@ -368,15 +367,13 @@ void TestCompiler::snapshotAfterPlatformChange()
     QCOMPARE(snapshot.debugMode, false);
     QCOMPARE(snapshot.builtWithDebugMode, true);
 
-    QVERIFY(QMetaObject::invokeMethod(worker.compiler, "slotSetDebugMode", Qt::QueuedConnection,
-                                      Q_ARG(bool, true)));
-    QVERIFY(QMetaObject::invokeMethod(worker.compiler, "slotSetTargetPlatform",
-                                      Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("x64"))));
+    worker.call("slotSetDebugMode", Qt::QueuedConnection, Q_ARG(bool, true));
+    worker.call("slotSetTargetPlatform", Qt::QueuedConnection,
+                Q_ARG(QString, QStringLiteral("x64")));
     CompilerDebugBreakpointsMap breakpoints;
     breakpoints.insert(QStringLiteral("/p/source/main.zc"), {3, 9});
-    QVERIFY(QMetaObject::invokeMethod(worker.compiler, "slotSetDebugBreakpoints",
-                                      Qt::QueuedConnection,
-                                      Q_ARG(CompilerDebugBreakpointsMap, breakpoints)));
+    worker.call("slotSetDebugBreakpoints", Qt::QueuedConnection,
+                Q_ARG(CompilerDebugBreakpointsMap, breakpoints));
     snapshot = worker.snapshot();
     QCOMPARE(snapshot.exePath, QString());
     QCOMPARE(snapshot.debugMode, true);
@@ -425,10 +422,9 @@ void TestCompiler::callsDuringBuildWaitForItsEnd()
     worker.queueRequest(requestFor(QStringLiteral("/a"), QStringLiteral("x86")));
     entered.acquire();
 
-    QVERIFY(QMetaObject::invokeMethod(worker.compiler, "slotSetTargetPlatform",
-                                      Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("x64"))));
-    QVERIFY(QMetaObject::invokeMethod(worker.compiler, "slotSetDebugMode", Qt::QueuedConnection,
-                                      Q_ARG(bool, true)));
+    worker.call("slotSetTargetPlatform", Qt::QueuedConnection,
+                Q_ARG(QString, QStringLiteral("x64")));
+    worker.call("slotSetDebugMode", Qt::QueuedConnection, Q_ARG(bool, true));
     worker.queueRequest(requestFor(QStringLiteral("/b1"), QStringLiteral("x86")));
     worker.queueRequest(requestFor(QStringLiteral("/b2"), QStringLiteral("x86")));
     // A blocking call is answered during the build too; the kept setters do not show yet.
@@ -689,8 +685,7 @@ void TestCompiler::checkServicesOfAProject()
 void TestCompiler::shutdownDeletesServiceAndController()
 {
     ControllerThread worker;
-    QVERIFY(QMetaObject::invokeMethod(worker.compiler, "slotShutdownDestroy",
-                                      Qt::BlockingQueuedConnection));
+    worker.shutdown();
     QVERIFY(worker.compilerGone);
     QVERIFY(worker.helperGone);
     QCOMPARE(worker.events(), QStringList()); // nothing was running: no runFinished
@@ -724,8 +719,7 @@ void TestCompiler::shutdownDuringBuildWaitsForIt()
     worker.queueRequest(CompilerBuildRequest());
     entered.acquire();
     worker.queueRequest(CompilerBuildRequest());
-    QVERIFY(QMetaObject::invokeMethod(worker.compiler, "slotShutdownDestroy",
-                                      Qt::BlockingQueuedConnection));
+    worker.shutdown();
     QTRY_VERIFY(worker.compilerGone);
     QVERIFY(worker.helperGone);
     worker.onWorker([&] {
@@ -828,5 +822,5 @@ void TestCompiler::rewriteLinePrefix()
     QCOMPARE(Compiler::rewriteLinePrefix(fileLine, message), rewritten);
 }
 
-QTEST_GUILESS_MAIN(TestCompiler)
+ZQ_CONTROLLER_TEST_MAIN(TestCompiler)
 #include "tst_compiler.moc"

@@ -7,11 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +28,22 @@ void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message
 }
 
 const QByteArray testKey = QByteArrayLiteral("log key of this test, 29 byte");
+
+// Sets or clears the file's immutable attribute; false when the file system has none.
+bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
 
 } // namespace
 
@@ -187,14 +207,19 @@ void TestToolchainLog::unwritableLogDropsRecordsSilently()
         QFile file(logDir);
         QVERIFY(file.open(QIODevice::WriteOnly));
     } else {
-        if (geteuid() == 0)
-            QSKIP("mode bits do not stop the superuser; the other rows cover an unopenable log");
         QVERIFY(QDir().mkpath(logDir));
         QFile file(logDir + QStringLiteral("/zqerror.log"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         QVERIFY(file.setPermissions(QFileDevice::ReadOwner));
+        // Mode bits do not stop the superuser (CI runs as root); the immutable flag does.
+        if (geteuid() == 0 && !setImmutable(file.fileName(), true))
+            QSKIP("the file system has no immutable flag; the other rows cover an unopenable log");
     }
+    const auto releaseFile = qScopeGuard([&] {
+        if (kind == QLatin1String("read-only") && geteuid() == 0)
+            setImmutable(logDir + QStringLiteral("/zqerror.log"), false);
+    });
     g_messages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
     logToolchainLine(3, QStringLiteral("lost"));
