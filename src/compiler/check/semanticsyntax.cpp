@@ -77,25 +77,53 @@ PropertyValueKind propertyValueKind(const QString &name)
     return PropertyValueKind::None;
 }
 
-QList<int> callbackParameterIndexes(const QString &syntax)
+QList<SignaturePiece> signaturePieces(const QString &syntax)
 {
-    QList<int> result;
+    QList<SignaturePiece> pieces;
     if (syntax.isEmpty())
-        return result;
+        return pieces;
     const QString text = firstForm(syntax);
     const int open = text.indexOf(QLatin1Char('('));
     const int close = text.lastIndexOf(QLatin1Char(')'));
     if (open < 0 || open >= close)
-        return result;
-    const QStringList pieces = text.mid(open + 1, close - open - 1).split(QLatin1Char(','));
+        return pieces;
+    const QString list = text.mid(open + 1, close - open - 1);
+    if (list.trimmed().isEmpty())
+        return pieces;
     const QString callbackType = QStringLiteral("函数");
-    for (int i = 0; i < pieces.size(); ++i) {
-        QString p = pieces.at(i).trimmed();
-        if (p.startsWith(QLatin1Char('[')))
-            p = p.mid(1).trimmed();
+    for (const QString &raw : list.split(QLatin1Char(','))) {
+        const QString written = raw.trimmed();
+        SignaturePiece piece;
+        piece.variadic = written.startsWith(QLatin1String("..."));
+        piece.optional = written.startsWith(QLatin1Char('[')) || written.contains(QLatin1Char('='));
+        QString p = written.startsWith(QLatin1Char('[')) ? written.mid(1).trimmed() : written;
         const int blank = firstBlank(p);
-        const QString type = blank >= 1 ? p.left(blank).trimmed() : p;
-        if (type == callbackType || (p.startsWith(QLatin1Char('&')) && p.contains(callbackType)))
+        const QString typeWord = blank >= 1 ? p.left(blank).trimmed() : p;
+        piece.callback = typeWord == callbackType
+            || (p.startsWith(QLatin1Char('&')) && p.contains(callbackType));
+        if (blank >= 1 && !piece.variadic) {
+            piece.type = typeWord;
+            QString name = p.mid(blank + 1).trimmed();
+            const int equals = name.indexOf(QLatin1Char('='));
+            if (equals >= 1)
+                name = name.left(equals).trimmed();
+            if (name.startsWith(QLatin1Char('&')))
+                name = name.mid(1);
+            if (name.endsWith(QLatin1Char(']')))
+                name.chop(1);
+            piece.name = name.trimmed();
+        }
+        pieces.append(piece);
+    }
+    return pieces;
+}
+
+QList<int> callbackParameterIndexes(const QString &syntax)
+{
+    QList<int> result;
+    const QList<SignaturePiece> pieces = signaturePieces(syntax);
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (pieces.at(i).callback)
             result.append(i);
     }
     return result;

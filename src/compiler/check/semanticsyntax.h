@@ -34,7 +34,24 @@ struct SyntaxParameter
 // build check and the editor's live check judge property literals by this one table.
 PropertyValueKind propertyValueKind(const QString &name);
 
-// Positions (from 0) of the callback parameters in the first form of a syntax text.
+// One piece of the parameter list of a syntax text's first form, as calls are checked and
+// translated against it: the list runs from the form's first "(" to its last ")", every comma
+// splits (inside brackets too) and empty pieces count. Pieces are trimmed.
+struct SignaturePiece
+{
+    QString type; // the word before the first blank after the first character ("[" dropped)
+    QString name; // the text after it, without "&", a default or "]"; empty when there is no blank
+    bool optional = false; // begins with "[" or contains "="
+    bool callback = false; // typed 函数, or written "&..." with 函数 in it
+    bool variadic = false; // begins with "...": a variadic tail, no parameter
+};
+
+// The pieces of a syntax text's first form, in order; empty when the form has no parameter list
+// or only blanks between its parentheses.
+QList<SignaturePiece> signaturePieces(const QString &syntax);
+
+// Positions (from 0, counting every piece) of the callback parameters in the first form of a
+// syntax text.
 QList<int> callbackParameterIndexes(const QString &syntax);
 
 // Splits a parameter-list text at the commas outside square brackets; pieces are trimmed and a

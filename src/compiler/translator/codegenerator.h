@@ -19,6 +19,7 @@
 
 #include "buildrecords.h"
 #include "parser.h"
+#include "stdlibrecords.h"
 
 #include <QList>
 #include <QMap>
@@ -30,7 +31,6 @@
 #include <memory>
 #include <optional>
 
-struct StdlibCommandInfo;
 struct StdlibRegistry;
 
 // One parameter of a user function in `CodeGenerator::userFunctionParams`.
@@ -221,10 +221,22 @@ public:
     // is no readable property.
     static QString translatePropertyRead(const QString &handle, const QString &property);
 
-    // --- calls and member access (calls.cpp) ---
+    // === calls and member access ===
+    // Calls of commands, user functions, classes and methods, and member accesses, with the
+    // signature checks and their Chinese messages (calls.cpp, callarguments.cpp,
+    // specialforms.cpp, methodcalls.cpp, memberaccess.cpp).
 
+    // The C++ text of a call: a command or user function (name resolution, signature checks,
+    // argument texts, the command forms), a class-name constructor call or a method call. An
+    // undefined name is reported and gives "0".
     QString translateCall(const Parser::ASTNode *node);
+    // The C++ text of a member access: control properties through the runtime's getters, window
+    // handles, engine state, "#" constants, container sizes, else object "." member. Reports
+    // nothing.
     QString translateMemberAccess(const Parser::ASTNode *node);
+    // The registry key of a class name: the name itself when it is a key, else the first key
+    // whose NFKC form equals the name's; empty otherwise.
+    QString classRegistryKey(const QString &name) const;
 
     // --- assignments (assignments.cpp) ---
 
@@ -295,12 +307,52 @@ private:
     // Appends the too-deep message once (it may come from inference and translation alike).
     void reportExpressionTooDeep(const Parser::ASTNode *top);
 
-    // Calls and member accesses on the expression spine (calls.cpp): the spine child of a call
-    // or member access, and its translation given the spine child's (ignored when it has none).
+    // === calls and member access: internals ===
+
+    // Calls and member accesses on the expression spine: the object whose translation the node
+    // is built on (null when the object is a name, or for a window-qualified property read),
+    // and the node's translation given it (ignored when there is no spine child).
     const Parser::ASTNode *callSpineChild(const Parser::ASTNode *node) const;
     const Parser::ASTNode *memberAccessSpineChild(const Parser::ASTNode *node) const;
     QString translateCallOn(const Parser::ASTNode *node, const QString &spineText);
     QString translateMemberAccessOn(const Parser::ASTNode *node, const QString &spineText);
+
+    // One call on its way through the command path and the common tail.
+    struct CallSite
+    {
+        const Parser::ASTNode *node = nullptr;
+        const Parser::ASTNode *callee = nullptr;
+        QList<const Parser::ASTNode *> arguments;
+        QString calleeText; // as written; empty for a callee that is no name
+        QString cppName;
+        StdlibCommandInfo record; // the command's signature record; an empty name when none
+        int line = 0; // of the messages; 0 selects the wording without line
+        QStringList texts; // the argument texts
+        bool userFunction = false;
+        bool parametersByCount = false; // the list came from the key name + "_" + count
+        QList<UserFunctionParam> parameters;
+    };
+    // calls.cpp
+    QString translateCommandCall(CallSite &site);
+    QString translateCallTail(CallSite &site);
+    // The call of a command whose name holds a point (文件.读取(…)); `taken` false when the
+    // callee is no such command.
+    QString dottedCommandCall(const Parser::ASTNode *node, bool *taken);
+    // Whether the user-function table knows the name: itself, or with "_" and a count.
+    bool isUserFunctionName(const QString &name) const;
+    // callarguments.cpp
+    void checkCallSignature(const CallSite &site);
+    void buildArgumentTexts(CallSite &site);
+    // specialforms.cpp: the window commands (their own argument texts), then number to text,
+    // output and dialogs on the argument texts. False when the form does not complete the call.
+    bool windowCommandForm(CallSite &site, QString *result);
+    bool outputAndDialogForms(CallSite &site, QString *result);
+    // methodcalls.cpp
+    QString translateMethodCall(CallSite &site, const QString *objectText);
+    // memberaccess.cpp: the member access with the object's translation when it is known.
+    QString memberAccessText(const Parser::ASTNode *node, const QString *objectText);
+    QString windowQualifiedPropertyRead(const Parser::ASTNode *node) const;
+    QString controlMemberText(const Parser::ASTNode *node, const QString &object) const;
 
     // Declarations and function definitions of `programRoot`, indexed by name on first use.
     struct ProgramIndex;

@@ -94,15 +94,10 @@ QString CodeGenerator::classInstanceCppClass(const Parser::ASTNode *node) const
     if (!cppClass.isEmpty() && cppClass != QLatin1String("auto"))
         return cppClass;
     const QString className = node->attribute(QStringLiteral("className"));
-    const auto exact = classRegistry.constFind(className);
-    if (exact != classRegistry.constEnd())
-        return exact->cppName;
-    const QString form = nfkc(className);
-    for (auto it = classRegistry.cbegin(); it != classRegistry.cend(); ++it) {
-        if (nfkc(it.key()) == form)
-            return it->cppName;
-    }
-    if (form == nfkc(QStringLiteral("拖放类")))
+    const QString key = classRegistryKey(className);
+    if (!key.isEmpty())
+        return classRegistry.value(key).cppName;
+    if (nfkc(className) == nfkc(QStringLiteral("拖放类")))
         return QStringLiteral("ZQ_DragDropClass");
     return QString();
 }

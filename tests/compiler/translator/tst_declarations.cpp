@@ -94,10 +94,9 @@ void TestDeclarations::errors_data()
                                                         "std::vector<std::vector<ZQ_Any>>{std::"
                                                         "vector<ZQ_Any>{ZQ_Any(1)}};\n")
                                                    << QStringList();
-    QTest::newRow("no E3 for a call") << TreeBuilder([] {
-        return decl("t", "ZQ_Array2D", call("取数据"), 9, attrs({{"dimensions", "2"}}));
-    }) << u("    ZQ_Array2D t = _u53d6_u6570_u636e();\n")
-                                      << QStringList();
+    QTest::newRow("no E3 for a variable") << TreeBuilder([] {
+        return decl("t", "ZQ_Array2D", id("表格"), 9, attrs({{"dimensions", "2"}}));
+    }) << u("    ZQ_Array2D t = _u8868_u683c;\n") << QStringList();
 
     QTest::newRow("E4 text into an integer")
         << TreeBuilder([] { return decl("n", "intptr_t", str("abc"), 10); })

@@ -1,0 +1,172 @@
+// Method calls: the object expression, the member names and argument texts every method form
+// reads, the list-control lookup, the dispatch over the ordered method entries, and the generic
+// method form.
+
+#include "codegenerator.h"
+#include "methodcalls.h"
+
+#include "identifiers.h"
+#include "sourcetext.h"
+
+namespace {
+
+using Node = Parser::ASTNode;
+
+// Control kinds of the designer's default names (按钮1, 列表框12 ...), in the order tried.
+const QStringList &defaultNameKinds()
+{
+    static const QStringList kinds = QString::fromUtf8(
+                                         "按钮 标签 文本框 多行文本框 富文本框 复选框 单选按钮 下拉框 "
+                                         "列表框 分组框 进度条 滑块 面板 选项卡 树形视图 列表视图 "
+                                         "表格视图 高级表格 图片框")
+                                         .split(QLatin1Char(' '));
+    return kinds;
+}
+
+// Runtime getters that a member access already calls completely: a call of them without
+// arguments takes the member access as it is.
+bool callsGetter(const QString &text)
+{
+    static const QStringList getters = QStringLiteral(
+                                           "ZQ_GetItemCount ZQ_GetSelectedIndex ZQ_GetComboOrListItemText "
+                                           "ZQ_ListView_GetItemText ZQ_GetLineCount ZQ_Tab_GetTabCount "
+                                           "ZQ_Tab_GetCurrentTab ZQ_ProgressBar_GetState ZQ_GetValue "
+                                           "ZQ_GetMinValue ZQ_GetMaxValue ZQ_ListView_AddItemsFromArray "
+                                           "ZQ_ListView_AddItemsFromArrays")
+                                           .split(QLatin1Char(' '));
+    for (const QString &getter : getters) {
+        if (text.contains(getter))
+            return true;
+    }
+    return false;
+}
+
+// The methods whose object is looked up among the controls by name.
+bool isListControlMethod(const QString &written, const QString &normalised)
+{
+    static const QStringList chinese = [] {
+        QStringList forms;
+        for (const char *name : {"添加项目", "添加行", "添加列", "急速插入", "虚拟加载", "导入csv"})
+            forms << nfkc(QString::fromUtf8(name));
+        return forms;
+    }();
+    static const QStringList english {QStringLiteral("fastImportDelimitedFile"),
+                                      QStringLiteral("virtualLoad"), QStringLiteral("importCsv")};
+    return chinese.contains(normalised) || english.contains(written);
+}
+
+bool entryMatches(const MethodEntry &entry, const MethodCall &call)
+{
+    if (call.texts.size() < entry.minArguments
+        || (entry.maxArguments >= 0 && call.texts.size() > entry.maxArguments))
+        return false;
+    if (entry.english.contains(call.member))
+        return true;
+    for (const QString &name : entry.chinese) {
+        if (entry.normalised ? nfkc(name) == call.normalisedMember : name == call.member)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+const QVector<QVector<MethodEntry>> &methodEntryStretches()
+{
+    // Eleven stretches, tried in order: tree view items; window handles, drawing and full
+    // screen; background images and file loading; list controls (first run) and tree-view
+    // clearing; text boxes; list controls (second run); tree views; progress bars and sliders;
+    // tab controls; focus, balloon tips, cue banners, notes and drop-down menus; window objects.
+    // The method tables of the controls fill them; until then every method call takes the
+    // generic form.
+    static const QVector<QVector<MethodEntry>> stretches(11);
+    return stretches;
+}
+
+QString CodeGenerator::translateMethodCall(CallSite &site, const QString *objectText)
+{
+    const Node *callee = site.callee;
+    const Node *objectNode = callee->child(0);
+    // The object's own translation, made once: the generic form's member access reads it too.
+    QString translated;
+    bool haveTranslation = false;
+    const auto objectTranslation = [&]() -> const QString & {
+        if (!haveTranslation) {
+            translated = objectText ? *objectText : translateExpression(objectNode);
+            haveTranslation = true;
+        }
+        return translated;
+    };
+
+    MethodCall call;
+    call.node = site.node;
+    const bool windowControl = objectNode && objectNode->type == Parser::NodeMember
+        && !objectNode->children.isEmpty() && objectNode->child(0)
+        && objectNode->child(0)->type == Parser::NodeIdentifier;
+    if (windowControl)
+        call.object = resolveControlHandle(objectNode->child(0)->text.trimmed(),
+                                           objectNode->text.trimmed());
+    if (call.object.isEmpty())
+        call.object = objectTranslation();
+    call.member = callee->text;
+    call.normalisedMember = nfkc(call.member.trimmed());
+    call.arguments = site.arguments;
+    for (const Node *argument : qAsConst(site.arguments))
+        call.texts << translateExpression(argument);
+
+    if (isListControlMethod(call.member, call.normalisedMember)) {
+        QString control;
+        if (objectNode && objectNode->type == Parser::NodeIdentifier) {
+            control = objectNode->text;
+        } else if (windowControl) {
+            const QString handle = resolveControlHandle(objectNode->child(0)->text.trimmed(),
+                                                        objectNode->text.trimmed());
+            if (!handle.isEmpty())
+                call.object = handle;
+            else
+                control = objectNode->text;
+        }
+        if (!control.isEmpty()) {
+            QString handle = controlHandleNames.value(control);
+            if (handle.isEmpty())
+                handle = controlHandleNames.value(nfkc(control.trimmed()));
+            if (handle.isEmpty() && !currentHandlerObject.trimmed().isEmpty())
+                handle = resolveControlHandle(currentHandlerObject, control);
+            if (!handle.isEmpty()) {
+                call.object = handle;
+            } else if (call.object.isEmpty()) {
+                // A designer's default name that no table knows: the handle it would have.
+                const QString form = nfkc(control.trimmed());
+                for (const QString &kind : defaultNameKinds()) {
+                    QString rest;
+                    if (control.startsWith(kind))
+                        rest = control.mid(kind.size());
+                    else if (form.startsWith(nfkc(kind)))
+                        rest = form.mid(nfkc(kind).size());
+                    else
+                        continue;
+                    bool digits = !rest.isEmpty();
+                    for (const QChar c : qAsConst(rest))
+                        digits = digits && c.isDigit();
+                    if (!digits)
+                        continue;
+                    call.object = controlHandleName(sanitizeIdentifier(control));
+                    usedHandleVariables.insert(call.object);
+                    break;
+                }
+            }
+        }
+    }
+
+    for (const QVector<MethodEntry> &stretch : methodEntryStretches()) {
+        for (const MethodEntry &entry : stretch) {
+            if (entryMatches(entry, call))
+                return entry.write(call);
+        }
+    }
+
+    const QString member = memberAccessText(callee, &objectTranslation());
+    if (call.texts.isEmpty() && callsGetter(member))
+        return member;
+    return member + QLatin1Char('(') + call.texts.join(QStringLiteral(", ")) + QLatin1Char(')');
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// Output conversions of argument texts.
+
+#include <QString>
+#include <QStringList>
+
+// The argument text, or the text cast to a 64-bit integer when it calls one of the runtime's
+// integer-returning functions (after the parentheses that enclose all of it) or names a disk
+// size anywhere.
+QString integerOutputCast(const QString &text);
+// Replaces each of the first `count` texts by "ZQ_ToOutputStr(" + integerOutputCast(text) + ")".
+void wrapOutputArguments(QStringList &texts, int count);
