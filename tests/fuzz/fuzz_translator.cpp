@@ -19,16 +19,17 @@ namespace {
 const QStringList &vocabulary()
 {
     static const QStringList words = [] {
-        QStringList list = QString::fromUtf8(
-                               "变量 整数 小数 单浮点 文本 逻辑 数组 二维数组 三维数组 字节集 通用 空 "
-                               "如果 否则 否则如果 选择 分支 默认 当 循环 遍历 跳出 继续 函数 返回 "
-                               "类 属性 方法 真 假 并且 或者 非 拖放类 TCP类 学生 "
-                               "按钮1 主窗口 确定 窗口2 标题 文本 宽度 句柄 "
-                               "输出 到文本 取文本长度 解析JSON 读JSON 延时 信息框 "
-                               "a b i x 0 1 -2 10 3.5 1e3 \"s\" \"北\\\"京\" \"#\" #FF8000 #红色 "
-                               "+ - * / % = == != < > <= >= += ++ -- & && || ! "
-                               "( ) { } [ ] , ; : . ? \n")
-                               .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList list
+            = QString::fromUtf8(
+                  "变量 整数 小数 单浮点 文本 逻辑 数组 二维数组 三维数组 字节集 通用 空 "
+                  "如果 否则 否则如果 选择 分支 默认 当 循环 遍历 跳出 继续 函数 返回 "
+                  "类 属性 方法 真 假 并且 或者 非 拖放类 TCP类 学生 "
+                  "按钮1 主窗口 确定 窗口2 标题 文本 宽度 句柄 "
+                  "输出 到文本 取文本长度 解析JSON 读JSON 延时 信息框 "
+                  "a b i x 0 1 -2 10 3.5 1e3 \"s\" \"北\\\"京\" \"#\" #FF8000 #红色 "
+                  "+ - * / % = == != < > <= >= += ++ -- & && || ! "
+                  "( ) { } [ ] , ; : . ? \n")
+                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
         list << QStringLiteral("\n") << QStringLiteral(" ");
         return list;
     }();

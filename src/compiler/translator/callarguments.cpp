@@ -21,13 +21,18 @@ bool isOmitted(const Node *argument)
 // Commands whose control-name arguments stand for the control's text.
 bool isTextCommand(const QString &cppName)
 {
-    static const QSet<QString> commands {
-        QStringLiteral("ZQ_StrLen"),     QStringLiteral("ZQ_ToInt"),
-        QStringLiteral("ZQ_ToDouble"),   QStringLiteral("ZQ_SubStr"),
-        QStringLiteral("ZQ_StrFind"),    QStringLiteral("ZQ_StrReplace"),
-        QStringLiteral("ZQ_StrExtractBetweenAll"), QStringLiteral("ZQ_Trim"),
-        QStringLiteral("ZQ_ToUpper"),    QStringLiteral("ZQ_ToLower"),
-        QStringLiteral("ZQ_MessageBox"), QStringLiteral("ZQ_Print")};
+    static const QSet<QString> commands {QStringLiteral("ZQ_StrLen"),
+                                         QStringLiteral("ZQ_ToInt"),
+                                         QStringLiteral("ZQ_ToDouble"),
+                                         QStringLiteral("ZQ_SubStr"),
+                                         QStringLiteral("ZQ_StrFind"),
+                                         QStringLiteral("ZQ_StrReplace"),
+                                         QStringLiteral("ZQ_StrExtractBetweenAll"),
+                                         QStringLiteral("ZQ_Trim"),
+                                         QStringLiteral("ZQ_ToUpper"),
+                                         QStringLiteral("ZQ_ToLower"),
+                                         QStringLiteral("ZQ_MessageBox"),
+                                         QStringLiteral("ZQ_Print")};
     return commands.contains(cppName);
 }
 
@@ -44,8 +49,9 @@ const QString handleMarker = QStringLiteral("句柄");
 QString missingArgumentsMessage(int line, const QString &callee, const QStringList &names)
 {
     const QString joined = names.join(QStringLiteral("、"));
-    return line >= 1 ? QStringLiteral("第%1行：%2() 缺少参数：%3").arg(QString::number(line), callee, joined)
-                     : QStringLiteral("%1() 缺少参数：%2").arg(callee, joined);
+    return line >= 1
+        ? QStringLiteral("第%1行：%2() 缺少参数：%3").arg(QString::number(line), callee, joined)
+        : QStringLiteral("%1() 缺少参数：%2").arg(callee, joined);
 }
 
 } // namespace
@@ -58,7 +64,9 @@ void CodeGenerator::checkCallSignature(const CallSite &site)
         const Node *argument = site.arguments.at(i);
         if (!isOmitted(argument) || pieces.at(i).optional)
             continue;
-        const int line = site.node->line >= 1 ? site.node->line : argument->line >= 1 ? argument->line : 0;
+        const int line = site.node->line >= 1 ? site.node->line
+            : argument->line >= 1             ? argument->line
+                                              : 0;
         const QString position = QString::number(i + 1);
         errors.append(line >= 1 ? QStringLiteral("第%1行：%2() 第%3个参数不能为空：%4")
                                       .arg(QString::number(line), site.calleeText, position,
@@ -115,7 +123,8 @@ void CodeGenerator::buildArgumentTexts(CallSite &site)
                 text = QStringLiteral("0");
             }
         } else if (isOmitted(argument)) {
-            text = i < defaults.size() && !defaults.at(i).isEmpty() ? defaults.at(i) : QStringLiteral("0");
+            text = i < defaults.size() && !defaults.at(i).isEmpty() ? defaults.at(i)
+                                                                    : QStringLiteral("0");
         } else {
             text = translateExpression(argument);
             const bool name = argument && argument->type == Parser::NodeIdentifier;

@@ -25,8 +25,8 @@ int messageLine(const Node *call)
 
 QString undefinedNameMessage(int line, const QString &name)
 {
-    const QString hint = QStringLiteral(
-        "请检查拼写，或在项目中添加对应支持库；用户自定义函数需在代码中声明。");
+    const QString hint
+        = QStringLiteral("请检查拼写，或在项目中添加对应支持库；用户自定义函数需在代码中声明。");
     return line >= 1 ? QStringLiteral("第%1行：未定义的命令或函数「%2」。\n%3")
                            .arg(QString::number(line), name, hint)
                      : QStringLiteral("未定义的命令或函数「%1」。\n%2").arg(name, hint);
@@ -185,10 +185,11 @@ QString CodeGenerator::translateCommandCall(CallSite &site)
             && site.record.name != QStringLiteral("启动线程"))
             checkCallSignature(site);
         if (site.cppName == QLatin1String("ZQ_TimeCalc") && site.arguments.size() < 2) {
-            errors.append(site.line >= 1
-                              ? QStringLiteral("第%1行 时间计算() 参数不能为空，至少需要：日期时间、数量")
-                                    .arg(site.line)
-                              : QStringLiteral("时间计算() 参数不能为空，至少需要：日期时间、数量"));
+            errors.append(
+                site.line >= 1
+                    ? QStringLiteral("第%1行 时间计算() 参数不能为空，至少需要：日期时间、数量")
+                          .arg(site.line)
+                    : QStringLiteral("时间计算() 参数不能为空，至少需要：日期时间、数量"));
             return QStringLiteral("std::wstring()");
         }
         return translateCallTail(site);
@@ -200,8 +201,9 @@ QString CodeGenerator::translateCommandCall(CallSite &site)
         QString type = classRegistry.value(key).cppName;
         if (type.startsWith(QLatin1String("ZQ_User_"))) {
             type = userTypeCppNames.value(
-                t, userTypeCppNames.value(k, QStringLiteral("ZQ_User_") + sanitizeIdentifier(t)
-                                                 + QStringLiteral("_t")));
+                t,
+                userTypeCppNames.value(
+                    k, QStringLiteral("ZQ_User_") + sanitizeIdentifier(t) + QStringLiteral("_t")));
         }
         QStringList arguments;
         for (const Node *argument : qAsConst(site.arguments))

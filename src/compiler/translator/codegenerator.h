@@ -28,9 +28,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+struct MethodCall;
 struct StdlibRegistry;
 
 // One parameter of a user function in `CodeGenerator::userFunctionParams`.
@@ -237,6 +239,10 @@ public:
     // The registry key of a class name: the name itself when it is a key, else the first key
     // whose NFKC form equals the name's; empty otherwise.
     QString classRegistryKey(const QString &name) const;
+    // What every method form reads of a method call (a call whose callee is a member access):
+    // the object expression, the member names, the argument nodes and their texts
+    // (methodcalls.h).
+    MethodCall methodCallOf(const Parser::ASTNode *call);
 
     // --- assignments (assignments.cpp) ---
 
@@ -347,8 +353,10 @@ private:
     // output and dialogs on the argument texts. False when the form does not complete the call.
     bool windowCommandForm(CallSite &site, QString *result);
     bool outputAndDialogForms(CallSite &site, QString *result);
-    // methodcalls.cpp
+    // methodcalls.cpp; `objectTranslation` gives the object's translation, made once.
     QString translateMethodCall(CallSite &site, const QString *objectText);
+    MethodCall methodCallHead(const Parser::ASTNode *call,
+                              const std::function<const QString &()> &objectTranslation);
     // memberaccess.cpp: the member access with the object's translation when it is known.
     QString memberAccessText(const Parser::ASTNode *node, const QString *objectText);
     QString windowQualifiedPropertyRead(const Parser::ASTNode *node) const;

@@ -2,8 +2,8 @@
 // constants, container sizes, control properties through the runtime's getters, and the
 // last-resort forms (timer members, engine properties, object "." member).
 
-#include "codegenerator.h"
 #include "memberaccess.h"
+#include "codegenerator.h"
 
 #include "identifiers.h"
 #include "sourcetext.h"
@@ -77,7 +77,8 @@ QString propertyWordText(const QString &trimmed, const QString &normalised,
                          const QString &sanitised, const QString &object)
 {
     for (const PropertyWord &row : propertyWords) {
-        bool matches = wordsOf(row.letters).contains(trimmed) || wordsOf(row.escaped).contains(sanitised);
+        bool matches
+            = wordsOf(row.letters).contains(trimmed) || wordsOf(row.escaped).contains(sanitised);
         for (const QString &word : wordsOf(row.words))
             matches = matches || nfkc(word) == normalised;
         if (matches)
@@ -168,8 +169,8 @@ QString CodeGenerator::memberAccessText(const Parser::ASTNode *node, const QStri
         || writtenIdentifier.compare(QLatin1String("hwnd"), Qt::CaseInsensitive) == 0;
     if (handleMember) {
         const bool handle = object.startsWith(QLatin1String("hwnd_"))
-            || object.startsWith(QLatin1String("hWnd_")) || object.startsWith(QLatin1String("g_hWnd_"))
-            || object == QLatin1String("g_hWndMain");
+            || object.startsWith(QLatin1String("hWnd_"))
+            || object.startsWith(QLatin1String("g_hWnd_")) || object == QLatin1String("g_hWndMain");
         const bool control = node->children.size() == 1 && named
             && (controlHandleNames.contains(objectNode->text.trimmed())
                 || controlHandleNames.contains(sanitizeIdentifier(objectNode->text.trimmed())));
@@ -182,8 +183,9 @@ QString CodeGenerator::memberAccessText(const Parser::ASTNode *node, const QStri
         const QString t = objectNode->text.trimmed();
         const QString s = sanitizeIdentifier(t);
         QString classWord;
-        for (const QString &word : {classInstanceTypes.value(t), classInstanceTypes.value(s),
-                                    varTypes.value(t), varTypes.value(nfkc(t)), varTypes.value(s)}) {
+        for (const QString &word :
+             {classInstanceTypes.value(t), classInstanceTypes.value(s), varTypes.value(t),
+              varTypes.value(nfkc(t)), varTypes.value(s)}) {
             if (!word.isEmpty()) {
                 classWord = word;
                 break;
@@ -192,7 +194,8 @@ QString CodeGenerator::memberAccessText(const Parser::ASTNode *node, const QStri
         if (!classWord.isEmpty()) {
             QString cppClass;
             const QString form = nfkc(classWord);
-            for (auto it = classRegistry.cbegin(); it != classRegistry.cend() && cppClass.isEmpty(); ++it) {
+            for (auto it = classRegistry.cbegin(); it != classRegistry.cend() && cppClass.isEmpty();
+                 ++it) {
                 if (nfkc(it.key()) == form || it->cppName == classWord)
                     cppClass = it->cppName;
             }
@@ -245,7 +248,8 @@ QString CodeGenerator::controlMemberText(const Parser::ASTNode *node, const QStr
     const Node *objectNode = node->child(0);
     if (objectNode && objectNode->type == Parser::NodeIdentifier) {
         const QString name = objectNode->text.trimmed();
-        const QString className = classInstanceTypes.value(sanitizeIdentifier(name), classInstanceTypes.value(name));
+        const QString className
+            = classInstanceTypes.value(sanitizeIdentifier(name), classInstanceTypes.value(name));
         // A property of a JavaScript engine object, read through its accessor.
         const QString key = className.isEmpty() ? QString() : classRegistryKey(className);
         if (!key.isEmpty()) {

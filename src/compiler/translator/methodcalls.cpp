@@ -2,8 +2,8 @@
 // reads, the list-control lookup, the dispatch over the ordered method entries, and the generic
 // method form.
 
-#include "codegenerator.h"
 #include "methodcalls.h"
+#include "codegenerator.h"
 
 #include "identifiers.h"
 #include "sourcetext.h"
@@ -15,11 +15,11 @@ using Node = Parser::ASTNode;
 // Control kinds of the designer's default names (按钮1, 列表框12 ...), in the order tried.
 const QStringList &defaultNameKinds()
 {
-    static const QStringList kinds = QString::fromUtf8(
-                                         "按钮 标签 文本框 多行文本框 富文本框 复选框 单选按钮 下拉框 "
-                                         "列表框 分组框 进度条 滑块 面板 选项卡 树形视图 列表视图 "
-                                         "表格视图 高级表格 图片框")
-                                         .split(QLatin1Char(' '));
+    static const QStringList kinds
+        = QString::fromUtf8("按钮 标签 文本框 多行文本框 富文本框 复选框 单选按钮 下拉框 "
+                            "列表框 分组框 进度条 滑块 面板 选项卡 树形视图 列表视图 "
+                            "表格视图 高级表格 图片框")
+              .split(QLatin1Char(' '));
     return kinds;
 }
 
@@ -27,13 +27,13 @@ const QStringList &defaultNameKinds()
 // arguments takes the member access as it is.
 bool callsGetter(const QString &text)
 {
-    static const QStringList getters = QStringLiteral(
-                                           "ZQ_GetItemCount ZQ_GetSelectedIndex ZQ_GetComboOrListItemText "
-                                           "ZQ_ListView_GetItemText ZQ_GetLineCount ZQ_Tab_GetTabCount "
-                                           "ZQ_Tab_GetCurrentTab ZQ_ProgressBar_GetState ZQ_GetValue "
-                                           "ZQ_GetMinValue ZQ_GetMaxValue ZQ_ListView_AddItemsFromArray "
-                                           "ZQ_ListView_AddItemsFromArrays")
-                                           .split(QLatin1Char(' '));
+    static const QStringList getters
+        = QStringLiteral("ZQ_GetItemCount ZQ_GetSelectedIndex ZQ_GetComboOrListItemText "
+                         "ZQ_ListView_GetItemText ZQ_GetLineCount ZQ_Tab_GetTabCount "
+                         "ZQ_Tab_GetCurrentTab ZQ_ProgressBar_GetState ZQ_GetValue "
+                         "ZQ_GetMinValue ZQ_GetMaxValue ZQ_ListView_AddItemsFromArray "
+                         "ZQ_ListView_AddItemsFromArrays")
+              .split(QLatin1Char(' '));
     for (const QString &getter : getters) {
         if (text.contains(getter))
             return true;
@@ -55,7 +55,9 @@ bool isListControlMethod(const QString &written, const QString &normalised)
     return chinese.contains(normalised) || english.contains(written);
 }
 
-bool entryMatches(const MethodEntry &entry, const MethodCall &call)
+} // namespace
+
+bool methodEntryMatches(const MethodEntry &entry, const MethodCall &call)
 {
     if (call.texts.size() < entry.minArguments
         || (entry.maxArguments >= 0 && call.texts.size() > entry.maxArguments))
@@ -69,8 +71,6 @@ bool entryMatches(const MethodEntry &entry, const MethodCall &call)
     return false;
 }
 
-} // namespace
-
 const QVector<QVector<MethodEntry>> &methodEntryStretches()
 {
     // Eleven stretches, tried in order: tree view items; window handles, drawing and full
@@ -83,23 +83,30 @@ const QVector<QVector<MethodEntry>> &methodEntryStretches()
     return stretches;
 }
 
-QString CodeGenerator::translateMethodCall(CallSite &site, const QString *objectText)
+MethodCall CodeGenerator::methodCallOf(const Parser::ASTNode *call)
 {
-    const Node *callee = site.callee;
-    const Node *objectNode = callee->child(0);
-    // The object's own translation, made once: the generic form's member access reads it too.
+    MethodCall none;
+    if (!call || call->type != Parser::NodeCall || !call->child(0)
+        || call->child(0)->type != Parser::NodeMember)
+        return none;
     QString translated;
-    bool haveTranslation = false;
-    const auto objectTranslation = [&]() -> const QString & {
-        if (!haveTranslation) {
-            translated = objectText ? *objectText : translateExpression(objectNode);
-            haveTranslation = true;
+    bool done = false;
+    return methodCallHead(call, [&]() -> const QString & {
+        if (!done) {
+            translated = translateExpression(call->child(0)->child(0));
+            done = true;
         }
         return translated;
-    };
+    });
+}
 
+MethodCall CodeGenerator::methodCallHead(const Parser::ASTNode *node,
+                                         const std::function<const QString &()> &objectTranslation)
+{
+    const Node *callee = node->child(0);
+    const Node *objectNode = callee->child(0);
     MethodCall call;
-    call.node = site.node;
+    call.node = node;
     const bool windowControl = objectNode && objectNode->type == Parser::NodeMember
         && !objectNode->children.isEmpty() && objectNode->child(0)
         && objectNode->child(0)->type == Parser::NodeIdentifier;
@@ -110,57 +117,77 @@ QString CodeGenerator::translateMethodCall(CallSite &site, const QString *object
         call.object = objectTranslation();
     call.member = callee->text;
     call.normalisedMember = nfkc(call.member.trimmed());
-    call.arguments = site.arguments;
-    for (const Node *argument : qAsConst(site.arguments))
+    for (int i = 1; i < node->children.size(); ++i)
+        call.arguments.append(node->child(i));
+    for (const Node *argument : qAsConst(call.arguments))
         call.texts << translateExpression(argument);
 
-    if (isListControlMethod(call.member, call.normalisedMember)) {
-        QString control;
-        if (objectNode && objectNode->type == Parser::NodeIdentifier) {
+    if (!isListControlMethod(call.member, call.normalisedMember))
+        return call;
+    QString control;
+    if (objectNode && objectNode->type == Parser::NodeIdentifier) {
+        control = objectNode->text;
+    } else if (windowControl) {
+        const QString handle = resolveControlHandle(objectNode->child(0)->text.trimmed(),
+                                                    objectNode->text.trimmed());
+        if (!handle.isEmpty())
+            call.object = handle;
+        else
             control = objectNode->text;
-        } else if (windowControl) {
-            const QString handle = resolveControlHandle(objectNode->child(0)->text.trimmed(),
-                                                        objectNode->text.trimmed());
-            if (!handle.isEmpty())
-                call.object = handle;
-            else
-                control = objectNode->text;
-        }
-        if (!control.isEmpty()) {
-            QString handle = controlHandleNames.value(control);
-            if (handle.isEmpty())
-                handle = controlHandleNames.value(nfkc(control.trimmed()));
-            if (handle.isEmpty() && !currentHandlerObject.trimmed().isEmpty())
-                handle = resolveControlHandle(currentHandlerObject, control);
-            if (!handle.isEmpty()) {
-                call.object = handle;
-            } else if (call.object.isEmpty()) {
-                // A designer's default name that no table knows: the handle it would have.
-                const QString form = nfkc(control.trimmed());
-                for (const QString &kind : defaultNameKinds()) {
-                    QString rest;
-                    if (control.startsWith(kind))
-                        rest = control.mid(kind.size());
-                    else if (form.startsWith(nfkc(kind)))
-                        rest = form.mid(nfkc(kind).size());
-                    else
-                        continue;
-                    bool digits = !rest.isEmpty();
-                    for (const QChar c : qAsConst(rest))
-                        digits = digits && c.isDigit();
-                    if (!digits)
-                        continue;
-                    call.object = controlHandleName(sanitizeIdentifier(control));
-                    usedHandleVariables.insert(call.object);
-                    break;
-                }
-            }
-        }
     }
+    if (control.isEmpty())
+        return call;
+    QString handle = controlHandleNames.value(control);
+    if (handle.isEmpty())
+        handle = controlHandleNames.value(nfkc(control.trimmed()));
+    if (handle.isEmpty() && !currentHandlerObject.trimmed().isEmpty())
+        handle = resolveControlHandle(currentHandlerObject, control);
+    if (!handle.isEmpty()) {
+        call.object = handle;
+        return call;
+    }
+    if (!call.object.isEmpty())
+        return call;
+    // A designer's default name that no table knows: the handle it would have.
+    const QString form = nfkc(control.trimmed());
+    for (const QString &kind : defaultNameKinds()) {
+        QString rest;
+        if (control.startsWith(kind))
+            rest = control.mid(kind.size());
+        else if (form.startsWith(nfkc(kind)))
+            rest = form.mid(nfkc(kind).size());
+        else
+            continue;
+        bool digits = !rest.isEmpty();
+        for (const QChar c : qAsConst(rest))
+            digits = digits && c.isDigit();
+        if (!digits)
+            continue;
+        call.object = controlHandleName(sanitizeIdentifier(control));
+        usedHandleVariables.insert(call.object);
+        break;
+    }
+    return call;
+}
+
+QString CodeGenerator::translateMethodCall(CallSite &site, const QString *objectText)
+{
+    const Node *callee = site.callee;
+    // The object's own translation, made once: the generic form's member access reads it too.
+    QString translated;
+    bool done = false;
+    const auto objectTranslation = [&]() -> const QString & {
+        if (!done) {
+            translated = objectText ? *objectText : translateExpression(callee->child(0));
+            done = true;
+        }
+        return translated;
+    };
+    const MethodCall call = methodCallHead(site.node, objectTranslation);
 
     for (const QVector<MethodEntry> &stretch : methodEntryStretches()) {
         for (const MethodEntry &entry : stretch) {
-            if (entryMatches(entry, call))
+            if (methodEntryMatches(entry, call))
                 return entry.write(call);
         }
     }

@@ -35,5 +35,8 @@ struct MethodEntry
     std::function<QString(const MethodCall &)> write;
 };
 
+// Whether the entry takes the call: its argument count, and one of its names.
+bool methodEntryMatches(const MethodEntry &entry, const MethodCall &call);
+
 // The entries in their eleven stretches, in the order they are tried.
 const QVector<QVector<MethodEntry>> &methodEntryStretches();

@@ -1,8 +1,8 @@
 // Commands with a form of their own: windows addressed by their Z++ name, number to text, output
 // and message boxes, text splitting and time stamps.
 
-#include "codegenerator.h"
 #include "specialforms.h"
+#include "codegenerator.h"
 
 #include "identifiers.h"
 #include "sourcetext.h"
@@ -41,13 +41,13 @@ const QHash<QString, QString> &windowCommands()
 // Runtime functions returning integers, cast before output, in the order they are tried.
 const QStringList &integerFunctions()
 {
-    static const QStringList names = QStringLiteral(
-                                         "ZQ_GetYear ZQ_GetMonth ZQ_GetDay ZQ_GetHour ZQ_GetMinute "
-                                         "ZQ_GetSecond ZQ_GetWeekday ZQ_GetDayOfYear ZQ_GetWeekOfYear "
-                                         "ZQ_GetMonthDays ZQ_GetAge ZQ_GetQuarter ZQ_GetItemCount "
-                                         "ZQ_GetSelectedIndex ZQ_ListView_GetItemCount ZQ_GetTimeDiff "
-                                         "ZQ_CompareTime ZQ_GetDiskTotal ZQ_GetDiskFree ZQ_GetDiskUsed")
-                                         .split(QLatin1Char(' '));
+    static const QStringList names
+        = QStringLiteral("ZQ_GetYear ZQ_GetMonth ZQ_GetDay ZQ_GetHour ZQ_GetMinute "
+                         "ZQ_GetSecond ZQ_GetWeekday ZQ_GetDayOfYear ZQ_GetWeekOfYear "
+                         "ZQ_GetMonthDays ZQ_GetAge ZQ_GetQuarter ZQ_GetItemCount "
+                         "ZQ_GetSelectedIndex ZQ_ListView_GetItemCount ZQ_GetTimeDiff "
+                         "ZQ_CompareTime ZQ_GetDiskTotal ZQ_GetDiskFree ZQ_GetDiskUsed")
+              .split(QLatin1Char(' '));
     return names;
 }
 
@@ -104,8 +104,8 @@ bool CodeGenerator::windowCommandForm(CallSite &site, QString *result)
 {
     QString cppName = site.cppName.trimmed();
     const Node *callee = site.callee;
-    const QString written = callee && callee->type == Parser::NodeIdentifier ? callee->text.trimmed()
-                                                                             : QString();
+    const QString written
+        = callee && callee->type == Parser::NodeIdentifier ? callee->text.trimmed() : QString();
     if (!windowCommands().contains(cppName) && !written.isEmpty()) {
         QString resolved = resolveCommandName(written).trimmed();
         if (!windowCommands().contains(resolved)) {
@@ -130,7 +130,8 @@ bool CodeGenerator::windowCommandForm(CallSite &site, QString *result)
         const bool byName = i == 0 && argument
             && (argument->type == Parser::NodeIdentifier
                 || (argument->type == Parser::NodeLiteral
-                    && argument->attribute(QStringLiteral("literalType")) == QLatin1String("string")));
+                    && argument->attribute(QStringLiteral("literalType"))
+                        == QLatin1String("string")));
         arguments << (byName ? toWideStringLiteral(argument->text) : translateExpression(argument));
     }
     if (arguments.size() == 1 && !command->isEmpty())
@@ -148,7 +149,8 @@ bool CodeGenerator::outputAndDialogForms(CallSite &site, QString *result)
         const QString type = inferExpressionType(site.arguments.first()).trimmed();
         if (type == QStringLiteral("整数") || type == QStringLiteral("长整数")
             || type == QStringLiteral("句柄")) {
-            *result = QStringLiteral("ZQ_ToStr((long long)(") + texts.first() + QStringLiteral("))");
+            *result
+                = QStringLiteral("ZQ_ToStr((long long)(") + texts.first() + QStringLiteral("))");
             return true;
         }
     }
@@ -163,7 +165,8 @@ bool CodeGenerator::outputAndDialogForms(CallSite &site, QString *result)
             *result = QStringLiteral("ZQ_Print(") + toOutput(integerOutputCast(texts.first()))
                 + QLatin1Char(')');
         else
-            *result = QStringLiteral("ZQ_Print(ZQ_ToOutputStr((long long)(") + t + QStringLiteral(")))");
+            *result = QStringLiteral("ZQ_Print(ZQ_ToOutputStr((long long)(") + t
+                + QStringLiteral(")))");
         return true;
     }
     if (cppName == QLatin1String("ZQ_Print") && texts.size() >= 2) {
@@ -173,8 +176,9 @@ bool CodeGenerator::outputAndDialogForms(CallSite &site, QString *result)
     }
 
     static const QSet<QString> messageBoxes {
-        QStringLiteral("ZQ_MessageBox"), QStringLiteral("ZQ_InfoBox"), QStringLiteral("ZQ_WarnBox"),
-        QStringLiteral("ZQ_ErrorBox"),   QStringLiteral("ZQ_AskBox"),  QStringLiteral("ZQ_ConfirmBox")};
+        QStringLiteral("ZQ_MessageBox"), QStringLiteral("ZQ_InfoBox"),
+        QStringLiteral("ZQ_WarnBox"),    QStringLiteral("ZQ_ErrorBox"),
+        QStringLiteral("ZQ_AskBox"),     QStringLiteral("ZQ_ConfirmBox")};
     if (texts.isEmpty())
         return false;
     if (messageBoxes.contains(cppName))

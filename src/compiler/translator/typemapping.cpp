@@ -188,8 +188,8 @@ QString CodeGenerator::classTypeToCpp(const QString &typeWord) const
     // it (a parameter typed with a class carries that).
     const QString key = classRegistryKey(word);
     auto found = key.isEmpty() ? classRegistry.cend() : classRegistry.constFind(key);
-    for (auto it = classRegistry.cbegin(); found == classRegistry.cend() && it != classRegistry.cend();
-         ++it) {
+    for (auto it = classRegistry.cbegin();
+         found == classRegistry.cend() && it != classRegistry.cend(); ++it) {
         if (it->cppName == word)
             found = it;
     }

@@ -96,7 +96,8 @@ void TestDeclarations::errors_data()
                                                    << QStringList();
     QTest::newRow("no E3 for a variable") << TreeBuilder([] {
         return decl("t", "ZQ_Array2D", id("表格"), 9, attrs({{"dimensions", "2"}}));
-    }) << u("    ZQ_Array2D t = _u8868_u683c;\n") << QStringList();
+    }) << u("    ZQ_Array2D t = _u8868_u683c;\n")
+                                          << QStringList();
 
     QTest::newRow("E4 text into an integer")
         << TreeBuilder([] { return decl("n", "intptr_t", str("abc"), 10); })

@@ -42,6 +42,15 @@ Node *conditionChain(int levels)
     return chain;
 }
 
+// a.f().f() ... with `levels` method calls, each on the result of the one before.
+Node *methodChain(int levels)
+{
+    Node *chain = id("a");
+    for (int i = 0; i < levels; ++i)
+        chain = call(member(chain, "f"));
+    return chain;
+}
+
 // Runs `work` on a thread with a 1 MB stack, as small as a worker thread's stack gets.
 void onSmallStack(const std::function<void()> &work)
 {
@@ -65,6 +74,8 @@ class TestExpressionDepth : public QObject
 private slots:
     void deepChainsOnASmallStack();
     void parsedChainOnASmallStack();
+    void methodChainOnASmallStack();
+    void nestedCallsAsTheParserBoundsThem();
     void tooDeepGivesOneMessage();
 };
 
@@ -86,7 +97,8 @@ void TestExpressionDepth::deepChainsOnASmallStack()
     QCOMPARE(sumText, repeated(u("("), allowedDepth) + u("x") + repeated(u(" + 1)"), allowedDepth));
     QCOMPARE(memberText, u("a") + repeated(u(".m"), allowedDepth));
     QCOMPARE(conditionText,
-             repeated(u("("), allowedDepth) + u("a == 1") + repeated(u(" && a == 1)"), allowedDepth));
+             repeated(u("("), allowedDepth) + u("a == 1")
+                 + repeated(u(" && a == 1)"), allowedDepth));
     QCOMPARE(declarationText, u("intptr_t y = ") + sumText + u("; // ZQ_LINE:4\n"));
     QCOMPARE(type, u("通用"));
     QCOMPARE(translator.errors, QStringList());
@@ -108,6 +120,37 @@ void TestExpressionDepth::parsedChainOnASmallStack()
     QString text;
     onSmallStack([&] { text = translator.translateStatementList(root.get(), 0); });
     QVERIFY(text.startsWith(u("intptr_t _u5408_u8ba1 = ") + repeated(u("("), 4999) + u("1 + 1)")));
+    QCOMPARE(translator.errors, QStringList());
+}
+
+void TestExpressionDepth::methodChainOnASmallStack()
+{
+    CodeGenerator translator;
+    const Tree chain(methodChain(allowedDepth));
+    QString text;
+    onSmallStack([&] { text = translator.translateExpression(chain.get()); });
+    QCOMPARE(text, u("a") + repeated(u(".f()"), allowedDepth));
+    QCOMPARE(translator.errors, QStringList());
+}
+
+void TestExpressionDepth::nestedCallsAsTheParserBoundsThem()
+{
+    // f(f(...(1)...)) 511 deep, the deepest the parser reads, translates on the default stack.
+    const int depth = 511;
+    const QString calls = u("f(").repeated(depth) + u("1") + u(")").repeated(depth);
+    const QString source = u("整数 y = ") + calls + u("\n");
+    Lexer lexer;
+    lexer.setSource(source);
+    Parser parser;
+    const Tree root(parser.parse(lexer.tokenize()));
+    QCOMPARE(parser.errorList(), QStringList());
+    CodeGenerator translator;
+    UserFunctionParam x;
+    x.name = u("x");
+    x.cppType = u("intptr_t");
+    translator.userFunctionParams.insert(u("f"), {x});
+    const QString text = translator.translateStatementList(root.get(), 0);
+    QCOMPARE(text, u("intptr_t y = ") + calls + u("; // ZQ_LINE:1\n"));
     QCOMPARE(translator.errors, QStringList());
 }
 
@@ -136,6 +179,8 @@ void TestExpressionDepth::tooDeepGivesOneMessage()
 
     CodeGenerator members;
     const Tree chainOfMembers(memberChain(20000));
+    const Tree chainOfMethods(methodChain(20000));
+    QCOMPARE(members.translateExpression(chainOfMethods.get()), QString());
     const Tree condition(conditionChain(20000));
     QCOMPARE(members.translateExpression(chainOfMembers.get()), QString());
     QCOMPARE(members.translateCondition(condition.get()), QString());

@@ -1,0 +1,39 @@
+#pragma once
+
+// Compiling generated text in the translator tests: the two architectures as table rows, and one
+// syntax check of a source against the headers in the test data folder.
+
+#include "crossbuild.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace TranslatorTesting {
+
+inline void addArchitectureRows()
+{
+    QTest::addColumn<QString>("arch");
+    QTest::newRow("x86") << QStringLiteral("x86");
+    QTest::newRow("x64") << QStringLiteral("x64");
+}
+
+// Checks that `source` compiles for `arch` with warnings as errors (unused locals aside, the
+// texts declare what they use).
+inline void checkCompiles(const QString &source, const QString &arch)
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("generated.cpp"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(source.toUtf8());
+    file.close();
+    const ZQTest::CrossBuild result = ZQTest::crossSyntaxCheck(
+        {path}, arch,
+        {QStringLiteral("-I" ZQ_TEST_DATA_DIR), QStringLiteral("-Wall"), QStringLiteral("-Werror"),
+         QStringLiteral("-Wno-unused-variable"), QStringLiteral("-Wno-unused-but-set-variable")});
+    QVERIFY2(result.ok, qPrintable(result.log + QLatin1Char('\n') + source));
+}
+
+} // namespace TranslatorTesting

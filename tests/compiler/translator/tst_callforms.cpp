@@ -1,0 +1,140 @@
+// Commands with forms of their own: time calculation, windows by name, number to text, output,
+// message boxes, text splitting, time stamps.
+
+#include "callfixture.h"
+#include "specialforms.h"
+
+#include <QtTest>
+
+using namespace TranslatorTesting;
+
+class TestCallForms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void forms_data();
+    void forms();
+    void integerCasts_data();
+    void integerCasts();
+};
+
+void TestCallForms::forms_data()
+{
+    addCallColumns();
+
+    addCallRow("time calculation without enough arguments",
+               [] { return onLine(call("时间计算", {id("t")}), 7); }, u("std::wstring()"),
+               {u("第7行 时间计算() 参数不能为空，至少需要：日期时间、数量")});
+    addCallRow("time calculation without line", [] { return call("时间计算"); },
+               u("std::wstring()"), {u("时间计算() 参数不能为空，至少需要：日期时间、数量")});
+
+    addCallRow(
+        "a window loaded by its name", [] { return call("载入", {id("设置窗口")}); },
+        u("ZQ_LoadWindow(L\"\\u8bbe\\u7f6e\\u7a97\\u53e3\", false)"));
+    addCallRow(
+        "a window named by a text",
+        [] {
+            return call("载入", {str("设置"), lit(u("true"), "bool")});
+        },
+        u("ZQ_LoadWindow(L\"\\u8bbe\\u7f6e\", true)"));
+    addCallRow(
+        "a variable passes its name, not its value", [] { return call("窗口显示", {id("w")}); },
+        u("ZQ_Window_Show(L\"w\", SW_SHOW)"));
+    addCallRow(
+        "a second argument replaces the appended one",
+        [] {
+            return call("窗口显示", {id("w"), num("1")});
+        },
+        u("ZQ_Window_Show(L\"w\", 1)"));
+    addCallRow(
+        "nothing appended where none is due", [] { return call("窗口隐藏", {id("w")}); },
+        u("ZQ_Window_Hide(L\"w\")"));
+    addCallRow(
+        "other first arguments translated", [] { return call("卸载", {call("取窗口名")}); },
+        u("ZQ_UnloadWindow(ZQ_Window_GetName())"));
+
+    addCallRow(
+        "an integer to text", [] { return call("到文本", {id("n")}); },
+        u("ZQ_ToStr((long long)(n))"));
+    addCallRow(
+        "a decimal to text", [] { return call("到文本", {num("1.5")}); }, u("ZQ_ToStr(1.5)"));
+
+    addCallRow(
+        "output of an integer function", [] { return call("输出", {call("取年份", {id("t")})}); },
+        u("ZQ_Print(ZQ_ToOutputStr((long long)(ZQ_GetYear(t))))"));
+    addCallRow(
+        "output of a text", [] { return call("输出", {str("a")}); },
+        u("ZQ_Print(ZQ_ToOutputStr(std::wstring(L\"a\")))"));
+    addCallRow(
+        "output of several",
+        [] {
+            return call("输出", {id("a"), id("b"), call("取年份", {id("t")})});
+        },
+        u("ZQ_Print(ZQ_ToOutputStr(a), ZQ_ToOutputStr(b), ZQ_ToOutputStr((long "
+          "long)(ZQ_GetYear(t))))"));
+
+    addCallRow(
+        "a message box wraps its first two",
+        [] {
+            return call("弹窗", {id("a"), id("b"), id("c")});
+        },
+        u("ZQ_MessageBox(ZQ_ToOutputStr(a), ZQ_ToOutputStr(b), c)"));
+    addCallRow(
+        "a message box with its default title", [] { return call("弹窗", {id("a")}); },
+        u("ZQ_MessageBox(ZQ_ToOutputStr(a), ZQ_ToOutputStr(L\"\\u63D0\\u793A\"))"));
+    addCallRow(
+        "an information box", [] { return call("信息框", {id("a")}); },
+        u("ZQ_InfoBox(ZQ_ToOutputStr(a))"));
+    addCallRow(
+        "a window lookup takes the plain form", [] { return call("找窗口", {str("x")}); },
+        u("ZQ_FindWindowInt(std::wstring(L\"x\"))"));
+    addCallRow(
+        "text split", [] { return call("文本分割", {id("s")}); },
+        u("ZQ_StrSplit(ZQ_ToOutputStr(s), L\",\", 0, false, false)"));
+    addCallRow(
+        "a time stamp of the first argument only",
+        [] {
+            return call("时间转时间戳", {id("a"), id("b"), id("c")});
+        },
+        u("ZQ_TimeToTimestamp(a)"));
+}
+
+void TestCallForms::forms()
+{
+    checkCallRow(
+        [](CodeGenerator &translator) { translator.varTypes.insert(u("n"), u("intptr_t")); });
+}
+
+void TestCallForms::integerCasts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    const auto row = [](const char *text, const char *expected) {
+        QTest::newRow(text) << u(text) << u(expected);
+    };
+    addCallRow("ZQ_GetYear(t)", "(long long)(ZQ_GetYear(t))");
+    addCallRow(" ((ZQ_GetYear(t))) ", "(long long)( ((ZQ_GetYear(t))) )");
+    addCallRow("ZQ_GetYear \t(t)", "(long long)(ZQ_GetYear \t(t))");
+    addCallRow("ZQ_GetDayOfYear(t)", "(long long)(ZQ_GetDayOfYear(t))");
+    addCallRow("ZQ_GetDayX(t)", "ZQ_GetDayX(t)");
+    addCallRow("ZQ_GetYear", "ZQ_GetYear");
+    addCallRow("a + ZQ_GetDiskFree(L\"C\")", "(long long)(a + ZQ_GetDiskFree(L\"C\"))");
+    addCallRow("x", "x");
+}
+
+void TestCallForms::integerCasts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(integerOutputCast(text), expected);
+    QStringList texts {text, text, text};
+    wrapOutputArguments(texts, 2);
+    QCOMPARE(texts,
+             (QStringList {u("ZQ_ToOutputStr(") + expected + u(")"),
+                           u("ZQ_ToOutputStr(") + expected + u(")"), text}));
+}
+
+QTEST_GUILESS_MAIN(TestCallForms)
+#include "tst_callforms.moc"
