@@ -114,14 +114,14 @@ void TestCallForms::integerCasts_data()
     const auto row = [](const char *text, const char *expected) {
         QTest::newRow(text) << u(text) << u(expected);
     };
-    addCallRow("ZQ_GetYear(t)", "(long long)(ZQ_GetYear(t))");
-    addCallRow(" ((ZQ_GetYear(t))) ", "(long long)( ((ZQ_GetYear(t))) )");
-    addCallRow("ZQ_GetYear \t(t)", "(long long)(ZQ_GetYear \t(t))");
-    addCallRow("ZQ_GetDayOfYear(t)", "(long long)(ZQ_GetDayOfYear(t))");
-    addCallRow("ZQ_GetDayX(t)", "ZQ_GetDayX(t)");
-    addCallRow("ZQ_GetYear", "ZQ_GetYear");
-    addCallRow("a + ZQ_GetDiskFree(L\"C\")", "(long long)(a + ZQ_GetDiskFree(L\"C\"))");
-    addCallRow("x", "x");
+    row("ZQ_GetYear(t)", "(long long)(ZQ_GetYear(t))");
+    row(" ((ZQ_GetYear(t))) ", "(long long)( ((ZQ_GetYear(t))) )");
+    row("ZQ_GetYear \t(t)", "(long long)(ZQ_GetYear \t(t))");
+    row("ZQ_GetDayOfYear(t)", "(long long)(ZQ_GetDayOfYear(t))");
+    row("ZQ_GetDayX(t)", "ZQ_GetDayX(t)");
+    row("ZQ_GetYear", "ZQ_GetYear");
+    row("a + ZQ_GetDiskFree(L\"C\")", "(long long)(a + ZQ_GetDiskFree(L\"C\"))");
+    row("x", "x");
 }
 
 void TestCallForms::integerCasts()
