@@ -184,8 +184,6 @@ Parser::ASTNode *Parser::parseClassInstanceDeclaration()
     const auto entry = registry.constFind(className);
     if (entry != registry.constEnd())
         node->attributes.insert(QStringLiteral("cppClass"), entry->cppName);
-    else if (className == QLatin1String("拖放类"))
-        node->attributes.insert(QStringLiteral("cppClass"), QStringLiteral("ZQ_DragDropClass"));
     advance();
 
     if (currentType() != Lexer::Identifier) {
