@@ -301,7 +301,7 @@ void TestCatalogue::resourceCopyHoldsQuotedRecords()
              QStringLiteral("文本: 格式化后的结果"));
     QVERIFY(catalogue.commands.contains(QStringLiteral("弹窗")));
     for (const BuiltinCommandRecord &record : catalogue.records) {
-        if (record.info.name == QLatin1String("文本格式化"))
+        if (record.info.name == QStringLiteral("文本格式化"))
             QCOMPARE(record.cppFunction, QStringLiteral("ZQ_StrFormat"));
     }
 }
