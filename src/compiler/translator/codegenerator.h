@@ -130,6 +130,69 @@ public:
                                                    const Parser::ASTNode *target,
                                                    const Parser::ASTNode *valueNode, int line);
 
+    // --- assignments (assignments.cpp; translatePropertyAssignment is declared below) ---
+
+    // The Z++ class of a class-instance variable (by its sanitised name, else as written), or an
+    // empty text.
+    QString classInstanceTypeOf(const QString &name) const;
+    // The registry key of the class of an object expression: only a variable has one.
+    QString objectClassRegistryKey(const Parser::ASTNode *object) const;
+
+    // --- user functions and event handlers (userfunctions.cpp) ---
+
+    // Rebuilds `userFunctionParams`: every top-level function without a dot, under its name
+    // with "_" and its parameter count, and under its bare name the longest list met. Nothing
+    // for a null root.
+    void collectUserFunctionSignatures(const Parser::ASTNode *root);
+    // The C++ definitions of the event handlers (top-level functions named object.event), under
+    // their name and its trimmed NFKC form.
+    QMap<QString, QString> collectEventHandlerDefinitions(const Parser::ASTNode *root);
+    // One handler's definition, translated in its window context (restored afterwards).
+    QString generateEventHandlerDefinition(const Parser::ASTNode *function);
+    // Sets `currentHandlerObject` to the window whose controls a handler's bare names mean: the
+    // first part of window.control.event or of window.窗口事件, else the main window.
+    void setEventWindowContext(const QString &functionName);
+
+    // --- C++ types of user functions and classes (usertypes.cpp) ---
+
+    // The parameter declarations of a function ("intptr_t a", "std::wstring& b").
+    QStringList userFunctionParameterList(const Parser::ASTNode *function) const;
+    // The C++ type of one parameter and of a function's result, by the one type rule of
+    // cppParameterType / cppResultType, user classes under their structure's name.
+    QString parameterCppType(const Parser::ASTNode *parameter) const;
+    QString functionResultCppType(const Parser::ASTNode *function) const;
+    // A type word naming a user class ("ZQ_User_学生_t", in the registry's or the parser's form)
+    // replaced by the name of the class's structure; any other word unchanged.
+    QString userTypeWord(const QString &word) const;
+    // The registry key of the user class a "ZQ_User_" type word names, or an empty text.
+    QString userClassKeyForTypeWord(const QString &word) const;
+    // The structure name of a user class: from `userTypeCppNames`, else formed from the name.
+    QString userStructName(const QString &classKey) const;
+
+    // --- user class structures (userstructs.cpp) ---
+
+    // The structures of the user classes: a full one for each class of the program, a data-only
+    // one for each user class of the registry without a class node. Rebuilds
+    // `userTypeCppNames` (not for a null root).
+    QString generateUserStruct(const Parser::ASTNode *root);
+    // Data-only placeholder structures of every user class of the registry, for programs whose
+    // text defines none.
+    QString generateClassRegistryStructs() const;
+
+    // --- user-function prototypes (prototypes.cpp) ---
+
+    // One declaration per top-level user function, after sorted forward declarations of the
+    // user structures they name.
+    QString generateUserFunctionPrototypes(const Parser::ASTNode *root) const;
+
+    // --- the user code (usercode.cpp) ---
+
+    // The user classes, the globals with __ZQ_InitGlobalVariables, and the user functions with
+    // their forward declarations.
+    QString generateUserCode(const Parser::ASTNode *root);
+    // Enters the global class instances into `classInstanceTypes` (raw and sanitised names).
+    void collectGlobalClassInstances(const Parser::ASTNode *root);
+
     // === statements, expressions and types ===
     // Every translation below reads nodes only. A null node gives an empty text. Bodies are
     // written four spaces per level, each line ended by "\n"; expressions come without
@@ -244,7 +307,8 @@ public:
     // (methodcalls.h).
     MethodCall methodCallOf(const Parser::ASTNode *call);
 
-    // --- assignments (assignments.cpp) ---
+    // --- assignments (assignments.cpp): the property setters, class members, JSON elements
+    // and socket moves of the group above ---
 
     QString translatePropertyAssignment(const Parser::ASTNode *node);
 
@@ -283,6 +347,17 @@ public:
 
 private:
     void loadNameTables();
+
+    // === assignments, user functions, user classes and user code: internals ===
+
+    // The member assignment forms: a user-class field, or a control property through the
+    // setter table; std::nullopt when neither applies.
+    std::optional<QString> translateMemberAssignment(const Parser::ASTNode *node,
+                                                     const QString &value, int line);
+    QString fullUserStruct(const Parser::ASTNode *classNode);
+    // One global's declaration; a value that is not constant goes into `init` instead.
+    QString translateGlobalDeclaration(const Parser::ASTNode *node, QString &init);
+    QString userFunctionDefinition(const Parser::ASTNode *function);
 
     // === statements, expressions and types: internals ===
 
@@ -381,6 +456,15 @@ QString controlKindName(int type);
 bool hasCustomBackColor(const QMap<QString, QVariant> &properties);
 // Four spaces per nesting level.
 QString indentSpaces(int level);
+
+// The 17 window events, in their fixed order: a handler window.event with one of them names a
+// window, not a control (userfunctions.cpp).
+const QStringList &windowEventNames();
+// The first block child of a function or method node: its body; null when it has none
+// (userfunctions.cpp).
+const Parser::ASTNode *functionBody(const Parser::ASTNode *function);
+// Whether the node or a node below it is a call (usercode.cpp).
+bool containsCallNode(const Parser::ASTNode *node);
 
 // Whether a declaration declares a class instance (`isClassInstance` "true" in any case or "1",
 // or a `cppClass` other than "auto") (declarations.cpp).

@@ -1,0 +1,43 @@
+#pragma once
+
+// Z++ programs in translator tests: parsed as the build parses them and handed to a translator
+// the way the build controller and the Win32 emitter do.
+
+#include "codegenerator.h"
+#include "lexer.h"
+#include "testtree.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace TranslatorTesting {
+
+struct ParsedProgram
+{
+    TestTree::Tree root;
+    QStringList parseErrors;
+};
+
+// Parses `source`, stores it as the build's source, hands over the class registry (which runs
+// the class scan) and the variable types, sets the program root, and collects what the emitter
+// collects before the user code: global class instances, function signatures.
+inline ParsedProgram parseInto(CodeGenerator &translator, const QString &source)
+{
+    Lexer lexer;
+    lexer.setSource(source);
+    Parser parser;
+    ParsedProgram program;
+    program.root.reset(parser.parse(lexer.tokenize()));
+    program.parseErrors = parser.errorList();
+    translator.sourceText = source;
+    translator.setClassRegistry(parser.classRegistry());
+    translator.setVarTypes(parser.varTypes());
+    translator.setProgramRoot(program.root.get());
+    translator.errors.clear();
+    translator.classInstanceTypes.clear();
+    translator.collectGlobalClassInstances(program.root.get());
+    translator.collectUserFunctionSignatures(program.root.get());
+    return program;
+}
+
+} // namespace TranslatorTesting
