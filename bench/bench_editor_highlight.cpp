@@ -148,6 +148,56 @@ void BM_SelectWordWithOccurrences(benchmark::State &state)
 }
 BENCHMARK(BM_SelectWordWithOccurrences)->Unit(benchmark::kMillisecond);
 
+// What completion adds to a key press in the middle of the document: the outline rebuilt from
+// the whole text (the text changed) and the comment walk over the earlier lines, through the
+// completion update the key handler runs. Compare with BM_KeystrokeHighlightAndCaret.
+void BM_KeystrokeWithCompletionUpdate(benchmark::State &state)
+{
+    CodeEditor editor;
+    openLargeDocument(editor);
+    QTextCursor cursor(editor.document()->findBlockByNumber(10002));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    editor.setTextCursor(cursor);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        editor.insertPlainText(QStringLiteral("计"));
+        QMetaObject::invokeMethod(&editor, "updateCompletions");
+        editor.textCursor().deletePreviousChar();
+        QMetaObject::invokeMethod(&editor, "updateCompletions");
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_KeystrokeWithCompletionUpdate)->Unit(benchmark::kMicrosecond);
+
+// The outline asked for twice on one text (completion, then the live check): the second request
+// finds the outline of this text and does no scan.
+void BM_OutlineRequestUnchangedText(benchmark::State &state)
+{
+    CodeEditor editor;
+    openLargeDocument(editor);
+    QMetaObject::invokeMethod(&editor, "parseCurrentDocument");
+    for (auto _ : state)
+        QMetaObject::invokeMethod(&editor, "parseCurrentDocument");
+}
+BENCHMARK(BM_OutlineRequestUnchangedText)->Unit(benchmark::kMicrosecond);
+
+// The outline rebuilt after each edit, alone.
+void BM_OutlineRebuildAfterEdit(benchmark::State &state)
+{
+    CodeEditor editor;
+    openLargeDocument(editor);
+    QTextCursor cursor(editor.document()->findBlockByNumber(10002));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    for (auto _ : state) {
+        cursor.insertText(QStringLiteral("计"));
+        QMetaObject::invokeMethod(&editor, "parseCurrentDocument");
+        cursor.deletePreviousChar();
+        QMetaObject::invokeMethod(&editor, "parseCurrentDocument");
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_OutlineRebuildAfterEdit)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv)

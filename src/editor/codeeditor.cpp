@@ -89,6 +89,8 @@ CodeEditor::CodeEditor(QWidget *parent)
     connect(this, &QPlainTextEdit::selectionChanged, this, &CodeEditor::updateSelectedWord);
     connect(this, &QPlainTextEdit::textChanged, this, &CodeEditor::clearErrorMarks);
     connect(this, &QPlainTextEdit::textChanged, this, &CodeEditor::onTextChanged);
+    // Every edit makes the outline stale; it is rebuilt only when someone asks for it.
+    connect(document(), &QTextDocument::contentsChange, this, [this] { ++textGeneration; });
     connect(document(), &QTextDocument::modificationChanged, this,
             &CodeEditor::modificationChanged);
 
@@ -289,6 +291,9 @@ void CodeEditor::onCursorPositionChanged()
     }
     lastCursorLine = current;
     highlightCurrentLineAndBrackets();
+    // A suggestion belongs to the caret place it was computed for.
+    if (!acceptingInlineSuggestion && !inlineSuggestionText.isEmpty())
+        clearInlineSuggestion();
     inlineSuggestionTimer->start();
 }
 
@@ -364,11 +369,7 @@ void CodeEditor::focusOutEvent(QFocusEvent *event)
     QTimer::singleShot(0, this, &CodeEditor::runSyntaxCheck);
     if (paramHintLabel)
         paramHintLabel->hide();
-    inlineSuggestionText.clear();
-    inlineSuggestionReplaceLength = 0;
-    inlineSuggestionReplacement.clear();
-    if (inlineSuggestionLabel)
-        inlineSuggestionLabel->hide();
+    clearInlineSuggestion();
     QPlainTextEdit::focusOutEvent(event);
 }
 

@@ -28,8 +28,23 @@ class CompletionDelegate;
 class LineNumberArea;
 class QCompleter;
 class QLabel;
+class QMenu;
 class QTimer;
 class SyntaxHighlighter;
+
+// The kind markers that completion labels may begin with ("命 ", "◆ " …), in the order tried.
+QStringList completionKindMarkers();
+// The built-in commands that completion always completes with "()".
+QStringList insertCompletionCommandNames();
+
+// The first control kind word a name starts with (按钮3 -> 按钮), or empty.
+QString controlTypeOfName(const QString &name);
+
+// The type words of the outline scan: those that open a declaration (21), those that open a
+// parameter (11), and the value types (9); none of them is ever recorded as a name.
+const QStringList &outlineDeclarationTypeWords();
+const QStringList &outlineParameterTypeWords();
+const QStringList &outlineValueTypeWords();
 
 class CodeEditor : public QPlainTextEdit
 {
@@ -77,6 +92,12 @@ public:
     void toggleBookmark();
     // Toggles a 1-based line (the caret's line for a negative value).
     void toggleBreakpoint(int line = -1);
+    // "// " before the caret's line or every non-empty selected line, or removed again.
+    void toggleLineComment();
+    // A copy of the caret's line below it, or of the selection right after it.
+    void duplicateLine();
+    // The right-click menu as it would be shown (a child of the editor; the caller deletes it).
+    QMenu *buildContextMenu();
     void clearErrorMarks();
     void setBackgroundImage(const QString &path, int opacityPercent);
     int lineNumberAreaWidth() const;
@@ -132,6 +153,10 @@ public:
     QString inlineSuggestionText;
     int inlineSuggestionReplaceLength = 0;
     QString inlineSuggestionReplacement;
+    // Where the suggestion was computed: the caret position and the prefix left of it. Accepting
+    // is only allowed while both still hold.
+    int inlineSuggestionAnchor = -1;
+    QString inlineSuggestionPrefix;
 
     QColor occurrenceColor {70, 70, 40, 150};
     QColor currentOccurrenceColor {75, 125, 175, 180};
@@ -196,6 +221,38 @@ private:
     // Marks the occurrences of the new screen after a scroll or resize.
     void repeatLastRefresh();
 
+    // --- completion ---
+    void presentCompletions(const QStringList &labels, const QString &prefix, bool lowered);
+    void hideCompletions();
+    void presentConstantCompletions(const QString &word);
+    void presentPlainWordCompletions(const QString &word, const QString &contextText);
+    // The member contexts (object name and dot); false when none applies.
+    bool updateMemberCompletions(const QString &linePrefix);
+    // Function references after "&".
+    void updateCallbackCompletions(const QString &linePrefix, const QString &word);
+    // The user function whose body holds the caret's line, or empty.
+    QString enclosingFunctionName() const;
+    // Inserts the label of the pop-up's current (or first) row; false when there is none.
+    bool acceptCurrentCompletion();
+    void clearInlineSuggestion();
+    // Inserts the held suggestion when the caret and the prefix it was computed for are still in
+    // place; otherwise forgets it. True when text was inserted.
+    bool acceptInlineSuggestion();
+
+    // --- keys ---
+    void indentSelectedLines();
+    void unindentLines();
+    void tabAtCaret();
+    void returnPressed();
+    // Automatic pairs, stepping over closers, else the base handler and the refreshes.
+    void typeCharacter(QKeyEvent *event);
+    void hideParamHint();
+    // Picks the source of the hint for a called name and shows or hides the label.
+    void buildParamHintText(const QString &commandName, int argIndex);
+    // Shows the label above the caret (below it near the screen's top); a non-empty command that
+    // differs from the last one is announced through commandAtCursor.
+    void showParamHint(const QString &html, const QString &announcedCommand);
+
     // --- features of the editor that plug into the handlers above ---
     // The command name under the caret, for the help panel.
     QString commandNameAtCursor() const;
@@ -210,4 +267,9 @@ private:
 
     QString m_filePath;
     bool lastRefreshHadBrackets = false;
+    bool acceptingInlineSuggestion = false;
+    // Edits counted since construction, and the count the outline was built at: completion asks
+    // for the outline on nearly every key press, and a 20,000-line scan costs several ms.
+    quint64 textGeneration = 0;
+    quint64 outlineGeneration = quint64(-1);
 };

@@ -1,6 +1,7 @@
 #include "apppaths.h"
 #include "codeeditor.h"
 #include "completiondelegate.h"
+#include "editortestsupport.h"
 #include "linenumberarea.h"
 #include "namecatalogue.h"
 #include "syntaxhighlighter.h"
@@ -20,35 +21,10 @@
 
 namespace {
 
-// One editor in a plain top-level window, as the tests of the editor host it.
-struct Host
+// The shared host, with the bracket marks it shows.
+struct Host : EditorTest::Host
 {
-    QWidget window;
-    CodeEditor *editor;
-
-    explicit Host(const QString &text = QString())
-    {
-        window.resize(600, 400);
-        editor = new CodeEditor(&window);
-        editor->setGeometry(0, 0, 600, 400);
-        editor->setPlainText(text);
-        window.show();
-    }
-
-    void setCaret(int position)
-    {
-        QTextCursor cursor = editor->textCursor();
-        cursor.setPosition(position);
-        editor->setTextCursor(cursor);
-    }
-
-    void select(int from, int to)
-    {
-        QTextCursor cursor = editor->textCursor();
-        cursor.setPosition(from);
-        cursor.setPosition(to, QTextCursor::KeepAnchor);
-        editor->setTextCursor(cursor);
-    }
+    using EditorTest::Host::Host;
 
     // The one-character marks of the bracket pair, as document positions.
     QList<int> goldMarks() const

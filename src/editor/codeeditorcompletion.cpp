@@ -1,0 +1,451 @@
+// What the completion pop-up offers while the user types, and how an accepted row becomes text.
+
+#include "codeeditor.h"
+
+#include "autocompleter.h"
+#include "completiondelegate.h"
+#include "linescan.h"
+#include "pinyininitials.h"
+#include "rawstrings.h"
+#include "sourcetext.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStringListModel>
+#include <QTextBlock>
+
+namespace {
+
+// Whether the lines before `block` leave a block comment open: the nearest earlier line that
+// holds "/*" or "*/" outside quotes decides (a closing wins over an opening on the same line).
+// The quote flags carry over from line to line.
+bool earlierLinesOpenBlockComment(const QTextBlock &block)
+{
+    bool inDouble = false;
+    bool inSingle = false;
+    for (QTextBlock b = block.previous(); b.isValid(); b = b.previous()) {
+        const QString text = b.text();
+        bool opened = false;
+        bool closed = false;
+        for (int i = 0; i < text.size(); ++i) {
+            const QChar ch = text.at(i);
+            const bool escaped = i > 0 && text.at(i - 1) == QLatin1Char('\\');
+            if (ch == QLatin1Char('"') && !escaped) {
+                inDouble = !inDouble;
+                continue;
+            }
+            if (ch == QLatin1Char('\'') && !escaped) {
+                inSingle = !inSingle;
+                continue;
+            }
+            if (inDouble || inSingle || i + 1 >= text.size())
+                continue;
+            if (ch == QLatin1Char('/') && text.at(i + 1) == QLatin1Char('*'))
+                opened = true;
+            else if (ch == QLatin1Char('*') && text.at(i + 1) == QLatin1Char('/'))
+                closed = true;
+        }
+        if (closed)
+            return false;
+        if (opened)
+            return true;
+    }
+    return false;
+}
+
+// The line prefix's comment state: true when the caret stands in a line comment or in a block
+// comment (`inBlock` is the state the earlier lines leave).
+bool prefixEndsInComment(const QString &prefix, bool inBlock)
+{
+    LineQuoteState quotes;
+    for (int i = 0; i < prefix.size(); ++i) {
+        const QChar ch = prefix.at(i);
+        const QChar next = i + 1 < prefix.size() ? prefix.at(i + 1) : QChar();
+        quotes.step(prefix, i);
+        if (inBlock) {
+            if (ch == QLatin1Char('*') && next == QLatin1Char('/')) {
+                inBlock = false;
+                ++i;
+            }
+            continue;
+        }
+        if (quotes.inside())
+            continue;
+        if (ch == QLatin1Char('/') && next == QLatin1Char('/'))
+            return true;
+        if (ch == QLatin1Char('/') && next == QLatin1Char('*')) {
+            inBlock = true;
+            ++i;
+        }
+    }
+    return inBlock;
+}
+
+QString stripLeading(QString label, const char16_t *prefix)
+{
+    const QString text = QString::fromUtf16(prefix);
+    if (label.startsWith(text))
+        label.remove(0, text.size());
+    return label;
+}
+
+// The two-character kind markers of completion labels, tried in order; true for a marker that
+// makes its name a called one.
+struct KindMarker
+{
+    const char16_t *marker;
+    bool callable;
+};
+
+const KindMarker kindMarkerTable[] = {
+    {u"命 ", true},  {u"属 ", false}, {u"事 ", false}, {u"关 ", false}, {u"型 ", false},
+    {u"变 ", false}, {u"件 ", false}, {u"段 ", false}, {u"常 ", false}, {u"◆ ", true},
+    {u"● ", false},  {u"▸ ", true},   {u"⚡ ", true},   {u"▶ ", false},  {u"■ ", false},
+    {u"○ ", false},  {u"□ ", false},  {u"✦ ", false},  {u"◇ ", true},   {u"★ ", true},
+    {u"◎ ", false},  {u"⧉ ", false},  {u"# ", false},
+};
+
+// Built-in commands that are always called with parentheses.
+const char16_t *const parenthesisCommandTable[] = {
+    u"弹窗",           u"输出",           u"输入",         u"信息框",       u"警告框",
+    u"询问框",         u"取当前时间",     u"取时间戳",     u"延时",         u"格式化时间",
+    u"文本长度",       u"取长度",         u"数组长度",     u"取数组长度",   u"取子文本",
+    u"文本替换",       u"文本查找",       u"文本分割",     u"文本合并",     u"去首尾空",
+    u"转大写",         u"转小写",         u"到整数",       u"到小数",       u"到文本",
+    u"到逻辑",         u"取绝对值",       u"取最大值",     u"取最小值",     u"四舍五入",
+    u"取随机数",       u"随机数",         u"取整",         u"取余",         u"取文本",
+    u"设置文本",       u"确认框",         u"错误框",       u"提示框",       u"读文件",
+    u"写文件",         u"追加文件",       u"删除文件",     u"复制文件",     u"移动文件",
+    u"重命名文件",     u"文件存在",       u"目录存在",     u"取文件大小",   u"取文件名",
+    u"取文件扩展名",   u"取目录路径",     u"合并路径",     u"规范路径",     u"创建目录",
+    u"删除目录",       u"取文件列表",     u"取子目录列表", u"读文件行",     u"写文件行",
+    u"取文件修改时间", u"取文件创建时间", u"取文件属性",   u"是否只读",     u"设置只读",
+    u"是否隐藏",       u"设置隐藏",       u"取当前目录",   u"设置当前目录", u"取程序目录",
+    u"取临时目录",     u"取桌面路径",     u"取文档路径",   u"读二进制文件", u"写二进制文件",
+    u"格式化文件大小", u"截取文本",       u"查找文本",     u"替换文本",     u"显示",
+    u"隐藏",           u"启用",           u"禁用",
+};
+
+} // namespace
+
+QStringList completionKindMarkers()
+{
+    static const QStringList markers = [] {
+        QStringList list;
+        for (const KindMarker &entry : kindMarkerTable)
+            list.append(QString::fromUtf16(entry.marker));
+        return list;
+    }();
+    return markers;
+}
+
+QStringList insertCompletionCommandNames()
+{
+    static const QStringList names = wordList(parenthesisCommandTable);
+    return names;
+}
+
+void CodeEditor::updateCompletions()
+{
+    const QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    const QString line = block.text();
+    const int position = cursor.positionInBlock();
+    const QString prefix = line.left(position);
+    if (isInsideRawString(line, position)) {
+        hideCompletions();
+        return;
+    }
+    if (prefixEndsInComment(prefix, earlierLinesOpenBlockComment(block))) {
+        hideCompletions();
+        return;
+    }
+
+    int start = prefix.size();
+    while (start > 0 && isCompletionWordChar(prefix.at(start - 1)))
+        --start;
+    const QString word = prefix.mid(start);
+
+    parseCurrentDocument();
+    if (word.startsWith(QLatin1Char('&'))) {
+        updateCallbackCompletions(prefix, word);
+        return;
+    }
+    if (word.startsWith(QLatin1Char('#'))) {
+        presentConstantCompletions(word);
+        return;
+    }
+    const int equals = prefix.lastIndexOf(QLatin1Char('='));
+    if (equals >= 0) {
+        const QString afterEquals = prefix.mid(equals + 1);
+        const QString trimmed = afterEquals.trimmed();
+        if (trimmed.isEmpty() || trimmed == word) {
+            presentPlainWordCompletions(word, afterEquals);
+            return;
+        }
+    }
+    if (updateMemberCompletions(prefix))
+        return;
+    presentPlainWordCompletions(word, prefix);
+}
+
+void CodeEditor::presentConstantCompletions(const QString &word)
+{
+    const QStringList engine = autoCompleter->constantCompletions(word);
+    const QSet<QString> engineSet(engine.cbegin(), engine.cend());
+    QStringList projectConstants;
+    for (const QString &name : qAsConst(projectConstantNames)) {
+        const QString hashed = QLatin1Char('#') + name;
+        if (hashed.startsWith(word) && !engineSet.contains(hashed))
+            projectConstants.append(QStringLiteral("◎ ") + hashed + QLatin1Char('|')
+                                    + pinyinInitials(name));
+    }
+    QStringList variables;
+    for (const QStringList *list : {&globalVariables, &projectGlobalNames}) {
+        for (const QString &name : *list) {
+            if (name.isEmpty())
+                continue;
+            const QString hashed = QLatin1Char('#') + name;
+            if (!hashed.startsWith(word))
+                continue;
+            const bool offered
+                = std::any_of(engine.cbegin(), engine.cend(),
+                              [&hashed](const QString &entry) { return entry.endsWith(hashed); });
+            if (offered)
+                continue;
+            const QString label
+                = QStringLiteral("○ ") + hashed + QLatin1Char('|') + pinyinInitials(name);
+            if (!variables.contains(label))
+                variables.append(label);
+        }
+    }
+    const QStringList result = projectConstants + variables + engine;
+    if (result.isEmpty())
+        hideCompletions();
+    else
+        presentCompletions(result, word, true);
+}
+
+void CodeEditor::presentPlainWordCompletions(const QString &word, const QString &contextText)
+{
+    if (word.isEmpty()) {
+        hideCompletions();
+        return;
+    }
+    QStringList result = autoCompleter->completionsFor(word, contextText);
+    const bool ascii = isAsciiLetterWord(word);
+    const auto shortTest = [&](const QString &name) {
+        return name.startsWith(word, Qt::CaseInsensitive)
+            || (ascii && matchesPinyinInitials(word, name));
+    };
+    const auto fullTest = [&](const QString &name) {
+        return shortTest(name)
+            || (ascii && pinyinInitials(name).contains(word, Qt::CaseInsensitive));
+    };
+    const auto someLabelEndsWith = [&result](const QString &name) {
+        return std::any_of(result.cbegin(), result.cend(),
+                           [&name](const QString &label) { return label.endsWith(name); });
+    };
+    const auto addFront = [&](const QStringList &names, const QString &marker, bool full) {
+        for (const QString &name : names) {
+            if ((full ? fullTest(name) : shortTest(name)) && !someLabelEndsWith(name))
+                result.prepend(marker + name);
+        }
+    };
+
+    const QString function = enclosingFunctionName();
+    if (!function.isEmpty() && functionLocals.contains(function))
+        addFront(functionLocals.value(function), QStringLiteral("○ "), true);
+    addFront(globalVariables, QStringLiteral("○ "), true);
+    addFront(userFunctionNames, QStringLiteral("◇ "), false);
+    for (const QString &name : qAsConst(projectFunctionNames)) {
+        if (!shortTest(name))
+            continue;
+        const bool present = std::any_of(result.cbegin(), result.cend(), [&name](const QString &l) {
+            return stripLeading(stripLeading(l, u"◇ "), u"★ ") == name;
+        });
+        if (!present)
+            result.append(QStringLiteral("◇ ") + name);
+    }
+    for (const QString &name : qAsConst(projectGlobalNames)) {
+        if (!fullTest(name))
+            continue;
+        const bool present = std::any_of(result.cbegin(), result.cend(), [&name](const QString &l) {
+            return stripLeading(stripLeading(l, u"○ "), u"● ") == name;
+        });
+        if (!present)
+            result.prepend(QStringLiteral("● ") + name);
+    }
+    for (const QString &name : qAsConst(componentNames)) {
+        if (!name.contains(QLatin1Char('.')) && shortTest(name) && !result.contains(name))
+            result.prepend(name);
+    }
+
+    if (result.isEmpty())
+        hideCompletions();
+    else
+        presentCompletions(result, word, false);
+}
+
+bool CodeEditor::updateMemberCompletions(const QString &)
+{
+    // Member contexts (object name and dot) are not offered yet: the plain words follow.
+    return false;
+}
+
+void CodeEditor::updateCallbackCompletions(const QString &, const QString &)
+{
+    // Function references after "&" are not offered yet.
+    hideCompletions();
+}
+
+QString CodeEditor::enclosingFunctionName() const
+{
+    static const QRegularExpression headerName(QStringLiteral("^([\\w\\x{4e00}-\\x{9fff}.]+)"));
+    const QTextBlock caretBlock = textCursor().block();
+    QString name;
+    int depth = 0;
+    // The blocks up to the caret's are the lines the walk reads (a document holds no other line
+    // breaks), taken without splitting the whole text.
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        const QString t = block.text().trimmed();
+        if (!t.startsWith(QLatin1String("//"))) {
+            if (t.startsWith(QStringLiteral("函数 ")) || t.startsWith(QStringLiteral("函数\t"))) {
+                const QRegularExpressionMatch match = headerName.match(t.mid(3).trimmed());
+                if (match.hasMatch())
+                    name = match.captured(1);
+            }
+            for (const QChar ch : t) {
+                if (ch == QLatin1Char('{')) {
+                    ++depth;
+                } else if (ch == QLatin1Char('}') && --depth <= 0) {
+                    name.clear();
+                    depth = 0;
+                }
+            }
+        }
+        if (block == caretBlock)
+            break;
+    }
+    return name;
+}
+
+void CodeEditor::presentCompletions(const QStringList &labels, const QString &prefix, bool lowered)
+{
+    setCompletionModel(new QStringListModel(labels, completer));
+    completer->setCompletionPrefix(prefix);
+    QRect rect = cursorRect();
+    if (lowered)
+        rect.moveTop(rect.top() + fontMetrics().height() + 2);
+    QAbstractItemView *view = completer->popup();
+    rect.setWidth(
+        qMax(380, view->sizeHintForColumn(0) + view->verticalScrollBar()->sizeHint().width()));
+    completer->complete(rect);
+}
+
+void CodeEditor::hideCompletions()
+{
+    completer->popup()->hide();
+}
+
+void CodeEditor::clearInlineSuggestion()
+{
+    inlineSuggestionText.clear();
+    inlineSuggestionReplacement.clear();
+    inlineSuggestionReplaceLength = 0;
+    inlineSuggestionAnchor = -1;
+    inlineSuggestionPrefix.clear();
+    if (inlineSuggestionLabel)
+        inlineSuggestionLabel->hide();
+}
+
+bool CodeEditor::acceptCurrentCompletion()
+{
+    QString label;
+    if (QAbstractItemView *view = completer->popup()) {
+        QModelIndex index = view->currentIndex();
+        if (!index.isValid() && view->model() && view->model()->rowCount(view->rootIndex()) > 0)
+            index = view->model()->index(0, 0, view->rootIndex());
+        if (index.isValid())
+            label = index.data(Qt::DisplayRole).toString();
+    }
+    if (label.isEmpty())
+        label = completer->currentCompletion();
+    if (label.isEmpty() && completer->completionModel()
+        && completer->completionModel()->rowCount() > 0)
+        label = completer->completionModel()->index(0, 0).data(Qt::DisplayRole).toString();
+    if (label.isEmpty())
+        return false;
+    insertCompletion(label);
+    completer->popup()->hide();
+    return true;
+}
+
+void CodeEditor::insertCompletion(const QString &completion)
+{
+    QTextCursor cursor = textCursor();
+    const QString prefix = completer->completionPrefix();
+
+    QString label = completion;
+    const int bar = label.indexOf(QLatin1Char('|'));
+    if (bar >= 0)
+        label.truncate(bar);
+    bool callableMarker = false;
+    for (const KindMarker &entry : kindMarkerTable) {
+        const QString marker = QString::fromUtf16(entry.marker);
+        if (label.startsWith(marker)) {
+            label.remove(0, marker.size());
+            callableMarker = entry.callable;
+            break;
+        }
+    }
+    bool hadParentheses = false;
+    for (const char16_t *parentheses : {u"()", u"（）"}) {
+        const QString text = QString::fromUtf16(parentheses);
+        if (label.endsWith(text)) {
+            label.chop(text.size());
+            hadParentheses = true;
+            break;
+        }
+    }
+
+    // The typed word goes only when the text left of the caret really ends with it: a prefix
+    // left over from an earlier completion must not eat other text.
+    const QString left = cursor.block().text().left(cursor.positionInBlock());
+    if (!prefix.isEmpty() && left.endsWith(prefix)) {
+        for (int i = 0; i < prefix.size(); ++i)
+            cursor.deletePreviousChar();
+    }
+    cursor.insertText(label);
+
+    bool addParentheses = false;
+    if (!label.startsWith(QLatin1Char('&'))) {
+        addParentheses = callableMarker || hadParentheses
+            || insertCompletionCommandNames().contains(label) || userFunctionNames.contains(label)
+            || label == QStringLiteral("返回");
+        if (addParentheses && autoCompleter && !label.isEmpty()
+            && autoCompleter->types.contains(label))
+            addParentheses = false;
+    }
+    if (addParentheses) {
+        const QString right = cursor.block().text().mid(cursor.positionInBlock(), 3);
+        bool followed = false;
+        for (const QChar ch : right) {
+            if (ch == QLatin1Char('(') || ch == QChar(0xFF08)) {
+                followed = true;
+                break;
+            }
+            if (ch != QLatin1Char(' ') && ch != QLatin1Char('\t'))
+                break;
+        }
+        if (!followed) {
+            cursor.insertText(QStringLiteral("()"));
+            cursor.movePosition(QTextCursor::Left);
+        }
+    }
+    setTextCursor(cursor);
+    setFocus(Qt::OtherFocusReason);
+}
