@@ -41,3 +41,8 @@ inline ParsedProgram parseInto(CodeGenerator &translator, const QString &source)
 }
 
 } // namespace TranslatorTesting
+
+// Fails the test with the parser's messages when the program did not parse cleanly.
+#define VERIFY_PARSED(program)                                                                     \
+    QVERIFY2((program).parseErrors.isEmpty(),                                                      \
+             qPrintable((program).parseErrors.join(QLatin1Char('\n'))))

@@ -90,7 +90,7 @@ void TestUserFunctions::signaturesOfAProgram()
 函数 按钮1.被单击() {
 }
 )"));
-    QVERIFY2(program.parseErrors.isEmpty(), qPrintable(program.parseErrors.join(u("\n"))));
+    VERIFY_PARSED(program);
     // Per arity the later definition, under the bare name the longest list (the earlier one of
     // equal length); handlers are not in the table.
     QCOMPARE(dumpSignatures(translator),
@@ -163,7 +163,7 @@ void TestUserFunctions::handlerDefinitions()
 函数 ｆ() {
 }
 )"));
-    QVERIFY2(program.parseErrors.isEmpty(), qPrintable(program.parseErrors.join(u("\n"))));
+    VERIFY_PARSED(program);
     // A handler with full-width letters and a hand-made one without a body.
     program.root->children.append(
         function(u("按钮１.双击"), {param("x", {{u("paramType"), u("整数")}})}));
