@@ -124,8 +124,11 @@ QString fixPreprocessorLineBreaks(const QString &text)
 
 QString cppFunctionHeadPrefix()
 {
+    // A statement word is no return type ("return ZQ_f(a);" calls, it declares nothing), nor is
+    // the colon that continues a conditional on the next line; "explicit" makes a constructor.
     return QStringLiteral("(?:^|[\\n\\r])\\s*(?:inline\\s+|static\\s+|extern\\s+|virtual\\s+)?"
-                          "(?:[\\w:<>~\\*&]+\\s+)+");
+                          "(?:(?!(?:return|else|case|goto|throw|delete|new|co_return|explicit|:)\\s)"
+                          "[\\w:<>~\\*&]+\\s+)+");
 }
 
 namespace {

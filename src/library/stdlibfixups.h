@@ -21,7 +21,8 @@ QString stripPugixmlHeaderOnlyBlock(const QString &text);
 QString fixPreprocessorLineBreaks(const QString &text);
 
 // The regular-expression text that a function declaration or definition starts with, up to its
-// name: a line start, at most one storage word, then the words of the return type.
+// name: a line start, at most one storage word, then the words of the return type (never a
+// statement word such as "return").
 QString cppFunctionHeadPrefix();
 
 // Removes every definition and declaration of the function `name`. Statements that merely call

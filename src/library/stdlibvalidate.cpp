@@ -9,18 +9,34 @@
 
 namespace {
 
-// Depth counters of the four bracket pairs; a comma or "=" counts only when all are zero.
+// Depth counters of the four bracket pairs; a comma or "=" counts only when all are zero and it
+// stands outside a string or character literal (L"," as a default value is one parameter).
 struct BracketDepth
 {
     int round = 0;
     int angle = 0;
     int square = 0;
     int curly = 0;
+    QChar quote; // of the open literal; null outside one
+    bool escaped = false;
 
-    // Updates the counters for `c`; returns false when `c` is a bracket.
+    // Updates the counters for `c`; returns false when `c` is a bracket or inside a literal.
     bool step(QChar c)
     {
+        if (!quote.isNull()) {
+            if (escaped)
+                escaped = false;
+            else if (c == QLatin1Char('\\'))
+                escaped = true;
+            else if (c == quote)
+                quote = QChar();
+            return false;
+        }
         switch (c.unicode()) {
+        case '"':
+        case '\'':
+            quote = c;
+            return false;
         case '(':
             ++round;
             return false;

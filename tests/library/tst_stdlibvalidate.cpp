@@ -38,6 +38,15 @@ void TestStdlibValidate::signatures_data()
     QTest::newRow("static and spaced pointer return") << "static const char * ZQ_Name(int i);\n"
                                                       << QStringList {"ZQ_Name|1|1"};
     QTest::newRow("calls are not signatures") << "  return ZQ_Fmt(a, 1) + x;\n" << QStringList {};
+    QTest::newRow("a returned call ending its statement is no signature")
+        << "  return ZQ_Fmt(a, 1);\n  else ZQ_Fmt(b);\n  delete ZQ_Ptr(c);\n"
+           "returned ZQ_Name(int i);\n"
+           "  int x = a ? ZQ_Name(1)\n          : ZQ_Name(2, 3);\n  explicit ZQ_Name(size_t n) {}\n"
+        << QStringList {"ZQ_Name|1|1"};
+    QTest::newRow("commas and brackets in literal defaults")
+        << "ZQ_Any ZQ_Split(const std::wstring &s, const std::wstring &d = L\",(\", "
+           "wchar_t q = L'\\'', int n = 0);\n"
+        << QStringList {"ZQ_Split|1|4"};
 }
 
 void TestStdlibValidate::signatures()

@@ -1,0 +1,27 @@
+#include "crossbuild.h"
+#include "runtimedriver.h"
+
+#include <QtTest>
+
+// Mathematics, bits, random numbers, random keys, bytes and UUIDs under wine.
+class TestWineMath : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        ZQ_REQUIRE_WINE();
+        QVERIFY2(driver.build(), qPrintable(driver.log()));
+    }
+    void cases_data() { driver.addCheckRows(); }
+    void cases() { RuntimeDriver::verifyCheckRow(); }
+
+private:
+    RuntimeDriver::Driver driver {QStringLiteral("math"),
+                                  QStringLiteral(ZQ_TEST_DATA_DIR "/drivers/math.cpp"),
+                                  {QStringLiteral("math.cpp"), QStringLiteral("random_keys.cpp")}};
+};
+
+QTEST_GUILESS_MAIN(TestWineMath)
+#include "tst_wine_math.moc"
