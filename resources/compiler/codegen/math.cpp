@@ -9,14 +9,14 @@ const double ZQ_E = 2.71828182845904523536;
 
 // Fills the buffer from the system's cryptographic source; false when the source fails (the
 // buffer is then undefined). Defined with the random keys further down.
-bool ZQ_SystemRandomFill(void *buffer, size_t size);
+bool ZqSystemRandomFill(void *buffer, size_t size);
 
 // A generator of the calling thread, seeded from the system source. Should that fail, the seed
 // mixes clock, ids and a counter: draws stay usable, and nothing secret is made from them.
 static std::mt19937 ZQ_NewRandomGenerator()
 {
     unsigned int seed[8] = {0};
-    if (!ZQ_SystemRandomFill(seed, sizeof seed)) {
+    if (!ZqSystemRandomFill(seed, sizeof seed)) {
         static std::atomic<unsigned int> counter(0);
         LARGE_INTEGER now;
         QueryPerformanceCounter(&now);

@@ -4,7 +4,7 @@
 // Everything here comes from the system's cryptographic source (CryptoAPI) and nothing else:
 // when it fails the result is empty rather than predictable.
 
-bool ZQ_SystemRandomFill(void *buffer, size_t size)
+bool ZqSystemRandomFill(void *buffer, size_t size)
 {
     if (size == 0)
         return true;
@@ -39,7 +39,7 @@ std::wstring ZQ_GenerateRandomKey(intptr_t length = 16)
     key.reserve(static_cast<size_t>(length));
     unsigned char bytes[256];
     while (key.size() < static_cast<size_t>(length)) {
-        if (!ZQ_SystemRandomFill(bytes, sizeof bytes))
+        if (!ZqSystemRandomFill(bytes, sizeof bytes))
             return std::wstring();
         for (unsigned char b : bytes) {
             if (b < 248 && key.size() < static_cast<size_t>(length))
@@ -57,7 +57,7 @@ ZQ_ByteArray ZQ_RandomBytes(intptr_t len)
     if (len > 1048576)
         len = 1048576;
     ZQ_ByteArray bytes(static_cast<size_t>(len));
-    if (!ZQ_SystemRandomFill(bytes.ptr(), bytes.size()))
+    if (!ZqSystemRandomFill(bytes.ptr(), bytes.size()))
         return ZQ_ByteArray();
     return bytes;
 }
@@ -80,7 +80,7 @@ std::wstring ZQ_GenerateUUID(bool withDash = true)
     }
     if (text.size() != 36) {
         unsigned char b[16];
-        if (!ZQ_SystemRandomFill(b, sizeof b))
+        if (!ZqSystemRandomFill(b, sizeof b))
             return std::wstring();
         b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
         b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);

@@ -176,13 +176,19 @@ bool Driver::build()
         includes << copy;
     }
 
+    const QString generated = folder + QStringLiteral("/generated.h");
+    if (!generatedText.isEmpty())
+        writeIfChanged(generated, generatedText.toUtf8());
+
     const auto buildArch = [&](const QString &arch, QString *log) -> QString {
         const QString base = prepareBase(arch, log);
         QString unit = QStringLiteral("#include \"zq_runtime_base.h\"\n");
         for (const QString &include : includes)
             unit += QStringLiteral("#include \"%1\"\n").arg(include);
-        unit += QStringLiteral("#include \"zq_driver_head.h\"\n#include \"%1\"\n"
-                               "#include \"zq_driver_main.h\"\n")
+        unit += QStringLiteral("#include \"zq_driver_head.h\"\n");
+        if (!generatedText.isEmpty())
+            unit += QStringLiteral("#include \"%1\"\n").arg(generated);
+        unit += QStringLiteral("#include \"%1\"\n#include \"zq_driver_main.h\"\n")
                     .arg(QFileInfo(driverFile).absoluteFilePath());
         const QString source = folder + QStringLiteral("/%1_%2.cpp").arg(name, arch);
         writeIfChanged(source, unit.toUtf8());

@@ -64,6 +64,10 @@ public:
     // folder, so it names its payload files relatively).
     void addResourceScript(const QString &rcFile);
 
+    // C++ text placed between the driver support and the driver: checks the test writes itself,
+    // such as the translations of Z++ calls, in a function the driver calls.
+    void setGeneratedText(const QString &text) { generatedText = text; }
+
     // Builds both architectures; false with the reasons in log().
     bool build();
     QString log() const { return buildLog; }
@@ -81,6 +85,7 @@ private:
     QStringList sectionFiles;
     QStringList extraFlags;
     QStringList resourceScripts;
+    QString generatedText;
     QString buildLog;
     QMap<QString, QString> exes;
     QMap<QString, Output> outputs;

@@ -52,7 +52,10 @@ bool TestWineFiles::prepare(const QString &dir)
     ok = ok && write(dir + "/utf8bom.txt", "\xEF\xBB\xBF" + chinese + "abc");
     ok = ok && write(dir + "/utf8.txt", chinese + "abc");
     ok = ok && write(dir + "/gbk.txt", QByteArrayLiteral("\xD6\xD0\xCE\xC4") + "abc");
-    ok = ok && write(dir + "/utf16.txt", QByteArrayLiteral("\xFF\xFE\x2D\x4E\x87\x65" "a\0b\0c\0"));
+    ok = ok
+        && write(dir + "/utf16.txt",
+                 QByteArrayLiteral("\xFF\xFE\x2D\x4E\x87\x65"
+                                   "a\0b\0c\0"));
     ok = ok && write(dir + "/ascii.txt", "plain");
     ok = ok && write(dir + "/window.txt", QByteArray(4095, 'a') + chinese);
     ok = ok && write(dir + "/lf.txt", "a\nb\n");

@@ -1,5 +1,6 @@
 #include "crossbuild.h"
 #include "runtimedriver.h"
+#include "translatedcode.h"
 
 #include <QtTest>
 
@@ -12,6 +13,15 @@ private slots:
     void initTestCase()
     {
         ZQ_REQUIRE_WINE();
+        // Calls as the translator writes them from Z++.
+        QString problems;
+        driver.setGeneratedText(
+            RuntimeDriver::translatedCases({{QStringLiteral("translated round of 2.5"),
+                                             QStringLiteral("四舍五入(2.5)"), QStringLiteral("3")},
+                                            {QStringLiteral("translated remainder by 0"),
+                                             QStringLiteral("求余(7, 0)"), QStringLiteral("0")}},
+                                           &problems));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
         QVERIFY2(driver.build(), qPrintable(driver.log()));
     }
     void cases_data() { driver.addCheckRows(); }

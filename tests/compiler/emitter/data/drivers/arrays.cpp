@@ -209,4 +209,7 @@ static void ZQT_Cases()
     ZQT_CHECK("address of element 0", ZQ_GetArrayAddress(three), ZQ_GetAddress(three[0]));
     ZQT_CHECK("memory size", ZQ_GetArrayMemorySize(three),
               static_cast<int>(3 * sizeof(ZQ_Any) + sizeof(ZQ_Array)));
+
+    // Written by the test from Z++ calls through the translator.
+    ZQT_TranslatedCases();
 }

@@ -155,4 +155,7 @@ static void ZQT_Cases()
     ZQ_Enable(window);
     ZQT_CHECK("enabled", IsWindowEnabled(window) != FALSE, true);
     DestroyWindow(window);
+
+    // Written by the test from Z++ calls through the translator.
+    ZQT_TranslatedCases();
 }

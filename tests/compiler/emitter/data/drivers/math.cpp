@@ -111,4 +111,7 @@ static void ZQT_Cases()
     const std::wstring bare = ZQ_GenerateUUID(false);
     ZQT_CHECK("UUID without dashes", bare.size(), 32u);
     ZQT_CHECK("UUID lower-case hex", ZQT_AllFrom(bare, L"0123456789abcdef"), true);
+
+    // Written by the test from Z++ calls through the translator.
+    ZQT_TranslatedCases();
 }
