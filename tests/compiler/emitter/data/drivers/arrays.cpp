@@ -79,8 +79,7 @@ static void ZQT_Cases()
     ZQT_CHECK("length of a literal", ZQ_ArrayLen(L"ab"), 2);
     ZQ_Array grown = ZQT_Ints({1, 2});
     ZQ_ArraySet(grown, 5, ZQ_Any(9));
-    ZQT_CHECK("set beyond the end grows", ZQT_Items(grown),
-              L"int:1 int:2 none none none int:9");
+    ZQT_CHECK("set beyond the end grows", ZQT_Items(grown), L"int:1 int:2 none none none int:9");
     ZQ_ArraySet(grown, -7, ZQ_Any(0));
     ZQT_CHECK("set before the start does nothing", grown.size(), 6u);
     ZQ_ArraySet(grown, -1, ZQ_Any(8));
@@ -147,8 +146,10 @@ static void ZQT_Cases()
     for (int i = 0; i < 40; ++i)
         withNan.push_back(ZQ_Any(i % 2 ? std::nan("") : 0.5 * i));
     ZQ_ArraySort(withNan);
-    ZQT_CHECK("NaN sorts last", withNan.front().doubleVal == 0 && withNan.back().doubleVal
-                  != withNan.back().doubleVal, true);
+    ZQT_CHECK("NaN sorts last",
+              withNan.front().doubleVal == 0
+                  && withNan.back().doubleVal != withNan.back().doubleVal,
+              true);
 
     // Statistics.
     const ZQ_Array stats = {ZQ_Any(1), ZQ_Any(2.5), ZQ_Any(true), ZQ_Any(L"9")};
@@ -160,8 +161,8 @@ static void ZQT_Cases()
 
     // Splitting and joining.
     ZQT_CHECK("split a,b,,c", ZQT_Items(ZQ_StrSplit(L"a,b,,c")), L"text:a text:b text: text:c");
-    ZQT_CHECK("split ignoring empty parts",
-              ZQT_Items(ZQ_StrSplit(L"a,b,,c", L",", 0, false, true)), L"text:a text:b text:c");
+    ZQT_CHECK("split ignoring empty parts", ZQT_Items(ZQ_StrSplit(L"a,b,,c", L",", 0, false, true)),
+              L"text:a text:b text:c");
     ZQT_CHECK("split into two parts", ZQT_Items(ZQ_StrSplit(L"a,b,,c", L",", 2)),
               L"text:a text:b,,c");
     ZQT_CHECK("split trimming", ZQT_Items(ZQ_StrSplit(L" a ;\t\r\n; b", L";", 0, true, true)),
@@ -172,8 +173,7 @@ static void ZQT_Cases()
     ZQT_CHECK("split with an empty separator", ZQT_Items(ZQ_StrSplit(L"abc", L"")), L"text:abc");
     ZQT_CHECK("split of nothing", ZQ_StrSplit(L"").size(), 0u);
     ZQT_CHECK("join numbers and logical values",
-              ZQ_ArrayJoin(ZQ_Array {ZQ_Any(1), ZQ_Any(2.5), ZQ_Any(true)}, L","),
-              L"1,2.5,\u771F");
+              ZQ_ArrayJoin(ZQ_Array {ZQ_Any(1), ZQ_Any(2.5), ZQ_Any(true)}, L","), L"1,2.5,\u771F");
 
     // Two and three dimensions.
     ZQ_Array2D ragged = {ZQT_Ints({1, 2, 3}), ZQT_Ints({4}), ZQT_Ints({5, 6})};
@@ -191,8 +191,9 @@ static void ZQT_Cases()
               0u);
     ZQT_CHECK("negative 3D size gives no array", ZQ_Create3DArray(2, -1, 2).size(), 0u);
     ZQ_Array3D cube = ZQ_Create3DArray(2, 3, 4, ZQ_Any(L"c"));
-    ZQT_CHECK("3D sizes", ZQ_Get3DSize(cube, 0) * 100 + ZQ_Get3DSize(cube, 1) * 10
-                  + ZQ_Get3DSize(cube, 2), 234);
+    ZQT_CHECK("3D sizes",
+              ZQ_Get3DSize(cube, 0) * 100 + ZQ_Get3DSize(cube, 1) * 10 + ZQ_Get3DSize(cube, 2),
+              234);
     ZQT_CHECK("3D size of nothing", ZQ_Get3DSize(ZQ_Array3D(), 2), 0);
     ZQ_Set3D(cube, 1, 2, 3, ZQ_Any(5));
     ZQT_CHECK("3D set and get", ZQ_Get3D(cube, 1, 2, 3), L"int:5");
@@ -209,6 +210,21 @@ static void ZQT_Cases()
     ZQT_CHECK("address of element 0", ZQ_GetArrayAddress(three), ZQ_GetAddress(three[0]));
     ZQT_CHECK("memory size", ZQ_GetArrayMemorySize(three),
               static_cast<int>(3 * sizeof(ZQ_Any) + sizeof(ZQ_Array)));
+
+    // Display texts of the printed items.
+    ZQT_CHECK("display of an int", ZQ_ToOutputStr(-7), L"-7");
+    ZQT_CHECK("display of a sum of doubles", ZQ_ToOutputStr(0.1 + 0.2), L"0.3");
+    ZQT_CHECK("display of a logical value", ZQ_ToOutputStr(false), L"\u5047");
+    ZQT_CHECK("display of an empty value", ZQ_ToOutputStr(ZQ_Any()), L"[\u7A7A]");
+    ZQT_CHECK("display of a null pointer", ZQ_ToOutputStr(static_cast<const wchar_t *>(nullptr)),
+              L"");
+    ZQT_CHECK("display of UTF-8 bytes", ZQ_ToOutputStr(std::string("\xE4\xB8\xAD")), L"\u4E2D");
+    ZQT_CHECK("display of an array quotes its texts",
+              ZQ_ToOutputStr(std::vector<ZQ_Any> {ZQ_Any(1), ZQ_Any(L"a"), ZQ_Any(2.5)}),
+              L"[1, \"a\", 2.5]");
+    ZQT_CHECK("display of a three-dimensional array",
+              ZQ_ToOutputStr(ZQ_Create3DArray(2, 1, 2, ZQ_Any(L"x"))),
+              L"[[[\"x\", \"x\"]], [[\"x\", \"x\"]]]");
 
     // Written by the test from Z++ calls through the translator.
     ZQT_TranslatedCases();
