@@ -461,6 +461,12 @@ void CodeEditor::typeCharacter(QKeyEvent *event)
         }
     }
     QPlainTextEdit::keyPressEvent(event);
+    // A modifier pressed alone changes nothing: refreshing here would open the pop-up over a held
+    // inline suggestion just before the Right of Ctrl+Right arrives, so it could never be taken.
+    const int key = event->key();
+    if (key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta
+        || key == Qt::Key_AltGr)
+        return;
     if (typed == QLatin1String(",") || typed == QStringLiteral("，") || typed == QLatin1String("(")
         || typed == QStringLiteral("（"))
         updateParamHint();

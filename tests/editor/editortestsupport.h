@@ -5,6 +5,7 @@
 
 #include "codeeditor.h"
 
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QtTest>
 

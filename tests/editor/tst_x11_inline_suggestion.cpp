@@ -1,0 +1,4 @@
+#include "inlinesuggestiontests.h"
+
+QTEST_MAIN(TestInlineSuggestionFocus)
+#include "moc_inlinesuggestiontests.cpp"
