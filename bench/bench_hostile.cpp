@@ -2,6 +2,10 @@
 // --benchmark_counters_tabular=true; "per_item" is the time per function, name, line or
 // command, which must not grow with the size.
 
+#include "checkservices.h"
+#include "lexer.h"
+#include "parser.h"
+#include "semanticcheck.h"
 #include "stdlibloader.h"
 #include "zpiregistry.h"
 
@@ -10,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -89,6 +95,63 @@ BENCHMARK(BM_DetectManyCommands)
     ->Args({10000, 13000000})
     ->Args({100000, 13000000})
     ->Unit(benchmark::kMillisecond);
+
+struct Parsed
+{
+    Parser parser;
+    std::unique_ptr<Parser::ASTNode> root;
+    ValueCheckServices services;
+
+    explicit Parsed(const QString &source)
+    {
+        Lexer lexer;
+        lexer.setSource(source);
+        root.reset(parser.parse(lexer.tokenize()));
+        services.ownRegistry = parser.classRegistry();
+        services.varTypes = parser.varTypes();
+    }
+};
+
+// range(0) identical functions (10,000: 318 KB). Every pair was reported: 50 million messages.
+void BM_IdenticalFunctions(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    QString source;
+    for (int i = 0; i < count; ++i)
+        source += QStringLiteral("函数 重复(整数 a) 返回 整数 {\n 返回 a\n}\n");
+    const Parsed program(source);
+    for (auto _ : state) {
+        const QStringList errors
+            = Semantic::runSemanticChecks(program.root.get(), nullptr, program.services);
+        if (errors.size() != count - 1)
+            state.SkipWithError("unexpected number of messages");
+    }
+    setPerItem(state, count);
+}
+BENCHMARK(BM_IdenticalFunctions)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// range(0) globals and twice as many undeclared names, half of them a global's name in other
+// letter case (so the suggestion is looked up and found).
+void BM_UndeclaredNames(benchmark::State &state)
+{
+    const int globals = int(state.range(0));
+    QString source;
+    for (int i = 0; i < globals; ++i)
+        source += QStringLiteral("整数 total%1 = 1\n").arg(i);
+    source += QStringLiteral("函数 f() {\n");
+    for (int i = 0; i < globals; ++i)
+        source += QStringLiteral(" 输出(TOTAL%1, missing%1)\n").arg(i);
+    source += QStringLiteral("}\n");
+    const Parsed program(source);
+    for (auto _ : state) {
+        const QStringList errors
+            = Semantic::runSemanticChecks(program.root.get(), nullptr, program.services);
+        if (errors.size() != 2 * globals)
+            state.SkipWithError("unexpected number of messages");
+    }
+    setPerItem(state, 3 * globals);
+}
+BENCHMARK(BM_UndeclaredNames)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -56,6 +56,8 @@ function(zq_add_qtests)
             ZQ_TEST_DATA_DIR="${ARG_DIR}/data"
             ZQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
         set(labels ${ARG_LABEL})
+        set(x11env "ZQ_BUILD_DIR=${PROJECT_BINARY_DIR}" ${ZQ_SANITIZER_ENV})
+        set(env "QT_QPA_PLATFORM=offscreen" ${x11env})
         if(name MATCHES "^tst_x11_")
             # On a private X server with a window manager (scripts/x11-run.sh picks the xcb
             # platform); 77 means the tools are missing outside CI.
@@ -66,7 +68,7 @@ function(zq_add_qtests)
                 LABELS "${labels}"
                 TIMEOUT ${ARG_TIMEOUT}
                 SKIP_RETURN_CODE 77
-                ENVIRONMENT "ZQ_BUILD_DIR=${PROJECT_BINARY_DIR}")
+                ENVIRONMENT "${x11env}")
             continue()
         endif()
         add_test(NAME ${exe} COMMAND ${exe})
@@ -76,6 +78,6 @@ function(zq_add_qtests)
         set_tests_properties(${exe} PROPERTIES
             LABELS "${labels}"
             TIMEOUT ${ARG_TIMEOUT}
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZQ_BUILD_DIR=${PROJECT_BINARY_DIR}")
+            ENVIRONMENT "${env}")
     endforeach()
 endfunction()

@@ -460,7 +460,15 @@ const StdlibCommandInfo &SemanticRun::lookupCommandInfo(const QString &name) con
     auto cached = commandCache.constFind(t);
     if (cached != commandCache.cend())
         return *cached.value();
-    commandRecords.push_back(findCommandInfo(t));
+    StdlibCommandInfo found = findCommandInfo(t);
+    // Every name that is no command shares one empty record: a program may use hundreds of
+    // thousands of names, and a record is large.
+    static const StdlibCommandInfo none;
+    if (found.name.isEmpty()) {
+        commandCache.insert(t, &none);
+        return none;
+    }
+    commandRecords.push_back(std::move(found));
     commandCache.insert(t, &commandRecords.back());
     return commandRecords.back();
 }
