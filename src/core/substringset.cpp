@@ -1,9 +1,6 @@
 #include "substringset.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
-#include <numeric>
 
 namespace ZQ {
 
@@ -12,111 +9,72 @@ SubstringSet::SubstringSet(const QStringList &needles)
     const int count = needles.size();
     m_needleNext.fill(-1, count);
 
-    // The trie, with a flat open-addressing table from (state, unit) to the child state while
-    // it is built.
-    qint64 totalUnits = 0;
-    for (const QString &needle : needles)
-        totalUnits += needle.size();
-    int capacity = 16;
-    while (capacity < 2 * totalUnits + 2)
-        capacity *= 2;
-    QVector<quint64> keys(capacity, ~quint64(0));
-    QVector<int> values(capacity);
-    const auto slotOf = [&keys, capacity](quint64 key) {
-        quint64 h = key * 0x9E3779B97F4A7C15ULL;
-        int slot = int(h >> 40) & (capacity - 1);
-        while (keys.at(slot) != key && keys.at(slot) != ~quint64(0))
-            slot = (slot + 1) & (capacity - 1);
-        return slot;
-    };
-    QVector<int> parent {-1};
-    QVector<ushort> unit {0};
-    QVector<int> head {-1};
-    parent.reserve(int(totalUnits) + 1);
-    unit.reserve(int(totalUnits) + 1);
-    head.reserve(int(totalUnits) + 1);
+    // The trie, made one level at a time: the needles that reach a state are grouped by their
+    // next unit, and each group becomes a child. States are thus numbered breadth first, the
+    // children of a state consecutive and in ascending unit order, so the edge into state t is
+    // edge t - 1 and a state's edges are a sorted range. Every step is a pass over the needles
+    // still alive at that depth (the sort is over packed integers of one state's needles), and
+    // nothing beyond the states and one level of needles is held: for many needles the memory
+    // touched is most of the cost.
+    QVector<int> items; // the needles of the current level, grouped by state
+    QVector<int> groupStart; // where each state's group begins in items, and the end
+    items.reserve(count);
     for (int index = 0; index < count; ++index) {
-        const QString &needle = needles.at(index);
-        if (needle.isEmpty())
-            continue;
-        int state = 0;
-        for (const QChar c : needle) {
-            const quint64 key = (quint64(quint32(state)) << 16) | c.unicode();
-            const int slot = slotOf(key);
-            if (keys.at(slot) == key) {
-                state = values.at(slot);
-                continue;
+        if (!needles.at(index).isEmpty())
+            items.append(index);
+    }
+    groupStart = {0, int(items.size())};
+    m_needleHead = {-1};
+    QVector<quint64> keyed; // (unit << 32) | needle, for one state
+    QVector<int> nextItems;
+    QVector<int> nextStart;
+    for (int depth = 0, levelFirst = 0; groupStart.size() > 1; ++depth) {
+        nextItems.clear();
+        nextItems.reserve(items.size());
+        nextStart.clear();
+        const int groups = groupStart.size() - 1;
+        for (int g = 0; g < groups; ++g) {
+            const int state = levelFirst + g;
+            m_edgeStart.append(m_edgeUnits.size());
+            keyed.clear();
+            for (int k = groupStart.at(g); k < groupStart.at(g + 1); ++k) {
+                const int needle = items.at(k);
+                const QString &text = needles.at(needle);
+                if (text.size() == depth) {
+                    m_needleNext[needle] = m_needleHead.at(state);
+                    m_needleHead[state] = needle;
+                } else {
+                    keyed.append((quint64(text.at(depth).unicode()) << 32) | quint32(needle));
+                }
             }
-            keys[slot] = key;
-            values[slot] = parent.size();
-            parent.append(state);
-            unit.append(c.unicode());
-            head.append(-1);
-            state = parent.size() - 1;
+            std::sort(keyed.begin(), keyed.end());
+            for (int k = 0; k < keyed.size(); ++k) {
+                const ushort u = ushort(keyed.at(k) >> 32);
+                if (k == 0 || u != m_edgeUnits.last()) {
+                    m_edgeUnits.append(u);
+                    m_needleHead.append(-1);
+                    nextStart.append(nextItems.size());
+                }
+                nextItems.append(int(quint32(keyed.at(k))));
+            }
         }
-        m_needleNext[index] = head.at(state);
-        head[state] = index;
+        levelFirst += groups;
+        nextStart.append(nextItems.size());
+        items.swap(nextItems);
+        groupStart.swap(nextStart);
     }
-    keys = QVector<quint64>();
-    values = QVector<int>();
+    const int states = m_needleHead.size();
+    m_edgeStart.append(m_edgeUnits.size());
+    items = QVector<int>();
+    nextItems = QVector<int>();
+    keyed = QVector<quint64>();
 
-    // Renumber breadth first and lay the edges out per state, sorted by unit for the look-up.
-    const int states = parent.size();
-    QVector<int> depth(states, 0);
-    for (int s = 1; s < states; ++s)
-        depth[s] = depth.at(parent.at(s)) + 1;
-    int deepest = 0;
-    for (int d : qAsConst(depth))
-        deepest = qMax(deepest, d);
-    QVector<int> levelStart(deepest + 2, 0);
-    for (int d : qAsConst(depth))
-        ++levelStart[d + 1];
-    for (int d = 0; d <= deepest; ++d)
-        levelStart[d + 1] += levelStart.at(d);
-    QVector<int> byLevel(states);
-    for (int s = 0; s < states; ++s)
-        byLevel[levelStart[depth.at(s)]++] = s;
-    QVector<int> rank(states);
-    for (int i = 0; i < states; ++i)
-        rank[byLevel.at(i)] = i;
-    m_edgeStart.fill(0, states + 1);
-    for (int s = 1; s < states; ++s)
-        ++m_edgeStart[rank.at(parent.at(s)) + 1];
-    for (int s = 0; s < states; ++s)
-        m_edgeStart[s + 1] += m_edgeStart.at(s);
-    m_edgeUnits.resize(states - 1);
-    m_edgeTargets.resize(states - 1);
-    QVector<int> fill = m_edgeStart;
-    m_needleHead.fill(-1, states);
-    for (int i = 0; i < states; ++i) {
-        const int s = byLevel.at(i);
-        m_needleHead[i] = head.at(s);
-        if (s == 0)
-            continue;
-        const int slot = fill[rank.at(parent.at(s))]++;
-        m_edgeUnits[slot] = unit.at(s);
-        m_edgeTargets[slot] = i;
-    }
-    for (int s = 0; s < states; ++s) {
-        const int begin = m_edgeStart.at(s);
-        const int end = m_edgeStart.at(s + 1);
-        if (end - begin < 2)
-            continue;
-        QVarLengthArray<QPair<ushort, int>, 16> edges;
-        for (int e = begin; e < end; ++e)
-            edges.append(qMakePair(m_edgeUnits.at(e), m_edgeTargets.at(e)));
-        std::sort(edges.begin(), edges.end());
-        for (int e = begin; e < end; ++e) {
-            m_edgeUnits[e] = edges.at(e - begin).first;
-            m_edgeTargets[e] = edges.at(e - begin).second;
-        }
-    }
     // The direct table pays off only for a root with many children; a small set (the fixed rules,
     // a few libraries) searches the root's edges like any other state's.
     if (m_edgeStart.at(1) > 64)
         m_rootTable.fill(-1, 0x10000);
     for (int e = m_edgeStart.at(0); m_rootTable.size() > 0 && e < m_edgeStart.at(1); ++e)
-        m_rootTable[m_edgeUnits.at(e)] = m_edgeTargets.at(e);
+        m_rootTable[m_edgeUnits.at(e)] = e + 1;
 
     // Failure links: the longest proper suffix of a state that is also a state. In breadth-first
     // order every state's failure is known before its children need it.
@@ -124,7 +82,7 @@ SubstringSet::SubstringSet(const QStringList &needles)
     m_output.fill(-1, states);
     for (int s = 0; s < states; ++s) {
         for (int e = m_edgeStart.at(s); e < m_edgeStart.at(s + 1); ++e) {
-            const int next = m_edgeTargets.at(e);
+            const int next = e + 1;
             int failure = 0;
             if (s != 0) {
                 int fallback = m_failure.at(s);
@@ -148,7 +106,7 @@ int SubstringSet::child(int state, ushort unit) const
     const auto begin = m_edgeUnits.cbegin() + m_edgeStart.at(state);
     const auto end = m_edgeUnits.cbegin() + m_edgeStart.at(state + 1);
     const auto it = std::lower_bound(begin, end, unit);
-    return it != end && *it == unit ? m_edgeTargets.at(int(it - m_edgeUnits.cbegin())) : -1;
+    return it != end && *it == unit ? int(it - m_edgeUnits.cbegin()) + 1 : -1;
 }
 
 void SubstringSet::markFound(const QString &text, QVector<bool> *found) const

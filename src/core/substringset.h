@@ -29,12 +29,12 @@ private:
     int child(int state, ushort unit) const;
 
     // States in breadth-first order, 0 the root. The edges of state s are
-    // m_edgeUnits/m_edgeTargets[m_edgeStart[s] .. m_edgeStart[s + 1]), sorted by unit; the
+    // m_edgeUnits[m_edgeStart[s] .. m_edgeStart[s + 1]), sorted by unit; edge e leads to state
+    // e + 1 (every state but the root is entered by exactly one edge, in state order). The
     // root's are also in a direct table when it has many, as most characters of a text are looked
     // up there.
     QVector<int> m_edgeStart;
     QVector<ushort> m_edgeUnits;
-    QVector<int> m_edgeTargets;
     QVector<int> m_rootTable;
     QVector<int> m_failure;
     QVector<int> m_output; // nearest state along the failure links that ends a needle, or -1

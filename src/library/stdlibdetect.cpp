@@ -256,9 +256,11 @@ QSet<QString> StdlibRegistry::detectUsedLibraries(const QString &generatedCode,
         if (lib.name != QLatin1String("dragdrop")) {
             const bool crypto = lib.name == QLatin1String("crypto");
             for (const QString &entry : lib.commandNames) {
-                const StdlibCommandInfo command = commands.value(canonicalCommandName(entry));
-                const QString runtimeName
-                    = command.cppFunction.isEmpty() ? command.cppClass : command.cppFunction;
+                const auto command = commands.constFind(canonicalCommandName(entry));
+                QString runtimeName;
+                if (command != commands.cend())
+                    runtimeName
+                        = command->cppFunction.isEmpty() ? command->cppClass : command->cppFunction;
                 if (crypto && isFrameworkCryptoCommand(entry, runtimeName))
                     continue;
                 if (!entry.isEmpty())
