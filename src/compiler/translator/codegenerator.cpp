@@ -30,6 +30,7 @@ void CodeGenerator::resetForBuild()
 {
     windowSpecs.clear();
     controlHandleNames.clear();
+    controlNames = ComponentNaming::ControlNameTable();
     mainWindowComponents.clear();
     usedHandleVariables.clear();
     externHandleNames.clear();

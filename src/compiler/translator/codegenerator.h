@@ -18,6 +18,7 @@
 // their own when the concern is new.
 
 #include "buildrecords.h"
+#include "componentnaming.h"
 #include "parser.h"
 #include "stdlibrecords.h"
 
@@ -32,8 +33,13 @@
 #include <memory>
 #include <optional>
 
+class QTextStream;
 struct MethodCall;
+struct StdlibCommandInfo;
 struct StdlibRegistry;
+namespace Win32Emitter {
+struct EmitRun;
+}
 
 // One parameter of a user function in `CodeGenerator::userFunctionParams`.
 struct UserFunctionParam
@@ -111,10 +117,33 @@ public:
     // The handle of the first component of `window` that answers to the (trimmed) name.
     QString findControlHandleInWindow(const QString &name, const QString &nameNfkc,
                                       const CompilerWindowBuildSpec &window) const;
+    // The handle variables of a window's components, by position (empty for its own record):
+    // those of `controlNames` for a registered window.
+    QStringList windowHandleNames(const CompilerWindowBuildSpec &window) const;
     // Whether `candidate` answers to the wanted name: not empty after trimming, and it or its
     // NFKC form equals the name or its NFKC form.
     static bool matchesControlName(const QString &name, const QString &nameNfkc,
                                    const QString &candidate);
+
+    // --- Win32 program emitter: declarations from the design (src/compiler/emitter) ---
+
+    // "// Control IDs" and "#define IDC_CTRL_<i> <1001 + i>" per main-window component, the
+    // window's own record included (controlids.cpp).
+    void emitControlIds(QTextStream &out) const;
+    // "// Global variables": instance, main window and user-interface thread, "g_hWnd_<window>"
+    // per secondary window, one HWND per control of every window (the window records left out)
+    // and one per handle of `usedHandleVariables` not declared otherwise. Each handle declared
+    // enters run.declaredHandles (the default-named ones excepted) and every one is registered
+    // with addExternHandleName (globals.cpp).
+    void emitGlobals(QTextStream &out, Win32Emitter::EmitRun &run);
+    // The forward declarations of the user functions (userhooks.cpp).
+    void emitUserFunctionPrototypes(QTextStream &out, const Win32Emitter::EmitRun &run) const;
+    // "// User-defined functions" and the translated user code; nothing without user code
+    // (userhooks.cpp).
+    void emitUserCode(QTextStream &out, const Win32Emitter::EmitRun &run) const;
+    // "// Event handler declarations": the main window's eighteen, then those of each
+    // main-window control's kind (handlerdeclarations.cpp).
+    void emitHandlerDeclarations(QTextStream &out, const Win32Emitter::EmitRun &run) const;
 
     // === assignments, user functions, user classes and user code ===
 
@@ -326,6 +355,9 @@ public:
     int beautificationScheme = 3;
     QMap<QString, QString> commandNameMap; // Z++ command or constant -> C++ text
     QMap<QString, QString> controlHandleNames; // per build: name -> handle variable
+    // Per build: the variable, handle and event names of every registered window's components,
+    // remade by each registration.
+    ComponentNaming::ControlNameTable controlNames;
     QSet<QString> jsonObjectVariables;
     QString currentHandlerObject; // per build: window of the handler being translated
     bool hasDesign = false; // per build

@@ -52,6 +52,89 @@ QString IdentifierSequence::next(const ZQ::DesignComponent &component, const QSt
     return chosen;
 }
 
+namespace {
+
+QStringList variableNames(const QList<ZQ::DesignComponent> &components)
+{
+    QStringList names;
+    IdentifierSequence identifiers;
+    for (int i = 0; i < components.size(); ++i)
+        names << identifiers.next(components.at(i), componentName(components.at(i), i));
+    return names;
+}
+
+// The first of base, base_1, base_2 ... that `taken` lacks (and, for the prefix, that
+// `takenPrefixes` lacks); both are then taken.
+QString numberedFree(const QString &handleBase, const QString &prefixBase, QSet<QString> &taken,
+                     QSet<QString> &takenPrefixes, QString *prefix)
+{
+    QString handle = handleBase;
+    QString chosenPrefix = prefixBase;
+    for (int n = 1; taken.contains(handle) || takenPrefixes.contains(chosenPrefix); ++n) {
+        const QString suffix = QLatin1Char('_') + QString::number(n);
+        handle = handleBase.isEmpty() ? QString() : handleBase + suffix;
+        chosenPrefix = prefixBase + suffix;
+    }
+    if (!handle.isEmpty())
+        taken.insert(handle);
+    takenPrefixes.insert(chosenPrefix);
+    *prefix = chosenPrefix;
+    return handle;
+}
+
+} // namespace
+
+ControlNameTable controlNameTable(const QList<ZQ::DesignComponent> &mainComponents,
+                                  const QList<CompilerWindowBuildSpec> &windows)
+{
+    ControlNameTable table;
+    QSet<QString> handles {QStringLiteral("g_hWndMain")};
+    for (const CompilerWindowBuildSpec &window : windows) {
+        if (!window.isMainWindow)
+            handles.insert(QStringLiteral("g_hWnd_") + sanitizeIdentifier(window.windowName));
+    }
+
+    WindowControlNames &main = table.mainWindow;
+    main.variables = variableNames(mainComponents);
+    main.eventPrefixes = main.variables;
+    for (int i = 0; i < mainComponents.size(); ++i)
+        main.handles << QString();
+    QSet<QString> prefixes(main.variables.begin(), main.variables.end());
+    for (const bool onTabPage : {false, true}) {
+        for (int i = 0; i < mainComponents.size(); ++i) {
+            const ZQ::DesignComponent &component = mainComponents.at(i);
+            if (component.type == ZQ::Window || designComponentOnTabPage(component) != onTabPage)
+                continue;
+            QString handle = controlHandleName(main.variables.at(i));
+            for (int n = 1; handles.contains(handle); ++n)
+                handle = controlHandleName(main.variables.at(i)) + QLatin1Char('_')
+                    + QString::number(n);
+            handles.insert(handle);
+            main.handles[i] = handle;
+        }
+    }
+
+    for (int w = 0; w < windows.size(); ++w) {
+        const CompilerWindowBuildSpec &window = windows.at(w);
+        if (window.isMainWindow)
+            continue;
+        const QString windowId = sanitizeIdentifier(window.windowName);
+        WindowControlNames names;
+        names.variables = variableNames(window.components);
+        for (int i = 0; i < window.components.size(); ++i) {
+            const QString &variable = names.variables.at(i);
+            const bool record = window.components.at(i).type == ZQ::Window;
+            QString prefix;
+            names.handles << numberedFree(
+                record ? QString() : subWindowControlHandleName(windowId, variable),
+                windowId + QLatin1Char('_') + variable, handles, prefixes, &prefix);
+            names.eventPrefixes << prefix;
+        }
+        table.windows.insert(w, names);
+    }
+    return table;
+}
+
 QString KindCounter::nextAlias(int type)
 {
     return controlKindName(type) + QString::number(++counts[type]);

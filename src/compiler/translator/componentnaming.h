@@ -1,14 +1,16 @@
 #pragma once
 
-// How the components of one window get their names and identifiers. Window registration and
-// control-handle resolution both derive a control's handle variable this way, so the two always
-// agree. Internal to the translator.
+// How the components of the windows get their names and identifiers. Window registration,
+// control-handle resolution and the Win32 emitter all take a control's variable, handle and
+// event names from controlNameTable, so that code always reaches the control it names.
 
 #include "buildrecords.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace ComponentNaming {
 
@@ -44,5 +46,36 @@ public:
 private:
     QHash<int, int> counts;
 };
+
+// The C++ names of one window's components, by position in the window's list.
+struct WindowControlNames
+{
+    // Unique within the window (IdentifierSequence, every component in list order, the window's
+    // own record and layouts included).
+    QStringList variables;
+    // The handle variable of each component; empty for the window's own record (type 0).
+    QStringList handles;
+    // E of the component's event functions On_E_<event>: the variable name in the main window,
+    // window + "_" + variable in another window (with the handle's suffix, if it got one).
+    QStringList eventPrefixes;
+};
+
+// The names of every window of a build. Handle variables and event prefixes are unique across
+// all windows: a handle that an earlier one already took (the main window's "w_btn" and the
+// "btn" of window "w" both make hwnd_w_btn) gets "_1", "_2" ..., the same number on its event
+// prefix. The main window's window handles and controls come first (those not on a tab page,
+// then those on one), then the other windows in list order: the order the globals declare them.
+// Everything that names a control's handle or events takes it from here.
+struct ControlNameTable
+{
+    WindowControlNames mainWindow;
+    // Secondary windows only, by position in the registered window list.
+    QMap<int, WindowControlNames> windows;
+};
+
+// The table for a build's main-window components and registered windows (whose main window, if
+// any, is mainComponents again and is skipped).
+ControlNameTable controlNameTable(const QList<ZQ::DesignComponent> &mainComponents,
+                                  const QList<CompilerWindowBuildSpec> &windows);
 
 } // namespace ComponentNaming

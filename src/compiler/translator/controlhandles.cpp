@@ -26,25 +26,19 @@ const QString &mainWindowWord()
 // Visits the components of one window in list order with the handle expression the window's
 // registration gave each of them and, in the main window, its kind-number name (按钮2). Stops
 // at the first component for which `found` returns true and returns its handle.
-QString scanWindow(const CompilerWindowBuildSpec &window,
+QString scanWindow(const CompilerWindowBuildSpec &window, const QStringList &handles,
                    const std::function<bool(const ZQ::DesignComponent &, const QString &primary,
                                             const QString &kindAlias)> &found)
 {
-    const QString windowId = sanitizeIdentifier(window.windowName);
-    IdentifierSequence identifiers;
     KindCounter kinds;
-    for (int i = 0; i < window.components.size(); ++i) {
+    for (int i = 0; i < window.components.size() && i < handles.size(); ++i) {
         const ZQ::DesignComponent &component = window.components.at(i);
         if (component.type == ZQ::Window)
             continue;
         const QString primary = componentName(component, i);
-        const QString identifier = identifiers.next(component, primary);
-        const QString handle = window.isMainWindow
-            ? controlHandleName(identifier)
-            : subWindowControlHandleName(windowId, identifier);
         const QString alias = window.isMainWindow ? kinds.nextAlias(component.type) : QString();
         if (found(component, primary, alias))
-            return handle;
+            return handles.at(i);
     }
     return QString();
 }
@@ -110,11 +104,39 @@ bool CodeGenerator::matchesControlName(const QString &name, const QString &nameN
     return candidate == name || candidate == nameNfkc || form == name || form == nameNfkc;
 }
 
+QStringList CodeGenerator::windowHandleNames(const CompilerWindowBuildSpec &window) const
+{
+    // A registered window: the table its registration made, unless the records were changed
+    // behind the registration's back.
+    int index = -1;
+    for (int i = 0; i < windowSpecs.size() && index < 0; ++i) {
+        if (&windowSpecs.at(i) == &window)
+            index = i;
+    }
+    if (index >= 0) {
+        const auto known = controlNames.windows.constFind(index);
+        const WindowControlNames *names = window.isMainWindow ? &controlNames.mainWindow
+            : known != controlNames.windows.constEnd()        ? &known.value()
+                                                              : nullptr;
+        if (names && names->handles.size() == window.components.size())
+            return names->handles;
+        const ControlNameTable fresh = controlNameTable(mainWindowComponents, windowSpecs);
+        return window.isMainWindow ? fresh.mainWindow.handles : fresh.windows.value(index).handles;
+    }
+    // Any other window, as if it were registered after the others.
+    QList<CompilerWindowBuildSpec> all = windowSpecs;
+    all.append(window);
+    const ControlNameTable fresh
+        = controlNameTable(window.isMainWindow ? window.components : mainWindowComponents, all);
+    return window.isMainWindow ? fresh.mainWindow.handles
+                               : fresh.windows.value(all.size() - 1).handles;
+}
+
 QString CodeGenerator::findControlHandleInWindow(const QString &name, const QString &nameNfkc,
                                                  const CompilerWindowBuildSpec &window) const
 {
     return scanWindow(
-        window,
+        window, windowHandleNames(window),
         [&](const ZQ::DesignComponent &component, const QString &primary, const QString &alias) {
             return answersTo(name, nameNfkc, component, primary, alias);
         });

@@ -53,15 +53,15 @@ void CodeGenerator::setMainWindowComponents(const QList<ZQ::DesignComponent> &co
     hasDesign = !components.isEmpty();
     controlHandleNames.clear();
 
+    controlNames = controlNameTable(mainWindowComponents, windowSpecs);
     const QSet<QString> taken = takenNames(components);
-    IdentifierSequence identifiers;
     KindCounter kinds;
     for (int i = 0; i < components.size(); ++i) {
         const ZQ::DesignComponent &component = components.at(i);
         if (skippedInSingleWindowBuild(component.type))
             continue;
         const QString name = componentName(component, i);
-        const QString handle = controlHandleName(identifiers.next(component, name));
+        const QString &handle = controlNames.mainWindow.handles.at(i);
         mapName(controlHandleNames, name, handle);
         mapKindAlias(controlHandleNames, kinds, component.type, taken, handle);
         const QString nameProperty = component.properties.value(QStringLiteral("name")).toString();
@@ -90,6 +90,25 @@ void CodeGenerator::addWindowSpec(const QString &windowName, const QString &wind
     if (isMainWindow)
         mainWindowComponents = components;
 
+    // A main window registered after other windows may take a handle one of them had: theirs
+    // are renumbered, and the names registered for them follow.
+    const ControlNameTable before = controlNames;
+    controlNames = controlNameTable(mainWindowComponents, windowSpecs);
+    for (auto window = before.windows.cbegin(); window != before.windows.cend(); ++window) {
+        const QStringList &now = controlNames.windows.value(window.key()).handles;
+        for (int i = 0; i < window->handles.size() && i < now.size(); ++i) {
+            if (window->handles.at(i) == now.at(i))
+                continue;
+            for (auto entry = controlHandleNames.begin(); entry != controlHandleNames.end();
+                 ++entry) {
+                if (entry.value() == window->handles.at(i))
+                    entry.value() = now.at(i);
+            }
+        }
+    }
+    const WindowControlNames &names
+        = isMainWindow ? controlNames.mainWindow : controlNames.windows[windowSpecs.size() - 1];
+
     const QString windowId = sanitizeIdentifier(windowName);
     mapName(controlHandleNames, windowName,
             isMainWindow ? QStringLiteral("g_hWndMain") : QStringLiteral("g_hWnd_") + windowId);
@@ -99,7 +118,6 @@ void CodeGenerator::addWindowSpec(const QString &windowName, const QString &wind
     const QString windowForm = normalizedName(windowName);
     const QString mainForm = nfkc(mainWindowWord());
     const QSet<QString> taken = takenNames(components);
-    IdentifierSequence identifiers;
     KindCounter kinds;
     for (int i = 0; i < components.size(); ++i) {
         const ZQ::DesignComponent &component = components.at(i);
@@ -107,9 +125,7 @@ void CodeGenerator::addWindowSpec(const QString &windowName, const QString &wind
             continue;
         const QString name = componentName(component, i);
         const QString form = normalizedName(name);
-        const QString identifier = identifiers.next(component, name);
-        const QString handle = isMainWindow ? controlHandleName(identifier)
-                                            : subWindowControlHandleName(windowId, identifier);
+        const QString &handle = names.handles.at(i);
 
         const QString dot = QStringLiteral(".");
         for (const QString &key : {windowName + dot + name, windowForm + dot + form,

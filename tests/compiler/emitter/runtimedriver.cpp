@@ -154,6 +154,11 @@ void Driver::addResourceScript(const QString &rcFile)
     resourceScripts << rcFile;
 }
 
+void Driver::setDesignText(const QString &text)
+{
+    designText = text;
+}
+
 QString Driver::exe(const QString &arch) const
 {
     return exes.value(arch);
@@ -166,6 +171,11 @@ bool Driver::build()
 
     // The named runtime files, as the emitter carries them, beside the driver's unit.
     QStringList includes;
+    if (!designText.isEmpty()) {
+        const QString design = folder + QStringLiteral("/sections/zq_design_sections.cpp");
+        writeIfChanged(design, designText.toUtf8());
+        includes << design;
+    }
     for (const QString &file : sectionFiles) {
         if (!Win32Emitter::runtimeFileExists(file)) {
             buildLog = QStringLiteral("no runtime file %1\n").arg(file);

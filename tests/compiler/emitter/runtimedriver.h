@@ -68,6 +68,11 @@ public:
     // such as the translations of Z++ calls, in a function the driver calls.
     void setGeneratedText(const QString &text) { generatedText = text; }
 
+    // Text the program holds between the runtime base and the section files, where a generated
+    // program has its design-dependent sections 4 to 7 (control IDs, globals, constants,
+    // prototypes): the emitter's output for a small design, say.
+    void setDesignText(const QString &text);
+
     // Builds both architectures; false with the reasons in log().
     bool build();
     QString log() const { return buildLog; }
@@ -86,6 +91,7 @@ private:
     QStringList extraFlags;
     QStringList resourceScripts;
     QString generatedText;
+    QString designText;
     QString buildLog;
     QMap<QString, QString> exes;
     QMap<QString, Output> outputs;

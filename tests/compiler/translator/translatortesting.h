@@ -156,6 +156,17 @@ inline QString text(const char *raw)
     return t.startsWith(QLatin1Char('\n')) ? t.mid(1) : t;
 }
 
+// A window of a project build with its components.
+inline CompilerWindowBuildSpec
+window(const QString &name, const QList<ZQ::DesignComponent> &components, bool isMain = false)
+{
+    CompilerWindowBuildSpec spec;
+    spec.windowName = name;
+    spec.components = components;
+    spec.isMainWindow = isMain;
+    return spec;
+}
+
 } // namespace TranslatorTesting
 
 Q_DECLARE_METATYPE(TranslatorTesting::TreeBuilder)

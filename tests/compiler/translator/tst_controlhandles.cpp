@@ -9,16 +9,6 @@ using namespace TranslatorTesting;
 
 namespace {
 
-CompilerWindowBuildSpec window(const QString &name, const QList<ZQ::DesignComponent> &components,
-                               bool isMain = false)
-{
-    CompilerWindowBuildSpec spec;
-    spec.windowName = name;
-    spec.components = components;
-    spec.isMainWindow = isMain;
-    return spec;
-}
-
 // A project of four windows: the main window 登录窗口, 设置窗口, and two windows whose names
 // merely look like the main window's.
 void registerProject(CodeGenerator &translator)
@@ -55,6 +45,8 @@ private slots:
     void resolveByName();
     void componentScan_data();
     void componentScan();
+    void collidingHandles_data();
+    void collidingHandles();
     void matchesControlName_data();
     void matchesControlName();
 };
@@ -213,6 +205,48 @@ void TestControlHandles::componentScan()
     QCOMPARE(translator.findControlHandleInWindow(
                  trimmed, trimmed.normalized(QString::NormalizationForm_KC), spec),
              handle);
+}
+
+// The main window's control w_btn and the control btn of window w both make hwnd_w_btn: the
+// other window's gets a number, and code naming either control reaches the one it names,
+// whichever window was registered first.
+void TestControlHandles::collidingHandles_data()
+{
+    QTest::addColumn<bool>("mainFirst");
+    QTest::newRow("main window first") << true;
+    QTest::newRow("secondary window first") << false;
+}
+
+void TestControlHandles::collidingHandles()
+{
+    QFETCH(bool, mainFirst);
+    CodeGenerator translator;
+    const auto registerMain = [&] {
+        translator.addWindowSpec(
+            u("主窗口"), QString(),
+            {component(ZQ::Window, u("主窗口")), component(ZQ::Button, u("w_btn"))}, true, true);
+    };
+    if (mainFirst)
+        registerMain();
+    translator.addWindowSpec(u("w"), QString(),
+                             {component(ZQ::Window, u("w")), component(ZQ::Button, u("btn"))},
+                             false, false);
+    if (!mainFirst)
+        registerMain();
+
+    QCOMPARE(translator.resolveControlByName(u("w_btn"), QString()), u("hwnd_w_btn"));
+    QCOMPARE(translator.resolveControlHandle(u("w"), u("btn")), u("hwnd_w_btn_1"));
+    QCOMPARE(translator.resolveControlByName(u("btn"), u("w")), u("hwnd_w_btn_1"));
+    QCOMPARE(translator.controlHandleNames.value(u("btn")), u("hwnd_w_btn_1"));
+    QCOMPARE(translator.findControlHandleInWindow(u("btn"), u("btn"),
+                                                  translator.windowSpecs.at(mainFirst ? 1 : 0)),
+             u("hwnd_w_btn_1"));
+    const ComponentNaming::WindowControlNames sub
+        = translator.controlNames.windows.value(mainFirst ? 1 : 0);
+    QCOMPARE(sub.handles, (QStringList {QString(), u("hwnd_w_btn_1")}));
+    QCOMPARE(sub.eventPrefixes, (QStringList {u("w_w"), u("w_btn_1")}));
+    QCOMPARE(translator.controlNames.mainWindow.eventPrefixes,
+             (QStringList {u("_u4e3b_u7a97_u53e3"), u("w_btn")}));
 }
 
 void TestControlHandles::matchesControlName_data()
