@@ -62,6 +62,11 @@ CodeEditor::CodeEditor(QWidget *parent)
     paramHintLabel->setFocusPolicy(Qt::NoFocus);
     paramHintLabel->hide();
 
+    symbolScanTimer = new QTimer(this);
+    symbolScanTimer->setSingleShot(true);
+    symbolScanTimer->setInterval(100);
+    connect(symbolScanTimer, &QTimer::timeout, this, &CodeEditor::scanDocumentSymbols);
+
     inlineSuggestionTimer = new QTimer(this);
     inlineSuggestionTimer->setSingleShot(true);
     inlineSuggestionTimer->setInterval(280);

@@ -11,6 +11,7 @@
 // thread.
 
 #include "editortheme.h"
+#include "sidefiles.h"
 #include "sourcecheck.h"
 #include "syntaxcolors.h"
 
@@ -171,6 +172,10 @@ public:
     QLabel *paramHintLabel = nullptr;
     QLabel *inlineSuggestionLabel = nullptr;
     QTimer *inlineSuggestionTimer = nullptr;
+    // Single-shot, 100 ms: the symbol scan after the text has rested.
+    QTimer *symbolScanTimer = nullptr;
+    // The side files of the symbol scan, read again only when they change.
+    SideFileCache sideFiles;
 
 signals:
     void cursorPositionInfo(int line, int column);
@@ -260,6 +265,8 @@ private:
     bool checkVariableName(int blockNumber, bool showWarning);
     // Tidies a line the caret has left (or any line with `force`).
     void normalizeLine(int blockNumber, bool force);
+    // The completion engine's symbols of the project's side files and the document.
+    void scanDocumentSymbols();
     // The live check of the whole text, reported through editorSyntaxDiagnostics.
     void runSyntaxCheck();
     // Recomputes the grey inline suggestion after the caret or the text rested.

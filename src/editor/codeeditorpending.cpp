@@ -3,8 +3,4 @@
 
 #include "codeeditor.h"
 
-void CodeEditor::onTextChanged() { }
-
 void CodeEditor::normalizeLine(int, bool) { }
-
-void CodeEditor::runSyntaxCheck() { }

@@ -1,0 +1,126 @@
+// One keystroke in a 20,000-line file of a project with 20 side files, in its parts: the typed
+// character with its re-highlight and completion update, the symbol scan behind the side files
+// (read from the cache), and the live check of the whole text that Return runs.
+
+#include "autocompleter.h"
+#include "codeeditor.h"
+#include "editorbenchdocument.h"
+#include "sidefiles.h"
+#include "sourcecheck.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBlock>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A project folder with 20 side files of 300 lines each and main.zc holding the large document.
+struct Project
+{
+    QTemporaryDir dir;
+    QString mainFile;
+
+    Project()
+    {
+        for (int i = 0; i < 20; ++i) {
+            QFile file(dir.filePath(QStringLiteral("side%1.zpp").arg(i)));
+            file.open(QIODevice::WriteOnly);
+            for (int line = 0; line < 100; ++line)
+                file.write(QStringLiteral("函数 辅助%1_%2(整数 a) {\n    整数 局部 = a\n}\n")
+                               .arg(i)
+                               .arg(line)
+                               .toUtf8());
+        }
+        mainFile = dir.filePath(QStringLiteral("main.zc"));
+        QFile main(mainFile);
+        main.open(QIODevice::WriteOnly);
+        main.write(largeDocument().toUtf8());
+    }
+};
+
+struct Editor
+{
+    Project project;
+    CodeEditor editor;
+
+    Editor()
+    {
+        setSupportLibraryCommandNamesProvider([] { return QStringList(); });
+        editor.resize(900, 700);
+        editor.show();
+        editor.setPlainText(largeDocument());
+        editor.setFilePath(project.mainFile);
+        QTextCursor cursor(editor.document()->findBlockByNumber(10002));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        editor.setTextCursor(cursor);
+        QApplication::processEvents();
+    }
+
+    void type(const QString &text)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(&editor, &press);
+    }
+
+    void backspace()
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(&editor, &press);
+    }
+};
+
+// The key handler's share: insert, re-highlight the line, caret refresh, completion update.
+void BM_KeyPress(benchmark::State &state)
+{
+    Editor e;
+    for (auto _ : state) {
+        e.type(QStringLiteral("计"));
+        e.backspace();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_KeyPress)->Unit(benchmark::kMicrosecond);
+
+// The symbol scan after typing rested: side text from the cache plus the document.
+void BM_SymbolScanWithCachedSideFiles(benchmark::State &state)
+{
+    Editor e;
+    autoIncludeText(e.project.mainFile, e.editor.sideFiles); // fills the cache
+    for (auto _ : state) {
+        const QString side = autoIncludeText(e.project.mainFile, e.editor.sideFiles);
+        e.editor.autoCompleter->variables.clear();
+        e.editor.autoCompleter->userFunctions.clear();
+        e.editor.autoCompleter->scanDocumentSymbols(side + e.editor.toPlainText());
+    }
+    state.counters["reads"] = e.editor.sideFiles.fileReads();
+}
+BENCHMARK(BM_SymbolScanWithCachedSideFiles)->Unit(benchmark::kMillisecond);
+
+// The live check of the 20,000 lines (after an edit, so the outline is rebuilt too).
+void BM_LiveCheck(benchmark::State &state)
+{
+    Editor e;
+    for (auto _ : state) {
+        e.type(QStringLiteral("1"));
+        const QString text = e.editor.toPlainText();
+        benchmark::DoNotOptimize(checkSource(e.editor.userFunctionNames, e.project.mainFile, text));
+    }
+}
+BENCHMARK(BM_LiveCheck)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
