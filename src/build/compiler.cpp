@@ -46,6 +46,8 @@ Compiler::Compiler()
     : m_lexer(new Lexer)
     , m_codeGenerator(new CodeGenerator)
     , m_checkServices(std::make_unique<CompilerCheckServices>(*this))
+    , m_minGWDriver(makeToolchainDriver(ToolchainKind::MinGW))
+    , m_msvcDriver(makeToolchainDriver(ToolchainKind::Msvc))
 {
     registerMetaTypesOnce();
 }
@@ -161,15 +163,6 @@ void Compiler::finishShutdown()
     delete m_parseHelper;
     m_parseHelper = nullptr;
     delete this;
-}
-
-bool Compiler::compile(const QString &sourceFile)
-{
-    Q_UNUSED(sourceFile);
-    // The build pipeline is not written yet: every build ends here, as a failure that says so.
-    emit compileFinished(false, QStringLiteral("编译失败：构建流程尚未实现，暂时无法生成程序。"),
-                         false);
-    return false;
 }
 
 void Compiler::clean()

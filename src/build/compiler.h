@@ -15,12 +15,15 @@
 
 #include "buildrecords.h"
 #include "lexer.h"
+#include "parser.h"
+#include "toolchaindriver.h"
 
 #include <QList>
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -30,7 +33,6 @@
 class CodeGenerator;
 class CompilerCheckServices;
 class ParseHelper;
-class Parser;
 class QTimer;
 class SemanticCheckServices;
 
@@ -67,6 +69,8 @@ public:
     // The parse service the pipeline uses; set by the main window after construction, before the
     // worker thread starts. Not owned here: slotShutdownDestroy deletes it.
     void setParseHelper(ParseHelper *helper) { m_parseHelper = helper; }
+    // Replaces the driver of one tool chain (tests put a fake one here).
+    void setToolchainDriver(ToolchainKind kind, std::unique_ptr<ToolchainDriver> driver);
 
     // `m_buildConfig`, or "release" when none was set.
     QString buildConfig() const;
@@ -143,6 +147,13 @@ public:
     Q_INVOKABLE void stopRunForProject(const QString &canonicalProjectPath);
 
 protected:
+    // Code generation of the Win32 family, through the translator: the whole program for the
+    // tree, the placeholder structs of the registry's user classes and the user functions'
+    // prototypes. Virtual so that a test can stand in for the translator.
+    virtual QString generateWin32Program(Parser::ASTNode *root);
+    virtual QString userClassStructs();
+    virtual QString userFunctionPrototypes(const Parser::ASTNode *root);
+
     // The state below is touched on the worker thread only; it is protected for the test stages
     // that stand in for the pipeline.
     Lexer *m_lexer = nullptr;
@@ -168,7 +179,7 @@ protected:
     bool m_generatedCodeCacheValid = false;
     QString m_cachedGeneratedCode;
     QString m_tokenCacheSource;
-    QList<Lexer::Token> m_tokenCache;
+    Lexer::TokenList m_tokenCache;
     bool m_chineseError = true;
     QString m_projectPath;
     QString m_uiBackend;
@@ -189,6 +200,15 @@ protected:
     CompilerDebugBreakpointsMap m_debugBreakpoints;
 
     bool m_hasProject = false; // of the current request
+
+    // Of the running build: the support-library registry every part of it reads, the libraries
+    // the program uses and the modules it leaves out (for the driver), the assembled runtime
+    // text and the user functions' prototypes.
+    std::shared_ptr<const StdlibRegistry> m_registry;
+    QSet<QString> m_usedLibraries;
+    QStringList m_excludedModules;
+    QString m_supportRuntimeText;
+    QString m_userFunctionPrototypes;
 
 private:
     friend class CompilerCheckServices;
@@ -225,6 +245,31 @@ private:
     void passOnOutput(const QString &text, bool collect);
     void finishShutdown();
 
+    // The build pipeline's stages (compilerpipeline.cpp). Each returns false when the build
+    // ends there; the messages are in m_errors.
+    struct BuildHashes
+    {
+        QString content; // exact content hash of the tagged source
+        QString normalized; // white-space-insensitive content hash
+        QString inputs; // build-input fingerprint
+    };
+    QString takeInSources(const QString &sourceFile);
+    QString computeBuildInputs(const QString &normalizedHash) const;
+    bool runLexicalPreCheck(const QString &text);
+    bool parseSource(const QString &text, Parser::ASTNode **root);
+    void reportParserErrors(const QStringList &errors);
+    bool runSemanticStage(const Parser::ASTNode *root);
+    bool generateProgram(Parser::ASTNode *root, const BuildHashes &hashes);
+    bool insertSupportRuntime(const QString &text);
+    bool writeDebugTrace(const QString &line, bool truncate);
+    // Appends the message and reports it at the file and line the merged line comes from.
+    void reportMappedError(int line, const QString &message);
+    // The file a merged line comes from, and its line there; the main source file and the line
+    // itself when the line map does not hold it.
+    SourceLineOrigin mappedOrigin(int line) const;
+    bool finishFailed(bool toolchainFailure);
+    ToolchainDriver &driverFor(bool minGW);
+
     bool m_requestRunning = false;
     bool m_shutdownRequested = false;
     QList<KeptCall> m_keptCalls;
@@ -232,6 +277,8 @@ private:
     ToolOutputLines m_standardOutputLines;
     ToolOutputLines m_standardErrorLines;
     std::unique_ptr<CompilerCheckServices> m_checkServices;
+    std::unique_ptr<ToolchainDriver> m_minGWDriver;
+    std::unique_ptr<ToolchainDriver> m_msvcDriver;
 };
 
 // The tool-chain name of a request: its project's compiler, else its default compiler, else

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <atomic>
+
 namespace {
 
 enum class MaskState { Code, LineComment, BlockComment, Quoted };
@@ -219,10 +221,20 @@ bool isFrameworkCryptoCommand(const QString &commandName, const QString &runtime
     return commandNames.contains(commandName) || runtimeNames.contains(runtimeName);
 }
 
+namespace {
+std::atomic<quint64> detections {0};
+} // namespace
+
+quint64 StdlibRegistry::detectionCount()
+{
+    return detections.load();
+}
+
 QSet<QString> StdlibRegistry::detectUsedLibraries(const QString &generatedCode,
                                                   const QStringList &excluded,
                                                   const QString &sourceText) const
 {
+    ++detections;
     const QString maskedCode = maskCommentsAndStrings(generatedCode);
     const QString maskedSource = maskCommentsAndStrings(sourceText);
     const QString &searchText = sourceText.isEmpty() ? maskedCode : maskedSource;

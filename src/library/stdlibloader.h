@@ -59,14 +59,25 @@ struct StdlibRegistry
     QList<StdlibCommandInfo> allCommands() const;
 
     // --- build services ---
+    // The libraries a program uses, judged from the source text (the generated code when the
+    // source is empty). A build detects once and hands the set to the three overloads below
+    // that take it; the overloads taking the source text detect for themselves.
     QSet<QString> detectUsedLibraries(const QString &generatedCode, const QStringList &excluded,
                                       const QString &sourceText) const;
+    // How often detectUsedLibraries has run in this process (it is the costly scan of a build).
+    static quint64 detectionCount();
     QString buildRuntimeSource(const QString &generatedCode, const QStringList &excluded,
                                const QString &sourceText) const;
+    QString buildRuntimeSource(const QStringList &excluded, const QSet<QString> &used) const;
     QStringList validateLibraryCalls(const QString &generatedCode, const QStringList &excluded,
                                      const QString &sourceText) const;
+    QStringList validateLibraryCalls(const QString &generatedCode, const QStringList &excluded,
+                                     const QSet<QString> &used) const;
     void collectNativeBuildSettings(const QString &generatedCode, const QStringList &excluded,
                                     const QString &sourceText, const QString &platform,
+                                    QStringList *includeDirs, QStringList *libDirs,
+                                    QStringList *linkLibs, QStringList *copyDlls) const;
+    void collectNativeBuildSettings(const QSet<QString> &used, const QString &platform,
                                     QStringList *includeDirs, QStringList *libDirs,
                                     QStringList *linkLibs, QStringList *copyDlls) const;
     QStringList completionCommandNames() const;

@@ -39,7 +39,16 @@ void StdlibRegistry::collectNativeBuildSettings(const QString &generatedCode,
 {
     if (!includeDirs || !libDirs || !linkLibs || !copyDlls)
         return;
-    const QSet<QString> used = detectUsedLibraries(generatedCode, excluded, sourceText);
+    collectNativeBuildSettings(detectUsedLibraries(generatedCode, excluded, sourceText), platform,
+                               includeDirs, libDirs, linkLibs, copyDlls);
+}
+
+void StdlibRegistry::collectNativeBuildSettings(const QSet<QString> &used, const QString &platform,
+                                                QStringList *includeDirs, QStringList *libDirs,
+                                                QStringList *linkLibs, QStringList *copyDlls) const
+{
+    if (!includeDirs || !libDirs || !linkLibs || !copyDlls)
+        return;
     for (auto it = libraries.constBegin(); it != libraries.constEnd(); ++it) {
         const StdlibLibraryInfo &lib = *it;
         if (!used.contains(lib.name) || lib.libraryDir.isEmpty())

@@ -161,7 +161,12 @@ QString StdlibRegistry::buildRuntimeSource(const QString &generatedCode,
                                            const QStringList &excluded,
                                            const QString &sourceText) const
 {
-    const QSet<QString> used = detectUsedLibraries(generatedCode, excluded, sourceText);
+    return buildRuntimeSource(excluded, detectUsedLibraries(generatedCode, excluded, sourceText));
+}
+
+QString StdlibRegistry::buildRuntimeSource(const QStringList &excluded,
+                                           const QSet<QString> &used) const
+{
     QString out;
     auto appendSection = [&](const QString &name) {
         if (!used.contains(name) || excluded.contains(name))

@@ -250,7 +250,14 @@ QStringList StdlibRegistry::validateLibraryCalls(const QString &generatedCode,
                                                  const QStringList &excluded,
                                                  const QString &sourceText) const
 {
-    const QSet<QString> used = detectUsedLibraries(generatedCode, excluded, sourceText);
+    return validateLibraryCalls(generatedCode, excluded,
+                                detectUsedLibraries(generatedCode, excluded, sourceText));
+}
+
+QStringList StdlibRegistry::validateLibraryCalls(const QString &generatedCode,
+                                                 const QStringList &excluded,
+                                                 const QSet<QString> &used) const
+{
     QStringList messages;
     if (used.isEmpty())
         return messages;

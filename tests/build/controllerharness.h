@@ -93,11 +93,20 @@ public:
         return stage ? stage(*this, sourceFile) : Compiler::compile(sourceFile);
     }
 
+    // Stands in for the Win32 emitter's program of a tree; null: the controller's own.
+    std::function<QString(StageCompiler &, Parser::ASTNode *)> win32Generator;
+
+    QString generateWin32Program(Parser::ASTNode *root) override
+    {
+        return win32Generator ? win32Generator(*this, root) : Compiler::generateWin32Program(root);
+    }
+
     using Compiler::m_beautificationScheme;
     using Compiler::m_buildConfig;
     using Compiler::m_buildOutput;
     using Compiler::m_buildProcess;
     using Compiler::m_cachedCodeHash;
+    using Compiler::m_cachedGeneratedCode;
     using Compiler::m_chineseError;
     using Compiler::m_codeGenerator;
     using Compiler::m_compiling;
@@ -106,6 +115,8 @@ public:
     using Compiler::m_debugMode;
     using Compiler::m_debugModeAtLastBuild;
     using Compiler::m_errors;
+    using Compiler::m_generatedCode;
+    using Compiler::m_generatedCodeCacheValid;
     using Compiler::m_generatedMainUnitPath;
     using Compiler::m_lastExePath;
     using Compiler::m_lineMap;
@@ -116,8 +127,10 @@ public:
     using Compiler::m_sourceText;
     using Compiler::m_staticLink;
     using Compiler::m_targetPlatform;
+    using Compiler::m_tokenCache;
     using Compiler::m_uiBackend;
     using Compiler::m_useBeautification;
+    using Compiler::m_usedLibraries;
     using Compiler::m_useMinGW;
     using Compiler::m_warnings;
 };

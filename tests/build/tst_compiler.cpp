@@ -87,7 +87,6 @@ private slots:
     void callsDuringBuildWaitForItsEnd();
     void exceptionsEndTheBuild_data();
     void exceptionsEndTheBuild();
-    void pipelineNotWrittenYetFails();
     void diagnosticsReachTheirSignalsAndLists();
     void buildProcessOutputInWholeLines();
     void buildProcessExit_data();
@@ -485,15 +484,6 @@ void TestCompiler::exceptionsEndTheBuild()
     // The controller takes the next request as usual.
     worker.request(CompilerBuildRequest());
     worker.onWorker([&] { QCOMPARE(calls, 2); });
-}
-
-void TestCompiler::pipelineNotWrittenYetFails()
-{
-    ControllerThread worker;
-    worker.request(CompilerBuildRequest());
-    QCOMPARE(worker.events(),
-             QStringList {
-                 QStringLiteral("finished 0 编译失败：构建流程尚未实现，暂时无法生成程序。 0")});
 }
 
 // The wrapper hands the build's context to the output translator: the generated main source,

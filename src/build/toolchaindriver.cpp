@@ -1,0 +1,44 @@
+#include "toolchaindriver.h"
+
+ToolchainDriver::~ToolchainDriver() = default;
+
+namespace {
+
+// This host is not Windows: the Microsoft tool chain cannot be found or installed here.
+class MsvcSeat final : public ToolchainDriver
+{
+public:
+    bool build(Compiler &, const ToolchainBuild &build, QStringList *errors) override
+    {
+        errors->append(msvcUnavailableMessage(build.platform));
+        return false;
+    }
+};
+
+// Holds the place of the MinGW driver until it is written.
+class MinGWSeat final : public ToolchainDriver
+{
+public:
+    bool build(Compiler &, const ToolchainBuild &, QStringList *errors) override
+    {
+        errors->append(QStringLiteral("MinGW 编译驱动尚未实现，暂时无法生成可执行程序。"));
+        return false;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ToolchainDriver> makeToolchainDriver(ToolchainKind kind)
+{
+    if (kind == ToolchainKind::Msvc)
+        return std::make_unique<MsvcSeat>();
+    return std::make_unique<MinGWSeat>();
+}
+
+QString msvcUnavailableMessage(const QString &platform)
+{
+    return QStringLiteral("[ZELQORA_NO_TOOLCHAIN]\n未找到 %1 MSVC 编译环境：本机不是 Windows，"
+                          "无法使用 MSVC 工具链。\n\n请在项目设置中把编译器改为 MinGW（本机的 "
+                          "MinGW 交叉编译器由 scripts/setup.sh 安装）。")
+        .arg(platform == QLatin1String("x86") ? QStringLiteral("32位") : QStringLiteral("64位"));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// The tool chains behind one small interface: the pipeline hands a driver the main unit it has
+// written and the executable it wants, and the driver reports failures as texts in the error
+// list. Drivers run on the controller's worker thread and may emit the controller's signals.
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Compiler;
+struct StdlibRegistry;
+
+// What one build gives its driver.
+struct ToolchainBuild
+{
+    QString mainUnitPath;
+    QString exePath; // its folder is the build folder
+    QString platform; // "x86" or "x64"
+    QString buildConfig; // "debug" or "release"
+    QString uiBackend;
+    QString projectPath; // "" without a project
+    QString projectName;
+    bool staticLink = false;
+    bool usesScriptEngine = false;
+    QString generatedCode; // the program as written into the main unit
+    QString sourceText; // the merged Z++ source
+    // The support libraries the program uses, detected once by the pipeline, and the modules
+    // it leaves out.
+    QSet<QString> usedLibraries;
+    QStringList excludedModules;
+    std::shared_ptr<const StdlibRegistry> registry; // the build's one snapshot
+};
+
+class ToolchainDriver
+{
+public:
+    virtual ~ToolchainDriver();
+    // Builds build.exePath; appends failure texts to *errors. True when the executable exists.
+    virtual bool build(Compiler &controller, const ToolchainBuild &build, QStringList *errors) = 0;
+};
+
+enum class ToolchainKind { MinGW, Msvc };
+
+// The drivers a controller starts with.
+std::unique_ptr<ToolchainDriver> makeToolchainDriver(ToolchainKind kind);
+
+// The failure text of an MSVC build on this host: its first line is the marker
+// "[ZELQORA_NO_TOOLCHAIN]" that the main window looks for.
+QString msvcUnavailableMessage(const QString &platform);

@@ -1,0 +1,255 @@
+#include "buildfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The build folder of a single-file build: names, the precompiled-header pair, the main unit,
+// the files of other layouts and back-ends, and the on-disk shortcut.
+class TestBuildFolder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void names_data();
+    void names();
+    void normalisation_data();
+    void normalisation();
+    void folders();
+    void shortPreambleHasNoPrecompiledHeader();
+    void longPreambleGetsThePair();
+    void unchangedPreambleKeepsThePair();
+    void otherLayoutsAndBackendsAreRemoved();
+    void unwritableMainUnitFails();
+    void onDiskShortcut();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void touch(const QStringList &names)
+    {
+        for (const QString &name : names) {
+            QFile f(path(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+    }
+    QByteArray read(const QString &name) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool write(const QString &program, const QString &backend = QStringLiteral("win32"))
+    {
+        QString error;
+        QStringList warnings;
+        return BuildFolder::writeSingleFileBuild(
+            m_dir->path(), path(BuildFolder::mainUnitName(backend)), program, QStringLiteral("源"),
+            backend, QString(), &error, &warnings);
+    }
+    // A preamble of more than 200 characters.
+    static QString longPreamble()
+    {
+        QString p;
+        for (int i = 0; i < 12; ++i)
+            p += QStringLiteral("#include <header_number_%1.h>\n").arg(i);
+        return p;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestBuildFolder::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestBuildFolder::names_data()
+{
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("exe");
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("no project") << ""
+                                << "win32"
+                                << "program.exe"
+                                << "main.cpp";
+    QTest::newRow("Demo") << "/p/Demo"
+                          << "zqwin"
+                          << "Demo.exe"
+                          << "main.cpp";
+    QTest::newRow("trailing slash") << "/p/演示/"
+                                    << "dezu"
+                                    << "演示.exe"
+                                    << "dezu_main.cpp";
+    QTest::newRow("wx") << "/p/W"
+                        << "wxwidgets"
+                        << "W.exe"
+                        << "wx_main.cpp";
+    QTest::newRow("d2d") << "/p/D"
+                         << "d2dwin"
+                         << "D.exe"
+                         << "d2d_main.cpp";
+}
+
+void TestBuildFolder::names()
+{
+    QFETCH(QString, project);
+    QFETCH(QString, backend);
+    QFETCH(QString, exe);
+    QFETCH(QString, unit);
+    QCOMPARE(BuildFolder::executableName(project), exe);
+    QCOMPARE(BuildFolder::mainUnitName(backend), unit);
+}
+
+void TestBuildFolder::normalisation_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("configuration");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "x64/release";
+    QTest::newRow("upper case") << "X86"
+                                << "Debug"
+                                << "x86/debug";
+    QTest::newRow("unknown") << "arm64"
+                             << "profile"
+                             << "x64/release";
+}
+
+void TestBuildFolder::normalisation()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, configuration);
+    QFETCH(QString, folder);
+    QCOMPARE(BuildFolder::normalizedPlatform(platform) + QLatin1Char('/')
+                 + BuildFolder::normalizedConfiguration(configuration),
+             folder);
+}
+
+void TestBuildFolder::folders()
+{
+    QString error;
+    QCOMPARE(BuildFolder::prepareFolder(path(QStringLiteral("Demo")), QStringLiteral("x86"),
+                                        QStringLiteral("debug"), &error),
+             path(QStringLiteral("Demo/build/x86/debug")));
+    QVERIFY(QFileInfo(path(QStringLiteral("Demo/build/x86/debug"))).isDir());
+
+    // Without a project: the user's private folder, never a shared one in the temporary folder.
+    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", path(QStringLiteral("cache")).toUtf8());
+    const QString folder = BuildFolder::prepareFolder(QString(), QStringLiteral("x64"),
+                                                      QStringLiteral("release"), &error);
+    qputenv("XDG_CACHE_HOME", cache);
+    QCOMPARE(folder, path(QStringLiteral("cache/zelqora/build/x64/release")));
+    QCOMPARE(QFileInfo(path(QStringLiteral("cache/zelqora"))).permissions()
+                 & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+             QFileDevice::Permissions());
+}
+
+void TestBuildFolder::shortPreambleHasNoPrecompiledHeader()
+{
+    touch({QStringLiteral("pch.h"), QStringLiteral("pch.cpp"), QStringLiteral("pch.obj"),
+           QStringLiteral("pch.pch"), QStringLiteral(".pch_hash")});
+    QVERIFY(write(QStringLiteral("#include <windows.h>\nint x;\n")));
+    QCOMPARE(read(QStringLiteral("main.cpp")),
+             QByteArray("\xEF\xBB\xBF#include <windows.h>\nint x;\n"));
+    for (const char *name : {"pch.h", "pch.cpp", "pch.obj", "pch.pch", ".pch_hash"})
+        QVERIFY2(!QFile::exists(path(QLatin1String(name))), name);
+}
+
+void TestBuildFolder::longPreambleGetsThePair()
+{
+    touch({QStringLiteral("pch.pch"), QStringLiteral("pch.obj")});
+    const QString preamble = longPreamble();
+    QVERIFY(write(preamble + QStringLiteral("int x;\n")));
+    QCOMPARE(read(QStringLiteral("pch.h")), QByteArray("\xEF\xBB\xBF") + preamble.toUtf8());
+    QCOMPARE(read(QStringLiteral("pch.cpp")), QByteArray("\xEF\xBB\xBF#include \"pch.h\"\n"));
+    QCOMPARE(read(QStringLiteral("main.cpp")),
+             QByteArray("\xEF\xBB\xBF#include \"pch.h\"\nint x;\n"));
+    QCOMPARE(read(QStringLiteral(".pch_hash")), BuildFolder::hashText(preamble).toUtf8());
+    // The old compiled header belongs to another preamble.
+    QVERIFY(!QFile::exists(path(QStringLiteral("pch.pch"))));
+    QVERIFY(!QFile::exists(path(QStringLiteral("pch.obj"))));
+}
+
+void TestBuildFolder::unchangedPreambleKeepsThePair()
+{
+    const QString preamble = longPreamble();
+    QVERIFY(write(preamble + QStringLiteral("int x;\n")));
+    touch({QStringLiteral("pch.pch")});
+    QFile::remove(path(QStringLiteral("pch.h")));
+    QVERIFY(write(preamble + QStringLiteral("int y;\n")));
+    QVERIFY(!QFile::exists(path(QStringLiteral("pch.h")))); // not written again
+    QCOMPARE(read(QStringLiteral("pch.pch")), QByteArray("old"));
+    QCOMPARE(read(QStringLiteral("main.cpp")),
+             QByteArray("\xEF\xBB\xBF#include \"pch.h\"\nint y;\n"));
+}
+
+void TestBuildFolder::otherLayoutsAndBackendsAreRemoved()
+{
+    const QStringList stale = {
+        QStringLiteral("generated_framework.cpp"),
+        QStringLiteral("framework_core_built.hash"),
+        QStringLiteral("user_source.hash"),
+        QStringLiteral("user_control_99.obj"),
+        QStringLiteral("control_0_built.hash"),
+        QStringLiteral("events_built.hash"),
+        QStringLiteral("generated_base.h"),
+        QStringLiteral("main.cpp"),
+        QStringLiteral("main.obj"),
+        QStringLiteral("dezu_main.cpp"),
+        QStringLiteral("d2d_main.cpp"),
+        QStringLiteral("framework_split_blocked.hash"),
+    };
+    touch(stale);
+    QVERIFY(write(QStringLiteral("int x;\n"), QStringLiteral("wxwidgets")));
+    QVERIFY(QFile::exists(path(QStringLiteral("wx_main.cpp"))));
+    QVERIFY(QFile::exists(path(QStringLiteral("d2d_main.cpp"))));
+    QVERIFY(QFile::exists(path(QStringLiteral("framework_split_blocked.hash"))));
+    for (const QString &name : stale.mid(0, 10))
+        QVERIFY2(!QFile::exists(path(name)), qPrintable(name));
+
+    touch({QStringLiteral("generated_framework_decl.h"), QStringLiteral("runtime_built.hash"),
+           QStringLiteral("framework_main.hash")});
+    BuildFolder::removeFiles(m_dir->path(), BuildFolder::staleFilesBeforeShortcut());
+    QVERIFY(!QFile::exists(path(QStringLiteral("generated_framework_decl.h"))));
+    QVERIFY(!QFile::exists(path(QStringLiteral("runtime_built.hash"))));
+    // Removed only after the main unit, which the shortcut may spare.
+    QVERIFY(QFile::exists(path(QStringLiteral("framework_main.hash"))));
+}
+
+void TestBuildFolder::unwritableMainUnitFails()
+{
+    QVERIFY(QDir().mkpath(path(QStringLiteral("main.cpp")))); // a folder in the unit's place
+    QString error;
+    QStringList warnings;
+    QVERIFY(!BuildFolder::writeSingleFileBuild(
+        m_dir->path(), path(QStringLiteral("main.cpp")), QStringLiteral("int x;\n"), QString(),
+        QStringLiteral("win32"), QString(), &error, &warnings));
+    QCOMPARE(error, QStringLiteral("无法写入生成代码文件，请检查输出目录权限与磁盘空间"));
+}
+
+void TestBuildFolder::onDiskShortcut()
+{
+    const QString program = QStringLiteral("int x;\n");
+    const QString exe = path(QStringLiteral("program.exe"));
+    BuildFolder::writeGoodBuildFiles(m_dir->path(), exe, QStringLiteral("a"), QStringLiteral("b"),
+                                     QStringLiteral("123"), program);
+    QCOMPARE(read(QStringLiteral(".zq_code_hash")), QByteArray("a\nb\n"));
+    QCOMPARE(read(QStringLiteral(".zq_inputs_hash")), QByteArray("123"));
+    QCOMPARE(read(QStringLiteral(".zq_codegen_version")), QByteArray("1144"));
+    // textHash of the program with "\n//ZQ_CODEGEN_VERSION=1144", in decimal.
+    QCOMPARE(read(QStringLiteral("source.hash")), QByteArray("1699984661"));
+
+    QVERIFY(!BuildFolder::isUnchangedOnDisk(m_dir->path(), exe, program)); // no executable
+    touch({QStringLiteral("program.exe")});
+    QVERIFY(BuildFolder::isUnchangedOnDisk(m_dir->path(), exe, program));
+    QVERIFY(!BuildFolder::isUnchangedOnDisk(m_dir->path(), exe, program + QLatin1Char(' ')));
+}
+
+QTEST_GUILESS_MAIN(TestBuildFolder)
+#include "tst_buildfolder.moc"
