@@ -108,13 +108,12 @@ QString Compiler::generateWin32Program(Parser::ASTNode *root)
 
 QString Compiler::userClassStructs()
 {
-    return QString();
+    return m_codeGenerator->generateClassRegistryStructs();
 }
 
 QString Compiler::userFunctionPrototypes(const Parser::ASTNode *root)
 {
-    Q_UNUSED(root);
-    return QString();
+    return m_codeGenerator->generateUserFunctionPrototypes(root);
 }
 
 SourceLineOrigin Compiler::mappedOrigin(int line) const

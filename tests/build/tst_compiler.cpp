@@ -116,6 +116,8 @@ void TestCompiler::initTestCase()
     QVERIFY(m_dir.isValid());
     QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("app"))));
     ZQ::setApplicationDirPathForTests(m_dir.filePath(QStringLiteral("app")));
+    // Requests without a project build into the user's private cache folder: here the test's.
+    qputenv("XDG_CACHE_HOME", m_dir.filePath(QStringLiteral("cache")).toUtf8());
     m_generated = m_dir.filePath(QStringLiteral("main.cpp"));
     QStringList lines = DiagnosticsTest::fillerLines(130);
     lines[120 - 1] = QStringLiteral("    ZQ_Print(x); // ZQ_LINE: 9");
@@ -314,6 +316,9 @@ void TestCompiler::settersClearTheExecutableOnlyOnChange()
     QFETCH(QString, changed);
 
     ControllerThread worker;
+    // Only the intake is under test: the pipeline itself starts by forgetting the executable.
+    worker.onWorker(
+        [&] { worker.compiler->stage = [](StageCompiler &, const QString &) { return true; }; });
     const auto set = [&](const QString &value) {
         worker.call(slot.constData(), Qt::BlockingQueuedConnection, Q_ARG(QString, value));
     };
@@ -494,6 +499,9 @@ void TestCompiler::diagnosticsReachTheirSignalsAndLists()
     CompilerBuildRequest request;
     request.mainSourceFile = QStringLiteral("/p/source/main.zc");
     addLineMapRange(request.lineMap, 8, QStringLiteral("/p/source/b.zc"), 4);
+    // The request only brings the context in; no build runs.
+    worker.onWorker(
+        [&] { worker.compiler->stage = [](StageCompiler &, const QString &) { return true; }; });
     worker.request(request);
     worker.onWorker([&] {
         StageCompiler &c = *worker.compiler;
@@ -507,12 +515,12 @@ void TestCompiler::diagnosticsReachTheirSignalsAndLists()
                  QStringList {QStringLiteral("main.cpp:12:5: warning: unused variable 'n'")});
     });
     const QStringList events = worker.events();
-    QCOMPARE(events.size(), 4);
-    QCOMPARE(events.at(1),
+    QCOMPARE(events.size(), 3);
+    QCOMPARE(events.at(0),
              QStringLiteral("errorWithFile /p/source/b.zc:2 ") + undeclaredXMessage(2));
-    QCOMPARE(events.at(2),
+    QCOMPARE(events.at(1),
              QStringLiteral("warning :0 main.cpp:12:5: warning: unused variable 'n'"));
-    QVERIFY2(events.at(3).startsWith(QStringLiteral("error 0 ")), qPrintable(events.at(3)));
+    QVERIFY2(events.at(2).startsWith(QStringLiteral("error 0 ")), qPrintable(events.at(2)));
 
     const QList<QJsonObject> records = logRecords();
     QCOMPARE(records.size(), 2);
