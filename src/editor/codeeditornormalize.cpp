@@ -1,0 +1,546 @@
+// Tidying a line the user has finished with: abbreviations expanded, member names corrected,
+// operators written as the language's symbols, full-width punctuation made ASCII, blanks around
+// operators and after commas, indentation evened out. Strings, raw strings and comments are left
+// as written.
+
+#include "codeeditor.h"
+
+#include "autocompleter.h"
+#include "rawstrings.h"
+#include "syntaxhighlighter.h"
+
+#include <QTextBlock>
+
+namespace {
+
+const QChar divisionSign(0x00F7);
+
+bool isQuoteAt(const QString &text, int i)
+{
+    return text.at(i) == QLatin1Char('"') && (i == 0 || text.at(i - 1) != QLatin1Char('\\'));
+}
+
+// The index of the first "//" outside double-quoted strings, or -1.
+int lineCommentStart(const QString &text)
+{
+    bool inString = false;
+    for (int i = 0; i < text.size(); ++i) {
+        if (isQuoteAt(text, i))
+            inString = !inString;
+        else if (!inString && text.at(i) == QLatin1Char('/') && i + 1 < text.size()
+                 && text.at(i + 1) == QLatin1Char('/'))
+            return i;
+    }
+    return -1;
+}
+
+// Replaces `token` outside double-quoted strings. With `oneBlankAround`, blanks standing around
+// the token are absorbed, so that a replacement that brings its own blanks does not double them.
+void replaceOutsideStrings(QString &text, bool &changed, const QString &token,
+                           const QString &replacement, bool oneBlankAround = false)
+{
+    if (token.isEmpty() || !text.contains(token))
+        return;
+    QString out;
+    out.reserve(text.size() + 20);
+    bool inString = false;
+    bool replaced = false;
+    for (int i = 0; i < text.size();) {
+        if (isQuoteAt(text, i)) {
+            inString = !inString;
+            out.append(text.at(i++));
+            continue;
+        }
+        if (!inString && text.midRef(i, token.size()) == token) {
+            int after = i + token.size();
+            if (oneBlankAround) {
+                while (out.endsWith(QLatin1Char(' ')))
+                    out.chop(1);
+                while (after < text.size() && text.at(after) == QLatin1Char(' '))
+                    ++after;
+            }
+            out.append(replacement);
+            i = after;
+            replaced = true;
+            continue;
+        }
+        out.append(text.at(i++));
+    }
+    if (replaced && out != text) {
+        text = out;
+        changed = true;
+    }
+}
+
+const QMap<QChar, QChar> &fullWidthPunctuationMap()
+{
+    static const QMap<QChar, QChar> map = [] {
+        QMap<QChar, QChar> m;
+        const char16_t pairs[][2] = {
+            {u'，', u','}, {u'、', u','}, {u'；', u';'}, {u'（', u'('}, {u'）', u')'},
+            {u'“', u'"'},  {u'”', u'"'},  {u'‘', u'\''}, {u'’', u'\''}, {u'：', u':'},
+            {u'【', u'['}, {u'】', u']'}, {u'［', u'['}, {u'］', u']'}, {u'｛', u'{'},
+            {u'｝', u'}'}, {u'＋', u'+'},
+        };
+        for (const auto &pair : pairs)
+            m.insert(QChar(pair[0]), QChar(pair[1]));
+        return m;
+    }();
+    return map;
+}
+
+bool isNameEnd(QChar ch)
+{
+    return ch.isLetterOrNumber() || ch.unicode() >= 0x4E00 || ch == QLatin1Char(')');
+}
+
+bool isAbbreviationChar(QChar ch)
+{
+    const ushort code = ch.unicode();
+    return (code >= 0x4E00 && code <= 0x9FFF) || (code < 0x80 && ch.isLetter());
+}
+
+// The spacing pass over code without its trailing comment.
+QString spaced(const QString &code, bool &changed)
+{
+    QString out;
+    out.reserve(code.size() + 20);
+    bool inString = false;
+    const auto addBlankUnlessEndsWithBlank = [&] {
+        if (!out.isEmpty() && !out.endsWith(QLatin1Char(' '))) {
+            out.append(QLatin1Char(' '));
+            changed = true;
+        }
+    };
+    const auto chopBlanks = [&out] {
+        bool chopped = false;
+        while (out.endsWith(QLatin1Char(' '))) {
+            out.chop(1);
+            chopped = true;
+        }
+        return chopped;
+    };
+    const int n = code.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = code.at(i);
+        if (isQuoteAt(code, i)) {
+            inString = !inString;
+            out.append(c);
+            continue;
+        }
+        if (inString) {
+            out.append(c);
+            continue;
+        }
+        const QChar prev = i > 0 ? code.at(i - 1) : QChar();
+        const QChar next = i + 1 < n ? code.at(i + 1) : QChar();
+        if (c == QLatin1Char('(')) {
+            QString trimmed = out;
+            while (trimmed.endsWith(QLatin1Char(' ')))
+                trimmed.chop(1);
+            // An assignment keeps its blank before a parenthesised value.
+            if (!(trimmed.endsWith(QLatin1Char('=')) && trimmed.size() < out.size())) {
+                out = trimmed;
+                if (!out.isEmpty() && isNameEnd(out.back())) {
+                    out.append(QLatin1Char(' '));
+                    if (code.midRef(0, i) != out.midRef(0))
+                        changed = true;
+                }
+            }
+            out.append(c);
+            continue;
+        }
+        if (c == QLatin1Char(')')) {
+            if (chopBlanks())
+                changed = true;
+            out.append(c);
+            continue;
+        }
+        if (c == QLatin1Char(',')) {
+            if (chopBlanks())
+                changed = true;
+            out.append(c);
+            if (!next.isNull() && next != QLatin1Char(' ')) {
+                out.append(QLatin1Char(' '));
+                changed = true;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('+') && i > 0 && i + 1 < n) {
+            if (prev == QLatin1Char('+') || next == QLatin1Char('+')) {
+                out.append(c);
+                continue;
+            }
+            if (next == QLatin1Char('=')) { // "+=" stays one token, as written
+                out.append(QStringLiteral("+="));
+                ++i;
+                continue;
+            }
+            QString trimmed = out;
+            while (trimmed.endsWith(QLatin1Char(' ')))
+                trimmed.chop(1);
+            const bool unary = trimmed.isEmpty() || trimmed.endsWith(QLatin1Char('='))
+                || trimmed.endsWith(QLatin1Char('(')) || trimmed.endsWith(QLatin1Char(','));
+            if (unary) { // a sign stays attached to its operand
+                out.append(c);
+                continue;
+            }
+            addBlankUnlessEndsWithBlank();
+            out.append(c);
+            if (next != QLatin1Char(' ') && next != QLatin1Char('+') && next != QLatin1Char('=')) {
+                out.append(QLatin1Char(' '));
+                changed = true;
+            }
+            continue;
+        }
+        if (c == QLatin1Char(' ') && out.endsWith(QLatin1Char('('))) {
+            changed = true;
+            continue;
+        }
+        static const QString noAssignmentBefore = QStringLiteral("=!<>≠≤≥+-*/");
+        if (c == QLatin1Char('=') && i > 0 && i + 1 < n && next != QLatin1Char('=')
+            && !noAssignmentBefore.contains(prev)) {
+            addBlankUnlessEndsWithBlank();
+            out.append(c);
+            if (next != QLatin1Char(' ')) {
+                out.append(QLatin1Char(' '));
+                changed = true;
+            }
+            continue;
+        }
+        if ((c == QLatin1Char('<') || c == QLatin1Char('>')) && i > 0 && i + 1 < n
+            && next != QLatin1Char('=') && prev != QLatin1Char('=')) {
+            if (!out.isEmpty() && isNameEnd(out.back())) {
+                out.append(QLatin1Char(' '));
+                changed = true;
+            }
+            out.append(c);
+            if (next.isLetterOrNumber() || next.unicode() >= 0x4E00 || next == QLatin1Char('(')) {
+                out.append(QLatin1Char(' '));
+                changed = true;
+            }
+            continue;
+        }
+        if ((c == QChar(0x2260) || c == QChar(0x2264) || c == QChar(0x2265)) && i > 0) {
+            if (!out.isEmpty() && !out.endsWith(QLatin1Char(' '))
+                && !out.endsWith(QLatin1Char('\t'))) {
+                out.append(QLatin1Char(' '));
+                changed = true;
+            }
+            out.append(c);
+            if (i + 1 < n && next != QLatin1Char(' ') && next != QLatin1Char('\t')) {
+                out.append(QLatin1Char(' '));
+                changed = true;
+            }
+            continue;
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+} // namespace
+
+// Whether the line starts inside, opens or ends inside a block comment or a raw string literal
+// that spans lines. Ordinary string literals are skipped, and raw strings follow the prefix rule.
+static bool inCommentOrRawString(const QTextDocument *document, int blockNumber)
+{
+    bool inBlock = false;
+    bool inRaw = false;
+    QString terminator;
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        const bool target = block.blockNumber() == blockNumber;
+        const bool startedInside = inBlock || inRaw;
+        bool marked = false;
+        const QString text = block.text();
+        int i = 0;
+        while (i < text.size()) {
+            if (inRaw) {
+                const int k = text.indexOf(terminator, i);
+                if (k < 0)
+                    break;
+                inRaw = false;
+                i = k + terminator.size();
+                continue;
+            }
+            if (inBlock) {
+                int k = text.indexOf(QLatin1String("*/"), i);
+                const int other = text.indexOf(QStringLiteral("*÷"), i);
+                if (k < 0 || (other >= 0 && other < k))
+                    k = other;
+                if (k < 0)
+                    break;
+                inBlock = false;
+                i = k + 2;
+                continue;
+            }
+            const QChar ch = text.at(i);
+            if (ch == QLatin1Char('"')) {
+                int j = i + 1;
+                while (j < text.size() && text.at(j) != QLatin1Char('"'))
+                    j += text.at(j) == QLatin1Char('\\') ? 2 : 1;
+                i = j + 1;
+                continue;
+            }
+            if (i + 1 < text.size()) {
+                const QChar next = text.at(i + 1);
+                if ((ch == QLatin1Char('/') && next == QLatin1Char('/'))
+                    || (ch == divisionSign && next == divisionSign))
+                    break;
+                if ((ch == QLatin1Char('/') || ch == divisionSign) && next == QLatin1Char('*')) {
+                    inBlock = true;
+                    marked = marked || target;
+                    i += 2;
+                    continue;
+                }
+                if (ch == QLatin1Char('R') && next == QLatin1Char('"')
+                    && rawStringPrefixAllowed(text, i)) {
+                    const int end = rawStringEnd(text, i);
+                    if (end > i) {
+                        i = end;
+                        continue;
+                    }
+                    const int open = text.indexOf(QLatin1Char('('), i + 2);
+                    const QString delimiter = open < 0 ? QString() : text.mid(i + 2, open - i - 2);
+                    const bool valid = open >= 0 && !delimiter.contains(QLatin1Char(' '))
+                        && !delimiter.contains(QLatin1Char(')'))
+                        && !delimiter.contains(QLatin1Char('\\'))
+                        && !delimiter.contains(QLatin1Char('"'));
+                    if (valid) { // a literal that goes on on the next lines
+                        terminator = QLatin1Char(')') + delimiter + QLatin1Char('"');
+                        inRaw = true;
+                        marked = marked || target;
+                        break;
+                    }
+                }
+            }
+            ++i;
+        }
+        if (target)
+            return startedInside || marked || inBlock || inRaw;
+    }
+    return false;
+}
+
+void CodeEditor::normalizeLine(int blockNumber, bool force)
+{
+    if (normalizeInProgress)
+        return;
+    const QTextBlock block = document()->findBlockByNumber(blockNumber);
+    if (!block.isValid())
+        return;
+    const QString line = block.text();
+    const auto leave = [&] { normalizedLineCache.insert(blockNumber, line); };
+
+    if (inCommentOrRawString(document(), blockNumber))
+        return leave();
+    const QString trimmed = line.trimmed();
+    for (const QString &start : {QStringLiteral("//"), QStringLiteral("/*"), QStringLiteral("*"),
+                                 QStringLiteral("÷÷"), QStringLiteral("÷*")}) {
+        if (trimmed.startsWith(start))
+            return leave();
+    }
+    for (const QString &mark :
+         {QStringLiteral("/*"), QStringLiteral("*/"), QStringLiteral("÷*"), QStringLiteral("*÷")}) {
+        if (line.contains(mark))
+            return leave();
+    }
+    if (trimmed.isEmpty())
+        return leave();
+    const QTextCursor caret = textCursor();
+    const bool caretOnLine = caret.blockNumber() == blockNumber;
+    if (caretOnLine && highlighter && highlighter->isInComment(caret.position()))
+        return leave();
+    const int comment = lineCommentStart(line);
+    if (comment >= 0) {
+        static const QString parentheses = QStringLiteral("(（)）");
+        for (const QChar ch : line.midRef(comment)) {
+            if (parentheses.contains(ch))
+                return leave();
+        }
+    }
+    if (normalizedLineCache.contains(blockNumber) && normalizedLineCache.value(blockNumber) == line)
+        return;
+    if (!force && caretOnLine && hasFocus())
+        return;
+
+    // Names the user declared are never taken for abbreviations (dx, id, ok stay).
+    parseCurrentDocument();
+    QSet<QString> declared;
+    for (const QStringList *list : {&globalVariables, &userFunctionNames, &projectFunctionNames,
+                                    &projectGlobalNames, &projectConstantNames, &componentNames})
+        declared.unite(QSet<QString>(list->cbegin(), list->cend()));
+    for (const QStringList &locals : qAsConst(functionLocals))
+        declared.unite(QSet<QString>(locals.cbegin(), locals.cend()));
+
+    normalizeInProgress = true;
+    QString copy = line;
+    QVector<QString> rawLiterals;
+    protectRawStrings(copy, rawLiterals);
+    bool changed = false;
+
+    // Abbreviations, up to a line comment.
+    if (autoCompleter) {
+        QString out;
+        out.reserve(copy.size() + 20);
+        bool inString = false;
+        for (int i = 0; i < copy.size();) {
+            if (isQuoteAt(copy, i)) {
+                inString = !inString;
+                out.append(copy.at(i++));
+                continue;
+            }
+            if (inString) {
+                out.append(copy.at(i++));
+                continue;
+            }
+            if (copy.midRef(i, 2) == QLatin1String("//")) {
+                out.append(copy.midRef(i));
+                break;
+            }
+            if (!isAbbreviationChar(copy.at(i))) {
+                out.append(copy.at(i++));
+                continue;
+            }
+            int end = i;
+            bool ascii = false;
+            while (end < copy.size() && isAbbreviationChar(copy.at(end))) {
+                ascii = ascii || copy.at(end).unicode() < 0x80;
+                ++end;
+            }
+            const QString word = copy.mid(i, end - i);
+            QString expansion;
+            if (word.size() >= 2 && ascii && !declared.contains(word))
+                expansion = autoCompleter->resolveAbbreviation(word);
+            if (!expansion.isEmpty() && expansion != word) {
+                out.append(expansion);
+                changed = true;
+            } else {
+                out.append(word);
+            }
+            i = end;
+        }
+        copy = out;
+    }
+
+    // Everything else works on the code left of a line comment; the comment stays as written.
+    int commentAt = lineCommentStart(copy);
+    QString code = commentAt >= 0 ? copy.left(commentAt) : copy;
+    const QString trailing = commentAt >= 0 ? copy.mid(commentAt) : QString();
+
+    if (autoCompleter) {
+        const QString corrected = autoCompleter->correctMemberNames(code);
+        if (corrected != code) {
+            code = corrected;
+            changed = true;
+        }
+    }
+    replaceOutsideStrings(code, changed, QStringLiteral("!="), QStringLiteral("≠"));
+    replaceOutsideStrings(code, changed, QStringLiteral("<="), QStringLiteral("≤"));
+    replaceOutsideStrings(code, changed, QStringLiteral(">="), QStringLiteral("≥"));
+
+    if (code.contains(QLatin1Char('/'))) {
+        QString out;
+        bool inString = false;
+        for (int i = 0; i < code.size(); ++i) {
+            const QChar ch = code.at(i);
+            if (isQuoteAt(code, i))
+                inString = !inString;
+            if (inString || ch != QLatin1Char('/')) {
+                out.append(ch);
+                continue;
+            }
+            int before = i - 1;
+            while (before >= 0 && code.at(before).isSpace())
+                --before;
+            int after = i + 1;
+            while (after < code.size() && code.at(after).isSpace())
+                ++after;
+            static const QString blocking = QStringLiteral("/*=");
+            if (before >= 0 && after < code.size() && !blocking.contains(code.at(before))
+                && !blocking.contains(code.at(after))) {
+                out.append(divisionSign);
+                changed = true;
+            } else {
+                out.append(ch);
+            }
+        }
+        code = out;
+    }
+
+    replaceOutsideStrings(code, changed, QStringLiteral("~="), QStringLiteral("≈"));
+    replaceOutsideStrings(code, changed, QStringLiteral("&&"), QStringLiteral(" 且 "), true);
+    replaceOutsideStrings(code, changed, QStringLiteral("||"), QStringLiteral(" 或 "), true);
+
+    {
+        QString out;
+        bool inString = false;
+        for (int i = 0; i < code.size(); ++i) {
+            const QChar ch = code.at(i);
+            if (isQuoteAt(code, i))
+                inString = !inString;
+            const auto mapped = fullWidthPunctuationMap().constFind(ch);
+            if (!inString && mapped != fullWidthPunctuationMap().constEnd()) {
+                out.append(mapped.value());
+                changed = true;
+            } else {
+                out.append(ch);
+            }
+        }
+        code = out;
+    }
+
+    code = spaced(code, changed);
+    copy = code + trailing;
+
+    // Indentation to whole levels.
+    const int unit = qMax(1, tabWidth);
+    int width = 0;
+    int leading = 0;
+    while (leading < copy.size()
+           && (copy.at(leading) == QLatin1Char(' ') || copy.at(leading) == QLatin1Char('\t'))) {
+        width += copy.at(leading) == QLatin1Char('\t') ? unit : 1;
+        ++leading;
+    }
+    if (width > 0) {
+        const int rounded = unit * ((width + unit / 2) / unit);
+        const QString indent(rounded, QLatin1Char(' '));
+        const QString head = copy.left(width);
+        if (indent.left(width) != head || head.contains(QLatin1Char('\t'))) {
+            copy = indent + copy.trimmed();
+            changed = true;
+        }
+    }
+
+    for (int i = 0; i < rawLiterals.size(); ++i)
+        copy.replace(QChar(0xE000) + QString::number(i) + QChar(0xE001), rawLiterals.at(i));
+
+    if (!changed || copy == line) {
+        normalizedLineCache.insert(blockNumber, line);
+    } else {
+        const int position = caret.position();
+        const int anchor = caret.anchor();
+        const bool selection = caret.hasSelection();
+        const int start = block.position();
+        const int oldLength = line.size();
+        QTextCursor edit(block);
+        edit.beginEditBlock();
+        edit.movePosition(QTextCursor::StartOfBlock);
+        edit.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        edit.insertText(copy);
+        edit.endEditBlock();
+        if (position >= start && position <= start + oldLength) {
+            QTextCursor restored = textCursor();
+            const int moved = start + qMin(position - start, int(copy.size()));
+            if (selection) {
+                restored.setPosition(anchor);
+                restored.setPosition(moved, QTextCursor::KeepAnchor);
+            } else {
+                restored.setPosition(moved);
+            }
+            setTextCursor(restored);
+        }
+        normalizedLineCache.insert(blockNumber, copy);
+    }
+    normalizeInProgress = false;
+}

@@ -1,0 +1,4 @@
+#include "normalizetests.h"
+
+QTEST_MAIN(TestNormalizeFocus)
+#include "moc_normalizetests.cpp"
