@@ -10,6 +10,29 @@
 #include <QVector>
 
 #include <memory>
+#include <unordered_set>
+
+// Names looked up by a view into the line, so that a known name costs no string of its own.
+// The views point into the strings of the set they were made from, which must outlive them.
+struct SourceChecker::NameIndex
+{
+    struct Hash
+    {
+        size_t operator()(QStringView view) const { return qHash(view); }
+    };
+    std::unordered_set<QStringView, Hash> names;
+
+    NameIndex() = default;
+    explicit NameIndex(const QSet<QString> &set)
+    {
+        names.reserve(size_t(set.size()));
+        for (const QString &name : set)
+            names.insert(QStringView(name));
+    }
+    bool contains(QStringView name) const { return names.count(name) != 0; }
+};
+
+using NameIndex = SourceChecker::NameIndex;
 
 namespace {
 
@@ -116,36 +139,49 @@ bool isOpenParen(QChar c)
 }
 
 // The line before its first "//", wherever that stands.
-QString withoutLineComment(const QString &line)
+QStringView withoutLineComment(QStringView line)
 {
-    const int comment = line.indexOf(QLatin1String("//"));
+    const int comment = int(line.indexOf(QLatin1String("//")));
     return comment < 0 ? line : line.left(comment);
 }
 
 // The line with every quoted text (quotes included) replaced by spaces; each line starts
-// outside a string, and an unclosed string is blanked to the line end.
-QString blankStrings(QString line)
+// outside a string, and an unclosed string is blanked to the line end. A line without quotes
+// is returned as it is; otherwise the blanked copy is made in `buffer`.
+QStringView blankStrings(QStringView line, QString &buffer)
 {
+    int first = 0;
+    while (first < line.size() && !isQuote(line.at(first)))
+        ++first;
+    if (first == line.size())
+        return line;
+    buffer.resize(int(line.size()));
+    QChar *out = buffer.data();
     QChar quote;
     bool escaped = false;
-    for (QChar &c : line) {
+    for (int i = 0; i < line.size(); ++i) {
+        QChar c = line.at(i);
         if (quote.isNull()) {
             if (isQuote(c)) {
                 quote = c;
                 c = QLatin1Char(' ');
             }
-            continue;
+        } else {
+            stepInsideString(c, quote, escaped);
+            c = QLatin1Char(' ');
         }
-        stepInsideString(c, quote, escaped);
-        c = QLatin1Char(' ');
+        out[i] = c;
     }
-    return line;
+    return QStringView(buffer);
 }
 
 bool isNameChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_')
-        || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF);
+    const ushort u = c.unicode();
+    if (u < 0x80)
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
+            || u == '_';
+    return (u >= 0x4E00 && u <= 0x9FFF) || c.isLetterOrNumber();
 }
 
 QString cutBeforeParen(const QString &name)
@@ -173,6 +209,7 @@ struct KnownNames
 {
     bool built = false;
     QSet<QString> names;
+    NameIndex index;
     SupportLibraryCommandNames supportLibrary;
 };
 
@@ -261,7 +298,14 @@ const QSet<QString> &knownNameSet()
         if (dot >= 0 && dot + 1 < cut.size())
             table.names.insert(cut.mid(dot + 1));
     }
+    table.index = NameIndex(table.names);
     return table.names;
+}
+
+const NameIndex &knownNameIndex()
+{
+    knownNameSet();
+    return knownNamesTable().index;
 }
 
 } // namespace
@@ -271,13 +315,76 @@ QSet<QString> checkSourceKnownNames()
     return knownNameSet();
 }
 
+namespace {
+
+// Characters that some convention reads as a line end. The value and assignment patterns are
+// read by hand only on text without them, where "." matches every character and "\\s" is a
+// space or a tab; the regular expressions decide the rest.
+bool hasLineEndLike(QStringView text)
+{
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\n':
+        case '\v':
+        case '\f':
+        case '\r':
+        case 0x0085:
+        case 0x2028:
+        case 0x2029:
+            return true;
+        default:
+            if (c.isSurrogate())
+                return true;
+        }
+    }
+    return false;
+}
+
+inline bool isPatternSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+inline bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// "-?\\d+" or "-?\\d+\\.\\d+" over the whole text.
+bool isPlainNumber(QStringView value)
+{
+    int i = 0;
+    const int size = int(value.size());
+    if (i < size && value.at(i) == QLatin1Char('-'))
+        ++i;
+    const int integerStart = i;
+    while (i < size && isAsciiDigit(value.at(i)))
+        ++i;
+    if (i == integerStart)
+        return false;
+    if (i == size)
+        return true;
+    if (value.at(i) != QLatin1Char('.'))
+        return false;
+    const int fractionStart = ++i;
+    while (i < size && isAsciiDigit(value.at(i)))
+        ++i;
+    return i > fractionStart && i == size;
+}
+
+} // namespace
+
 ValueKind classifyPropertyValue(const QString &value)
 {
     if (value == QStringLiteral("真") || value == QStringLiteral("假"))
         return ValueKind::Logical;
-    const PropertyPatterns &patterns = propertyPatterns();
-    if (patterns.integer.match(value).hasMatch() || patterns.decimal.match(value).hasMatch())
+    if (hasLineEndLike(value)) {
+        const PropertyPatterns &patterns = propertyPatterns();
+        if (patterns.integer.match(value).hasMatch() || patterns.decimal.match(value).hasMatch())
+            return ValueKind::Number;
+    } else if (isPlainNumber(value)) {
         return ValueKind::Number;
+    }
     if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
         return ValueKind::Text;
     return ValueKind::Unknown;
@@ -297,25 +404,95 @@ struct SourceChecker::LineState
     }
 };
 
-// What one line gave the later checks, kept while its text and start state stay the same.
-struct SourceChecker::Line
-{
-    LineState state;
-    bool hasProperty = false;
-    ZqSyntaxIssue property; // its line number is set when the issues are put together
-    QVector<ZqSyntaxIssue> unknown;
-};
-
 using LineState = SourceChecker::LineState;
 
+// The start offset of every line (lines end at line feeds) and the state it starts in.
+struct SourceChecker::LineMap
+{
+    std::vector<int> starts;
+    std::vector<LineState> states;
+};
+
+using LineMap = SourceChecker::LineMap;
+
 namespace {
+
+// Characters that, in the state named, only move the column: most of a document is made of
+// them, so the scan steps over their runs in a tight loop and looks closely only at the rest
+// (line ends, slash marks, quotes, brackets, escapes, comment marks).
+constexpr quint64 bit(int u)
+{
+    return quint64(1) << (u & 63);
+}
+constexpr quint64 codeMarksLow
+    = bit('\n') | bit('\r') | bit('"') | bit('\'') | bit('(') | bit(')') | bit('/');
+constexpr quint64 codeMarksHigh = bit('[') | bit(']') | bit('{') | bit('}');
+
+inline bool plainInCode(ushort u)
+{
+    if (u < 0x40)
+        return !(codeMarksLow & bit(u));
+    if (u < 0x80)
+        return !(codeMarksHigh & bit(u));
+    if (u < 0x3010)
+        return u != 0x00F7; // ÷
+    if (u <= 0x3011) // 【 】
+        return false;
+    if (u < 0xFF08)
+        return true;
+    switch (u) {
+    case 0xFF08: // （
+    case 0xFF09: // ）
+    case 0xFF0F: // ／
+    case 0xFF3B: // ［
+    case 0xFF3D: // ］
+    case 0xFF5B: // ｛
+    case 0xFF5D: // ｝
+        return false;
+    default:
+        return true;
+    }
+}
+
+inline bool plainInBlockComment(ushort u)
+{
+    return u > '/' ? u != 0xFF0F && u != 0x00F7
+                   : u != '\n' && u != '\r' && u != 0 && u != '*' && u != '/';
+}
+
+inline bool plainInString(ushort u, ushort quote)
+{
+    return u != quote && u != '\\' && u != '\n' && u != '\r';
+}
+
+// The index of the first character from `i` on that is not plain in the state given.
+int skipPlain(const QChar *data, int i, int size, bool lineComment, const LineState &state)
+{
+    const ushort *chars = reinterpret_cast<const ushort *>(data);
+    if (lineComment) {
+        while (i < size && chars[i] != '\n' && chars[i] != '\r')
+            ++i;
+    } else if (state.nesting > 0) {
+        while (i < size && plainInBlockComment(chars[i]))
+            ++i;
+    } else if (!state.quote.isNull()) {
+        if (state.escaped)
+            return i;
+        const ushort quote = state.quote.unicode();
+        while (i < size && plainInString(chars[i], quote))
+            ++i;
+    } else {
+        while (i < size && plainInCode(chars[i]))
+            ++i;
+    }
+    return i;
+}
 
 // One pass over the whole text: bracket and quote balance, skipping quoted texts and comments
 // ("//" to the line end and nested "/* */", in the slash spellings the lexer accepts), with
 // the start offset and state of every line (lines end at line feeds) for the later checks.
 // Carriage returns are not counted.
-void scanText(const QString &text, QList<ZqSyntaxIssue> &issues, QVector<int> *lineStarts,
-              QVector<LineState> *lineStates)
+void scanText(const QString &text, QList<ZqSyntaxIssue> &issues, LineMap *map)
 {
     QVector<BracketEntry> stack;
     const QChar *data = text.constData();
@@ -324,11 +501,16 @@ void scanText(const QString &text, QList<ZqSyntaxIssue> &issues, QVector<int> *l
     int col = 0;
     LineState state;
     bool lineComment = false;
-    if (lineStarts) {
-        lineStarts->append(0);
-        lineStates->append(state);
+    if (map) {
+        map->starts.push_back(0);
+        map->states.push_back(state);
     }
     for (int i = 0; i < size; ++i) {
+        const int marked = skipPlain(data, i, size, lineComment, state);
+        col += marked - i;
+        i = marked;
+        if (i >= size)
+            break;
         const QChar c = data[i];
         if (c == QLatin1Char('\r'))
             continue;
@@ -395,9 +577,9 @@ void scanText(const QString &text, QList<ZqSyntaxIssue> &issues, QVector<int> *l
             }
         }
     lineDone:
-        if (c == QLatin1Char('\n') && lineStarts) {
-            lineStarts->append(i + 1);
-            lineStates->append(state);
+        if (c == QLatin1Char('\n') && map) {
+            map->starts.push_back(i + 1);
+            map->states.push_back(state);
         }
     }
 
@@ -411,12 +593,25 @@ void scanText(const QString &text, QList<ZqSyntaxIssue> &issues, QVector<int> *l
 }
 
 // One line with its comments blanked (each of their characters a space, carriage returns kept),
-// read from the state the line starts in. Quoted texts stay as they are.
-QString blankLineComments(QStringView raw, LineState state)
+// read from the state the line starts in. Quoted texts stay as they are. A line that neither
+// starts in a comment nor holds a slash mark is returned as it is; otherwise the blanked copy is
+// made in `buffer`.
+QStringView blankLineComments(QStringView raw, LineState state, QString &buffer)
 {
-    QString out = raw.toString();
-    QChar *data = out.data();
-    const int size = out.size();
+    if (state.nesting == 0) {
+        bool slash = false;
+        for (const QChar c : raw) {
+            if (Lexer::isSlashChar(c)) {
+                slash = true;
+                break;
+            }
+        }
+        if (!slash)
+            return raw;
+    }
+    buffer = raw.toString();
+    QChar *data = buffer.data();
+    const int size = buffer.size();
     for (int i = 0; i < size; ++i) {
         const QChar c = data[i];
         if (c == QLatin1Char('\r'))
@@ -458,7 +653,7 @@ QString blankLineComments(QStringView raw, LineState state)
         if (isQuote(c))
             state.quote = c;
     }
-    return out;
+    return QStringView(buffer);
 }
 
 bool containsOpenParen(QStringView line)
@@ -470,21 +665,80 @@ bool containsOpenParen(QStringView line)
     return false;
 }
 
+bool mayAssignMember(QStringView line)
+{
+    return line.contains(QLatin1Char('=')) && line.contains(QLatin1Char('.'));
+}
+
+// The two sides of "object.property = value" in a trimmed line, as the assignment pattern
+// splits it: the last "." after the first character that is followed by characters other than
+// white space and "=", optional white space, "=" and at least one more character. The left side
+// runs to the end of the property name, the right side from the first character after "=" and
+// its white space to the line end. Only for lines without line-end-like characters.
+bool splitAssignment(QStringView line, QStringView &left, QStringView &right)
+{
+    const int size = int(line.size());
+    for (int dot = size - 1; dot >= 1; --dot) {
+        if (line.at(dot) != QLatin1Char('.'))
+            continue;
+        int i = dot + 1;
+        while (i < size && !isPatternSpace(line.at(i)) && line.at(i) != QLatin1Char('='))
+            ++i;
+        if (i == dot + 1)
+            continue;
+        const int nameEnd = i;
+        while (i < size && isPatternSpace(line.at(i)))
+            ++i;
+        if (i + 1 >= size || line.at(i) != QLatin1Char('='))
+            continue;
+        ++i;
+        while (i < size - 1 && isPatternSpace(line.at(i)))
+            ++i;
+        left = line.left(nameEnd);
+        right = line.mid(i);
+        return true;
+    }
+    return false;
+}
+
 // The property issue of one comment-free line, when it has one.
-bool propertyIssueOf(const QString &code, int n, ZqSyntaxIssue &issue)
+bool propertyIssueOf(QStringView code, int n, ZqSyntaxIssue &issue)
 {
     // Cheap pre-test: an assignment to a member needs both.
-    if (!code.contains(QLatin1Char('=')) || !code.contains(QLatin1Char('.')))
+    if (!mayAssignMember(code))
         return false;
-    const QString line = withoutLineComment(code).trimmed();
+    const QStringView line = withoutLineComment(code).trimmed();
     if (line.isEmpty())
         return false;
-    const QRegularExpressionMatch match = propertyPatterns().assignment.match(line);
-    if (!match.hasMatch())
-        return false;
-    const QString left = match.captured(1).trimmed();
-    const QString right = match.captured(2).trimmed();
+    QString left;
+    QString right;
+    if (hasLineEndLike(line)) {
+        const QRegularExpressionMatch match = propertyPatterns().assignment.match(line.toString());
+        if (!match.hasMatch())
+            return false;
+        left = match.captured(1).trimmed();
+        right = match.captured(2).trimmed();
+    } else {
+        // The value runs to the line end, so only a line that ends as a value of some kind can
+        // hold a misfit: a quote, a digit, 真 or 假.
+        const QChar last = line.at(line.size() - 1);
+        if (last != QLatin1Char('"') && !isAsciiDigit(last) && last != QChar(u'真')
+            && last != QChar(u'假'))
+            return false;
+        QStringView leftView;
+        QStringView rightView;
+        if (!splitAssignment(line, leftView, rightView))
+            return false;
+        rightView = rightView.trimmed();
+        if (rightView.contains(QLatin1Char('(')))
+            return false;
+        right = rightView.toString();
+        left = leftView.trimmed().toString();
+    }
     if (right.contains(QLatin1Char('(')))
+        return false;
+    const ValueKind value = classifyPropertyValue(right);
+    if (value == ValueKind::Unknown)
         return false;
     const int dot = left.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
@@ -492,10 +746,7 @@ bool propertyIssueOf(const QString &code, int n, ZqSyntaxIssue &issue)
     const QString property = left.mid(dot + 1).trimmed().normalized(QString::NormalizationForm_KC);
 
     const ValueKind fitting = fittingValueKind(property);
-    if (fitting == ValueKind::Unknown)
-        return false;
-    const ValueKind value = classifyPropertyValue(right);
-    if (value == ValueKind::Unknown || value == fitting)
+    if (fitting == ValueKind::Unknown || value == fitting)
         return false;
 
     QString message;
@@ -522,15 +773,17 @@ bool propertyIssueOf(const QString &code, int n, ZqSyntaxIssue &issue)
     return true;
 }
 
-// The unknown-command issues of one comment-free line, in column order. A name is known when
-// it is in `known` or in `extra`.
-void unknownIssuesOf(const QString &comments, int n, const QSet<QString> &known,
-                     const QSet<QString> &extra, QVector<ZqSyntaxIssue> &out)
+// The unknown-command issues of one comment-free line, in column order. `isKnown` tells a known
+// name.
+template<typename IsKnown>
+void unknownIssuesOf(QStringView comments, int n, const IsKnown &isKnown,
+                     QVector<ZqSyntaxIssue> &out, QString &buffer)
 {
     if (!containsOpenParen(comments))
         return;
-    const QString code = blankStrings(withoutLineComment(comments));
-    for (int p = 0; p < code.size(); ++p) {
+    const QStringView code = blankStrings(withoutLineComment(comments), buffer);
+    const int size = int(code.size());
+    for (int p = 0; p < size; ++p) {
         // （ is the lexer's spelling of "(" too.
         if (!isOpenParen(code.at(p)))
             continue;
@@ -547,10 +800,10 @@ void unknownIssuesOf(const QString &comments, int n, const QSet<QString> &known,
             continue;
         if (s > 0 && code.at(s - 1) == QLatin1Char('.'))
             continue;
-        const QString name = code.mid(s, e - s + 1);
+        const QStringView name = code.mid(s, e - s + 1);
         if (name.at(0).isDigit())
             continue;
-        if (!known.contains(name) && !extra.contains(name))
+        if (!isKnown(name))
             out.append(issueAt(n, s + 1,
                                QStringLiteral("未识别的命令或函数「%1」（请检查拼写；"
                                               "自定义函数需先在本项目其它 .zc/.zpp 中定义）")
@@ -558,10 +811,11 @@ void unknownIssuesOf(const QString &comments, int n, const QSet<QString> &known,
     }
 }
 
-QStringView lineView(const QString &text, const QVector<int> &starts, int index)
+QStringView lineView(const QString &text, const LineMap &map, int index)
 {
-    const int start = starts.at(index);
-    const int end = index + 1 < starts.size() ? starts.at(index + 1) - 1 : text.size();
+    const int start = map.starts[size_t(index)];
+    const int end
+        = size_t(index) + 1 < map.starts.size() ? map.starts[size_t(index) + 1] - 1 : text.size();
     return QStringView(text).mid(start, end - start);
 }
 
@@ -581,7 +835,7 @@ QSet<QString> trimmedNames(const QStringList &names)
 QList<ZqSyntaxIssue> checkBracketBalance(const QString &text)
 {
     QList<ZqSyntaxIssue> issues;
-    scanText(text, issues, nullptr, nullptr);
+    scanText(text, issues, nullptr);
     return issues;
 }
 
@@ -589,16 +843,18 @@ void reportUnknownCommands(const QString &text, const QSet<QString> &known,
                            QList<ZqSyntaxIssue> &issues)
 {
     QList<ZqSyntaxIssue> ignored;
-    QVector<int> starts;
-    QVector<LineState> states;
-    scanText(text, ignored, &starts, &states);
-    const QSet<QString> none;
+    LineMap map;
+    scanText(text, ignored, &map);
+    const auto isKnown = [&known](QStringView name) { return known.contains(name.toString()); };
     QVector<ZqSyntaxIssue> found;
-    for (int i = 0; i < starts.size(); ++i) {
-        const QStringView raw = lineView(text, starts, i);
+    QString comments;
+    QString strings;
+    for (int i = 0; i < int(map.starts.size()); ++i) {
+        const QStringView raw = lineView(text, map, i);
         if (!containsOpenParen(raw))
             continue;
-        unknownIssuesOf(blankLineComments(raw, states.at(i)), i + 1, known, none, found);
+        unknownIssuesOf(blankLineComments(raw, map.states[size_t(i)], comments), i + 1, isKnown,
+                        found, strings);
     }
     for (const ZqSyntaxIssue &issue : qAsConst(found))
         issues.append(issue);
@@ -607,17 +863,34 @@ void reportUnknownCommands(const QString &text, const QSet<QString> &known,
 void checkPropertyAssignments(const QString &text, QList<ZqSyntaxIssue> &issues)
 {
     QList<ZqSyntaxIssue> ignored;
-    QVector<int> starts;
-    QVector<LineState> states;
-    scanText(text, ignored, &starts, &states);
-    for (int i = 0; i < starts.size(); ++i) {
-        const QStringView raw = lineView(text, starts, i);
+    LineMap map;
+    scanText(text, ignored, &map);
+    QString buffer;
+    for (int i = 0; i < int(map.starts.size()); ++i) {
+        const QStringView raw = lineView(text, map, i);
         ZqSyntaxIssue issue;
-        if (raw.contains(QLatin1Char('=')) && raw.contains(QLatin1Char('.'))
-            && propertyIssueOf(blankLineComments(raw, states.at(i)), i + 1, issue))
+        if (mayAssignMember(raw)
+            && propertyIssueOf(blankLineComments(raw, map.states[size_t(i)], buffer), i + 1, issue))
             issues.append(issue);
     }
 }
+
+// What one line gave the later checks.
+struct SourceChecker::Line
+{
+    bool hasProperty = false;
+    ZqSyntaxIssue property; // its line number is set when the issues are put together
+    QVector<ZqSyntaxIssue> unknown;
+};
+
+// One line as the previous call left it, kept while its text and start state stay the same:
+// whether it was examined, and its findings (none for most lines).
+struct SourceChecker::Kept
+{
+    LineState state;
+    bool examined = false;
+    std::unique_ptr<Line> findings;
+};
 
 SourceChecker::SourceChecker() = default;
 SourceChecker::~SourceChecker() = default;
@@ -645,29 +918,32 @@ QList<ZqSyntaxIssue> SourceChecker::run(const QStringList &knownNames, const QSt
                                         const QString &text, int position, int removed, int added)
 {
     QList<ZqSyntaxIssue> issues;
-    QVector<int> starts;
-    QVector<LineState> states;
-    starts.reserve(lines.size() + 1);
-    states.reserve(lines.size() + 1);
-    scanText(text, issues, &starts, &states);
+    LineMap map;
+    map.starts.reserve(lines.size() + 1);
+    map.states.reserve(lines.size() + 1);
+    scanText(text, issues, &map);
     if (hasBracketOrQuoteIssue(issues)) {
         // The later checks are blocked; what they knew of the lines is kept for the next call.
-        remember(text, position, removed, added, starts, states, knownNames, fileName, false);
+        remember(text, position, removed, added, map, knownNames, fileName, false);
         return issues;
     }
-    remember(text, position, removed, added, starts, states, knownNames, fileName, true);
+    remember(text, position, removed, added, map, knownNames, fileName, true);
 
-    for (int i = 0; i < lines.size(); ++i) {
-        if (lines.at(i)->hasProperty) {
-            ZqSyntaxIssue issue = lines.at(i)->property;
-            issue.line = i + 1;
-            issue.message = propertyMessageLine(issue.message, i + 1);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line *found = lines[i].findings.get();
+        if (found && found->hasProperty) {
+            ZqSyntaxIssue issue = found->property;
+            issue.line = int(i) + 1;
+            issue.message = propertyMessageLine(issue.message, int(i) + 1);
             issues.append(issue);
         }
     }
-    for (int i = 0; i < lines.size(); ++i) {
-        for (ZqSyntaxIssue issue : qAsConst(lines.at(i)->unknown)) {
-            issue.line = i + 1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line *found = lines[i].findings.get();
+        if (!found)
+            continue;
+        for (ZqSyntaxIssue issue : qAsConst(found->unknown)) {
+            issue.line = int(i) + 1;
             issues.append(issue);
         }
     }
@@ -683,61 +959,75 @@ QString SourceChecker::propertyMessageLine(const QString &message, int line)
 }
 
 void SourceChecker::remember(const QString &text, int position, int removed, int added,
-                             const QVector<int> &starts, const QVector<LineState> &states,
-                             const QStringList &knownNames, const QString &fileName, bool examine)
+                             const LineMap &map, const QStringList &knownNames,
+                             const QString &fileName, bool examine)
 {
     const bool declarationFile = fileName.endsWith(QLatin1String(".zpi"), Qt::CaseInsensitive);
-    bool reuse = knownNames == callerNames && declarationFile == previousDeclarationFile
+    const bool reuse = knownNames == callerNames && declarationFile == previousDeclarationFile
         && position >= 0 && removed >= 0 && added >= 0 && previousLength >= 0
         && previousLength - removed + added == text.size() && position + added <= text.size();
     if (!reuse) {
         callerNames = knownNames;
         callerNameSet = trimmedNames(knownNames);
+        callerNameIndex = std::make_unique<NameIndex>(callerNameSet);
         previousDeclarationFile = declarationFile;
     }
 
     // Lines before the one the edit starts in, and lines after the edit that start in the same
     // state as before, are unchanged: their text and everything the checks see are the same.
-    QVector<std::shared_ptr<Line>> next(starts.size());
+    const int count = int(map.starts.size());
+    std::vector<Kept> next(map.starts.size());
     if (reuse) {
-        const int oldLines = lines.size();
+        const int oldLines = int(lines.size());
         int firstChanged = 0;
-        while (firstChanged + 1 < starts.size() && starts.at(firstChanged + 1) <= position)
+        while (firstChanged + 1 < count && map.starts[size_t(firstChanged) + 1] <= position)
             ++firstChanged;
         firstChanged = qMin(firstChanged, oldLines);
+        // Moved, not copied: each kept line goes to one place, and the old list is dropped.
         for (int i = 0; i < firstChanged; ++i)
-            next[i] = lines.at(i);
+            next[size_t(i)] = std::move(lines[size_t(i)]);
         int lastNew = firstChanged;
-        while (lastNew + 1 < starts.size() && starts.at(lastNew + 1) <= position + added)
+        while (lastNew + 1 < count && map.starts[size_t(lastNew) + 1] <= position + added)
             ++lastNew;
-        const int delta = starts.size() - oldLines;
-        for (int i = lastNew + 1; i < starts.size(); ++i) {
+        const int delta = count - oldLines;
+        for (int i = lastNew + 1; i < count; ++i) {
             const int old = i - delta;
             if (old < firstChanged || old >= oldLines)
                 continue;
-            const std::shared_ptr<Line> &line = lines.at(old);
-            if (line && line->state == states.at(i))
-                next[i] = line;
+            Kept &line = lines[size_t(old)];
+            if (line.examined && line.state == map.states[size_t(i)])
+                next[size_t(i)] = std::move(line);
         }
     }
 
-    const QSet<QString> &known = knownNameSet();
-    for (int i = 0; i < starts.size(); ++i) {
-        if (next.at(i) || !examine)
-            continue;
-        auto line = std::make_shared<Line>();
-        line->state = states.at(i);
-        const QStringView raw = lineView(text, starts, i);
-        const bool assignment = raw.contains(QLatin1Char('=')) && raw.contains(QLatin1Char('.'));
-        const bool call = !declarationFile && containsOpenParen(raw);
-        if (assignment || call) {
-            const QString code = blankLineComments(raw, line->state);
+    if (examine) {
+        const NameIndex &known = knownNameIndex();
+        const NameIndex &extra = *callerNameIndex;
+        const auto isKnown = [&known, &extra](QStringView name) {
+            return known.contains(name) || extra.contains(name);
+        };
+        QString comments;
+        QString strings;
+        for (int i = 0; i < count; ++i) {
+            Kept &line = next[size_t(i)];
+            if (line.examined)
+                continue;
+            line.examined = true;
+            line.state = map.states[size_t(i)];
+            const QStringView raw = lineView(text, map, i);
+            const bool assignment = mayAssignMember(raw);
+            const bool call = !declarationFile && containsOpenParen(raw);
+            if (!assignment && !call)
+                continue;
+            const QStringView code = blankLineComments(raw, line.state, comments);
+            Line found;
             if (assignment)
-                line->hasProperty = propertyIssueOf(code, i + 1, line->property);
+                found.hasProperty = propertyIssueOf(code, i + 1, found.property);
             if (call)
-                unknownIssuesOf(code, i + 1, known, callerNameSet, line->unknown);
+                unknownIssuesOf(code, i + 1, isKnown, found.unknown, strings);
+            if (found.hasProperty || !found.unknown.isEmpty())
+                line.findings = std::make_unique<Line>(std::move(found));
         }
-        next[i] = std::move(line);
     }
     lines = std::move(next);
     previousLength = text.size();
@@ -754,5 +1044,6 @@ void resetSourceCheckerTablesForTests()
 {
     KnownNames &table = knownNamesTable();
     table.built = false;
+    table.index = NameIndex();
     table.names.clear();
 }

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // One diagnostic for the editor.
 struct ZqSyntaxIssue
@@ -59,18 +60,22 @@ public:
 
     struct LineState;
     struct Line;
+    struct Kept;
+    struct LineMap;
+    struct NameIndex;
 
 private:
     QList<ZqSyntaxIssue> run(const QStringList &knownNames, const QString &fileName,
                              const QString &text, int position, int removed, int added);
-    void remember(const QString &text, int position, int removed, int added,
-                  const QVector<int> &starts, const QVector<LineState> &states,
+    void remember(const QString &text, int position, int removed, int added, const LineMap &map,
                   const QStringList &knownNames, const QString &fileName, bool examine);
     static QString propertyMessageLine(const QString &message, int line);
 
-    QVector<std::shared_ptr<Line>> lines;
+    std::vector<Kept> lines;
     QStringList callerNames;
     QSet<QString> callerNameSet;
+    // Views of callerNameSet's names, for look-ups without a string per name.
+    std::unique_ptr<NameIndex> callerNameIndex;
     bool previousDeclarationFile = false;
     int previousLength = -1;
 };

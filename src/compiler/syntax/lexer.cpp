@@ -248,12 +248,6 @@ inline bool isHexLetter(QChar c)
 
 } // namespace
 
-bool Lexer::isSlashChar(QChar c)
-{
-    const ushort u = c.unicode();
-    return u == '/' || u == 0xFF0F || u == 0x00F7;
-}
-
 const QHash<QString, int> &Lexer::keywordTable()
 {
     return keywordTables().byWord;

@@ -125,7 +125,11 @@ public:
 
     // "/", its full-width form ／ and ÷: two of them in any mix open a line comment, one followed
     // by "*" a block comment.
-    static bool isSlashChar(QChar c);
+    static bool isSlashChar(QChar c)
+    {
+        const ushort u = c.unicode();
+        return u == '/' || u == 0xFF0F || u == 0x00F7;
+    }
 
     // Registers Lexer::Token, QList<Lexer::Token> and QVector<Lexer::Token> with the meta-type
     // system (idempotent).

@@ -234,6 +234,18 @@ const PropertyPatterns &propertyPatterns()
     return patterns;
 }
 
+ValueKind classifyPropertyValue(const QString &value)
+{
+    if (value == QStringLiteral("真") || value == QStringLiteral("假"))
+        return ValueKind::Logical;
+    const PropertyPatterns &patterns = propertyPatterns();
+    if (patterns.integer.match(value).hasMatch() || patterns.decimal.match(value).hasMatch())
+        return ValueKind::Number;
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        return ValueKind::Text;
+    return ValueKind::Unknown;
+}
+
 QList<ZqSyntaxIssue> checkBracketBalance(const QString &source)
 {
     const QString text = blankComments(source);
@@ -353,7 +365,7 @@ void checkPropertyAssignments(const QString &text, QList<ZqSyntaxIssue> &issues)
         if (fitting == ValueKind::Unknown)
             continue;
 
-        const ValueKind value = classifyPropertyValue(right);
+        const ValueKind value = Reference::classifyPropertyValue(right);
         if (value == ValueKind::Unknown || value == fitting)
             continue;
 

@@ -70,35 +70,42 @@ const QStringList &fragments()
                                      QStringLiteral("."),
                                      QStringLiteral("#红色"),
                                      QStringLiteral("网络请求(1)"),
-                                     QStringLiteral("设置代理(1)")};
+                                     QStringLiteral("设置代理(1)"),
+                                     QStringLiteral("按钮1.宽度 = 真"),
+                                     QString(QChar(0)),
+                                     QStringLiteral("\v"),
+                                     QStringLiteral("\u2028")};
     return pieces;
 }
 
 // Statements that keep brackets and quotes balanced, so that the later checks run.
 const QStringList &balancedLines()
 {
-    static const QStringList lines {QStringLiteral("输出(1)"),
-                                    QStringLiteral("  未知甲(2) + 乙_2(3)"),
-                                    QStringLiteral("未知乙（3）"),
-                                    QStringLiteral("按钮1.标题 = 100 // 数字"),
-                                    QStringLiteral("按钮1.标题 = \"好\""),
-                                    QStringLiteral("按钮1.宽度 = 假"),
-                                    QStringLiteral("    按钮1.可见 = \"是\""),
-                                    QStringLiteral("按钮1.可见 = 1 /* 注 */"),
-                                    QStringLiteral("/* 未知(1) it's */ 丙(2)"),
-                                    QStringLiteral("/* 多行"),
-                                    QStringLiteral("还在注释里 按钮1.标题 = 5 未知(9)"),
-                                    QStringLiteral("*/ 丁(1)"),
-                                    QStringLiteral("// 按钮1.标题 = 5 未知(8)"),
-                                    QStringLiteral("输出(\"http://x\") 未知(1)"),
-                                    QStringLiteral("输出('未知(1)', 乙(2))"),
-                                    QStringLiteral("对象.方法(1)"),
-                                    QStringLiteral("如果 (真) { 输出(1) }"),
-                                    QStringLiteral("函数 甲() { 乙(1) }"),
-                                    QStringLiteral("x = a.b"),
-                                    QStringLiteral("a.标题 == b"),
-                                    QStringLiteral("c ÷÷ 未知(4)"),
-                                    QStringLiteral("")};
+    static const QStringList lines {
+        QStringLiteral("输出(1)"), QStringLiteral("  未知甲(2) + 乙_2(3)"),
+        QStringLiteral("未知乙（3）"), QStringLiteral("按钮1.标题 = 100 // 数字"),
+        QStringLiteral("按钮1.标题 = \"好\""), QStringLiteral("按钮1.宽度 = 假"),
+        QStringLiteral("    按钮1.可见 = \"是\""), QStringLiteral("按钮1.可见 = 1 /* 注 */"),
+        QStringLiteral("/* 未知(1) it's */ 丙(2)"), QStringLiteral("/* 多行"),
+        QStringLiteral("还在注释里 按钮1.标题 = 5 未知(9)"), QStringLiteral("*/ 丁(1)"),
+        QStringLiteral("// 按钮1.标题 = 5 未知(8)"), QStringLiteral("输出(\"http://x\") 未知(1)"),
+        QStringLiteral("输出('未知(1)', 乙(2))"), QStringLiteral("对象.方法(1)"),
+        QStringLiteral("如果 (真) { 输出(1) }"), QStringLiteral("函数 甲() { 乙(1) }"),
+        QStringLiteral("x = a.b"), QStringLiteral("a.标题 == b"), QStringLiteral("c ÷÷ 未知(4)"),
+        // How an assignment splits into object, property and value.
+        QStringLiteral("甲 = 按钮1.标题 = 5"), QStringLiteral("按钮1.标题=5"),
+        QStringLiteral("按钮1.标题\t=\t真"), QStringLiteral("按钮1 .宽度 = \"x\""),
+        QStringLiteral("按钮1.宽度 ="), QStringLiteral("按钮1.宽度 =   "),
+        QStringLiteral("按钮1.宽度 = \u3000\"x\""), QStringLiteral("按钮1.宽度 = \uFF15"),
+        QStringLiteral("按钮1.宽度 = -0.5 "), QStringLiteral("按钮1.宽度 = 1."),
+        QStringLiteral("按钮1.宽度 = .5"), QStringLiteral("按钮1.可见 = \"假\""),
+        QStringLiteral("按钮1.可见 = 假 + 1"), QStringLiteral("按钮1.可见 = 真 // 注"),
+        QStringLiteral(".标题 = 1"), QStringLiteral("按钮1.标题 == 1"),
+        QStringLiteral("按钮1.标题 = a == 1"), QStringLiteral("按钮1.标题 = (1)"),
+        QStringLiteral("a.b = 按钮1.可见 = 2"), QStringLiteral("按钮1.ｗｉｄｔｈ = 真"),
+        QStringLiteral("按钮1.宽度 = 1\v"), QStringLiteral("按钮1.宽度 \f= 真"),
+        QStringLiteral("按钮1.可见 = 1\u2028"), QStringLiteral("按钮1.可见\u0085 = 1"),
+        QStringLiteral("按钮1.标题 = 2\r3"), QStringLiteral("")};
     return lines;
 }
 
@@ -138,6 +145,7 @@ class TestSourceCheckDiff : public QObject
 
 private slots:
     void initTestCase();
+    void valueKinds();
     void wholeDocuments();
     void edits();
 };
@@ -148,6 +156,25 @@ void TestSourceCheckDiff::initTestCase()
         return QStringList {QStringLiteral("HTTP类.设置代理"), QStringLiteral("网络请求")};
     });
     resetSourceCheckerTablesForTests();
+}
+
+// Values the kind patterns read in more than one way: signs, dots, digits of other scripts,
+// line ends before and after.
+void TestSourceCheckDiff::valueKinds()
+{
+    const QStringList values {
+        QStringLiteral("12"),      QStringLiteral("-12"),     QStringLiteral("-"),
+        QStringLiteral("1.5"),     QStringLiteral("-0.25"),   QStringLiteral("1."),
+        QStringLiteral(".5"),      QStringLiteral("1.2.3"),   QStringLiteral("--1"),
+        QStringLiteral("1e5"),     QStringLiteral("\uFF11"),  QStringLiteral("\u0663"),
+        QStringLiteral("5\n"),     QStringLiteral("5\r"),     QStringLiteral("5\r\n"),
+        QStringLiteral("\n5"),     QStringLiteral("5\n\n"),   QStringLiteral("1.5\n"),
+        QStringLiteral("5\u2028"), QStringLiteral("5\v"),     QStringLiteral("5 "),
+        QStringLiteral("真"),      QStringLiteral("假\n"),    QStringLiteral("\"\""),
+        QStringLiteral("\""),      QStringLiteral("\"a\"\n"), QStringLiteral(""),
+    };
+    for (const QString &value : values)
+        QCOMPARE(int(classifyPropertyValue(value)), int(Reference::classifyPropertyValue(value)));
 }
 
 void TestSourceCheckDiff::wholeDocuments()
