@@ -10,26 +10,44 @@
 #include <QVector>
 
 #include <memory>
-#include <unordered_set>
 
-// Names looked up by a view into the line, so that a known name costs no string of its own.
-// The views point into the strings of the set they were made from, which must outlive them.
+// Names looked up by a view into the line, so that a known name costs no string of its own: an
+// open-addressing table of views, its size a power of two. The views point into the strings of
+// the set they were made from, which must outlive them.
 struct SourceChecker::NameIndex
 {
-    struct Hash
-    {
-        size_t operator()(QStringView view) const { return qHash(view); }
-    };
-    std::unordered_set<QStringView, Hash> names;
+    std::vector<QStringView> entries;
+    size_t mask = 0;
 
     NameIndex() = default;
     explicit NameIndex(const QSet<QString> &set)
     {
-        names.reserve(size_t(set.size()));
-        for (const QString &name : set)
-            names.insert(QStringView(name));
+        size_t capacity = 16;
+        while (capacity < size_t(set.size()) * 2)
+            capacity <<= 1;
+        entries.resize(capacity);
+        mask = capacity - 1;
+        for (const QString &name : set) {
+            if (name.isEmpty())
+                continue; // no looked-up name is empty
+            size_t i = qHash(QStringView(name)) & mask;
+            while (!entries[i].isNull())
+                i = (i + 1) & mask;
+            entries[i] = QStringView(name);
+        }
     }
-    bool contains(QStringView name) const { return names.count(name) != 0; }
+    bool contains(QStringView name) const
+    {
+        if (entries.empty())
+            return false;
+        for (size_t i = qHash(name) & mask;; i = (i + 1) & mask) {
+            const QStringView slot = entries[i];
+            if (slot.isNull())
+                return false;
+            if (slot.size() == name.size() && slot == name)
+                return true;
+        }
+    }
 };
 
 using NameIndex = SourceChecker::NameIndex;
@@ -141,8 +159,12 @@ bool isOpenParen(QChar c)
 // The line before its first "//", wherever that stands.
 QStringView withoutLineComment(QStringView line)
 {
-    const int comment = int(line.indexOf(QLatin1String("//")));
-    return comment < 0 ? line : line.left(comment);
+    const int size = int(line.size());
+    for (int i = 0; i + 1 < size; ++i) {
+        if (line.at(i) == QLatin1Char('/') && line.at(i + 1) == QLatin1Char('/'))
+            return line.left(i);
+    }
+    return line;
 }
 
 // The line with every quoted text (quotes included) replaced by spaces; each line starts
@@ -488,11 +510,27 @@ int skipPlain(const QChar *data, int i, int size, bool lineComment, const LineSt
     return i;
 }
 
+// Where the scan stood at the start of a line: a later scan of an edited text that changed
+// nothing before that line starts there instead of at the top.
+struct ScanPoint
+{
+    int lineIndex = 0; // from 0: the line that starts here
+    QVector<BracketEntry> stack; // the brackets open there
+    int issues = 0; // the scan issues found before it
+};
+
+// A scan point is kept every this many lines.
+constexpr int scanPointSpacing = 64;
+
 // One pass over the whole text: bracket and quote balance, skipping quoted texts and comments
 // ("//" to the line end and nested "/* */", in the slash spellings the lexer accepts), with
 // the start offset and state of every line (lines end at line feeds) for the later checks.
-// Carriage returns are not counted.
-void scanText(const QString &text, QList<ZqSyntaxIssue> &issues, LineMap *map)
+// Carriage returns are not counted. With `points`, scan points are added to it as the scan
+// passes them; with `from` (one of them, taken from an earlier scan of a text that agrees with
+// this one before that point), the scan starts there: `issues` must then hold the scan issues
+// found before it, and `map` the lines up to the point's own.
+void scanText(const QString &text, QList<ZqSyntaxIssue> &issues, LineMap *map,
+              std::vector<ScanPoint> *points = nullptr, const ScanPoint *from = nullptr)
 {
     QVector<BracketEntry> stack;
     const QChar *data = text.constData();
@@ -501,11 +539,21 @@ void scanText(const QString &text, QList<ZqSyntaxIssue> &issues, LineMap *map)
     int col = 0;
     LineState state;
     bool lineComment = false;
-    if (map) {
-        map->starts.push_back(0);
-        map->states.push_back(state);
+    int start = 0;
+    if (from) {
+        stack = from->stack;
+        line = from->lineIndex + 1;
+        start = map->starts[size_t(from->lineIndex)];
+        state = map->states[size_t(from->lineIndex)];
+    } else {
+        if (map) {
+            map->starts.push_back(0);
+            map->states.push_back(state);
+        }
+        if (points)
+            points->push_back(ScanPoint());
     }
-    for (int i = 0; i < size; ++i) {
+    for (int i = start; i < size; ++i) {
         const int marked = skipPlain(data, i, size, lineComment, state);
         col += marked - i;
         i = marked;
@@ -580,6 +628,8 @@ void scanText(const QString &text, QList<ZqSyntaxIssue> &issues, LineMap *map)
         if (c == QLatin1Char('\n') && map) {
             map->starts.push_back(i + 1);
             map->states.push_back(state);
+            if (points && (line - 1) % scanPointSpacing == 0)
+                points->push_back(ScanPoint {line - 1, stack, int(issues.size())});
         }
     }
 
@@ -592,23 +642,51 @@ void scanText(const QString &text, QList<ZqSyntaxIssue> &issues, LineMap *map)
                               QStringLiteral("未闭合的左括号「%1」").arg(entry.ch)));
 }
 
+// What a raw line holds that the later checks look for, read in one pass.
+struct LineMarks
+{
+    bool equals = false;
+    bool dot = false;
+    bool openParen = false;
+    bool slash = false;
+    bool mayAssign() const { return equals && dot; }
+};
+
+LineMarks marksOf(QStringView raw)
+{
+    LineMarks marks;
+    for (const QChar c : raw) {
+        switch (c.unicode()) {
+        case '=':
+            marks.equals = true;
+            break;
+        case '.':
+            marks.dot = true;
+            break;
+        case '(':
+        case 0xFF08: // （
+            marks.openParen = true;
+            break;
+        case '/':
+        case 0xFF0F: // ／
+        case 0x00F7: // ÷
+            marks.slash = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return marks;
+}
+
 // One line with its comments blanked (each of their characters a space, carriage returns kept),
 // read from the state the line starts in. Quoted texts stay as they are. A line that neither
-// starts in a comment nor holds a slash mark is returned as it is; otherwise the blanked copy is
-// made in `buffer`.
-QStringView blankLineComments(QStringView raw, LineState state, QString &buffer)
+// starts in a comment nor holds a slash mark (`slash`, from its marks) is returned as it is;
+// otherwise the blanked copy is made in `buffer`.
+QStringView blankLineComments(QStringView raw, LineState state, bool slash, QString &buffer)
 {
-    if (state.nesting == 0) {
-        bool slash = false;
-        for (const QChar c : raw) {
-            if (Lexer::isSlashChar(c)) {
-                slash = true;
-                break;
-            }
-        }
-        if (!slash)
-            return raw;
-    }
+    if (state.nesting == 0 && !slash)
+        return raw;
     buffer = raw.toString();
     QChar *data = buffer.data();
     const int size = buffer.size();
@@ -851,10 +929,11 @@ void reportUnknownCommands(const QString &text, const QSet<QString> &known,
     QString strings;
     for (int i = 0; i < int(map.starts.size()); ++i) {
         const QStringView raw = lineView(text, map, i);
-        if (!containsOpenParen(raw))
+        const LineMarks marks = marksOf(raw);
+        if (!marks.openParen)
             continue;
-        unknownIssuesOf(blankLineComments(raw, map.states[size_t(i)], comments), i + 1, isKnown,
-                        found, strings);
+        unknownIssuesOf(blankLineComments(raw, map.states[size_t(i)], marks.slash, comments), i + 1,
+                        isKnown, found, strings);
     }
     for (const ZqSyntaxIssue &issue : qAsConst(found))
         issues.append(issue);
@@ -869,8 +948,10 @@ void checkPropertyAssignments(const QString &text, QList<ZqSyntaxIssue> &issues)
     for (int i = 0; i < int(map.starts.size()); ++i) {
         const QStringView raw = lineView(text, map, i);
         ZqSyntaxIssue issue;
-        if (mayAssignMember(raw)
-            && propertyIssueOf(blankLineComments(raw, map.states[size_t(i)], buffer), i + 1, issue))
+        const LineMarks marks = marksOf(raw);
+        if (marks.mayAssign()
+            && propertyIssueOf(blankLineComments(raw, map.states[size_t(i)], marks.slash, buffer),
+                               i + 1, issue))
             issues.append(issue);
     }
 }
@@ -892,13 +973,31 @@ struct SourceChecker::Kept
     std::unique_ptr<Line> findings;
 };
 
-SourceChecker::SourceChecker() = default;
+// The scan of the previous call's text, for the next call to start from.
+struct SourceChecker::ScanMemo
+{
+    LineMap map;
+    std::vector<ScanPoint> points;
+    QList<ZqSyntaxIssue> issues;
+};
+
+SourceChecker::SourceChecker()
+    : scanMemo(std::make_unique<ScanMemo>())
+{
+}
+
 SourceChecker::~SourceChecker() = default;
 
 void SourceChecker::reset()
 {
     lines.clear();
     previousLength = -1;
+}
+
+bool SourceChecker::fitsPrevious(const QString &text, int position, int removed, int added) const
+{
+    return position >= 0 && removed >= 0 && added >= 0 && previousLength >= 0
+        && previousLength - removed + added == text.size() && position + added <= text.size();
 }
 
 QList<ZqSyntaxIssue> SourceChecker::check(const QStringList &knownNames, const QString &fileName,
@@ -918,10 +1017,29 @@ QList<ZqSyntaxIssue> SourceChecker::run(const QStringList &knownNames, const QSt
                                         const QString &text, int position, int removed, int added)
 {
     QList<ZqSyntaxIssue> issues;
-    LineMap map;
-    map.starts.reserve(lines.size() + 1);
-    map.states.reserve(lines.size() + 1);
-    scanText(text, issues, &map);
+    // The scan starts at the last scan point before the edit: the text before it is unchanged.
+    ScanMemo &memo = *scanMemo;
+    LineMap &map = memo.map;
+    size_t kept = 0;
+    if (fitsPrevious(text, position, removed, added)) {
+        while (kept < memo.points.size()
+               && map.starts[size_t(memo.points[kept].lineIndex)] <= position)
+            ++kept;
+    }
+    if (kept > 0) {
+        const ScanPoint from = memo.points[kept - 1];
+        memo.points.resize(kept);
+        map.starts.resize(size_t(from.lineIndex) + 1);
+        map.states.resize(size_t(from.lineIndex) + 1);
+        issues = memo.issues.mid(0, from.issues);
+        scanText(text, issues, &map, &memo.points, &from);
+    } else {
+        memo.points.clear();
+        map.starts.clear();
+        map.states.clear();
+        scanText(text, issues, &map, &memo.points);
+    }
+    memo.issues = issues;
     if (hasBracketOrQuoteIssue(issues)) {
         // The later checks are blocked; what they knew of the lines is kept for the next call.
         remember(text, position, removed, added, map, knownNames, fileName, false);
@@ -964,8 +1082,7 @@ void SourceChecker::remember(const QString &text, int position, int removed, int
 {
     const bool declarationFile = fileName.endsWith(QLatin1String(".zpi"), Qt::CaseInsensitive);
     const bool reuse = knownNames == callerNames && declarationFile == previousDeclarationFile
-        && position >= 0 && removed >= 0 && added >= 0 && previousLength >= 0
-        && previousLength - removed + added == text.size() && position + added <= text.size();
+        && fitsPrevious(text, position, removed, added);
     if (!reuse) {
         callerNames = knownNames;
         callerNameSet = trimmedNames(knownNames);
@@ -1015,11 +1132,12 @@ void SourceChecker::remember(const QString &text, int position, int removed, int
             line.examined = true;
             line.state = map.states[size_t(i)];
             const QStringView raw = lineView(text, map, i);
-            const bool assignment = mayAssignMember(raw);
-            const bool call = !declarationFile && containsOpenParen(raw);
+            const LineMarks marks = marksOf(raw);
+            const bool assignment = marks.mayAssign();
+            const bool call = !declarationFile && marks.openParen;
             if (!assignment && !call)
                 continue;
-            const QStringView code = blankLineComments(raw, line.state, comments);
+            const QStringView code = blankLineComments(raw, line.state, marks.slash, comments);
             Line found;
             if (assignment)
                 found.hasProperty = propertyIssueOf(code, i + 1, found.property);

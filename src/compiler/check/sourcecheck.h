@@ -63,6 +63,7 @@ public:
     struct Kept;
     struct LineMap;
     struct NameIndex;
+    struct ScanMemo;
 
 private:
     QList<ZqSyntaxIssue> run(const QStringList &knownNames, const QString &fileName,
@@ -70,6 +71,8 @@ private:
     void remember(const QString &text, int position, int removed, int added, const LineMap &map,
                   const QStringList &knownNames, const QString &fileName, bool examine);
     static QString propertyMessageLine(const QString &message, int line);
+    // Whether an edit so described turns the previous call's text into `text`.
+    bool fitsPrevious(const QString &text, int position, int removed, int added) const;
 
     std::vector<Kept> lines;
     QStringList callerNames;
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<NameIndex> callerNameIndex;
     bool previousDeclarationFile = false;
     int previousLength = -1;
+    std::unique_ptr<ScanMemo> scanMemo;
 };
 
 // Bracket and quote balance over the whole text. Full-width brackets count as their ASCII

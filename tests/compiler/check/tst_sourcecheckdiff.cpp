@@ -135,6 +135,67 @@ QString balanced(QRandomGenerator &random, int lines)
     return out.join(random.bounded(4) == 0 ? QStringLiteral("\r\n") : QStringLiteral("\n"));
 }
 
+// A long document: balanced lines, with blocks, comments and brackets opened on one line and
+// closed many lines below (nested, each closed before the one around it), a quoted text over
+// two lines, and now and then a stray closing bracket. The scan carries state and open brackets
+// from line to line.
+QString longDocument(QRandomGenerator &random, int lines)
+{
+    static const QList<QPair<QString, QString>> spans {
+        {QStringLiteral("函数 甲(整数 a) {"), QStringLiteral("}")},
+        {QStringLiteral("/* 注释开始 (("), QStringLiteral("注释结束 */ 未知(1)")},
+        {QStringLiteral("列表 = ["), QStringLiteral("]")},
+        {QStringLiteral("如果（a）｛"), QStringLiteral("｝")},
+    };
+    QStringList out;
+    QStringList pending;
+    for (int i = 0; i < lines; ++i) {
+        const int r = random.bounded(100);
+        if (r < 6) {
+            const QPair<QString, QString> &span = spans.at(random.bounded(spans.size()));
+            out << span.first;
+            pending << span.second;
+        } else if (r < 12 && !pending.isEmpty()) {
+            out << pending.takeLast();
+        } else if (r < 14) {
+            out << QStringLiteral("输出(\"跨行") << QStringLiteral("文本\")");
+        } else if (r < 15 && random.bounded(4) == 0) {
+            out << QStringLiteral("】");
+        } else {
+            out << balancedLines().at(random.bounded(balancedLines().size()));
+        }
+    }
+    while (!pending.isEmpty())
+        out << pending.takeLast();
+    return out.join(QLatin1Char('\n'));
+}
+
+// Replaces a few characters of `text` at a random place by a fragment, a new line, one
+// character or nothing, as typing does. False when the place is not one an editor would edit.
+bool randomEdit(QRandomGenerator &random, QString &text, int &position, int &removed, int &added)
+{
+    position = random.bounded(text.size() + 1);
+    removed = qMin(int(random.bounded(6)), text.size() - position);
+    // A carriage return and its line feed stay together, as an editor keeps them.
+    if (removed > 0 && text.at(position + removed - 1) == QLatin1Char('\r'))
+        --removed;
+    QString inserted;
+    const int kind = random.bounded(4);
+    if (kind == 0)
+        inserted = fragments().at(random.bounded(fragments().size()));
+    else if (kind == 1)
+        inserted = QLatin1Char('\n') + balancedLines().at(random.bounded(balancedLines().size()));
+    else if (kind == 2)
+        inserted = QString(QChar(u'甲'));
+    if (position > 0 && text.at(position - 1) == QLatin1Char('\r'))
+        return false;
+    if (inserted.startsWith(QLatin1Char('\r')) || inserted.endsWith(QLatin1Char('\\')))
+        inserted += QLatin1Char(' ');
+    text.replace(position, removed, inserted);
+    added = inserted.size();
+    return true;
+}
+
 const QStringList callerNames {QStringLiteral("  我的函数 "), QStringLiteral("甲")};
 
 } // namespace
@@ -148,6 +209,7 @@ private slots:
     void valueKinds();
     void wholeDocuments();
     void edits();
+    void editsInLongDocuments();
 };
 
 void TestSourceCheckDiff::initTestCase()
@@ -208,35 +270,52 @@ void TestSourceCheckDiff::edits()
         QCOMPARE(rows(checker.check(callerNames, QStringLiteral("a.zc"), text)),
                  rows(Reference::checkSource(callerNames, QStringLiteral("a.zc"), text)));
         for (int edit = 0; edit < 40; ++edit) {
-            const int position = random.bounded(text.size() + 1);
-            int removed = qMin(int(random.bounded(6)), text.size() - position);
-            // A carriage return and its line feed stay together, as an editor keeps them.
-            if (removed > 0 && text.at(position + removed - 1) == QLatin1Char('\r'))
-                --removed;
-            QString inserted;
-            const int kind = random.bounded(4);
-            if (kind == 0)
-                inserted = fragments().at(random.bounded(fragments().size()));
-            else if (kind == 1)
-                inserted = QLatin1Char('\n')
-                    + balancedLines().at(random.bounded(balancedLines().size()));
-            else if (kind == 2)
-                inserted = QString(QChar(u'甲'));
-            if (position > 0 && text.at(position - 1) == QLatin1Char('\r'))
+            int position = 0;
+            int removed = 0;
+            int added = 0;
+            if (!randomEdit(random, text, position, removed, added))
                 continue;
-            if (inserted.startsWith(QLatin1Char('\r')) || inserted.endsWith(QLatin1Char('\\')))
-                inserted += QLatin1Char(' ');
-            text.replace(position, removed, inserted);
             const QStringList expected
                 = rows(Reference::checkSource(callerNames, QStringLiteral("a.zc"), text));
             QCOMPARE(rows(checker.checkChange(callerNames, QStringLiteral("a.zc"), text, position,
-                                              removed, inserted.size())),
+                                              removed, added)),
                      expected);
         }
         // A change that does not fit the previous text falls back to a whole check.
         QCOMPARE(rows(checker.checkChange(callerNames, QStringLiteral("a.zc"), text, 0, 5, 0)),
                  rows(Reference::checkSource(callerNames, QStringLiteral("a.zc"), text)));
     }
+}
+
+// Documents of hundreds of lines, where an edit lies far below the top and brackets, comments
+// and quoted texts opened above it are still open: the scan of an edited text starts near the
+// edit, from what it knew of the lines above.
+void TestSourceCheckDiff::editsInLongDocuments()
+{
+    QRandomGenerator random(1215);
+    int unblocked = 0;
+    for (int document = 0; document < 30; ++document) {
+        QString text = longDocument(random, 150 + random.bounded(300));
+        SourceChecker checker;
+        QCOMPARE(rows(checker.check(callerNames, QStringLiteral("a.zc"), text)),
+                 rows(Reference::checkSource(callerNames, QStringLiteral("a.zc"), text)));
+        for (int edit = 0; edit < 30; ++edit) {
+            int position = 0;
+            int removed = 0;
+            int added = 0;
+            if (!randomEdit(random, text, position, removed, added))
+                continue;
+            const QList<ZqSyntaxIssue> expected
+                = Reference::checkSource(callerNames, QStringLiteral("a.zc"), text);
+            if (!hasBracketOrQuoteIssue(expected))
+                ++unblocked;
+            QCOMPARE(rows(checker.checkChange(callerNames, QStringLiteral("a.zc"), text, position,
+                                              removed, added)),
+                     rows(expected));
+        }
+    }
+    // Bracket issues are the common case here; the later checks must still have had turns.
+    QVERIFY2(unblocked > 20, qPrintable(QString::number(unblocked)));
 }
 
 QTEST_GUILESS_MAIN(TestSourceCheckDiff)
