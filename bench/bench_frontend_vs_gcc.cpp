@@ -12,12 +12,15 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,13 +96,22 @@ double frontEndSeconds(const QString &source)
     return timer.nsecsElapsed() * 1e-9;
 }
 
+// gcc is started with posix_spawn, which shares the parent's memory until the exec instead of
+// marking it copy-on-write (as a fork does): otherwise every page our next front-end run writes
+// would fault once more, and the timing of our side would include the way gcc was started.
 double gccSeconds(const QString &path)
 {
+    const QByteArray file = QFile::encodeName(path);
+    char gcc[] = "gcc";
+    char syntaxOnly[] = "-fsyntax-only";
+    char *argv[] = {gcc, syntaxOnly, const_cast<char *>(file.constData()), nullptr};
     QElapsedTimer timer;
     timer.start();
-    QProcess gcc;
-    gcc.start(QStringLiteral("gcc"), {QStringLiteral("-fsyntax-only"), path});
-    if (!gcc.waitForFinished(120000) || gcc.exitCode() != 0)
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "gcc", nullptr, nullptr, argv, environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     return timer.nsecsElapsed() * 1e-9;
 }

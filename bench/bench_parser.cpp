@@ -66,12 +66,12 @@ QString generateSource(int lines)
     return source;
 }
 
-// Nanoseconds per source line, from the iterations and the time they took.
-benchmark::Counter nsPerLine(int lines)
+// Time per source line, in seconds (shown with its unit, as "1.2us"), from the iterations and
+// the time they took.
+benchmark::Counter timePerLine(int lines)
 {
-    return benchmark::Counter(double(lines) * 1e-9,
-                              benchmark::Counter::kIsIterationInvariantRate
-                                  | benchmark::Counter::kInvert);
+    return benchmark::Counter(
+        double(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 const QString &sourceFor(int lines)
@@ -92,7 +92,7 @@ void BM_Lex(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["lines"] = double(state.range(0));
-    state.counters["ns_per_line"] = nsPerLine(int(state.range(0)));
+    state.counters["time_per_line"] = timePerLine(int(state.range(0)));
     state.SetLabel("token list freed inside the timing");
 }
 BENCHMARK(BM_Lex)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -114,7 +114,7 @@ void BM_LexParse(benchmark::State &state)
     if (!parser.errorList().isEmpty())
         state.SkipWithError(qPrintable(parser.errorList().first()));
     state.SetBytesProcessed(state.iterations() * bytes);
-    state.counters["ns_per_line"] = nsPerLine(int(state.range(0)));
+    state.counters["time_per_line"] = timePerLine(int(state.range(0)));
     state.SetLabel("tree destruction outside the timing");
 }
 BENCHMARK(BM_LexParse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -135,7 +135,7 @@ void BM_LexParseDestroy(benchmark::State &state)
     if (!parser.errorList().isEmpty())
         state.SkipWithError(qPrintable(parser.errorList().first()));
     state.SetBytesProcessed(state.iterations() * bytes);
-    state.counters["ns_per_line"] = nsPerLine(int(state.range(0)));
+    state.counters["time_per_line"] = timePerLine(int(state.range(0)));
     state.SetLabel("tree destruction inside the timing");
 }
 BENCHMARK(BM_LexParseDestroy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -157,7 +157,7 @@ void BM_Parse(benchmark::State &state)
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * bytes);
-    state.counters["ns_per_line"] = nsPerLine(int(state.range(0)));
+    state.counters["time_per_line"] = timePerLine(int(state.range(0)));
     state.SetLabel("tree destruction outside the timing");
 }
 BENCHMARK(BM_Parse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

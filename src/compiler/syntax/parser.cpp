@@ -202,7 +202,9 @@ Parser::ASTNode *Parser::parse(const Lexer::TokenList &list)
     }
     root->ownedArena = arena;
     userClassesStale = true;
-    tokens.clear();
+    // Dropped, not cleared: clear() would first detach from the caller's list, copying every
+    // token only to destroy the copies.
+    tokens = Lexer::TokenList();
     parenMatch.clear();
     parenMatchBuilt = false;
     pos = 0;
