@@ -664,19 +664,21 @@ void TestParserStatements::hostileStatementNesting()
 
 void TestParserStatements::helperPredicates()
 {
-    const auto expression = [](const QString &text) {
+    // The parsed nodes live in their parse's arena, so each check runs while the whole tree is
+    // alive, never on a node taken out of it.
+    const auto check = [](const QString &text, bool (*predicate)(const Parser::ASTNode *)) {
         Parser parser;
         const ParseResult result = parseWith(parser, u("x = ") + text);
-        return TestTree::Tree(result.root->child(0)->child(0)->children.takeLast());
+        return predicate(result.root->child(0)->child(0)->children.last());
     };
     for (const char *text :
          {"a < b", "a >= b", "a == b", "a != b", "a && b", "a || b", "a ? b : c"})
-        QVERIFY2(Parser::isComparisonOrLogical(expression(u(text)).get()), text);
+        QVERIFY2(check(u(text), &Parser::isComparisonOrLogical), text);
     for (const char *text : {"a + b", "非 a", "a", "1", "f(a < b)"})
-        QVERIFY2(!Parser::isComparisonOrLogical(expression(u(text)).get()), text);
+        QVERIFY2(!check(u(text), &Parser::isComparisonOrLogical), text);
     QVERIFY(!Parser::isComparisonOrLogical(nullptr));
-    QVERIFY(Parser::containsAssignment(expression(u("f(1, g(y = 2))")).get()));
-    QVERIFY(!Parser::containsAssignment(expression(u("f(1, g(y == 2))")).get()));
+    QVERIFY(check(u("f(1, g(y = 2))"), &Parser::containsAssignment));
+    QVERIFY(!check(u("f(1, g(y == 2))"), &Parser::containsAssignment));
     QVERIFY(!Parser::containsAssignment(nullptr));
 }
 
