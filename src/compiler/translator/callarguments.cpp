@@ -42,9 +42,13 @@ bool isSocketClass(const QString &cppType)
         || cppType == QLatin1String("ZQ_WebSocketClass");
 }
 
-// The word a support-library command's first parameter description carries when that parameter
-// is a window or control handle: a control named there is passed as its handle value.
-const QString handleMarker = QStringLiteral("句柄");
+// Whether a support-library command's first parameter description marks a window or control
+// handle, by the word 句柄: a control named there is passed as its handle value.
+bool describesHandle(const QString &description)
+{
+    static const QString marker = QStringLiteral("句柄");
+    return description.contains(marker);
+}
 
 QString missingArgumentsMessage(int line, const QString &callee, const QStringList &names)
 {
@@ -135,7 +139,7 @@ void CodeGenerator::buildArgumentTexts(CallSite &site)
                 if (isTextCommand(site.cppName))
                     text = QStringLiteral("ZQ_GetText(") + text + QLatin1Char(')');
                 else if (i == 0 && !site.userFunction
-                         && firstArgumentRecord.parameters.value(0).contains(handleMarker))
+                         && describesHandle(firstArgumentRecord.parameters.value(0)))
                     text = QStringLiteral("(intptr_t)(") + text + QLatin1Char(')');
             }
         }

@@ -11,6 +11,22 @@ QString normalizedName(const QString &name)
     return nfkc(name.trimmed());
 }
 
+QString numberAfterKindWord(const QString &name, const QString &nameForm, const QString &word)
+{
+    QString suffix;
+    if (name.startsWith(word))
+        suffix = name.mid(word.size());
+    else if (nameForm.startsWith(nfkc(word)))
+        suffix = nameForm.mid(nfkc(word).size());
+    else
+        return QString();
+    for (const QChar c : qAsConst(suffix)) {
+        if (!c.isDigit())
+            return QString();
+    }
+    return suffix;
+}
+
 QString componentName(const ZQ::DesignComponent &component, int position)
 {
     if (!component.id.isEmpty())

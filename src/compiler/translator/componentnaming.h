@@ -17,6 +17,11 @@ namespace ComponentNaming {
 // Trimmed, then in NFKC form: the spelling under which names are also registered and compared.
 QString normalizedName(const QString &name);
 
+// The rest of a name after a control-kind word (按钮 in 按钮12) when that rest is all decimal
+// digits; empty otherwise, and when the name does not begin with the word. The name is compared
+// as written and, failing that, as `nameForm` (its trimmed NFKC form) with the word's NFKC form.
+QString numberAfterKindWord(const QString &name, const QString &nameForm, const QString &word);
+
 // A component's name: its id as it stands; when that is empty, its "name" property as text
 // (even an empty one); without that property "ctrl_" and its position in the window's list.
 QString componentName(const ZQ::DesignComponent &component, int position);

@@ -3,6 +3,7 @@
 
 #include "codegenerator.h"
 
+#include "componentnaming.h"
 #include "identifiers.h"
 #include "literals.h"
 #include "semanticcheck.h"
@@ -30,24 +31,6 @@ const QStringList &controlKindWords()
                             "表格视图 图片框")
               .split(QLatin1Char(' '));
     return words;
-}
-
-// The rest of the name after a control-kind word when that rest is all decimal digits, else
-// an empty text.
-QString numberAfterKindWord(const QString &name, const QString &nameForm, const QString &word)
-{
-    QString suffix;
-    if (name.startsWith(word))
-        suffix = name.mid(word.size());
-    else if (nameForm.startsWith(nfkc(word)))
-        suffix = nameForm.mid(nfkc(word).size());
-    else
-        return QString();
-    for (const QChar c : qAsConst(suffix)) {
-        if (!c.isDigit())
-            return QString();
-    }
-    return suffix;
 }
 
 // "#RGB" or "#RRGGBB" as the runtime's colour value; empty for any other text.
@@ -298,7 +281,7 @@ QString CodeGenerator::translateIdentifier(const Parser::ASTNode *node)
     // 2. A name that looks like a designer's default name but matches no control.
     if (!controlHandleNames.contains(n) && !controlHandleNames.contains(k)) {
         for (const QString &word : controlKindWords()) {
-            if (!numberAfterKindWord(n, k, word).isEmpty()) {
+            if (!ComponentNaming::numberAfterKindWord(n, k, word).isEmpty()) {
                 qWarning().noquote()
                     << QStringLiteral(
                            "[组件 ID] "
@@ -353,7 +336,7 @@ QString CodeGenerator::translateIdentifier(const Parser::ASTNode *node)
 
     // 10. A control-kind word and a number: the handle the designer would give it.
     for (const QString &word : controlKindWords()) {
-        if (!numberAfterKindWord(n, k, word).isEmpty()) {
+        if (!ComponentNaming::numberAfterKindWord(n, k, word).isEmpty()) {
             const QString handle = controlHandleName(sanitizeIdentifier(n));
             usedHandleVariables.insert(handle);
             return handle;

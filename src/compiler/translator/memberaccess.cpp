@@ -8,58 +8,85 @@
 #include "identifiers.h"
 #include "sourcetext.h"
 
+#include <QVector>
+
 namespace {
 
 using Node = Parser::ASTNode;
 
-// One property word of controls and windows; "%1" in the text stands for the object.
+// One property word of controls and windows: its words in NFKC form, their escaped forms (as
+// sanitizeIdentifier writes them), the trimmed members that count as the word ("X", "x") and
+// the getter, "%1" standing for the object.
 struct PropertyWord
 {
-    const char *words; // separated by blanks
-    const char *escaped; // sanitizeIdentifier of each word, separated by blanks
-    const char *letters; // trimmed members that count as the word ("X x")
-    const char *text;
+    QStringList words;
+    QStringList escaped;
+    QStringList letters;
+    QString text;
 };
 
-const PropertyWord propertyWords[] = {
-    {"选中状态", "_u9009_u4e2d_u72b6", "", "ZQ_GetCheckState(%1)"},
-    {"三态", "_u4e09_u6001", "", "ZQ_IsCheckBoxThreeState(%1)"},
-    {"选中", "_u9009_u4e2d", "", "ZQ_IsChecked(%1)"},
-    {"项目数 取项目数", "_u9879_u76ee_u6570", "", "ZQ_GetItemCount(%1)"},
-    {"确保可见", "_u786e_u4fdd_u53ef_u89c1", "", "ZQ_ListView_GetEnsureVisible(%1)"},
-    {"文本", "_u6587_u672c", "", "ZQ_GetText(%1)"},
-    {"标题", "_u6807_u9898", "", "ZQ_GetText(%1)"},
-    {"内容", "_u5185_u5bb9", "", "ZQ_GetText(%1)"},
-    {"左边", "_u5de6_u8fb9", "X x", "ZQ_GetX(%1)"},
-    {"顶边", "_u9876_u8fb9", "Y y", "ZQ_GetY(%1)"},
-    {"宽度", "_u5bbd_u5ea6", "", "ZQ_GetWidth(%1)"},
-    {"高度", "_u9ad8_u5ea6", "", "ZQ_GetHeight(%1)"},
-    {"可见", "_u53ef_u89c1", "", "ZQ_IsVisible(%1)"},
-    {"启用", "_u542f_u7528", "", "ZQ_IsEnabled(%1)"},
-    {"抗锯齿", "_u6297_u952f_u9f7f", "", "ZQ_DrawCanvas_GetAntialias(%1)"},
-    {"是否最大化", "_u662f_u5426_u6700_u5927_u5316", "", "(bool)IsZoomed(%1)"},
-    {"是否最小化", "_u662f_u5426_u6700_u5c0f_u5316", "", "(bool)IsIconic(%1)"},
-    {"是否全屏", "_u662f_u5426_u5168_u5c4f", "",
-     "(bool)(GetWindowLongW(%1, GWL_STYLE) == WS_POPUP && IsZoomed(%1))"},
-    {"是否置顶", "_u662f_u5426_u7f6e_u9876", "",
-     "(bool)(GetWindowLongW(%1, GWL_EXSTYLE) & WS_EX_TOPMOST)"},
-    {"是否可见", "_u662f_u5426_u53ef_u89c1", "", "(bool)IsWindowVisible(%1)"},
-    {"值 当前值", "_u503c", "", "ZQ_GetValue(%1)"},
-    {"选中项索引 选中索引", "_u9009_u4e2d_u9879_u7d22_u5f15 _u9009_u4e2d_u7d22_u5f15", "",
-     "ZQ_GetSelectedIndex(%1)"},
-    {"当前索引", "_u5f53_u524d_u7d22_u5f15", "", "ZQ_GetSelectedIndex(%1)"},
-    {"当前文本", "_u5f53_u524d_u6587_u672c", "",
-     "ZQ_GetComboOrListItemText(%1, ZQ_GetSelectedIndex(%1))"},
-    {"选中项 当前选中项", "_u9009_u4e2d_u9879 _u5f53_u524d_u9009", "", "ZQ_GetSelectedIndex(%1)"},
-    {"行数", "_u884c_u6570", "", "ZQ_GetLineCount(%1)"},
-    {"最小值", "_u6700_u5c0f_u503c", "", "ZQ_GetMinValue(%1)"},
-    {"最大值", "_u6700_u5927_u503c", "", "ZQ_GetMaxValue(%1)"},
-    {"步长 步进值", "_u6b65_u957f _u6b65_u8fdb_u503c", "", "ZQ_GetStep(%1)"},
-};
-
-QStringList wordsOf(const char *text)
+const QVector<PropertyWord> &propertyWords()
 {
-    return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    struct Row
+    {
+        const char *words;
+        const char *escaped;
+        const char *letters;
+        const char *text;
+    };
+    static const Row rows[] = {
+        {"选中状态", "_u9009_u4e2d_u72b6", "", "ZQ_GetCheckState(%1)"},
+        {"三态", "_u4e09_u6001", "", "ZQ_IsCheckBoxThreeState(%1)"},
+        {"选中", "_u9009_u4e2d", "", "ZQ_IsChecked(%1)"},
+        {"项目数 取项目数", "_u9879_u76ee_u6570", "", "ZQ_GetItemCount(%1)"},
+        {"确保可见", "_u786e_u4fdd_u53ef_u89c1", "", "ZQ_ListView_GetEnsureVisible(%1)"},
+        {"文本", "_u6587_u672c", "", "ZQ_GetText(%1)"},
+        {"标题", "_u6807_u9898", "", "ZQ_GetText(%1)"},
+        {"内容", "_u5185_u5bb9", "", "ZQ_GetText(%1)"},
+        {"左边", "_u5de6_u8fb9", "X x", "ZQ_GetX(%1)"},
+        {"顶边", "_u9876_u8fb9", "Y y", "ZQ_GetY(%1)"},
+        {"宽度", "_u5bbd_u5ea6", "", "ZQ_GetWidth(%1)"},
+        {"高度", "_u9ad8_u5ea6", "", "ZQ_GetHeight(%1)"},
+        {"可见", "_u53ef_u89c1", "", "ZQ_IsVisible(%1)"},
+        {"启用", "_u542f_u7528", "", "ZQ_IsEnabled(%1)"},
+        {"抗锯齿", "_u6297_u952f_u9f7f", "", "ZQ_DrawCanvas_GetAntialias(%1)"},
+        {"是否最大化", "_u662f_u5426_u6700_u5927_u5316", "", "(bool)IsZoomed(%1)"},
+        {"是否最小化", "_u662f_u5426_u6700_u5c0f_u5316", "", "(bool)IsIconic(%1)"},
+        {"是否全屏", "_u662f_u5426_u5168_u5c4f", "",
+         "(bool)(GetWindowLongW(%1, GWL_STYLE) == WS_POPUP && IsZoomed(%1))"},
+        {"是否置顶", "_u662f_u5426_u7f6e_u9876", "",
+         "(bool)(GetWindowLongW(%1, GWL_EXSTYLE) & WS_EX_TOPMOST)"},
+        {"是否可见", "_u662f_u5426_u53ef_u89c1", "", "(bool)IsWindowVisible(%1)"},
+        {"值 当前值", "_u503c", "", "ZQ_GetValue(%1)"},
+        {"选中项索引 选中索引", "_u9009_u4e2d_u9879_u7d22_u5f15 _u9009_u4e2d_u7d22_u5f15", "",
+         "ZQ_GetSelectedIndex(%1)"},
+        {"当前索引", "_u5f53_u524d_u7d22_u5f15", "", "ZQ_GetSelectedIndex(%1)"},
+        {"当前文本", "_u5f53_u524d_u6587_u672c", "",
+         "ZQ_GetComboOrListItemText(%1, ZQ_GetSelectedIndex(%1))"},
+        {"选中项 当前选中项", "_u9009_u4e2d_u9879 _u5f53_u524d_u9009", "",
+         "ZQ_GetSelectedIndex(%1)"},
+        {"行数", "_u884c_u6570", "", "ZQ_GetLineCount(%1)"},
+        {"最小值", "_u6700_u5c0f_u503c", "", "ZQ_GetMinValue(%1)"},
+        {"最大值", "_u6700_u5927_u503c", "", "ZQ_GetMaxValue(%1)"},
+        {"步长 步进值", "_u6b65_u957f _u6b65_u8fdb_u503c", "", "ZQ_GetStep(%1)"},
+    };
+    static const QVector<PropertyWord> table = [] {
+        const auto split = [](const char *text) {
+            return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        };
+        QVector<PropertyWord> words;
+        for (const Row &row : rows) {
+            PropertyWord word;
+            for (const QString &w : split(row.words))
+                word.words << nfkc(w);
+            word.escaped = split(row.escaped);
+            word.letters = split(row.letters);
+            word.text = QString::fromUtf8(row.text);
+            words << word;
+        }
+        return words;
+    }();
+    return table;
 }
 
 // The object expression is a window's or a control's handle variable.
@@ -76,13 +103,10 @@ bool isHandleLike(const QString &object)
 QString propertyWordText(const QString &trimmed, const QString &normalised,
                          const QString &sanitised, const QString &object)
 {
-    for (const PropertyWord &row : propertyWords) {
-        bool matches
-            = wordsOf(row.letters).contains(trimmed) || wordsOf(row.escaped).contains(sanitised);
-        for (const QString &word : wordsOf(row.words))
-            matches = matches || nfkc(word) == normalised;
-        if (matches)
-            return QString::fromUtf8(row.text).replace(QLatin1String("%1"), object);
+    for (const PropertyWord &row : propertyWords()) {
+        if (row.letters.contains(trimmed) || row.escaped.contains(sanitised)
+            || row.words.contains(normalised))
+            return QString(row.text).replace(QLatin1String("%1"), object);
     }
     return QString();
 }

@@ -5,6 +5,7 @@
 #include "methodcalls.h"
 #include "codegenerator.h"
 
+#include "componentnaming.h"
 #include "identifiers.h"
 #include "sourcetext.h"
 
@@ -151,17 +152,7 @@ MethodCall CodeGenerator::methodCallHead(const Parser::ASTNode *node,
     // A designer's default name that no table knows: the handle it would have.
     const QString form = nfkc(control.trimmed());
     for (const QString &kind : defaultNameKinds()) {
-        QString rest;
-        if (control.startsWith(kind))
-            rest = control.mid(kind.size());
-        else if (form.startsWith(nfkc(kind)))
-            rest = form.mid(nfkc(kind).size());
-        else
-            continue;
-        bool digits = !rest.isEmpty();
-        for (const QChar c : qAsConst(rest))
-            digits = digits && c.isDigit();
-        if (!digits)
+        if (ComponentNaming::numberAfterKindWord(control, form, kind).isEmpty())
             continue;
         call.object = controlHandleName(sanitizeIdentifier(control));
         usedHandleVariables.insert(call.object);

@@ -72,6 +72,12 @@ void TestCalls::calls_data()
             return call("点", {num("1"), num("2")});
         },
         u("ZQ_User__u70b9_t(1, 2)"));
+    addCallRow("a class's arguments are translated",
+               [] {
+                   return onLine(call("点", {call("也未知"), num("2")}), 2);
+               },
+               u("ZQ_User__u70b9_t(0, 2)"),
+               {u("未定义的命令或函数「也未知」。\n") + undefinedHint});
     addCallRow(
         "a library class constructed", [] { return call("HTTP类"); }, u("ZQ_HttpClass()"));
     addCallRow(

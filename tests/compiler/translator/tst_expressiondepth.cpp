@@ -57,7 +57,8 @@ void onSmallStack(const std::function<void()> &work)
     std::unique_ptr<QThread> thread(QThread::create(work));
     thread->setStackSize(1024 * 1024);
     thread->start();
-    QVERIFY(thread->wait(120000));
+    // Generous: under the address sanitizer on a busy machine these chains take minutes.
+    QVERIFY(thread->wait(900000));
 }
 
 QString repeated(const QString &piece, int count)

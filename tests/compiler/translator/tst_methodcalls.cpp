@@ -31,6 +31,8 @@ class TestMethodCalls : public QObject
 private slots:
     void heads_data();
     void heads();
+    void listControlsByName_data();
+    void listControlsByName();
     void entryShape();
     void genericForm_data();
     void genericForm();
@@ -78,6 +80,38 @@ void TestMethodCalls::heads()
     QCOMPARE(call.object, object);
     QCOMPARE(call.texts, texts);
     QCOMPARE(call.arguments.size(), texts.size());
+}
+
+void TestMethodCalls::listControlsByName_data()
+{
+    QTest::addColumn<QString>("object"); // the object's name
+    QTest::addColumn<QString>("window"); // the window whose handler is being written
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("recorded"); // the handle is among the referenced ones
+
+    // 列表框12 is on no window: the handle its default name would give, and it is referenced.
+    QTest::newRow("a default name")
+        << u("列表框12") << QString() << u("hwnd_u5217_u8868_u684612") << true;
+    QTest::newRow("a kind without a number")
+        << u("列表框A") << QString() << u("_u5217_u8868_u6846A") << false;
+    // 按钮1 names no control of the main window, but one of the window being handled.
+    QTest::newRow("the handled window's control")
+        << u("按钮1") << u("窗口1") << u("hwnd_u7a97_u53e31_u6309_u94ae1") << false;
+}
+
+void TestMethodCalls::listControlsByName()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, window);
+    QFETCH(QString, expected);
+    QFETCH(bool, recorded);
+    CodeGenerator translator;
+    setUp(translator);
+    translator.currentHandlerObject = window;
+    const Tree tree(call(member(id(object.toUtf8().constData()), "添加项目"), {id("x")}));
+    const MethodCall head = translator.methodCallOf(tree.get());
+    QCOMPARE(head.object, expected);
+    QCOMPARE(translator.usedHandleVariables.contains(expected), recorded);
 }
 
 void TestMethodCalls::entryShape()
