@@ -318,7 +318,7 @@ public:
     // === calls and member access ===
     // Calls of commands, user functions, classes and methods, and member accesses, with the
     // signature checks and their Chinese messages (calls.cpp, callarguments.cpp,
-    // specialforms.cpp, methodcalls.cpp, memberaccess.cpp).
+    // commandforms.cpp, methodcalls.cpp, memberaccess.cpp).
 
     // The C++ text of a call: a command or user function (name resolution, signature checks,
     // argument texts, the command forms), a class-name constructor call or a method call. An
@@ -456,7 +456,7 @@ private:
     // callarguments.cpp
     void checkCallSignature(const CallSite &site);
     void buildArgumentTexts(CallSite &site);
-    // specialforms.cpp: the window commands (their own argument texts), then number to text,
+    // commandforms.cpp: the window commands (their own argument texts), then number to text,
     // output and dialogs on the argument texts. False when the form does not complete the call.
     bool windowCommandForm(CallSite &site, QString *result);
     bool outputAndDialogForms(CallSite &site, QString *result);

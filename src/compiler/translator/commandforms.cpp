@@ -1,7 +1,7 @@
 // Commands with a form of their own: windows addressed by their Z++ name, number to text, output
 // and message boxes, text splitting and time stamps.
 
-#include "specialforms.h"
+#include "commandforms.h"
 #include "codegenerator.h"
 
 #include "identifiers.h"

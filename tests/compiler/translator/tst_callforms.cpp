@@ -2,7 +2,7 @@
 // message boxes, text splitting, time stamps.
 
 #include "callfixture.h"
-#include "specialforms.h"
+#include "commandforms.h"
 
 #include <QtTest>
 
