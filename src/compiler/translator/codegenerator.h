@@ -417,6 +417,28 @@ private:
     QString inferIdentifierType(const Parser::ASTNode *node);
     // The condition of a node that is not "&&" or "||" over two operands.
     QString translateConditionNode(const Parser::ASTNode *node);
+    // Where a 跳出 or 继续 can go: loops open around the statement being translated, and
+    // selections that are themselves outside every loop (such a selection is its 跳出's
+    // target, as users of switch statements expect; inside a loop 跳出 leaves the loop).
+    int openLoops = 0;
+    int openBreakSelections = 0;
+    bool selectionBreakSeen = false; // a 跳出 ended the innermost such selection
+    struct Nesting
+    {
+        explicit Nesting(int &count)
+            : count(count)
+        {
+            ++count;
+        }
+        ~Nesting() { --count; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+        int &count;
+    };
+    QString translateBreakOrContinue(const Parser::ASTNode *node, const QString &indent);
+    // The vector initialiser of an array literal of `depth` levels (at least 2): rows become
+    // vectors one level down, an element that is no literal a row of one element.
+    QString nestedArrayLiteral(const Parser::ASTNode *node, int depth);
     // Appends the too-deep message once (it may come from inference and translation alike).
     void reportExpressionTooDeep(const Parser::ASTNode *top);
 

@@ -118,6 +118,7 @@ QString CodeGenerator::translateWhile(const Parser::ASTNode *node, int level)
 {
     if (!node)
         return QString();
+    const Nesting loop(openLoops);
     const QString indent = indentSpaces(level);
     return indent + QStringLiteral("while (") + translateCondition(node->child(0))
         + QStringLiteral(") {\n") + translateStatementList(node->child(1), level + 1) + indent
@@ -128,6 +129,7 @@ QString CodeGenerator::translateLoop(const Parser::ASTNode *node, int level)
 {
     if (!node)
         return QString();
+    const Nesting loop(openLoops);
     const QString indent = indentSpaces(level);
     const QString inner = indentSpaces(level + 1);
     const QString close = indent + QStringLiteral("}\n");

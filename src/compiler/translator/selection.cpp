@@ -3,6 +3,7 @@
 #include "codegenerator.h"
 
 #include "identifiers.h"
+#include "semantictree.h"
 
 namespace {
 
@@ -18,6 +19,25 @@ QString elementList(CodeGenerator &translator, const Node *literal)
         + QLatin1Char('}');
 }
 
+// The C++ type of an array of `depth` levels of general values.
+QString vectorType(int depth)
+{
+    QString type = QStringLiteral("ZQ_Any");
+    for (int i = 0; i < depth; ++i)
+        type = QStringLiteral("std::vector<") + type + QLatin1Char('>');
+    return type;
+}
+
+// An element that is no literal, standing where a row of `depth` levels is due.
+QString oneElementRow(CodeGenerator &translator, const Node *element, int depth)
+{
+    if (depth <= 1)
+        return QStringLiteral("std::vector<ZQ_Any>{ZQ_Any(")
+            + translator.translateExpression(element) + QStringLiteral(")}");
+    return vectorType(depth) + QLatin1Char('{') + oneElementRow(translator, element, depth - 1)
+        + QLatin1Char('}');
+}
+
 } // namespace
 
 QString CodeGenerator::translateSwitchStatement(const Parser::ASTNode *node, int level)
@@ -25,9 +45,16 @@ QString CodeGenerator::translateSwitchStatement(const Parser::ASTNode *node, int
     if (!node || node->children.isEmpty())
         return QString();
     // Braces of its own keep the saved selector local, so selections can follow each other.
+    // Outside every loop the selection is the target of a 跳出 in its branches: it is then
+    // written as a do-while block that runs once, so that the break leaves the selection.
+    const bool breakTarget = openLoops == 0;
+    const bool outerBreakSeen = selectionBreakSeen;
+    selectionBreakSeen = false;
+    if (breakTarget)
+        ++openBreakSelections;
     const QString outer = indentSpaces(level);
     const QString indent = indentSpaces(level + 1);
-    QString text = outer + QStringLiteral("{\n") + indent + QStringLiteral("auto _switch_val = ")
+    QString text = indent + QStringLiteral("auto _switch_val = ")
         + translateExpression(node->child(0)) + QStringLiteral(";\n");
     bool first = true;
     bool hasDefault = false;
@@ -58,13 +85,21 @@ QString CodeGenerator::translateSwitchStatement(const Parser::ASTNode *node, int
             + defaultText;
     if (!first || hasDefault)
         text += indent + QStringLiteral("}\n");
-    return text + outer + QStringLiteral("}\n");
+    if (breakTarget)
+        --openBreakSelections;
+    const bool breaks = breakTarget && selectionBreakSeen;
+    selectionBreakSeen = outerBreakSeen;
+    if (breaks)
+        return outer + QStringLiteral("do {\n") + text + outer
+            + QStringLiteral("} while (false);\n");
+    return outer + QStringLiteral("{\n") + text + outer + QStringLiteral("}\n");
 }
 
 QString CodeGenerator::translateForEachLoop(const Parser::ASTNode *node, int level)
 {
     if (!node || node->children.isEmpty())
         return QString();
+    const Nesting loop(openLoops);
     const QString array = translateExpression(node->child(0));
     const QString indexVar
         = node->attributes.value(QStringLiteral("indexVar"), QStringLiteral("_idx"));
@@ -88,19 +123,30 @@ QString CodeGenerator::translateArrayLiteral(const Parser::ASTNode *node)
 {
     if (!node)
         return QStringLiteral("std::vector<ZQ_Any>{}");
-    bool nested = false;
-    for (const Node *child : node->children)
-        nested = nested || (child && child->type == Parser::NodeArrayLiteral);
-    if (!nested)
+    const int depth = Semantic::arrayLiteralDepth(node);
+    if (depth <= 1)
+        return elementList(*this, node);
+    // The runtime's arrays have three dimensions at most, and a general value holds no vector,
+    // so a deeper literal cannot become any C++ value.
+    if (depth > 3) {
+        const QString message = QStringLiteral("数组字面量的维度（%1）超过三维。").arg(depth);
+        errors.append(node->line >= 1 ? QStringLiteral("第 %1 行：").arg(node->line) + message
+                                      : message);
+    }
+    return nestedArrayLiteral(node, depth);
+}
+
+QString CodeGenerator::nestedArrayLiteral(const Parser::ASTNode *node, int depth)
+{
+    if (depth <= 1)
         return elementList(*this, node);
     QStringList rows;
     for (const Node *child : node->children) {
         if (child && child->type == Parser::NodeArrayLiteral)
-            rows << elementList(*this, child);
+            rows << nestedArrayLiteral(child, depth - 1);
         else
-            rows << QStringLiteral("std::vector<ZQ_Any>{ZQ_Any(") + translateExpression(child)
-                    + QStringLiteral(")}");
+            rows << oneElementRow(*this, child, depth - 1);
     }
-    return QStringLiteral("std::vector<std::vector<ZQ_Any>>{") + rows.join(QStringLiteral(", "))
+    return vectorType(depth) + QLatin1Char('{') + rows.join(QStringLiteral(", "))
         + QLatin1Char('}');
 }

@@ -60,9 +60,8 @@ QString CodeGenerator::translateStatement(const Parser::ASTNode *node, int level
         marked = true;
         break;
     case Parser::NodeBreak:
-        return indent + QStringLiteral("break;\n");
     case Parser::NodeContinue:
-        return indent + QStringLiteral("continue;\n");
+        return translateBreakOrContinue(node, indent);
     case Parser::NodeExpressionStatement:
         text = translateExpressionStatement(node, level);
         marked = true;
@@ -80,4 +79,21 @@ QString CodeGenerator::translateExpressionStatement(const Parser::ASTNode *node,
     if (!node || node->children.isEmpty())
         return QString();
     return indentSpaces(level) + translateExpression(node->child(0)) + QStringLiteral(";\n");
+}
+
+QString CodeGenerator::translateBreakOrContinue(const Parser::ASTNode *node, const QString &indent)
+{
+    const bool isBreak = node->type == Parser::NodeBreak;
+    if (openLoops > 0)
+        return indent + (isBreak ? QStringLiteral("break;\n") : QStringLiteral("continue;\n"));
+    if (isBreak && openBreakSelections > 0) {
+        selectionBreakSeen = true;
+        return indent + QStringLiteral("break;\n");
+    }
+    // Outside every loop the C++ statement would not compile; the user gets the reason instead.
+    const QString message = isBreak ? QStringLiteral("「跳出」只能用在循环或选择中。")
+                                    : QStringLiteral("「继续」只能用在循环中。");
+    errors.append(node->line >= 1 ? QStringLiteral("第 %1 行：").arg(node->line) + message
+                                  : message);
+    return QString();
 }

@@ -281,6 +281,72 @@ inline const QVector<Golden> &selectionGoldens()
     }
 )"),
          "std::wstring s; intptr_t y = 0;"},
+        {"outside every loop 跳出 ends the selection",
+         [] {
+             return nodeOf(Parser::NodeSwitch, QString(),
+                           {id("x"),
+                            caseOf(u("1"), "int",
+                                   block({setTo("y", "1", 40),
+                                          nodeOf(Parser::NodeBreak, QString(), {}, {}, 41),
+                                          setTo("y", "9", 42)})),
+                            caseOf(u("2"), "int", block({setTo("y", "2", 43)}))});
+         },
+         1, text(R"(
+    do {
+        auto _switch_val = x;
+        if (_switch_val == 1) {
+            y = 1; // ZQ_LINE:40
+            break;
+            y = 9; // ZQ_LINE:42
+        } else if (_switch_val == 2) {
+            y = 2; // ZQ_LINE:43
+        }
+    } while (false);
+)"),
+         "intptr_t x = 0, y = 0;"},
+        {"inside a loop 跳出 leaves the loop",
+         [] {
+             return nodeOf(
+                 Parser::NodeWhile, QString(),
+                 {id("c"),
+                  block({nodeOf(
+                      Parser::NodeSwitch, QString(),
+                      {id("x"), caseOf(u("1"), "int", block({nodeOf(Parser::NodeBreak)}))})})});
+         },
+         1, text(R"(
+    while (c) {
+        {
+            auto _switch_val = x;
+            if (_switch_val == 1) {
+                break;
+            }
+        }
+    }
+)"),
+         "bool c = true; intptr_t x = 0;"},
+        {"跳出 ends the innermost selection only",
+         [] {
+             Node *inner
+                 = nodeOf(Parser::NodeSwitch, QString(),
+                          {id("y"), caseOf(u("2"), "int", block({nodeOf(Parser::NodeBreak)}))});
+             return nodeOf(Parser::NodeSwitch, QString(),
+                           {id("x"), caseOf(u("1"), "int", block({inner, setTo("y", "3")}))});
+         },
+         1, text(R"(
+    {
+        auto _switch_val = x;
+        if (_switch_val == 1) {
+            do {
+                auto _switch_val = y;
+                if (_switch_val == 2) {
+                    break;
+                }
+            } while (false);
+            y = 3;
+        }
+    }
+)"),
+         "intptr_t x = 0, y = 0;"},
         {"for-each from index 0, body once",
          [] {
              return nodeOf(Parser::NodeForEach, QString(),
@@ -358,6 +424,16 @@ inline const QVector<Golden> &declarationGoldens()
          },
          1, text(R"(
     ZQ_Array2D t; // ZQ_LINE:5
+)"),
+         ""},
+        {"three-dimensional literal",
+         [] {
+             return decl("c", "ZQ_Array3D",
+                         array({array({array({num("1"), num("2")})}), array({num("3")})}), 9,
+                         attrs({{"dimensions", "3"}}));
+         },
+         1, text(R"(
+    ZQ_Array3D c = std::vector<std::vector<std::vector<ZQ_Any>>>{std::vector<std::vector<ZQ_Any>>{std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)}}, std::vector<std::vector<ZQ_Any>>{std::vector<ZQ_Any>{ZQ_Any(3)}}}; // ZQ_LINE:9
 )"),
          ""},
         {"empty dictionary",

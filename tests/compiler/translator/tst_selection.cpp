@@ -22,6 +22,7 @@ private slots:
     void emptyForms();
     void arrayLiterals_data();
     void arrayLiterals();
+    void fourLevelsAreRefused();
 };
 
 void TestSelection::emptyForms()
@@ -49,10 +50,14 @@ void TestSelection::arrayLiterals_data()
            })
         << u("std::vector<std::vector<ZQ_Any>>{std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)}, "
              "std::vector<ZQ_Any>{ZQ_Any(3)}}");
-    QTest::newRow("a third level is one general value")
-        << TreeBuilder([] { return array({array({array({num("1")})})}); })
-        << u("std::vector<std::vector<ZQ_Any>>{std::vector<ZQ_Any>{ZQ_Any(std::vector<ZQ_Any>{"
-             "ZQ_Any(1)})}}");
+    // A general value holds no vector: three levels are spelled out as the three-dimensional
+    // array, a number standing for a row becoming a row of one.
+    QTest::newRow("three levels")
+        << TreeBuilder([] {
+               return array({array({array({num("1")}), num("2")})});
+           })
+        << u("std::vector<std::vector<std::vector<ZQ_Any>>>{std::vector<std::vector<ZQ_Any>>{"
+             "std::vector<ZQ_Any>{ZQ_Any(1)}, std::vector<ZQ_Any>{ZQ_Any(2)}}}");
     QTest::newRow("a brace literal alike") << TreeBuilder([] {
         return array({num("1")}, {{QStringLiteral("braceLiteral"), QStringLiteral("true")}});
     }) << u("std::vector<ZQ_Any>{ZQ_Any(1)}");
@@ -65,6 +70,16 @@ void TestSelection::arrayLiterals()
     CodeGenerator translator;
     const Tree tree(build());
     QCOMPARE(translator.translateExpression(tree.get()), expected);
+    QCOMPARE(translator.errors, QStringList());
+}
+
+void TestSelection::fourLevelsAreRefused()
+{
+    CodeGenerator translator;
+    const Tree tree(
+        nodeOf(Parser::NodeArrayLiteral, QString(), {array({array({array({num("1")})})})}, {}, 6));
+    translator.translateExpression(tree.get());
+    QCOMPARE(translator.errors, QStringList {u("第 6 行：数组字面量的维度（4）超过三维。")});
 }
 
 QTEST_GUILESS_MAIN(TestSelection)

@@ -14,6 +14,8 @@ class TestStatements : public QObject
 private slots:
     void statements_data();
     void statements();
+    void breakAndContinueOutsideLoops_data();
+    void breakAndContinueOutsideLoops();
 };
 
 void TestStatements::statements_data()
@@ -41,12 +43,6 @@ void TestStatements::statements_data()
     QTest::newRow("return of an empty translation keeps its frame") << TreeBuilder([] {
         return nodeOf(Parser::NodeReturn, QString(), {nodeOf(Parser::NodeProgram)}, {}, 9);
     }) << 1 << u("    return ; // ZQ_LINE:9\n");
-    QTest::newRow("break never marked")
-        << TreeBuilder([] { return nodeOf(Parser::NodeBreak, QString(), {}, {}, 4); }) << 3
-        << u("            break;\n");
-    QTest::newRow("continue never marked")
-        << TreeBuilder([] { return nodeOf(Parser::NodeContinue, QString(), {}, {}, 4); }) << 1
-        << u("    continue;\n");
     QTest::newRow("expression statement")
         << TreeBuilder([] { return statement(assign(id("x"), num("1")), 12); }) << 1
         << u("    x = 1; // ZQ_LINE:12\n");
@@ -70,8 +66,8 @@ void TestStatements::statements_data()
     QTest::newRow("nested blocks are flattened, each statement marked") << TreeBuilder([] {
         return block({statement(assign(id("a"), num("1")), 2),
                       block({statement(assign(id("b"), num("2")), 3), block({})}),
-                      nodeOf(Parser::NodeBreak, QString(), {}, {}, 4)});
-    }) << 1 << u("    a = 1; // ZQ_LINE:2\n    b = 2; // ZQ_LINE:3\n    break;\n");
+                      nodeOf(Parser::NodeReturn)});
+    }) << 1 << u("    a = 1; // ZQ_LINE:2\n    b = 2; // ZQ_LINE:3\n    return;\n");
     QTest::newRow("if statement carries no marker of its own") << TreeBuilder([] {
         return nodeOf(Parser::NodeIf, QString(),
                       {id("c"), block({statement(assign(id("a"), num("1")), 6)})}, {}, 5);
@@ -86,6 +82,52 @@ void TestStatements::statements()
     CodeGenerator translator;
     const Tree tree(build());
     QCOMPARE(translator.translateStatement(tree.get(), level), expected);
+}
+
+// Outside every loop (and, for 跳出, every selection) the C++ would not compile: nothing is
+// written and the user is told why, with the line when there is one.
+void TestStatements::breakAndContinueOutsideLoops_data()
+{
+    QTest::addColumn<TreeBuilder>("build");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("errors");
+
+    QTest::newRow("break") << TreeBuilder([] {
+        return nodeOf(Parser::NodeBreak, QString(), {}, {}, 4);
+    }) << QString() << QStringList {u("第 4 行：「跳出」只能用在循环或选择中。")};
+    QTest::newRow("continue without line")
+        << TreeBuilder([] { return nodeOf(Parser::NodeContinue); }) << QString()
+        << QStringList {u("「继续」只能用在循环中。")};
+    QTest::newRow("continue in a selection outside loops")
+        << TreeBuilder([] {
+               return nodeOf(Parser::NodeSwitch, QString(),
+                             {id("x"),
+                              nodeOf(Parser::NodeCase, u("1"),
+                                     {block({nodeOf(Parser::NodeContinue, QString(), {}, {}, 8)})},
+                                     {{u("literalType"), u("int")}})});
+           })
+        << u("{\n    auto _switch_val = x;\n    if (_switch_val == 1) {\n    }\n}\n")
+        << QStringList {u("第 8 行：「继续」只能用在循环中。")};
+    QTest::newRow("both inside a loop") << TreeBuilder([] {
+        return nodeOf(Parser::NodeWhile, QString(),
+                      {id("c"), block({nodeOf(Parser::NodeContinue), nodeOf(Parser::NodeBreak)})});
+    }) << u("while (c) {\n    continue;\n    break;\n}\n")
+                                        << QStringList();
+    QTest::newRow("a loop ended before does not count") << TreeBuilder([] {
+        return block({nodeOf(Parser::NodeWhile, QString(), {id("c"), block({})}),
+                      nodeOf(Parser::NodeBreak, QString(), {}, {}, 3)});
+    }) << u("while (c) {\n}\n") << QStringList {u("第 3 行：「跳出」只能用在循环或选择中。")};
+}
+
+void TestStatements::breakAndContinueOutsideLoops()
+{
+    QFETCH(TreeBuilder, build);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, errors);
+    CodeGenerator translator;
+    const Tree tree(build());
+    QCOMPARE(translator.translateStatement(tree.get(), 0), expected);
+    QCOMPARE(translator.errors, errors);
 }
 
 QTEST_GUILESS_MAIN(TestStatements)
