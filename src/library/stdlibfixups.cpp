@@ -126,9 +126,11 @@ QString cppFunctionHeadPrefix()
 {
     // A statement word is no return type ("return ZQ_f(a);" calls, it declares nothing), nor is
     // the colon that continues a conditional on the next line; "explicit" makes a constructor.
-    return QStringLiteral("(?:^|[\\n\\r])\\s*(?:inline\\s+|static\\s+|extern\\s+|virtual\\s+)?"
-                          "(?:(?!(?:return|else|case|goto|throw|delete|new|co_return|explicit|:)\\s)"
-                          "[\\w:<>~\\*&]+\\s+)+");
+    // A pointer or reference mark may stand against the name ("const char *ZQ_f(").
+    return QStringLiteral(
+        "(?:^|[\\n\\r])\\s*(?:inline\\s+|static\\s+|extern\\s+|virtual\\s+)?"
+        "(?:(?!(?:return|else|case|goto|throw|delete|new|co_return|explicit|:)\\s)"
+        "[\\w:<>~\\*&]+\\s+)+[\\*&]*");
 }
 
 namespace {

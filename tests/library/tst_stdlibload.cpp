@@ -97,8 +97,8 @@ void TestStdlibLoad::builtinModules()
     QStringList links = loader.linkLibrariesExcept({});
     links.sort();
     QCOMPARE(links,
-             (QStringList {"bcrypt", "crypt32", "gdiplus", "pdh", "powrprof", "psapi", "version",
-                           "winmm", "wintrust"}));
+             (QStringList {"bcrypt", "crypt32", "gdi32", "gdiplus", "pdh", "powrprof", "psapi",
+                           "shell32", "user32", "version", "winmm", "wintrust"}));
 
     // The telling records of the shipped modules.
     const StdlibCommandInfo http = loader.commandInfo(QStringLiteral("HTTP类"));

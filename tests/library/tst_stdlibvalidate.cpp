@@ -33,8 +33,12 @@ void TestStdlibValidate::signatures_data()
     QTest::newRow("function-object parameter is one")
         << "void ZQ_Run(std::function<void(int, int)> cb, std::map<int, int> m = {1, 2}) {}"
         << QStringList {"ZQ_Run|1|2"};
-    QTest::newRow("static and pointer return") << "static const char *ZQ_Name(int i);\n"
-                                               << QStringList {};
+    QTest::newRow("pointer and reference marks against the name")
+        << "static const char *ZQ_Name(int i);\nconst std::wstring &ZQ_Ref(int a, int b = 1) {}\n"
+           "HMENU **ZQ_Menus();\n"
+        << QStringList {"ZQ_Name|1|1", "ZQ_Ref|1|2", "ZQ_Menus|0|0"};
+    QTest::newRow("a product at a line start is no signature") << "    total = a *ZQ_Scale(2);\n"
+                                                               << QStringList {};
     QTest::newRow("static and spaced pointer return") << "static const char * ZQ_Name(int i);\n"
                                                       << QStringList {"ZQ_Name|1|1"};
     QTest::newRow("calls are not signatures") << "  return ZQ_Fmt(a, 1) + x;\n" << QStringList {};
