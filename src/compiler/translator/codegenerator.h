@@ -38,8 +38,9 @@ struct MethodCall;
 struct StdlibCommandInfo;
 struct StdlibRegistry;
 namespace Win32Emitter {
+struct ControlFrame;
 struct EmitRun;
-}
+} // namespace Win32Emitter
 
 // One parameter of a user function in `CodeGenerator::userFunctionParams`.
 struct UserFunctionParam
@@ -144,6 +145,20 @@ public:
     // "// Event handler declarations": the main window's eighteen, then those of each
     // main-window control's kind (handlerdeclarations.cpp).
     void emitHandlerDeclarations(QTextStream &out, const Win32Emitter::EmitRun &run) const;
+
+    // --- Win32 program emitter: event stubs and the button and text-box kind blocks ---
+
+    // "// Event handler implementations": the handler definitions, the main window's events and
+    // the secondary windows' creation events with ZQ_CallWindowCreateEvent, then the event
+    // stubs of the main window's and the other windows' controls (eventstubs.cpp,
+    // windowevents.cpp).
+    void emitEventHandlers(QTextStream &out, const Win32Emitter::EmitRun &run) const;
+    // The creation statements of a button (buttons.cpp) and of a single- or multi-line text box
+    // (textboxes.cpp) in the frame's context; the common per-control block is the frame's.
+    void emitButton(QTextStream &out, const ZQ::DesignComponent &component,
+                    const Win32Emitter::ControlFrame &frame) const;
+    void emitTextBox(QTextStream &out, const ZQ::DesignComponent &component,
+                     const Win32Emitter::ControlFrame &frame) const;
 
     // === assignments, user functions, user classes and user code ===
 
