@@ -1,0 +1,462 @@
+// Appearance (section 36): colours, fonts, tooltips, alignment, password mode and the ZQWin
+// skin's owner-drawn check controls, on real controls. The parent window answers the colour
+// messages from the colour maps as the main window procedure does. Started with "show" the
+// driver keeps a window with two STATICs, the first coloured, open for the test's inspector.
+#define ZQT_OWN_MAIN
+
+static void ZQT_Begin();
+static void ZQT_End();
+
+#include "zq_driver_windows.h"
+
+static int g_zqtClicks = 0;
+static int g_zqtClickId = 0;
+
+static LRESULT CALLBACK ZQT_ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN: {
+        HWND control = reinterpret_cast<HWND>(lParam);
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        std::map<HWND, COLORREF>::const_iterator fg = g_controlTextColors.find(control);
+        if (fg != g_controlTextColors.end())
+            SetTextColor(dc, fg->second);
+        std::map<HWND, HBRUSH>::const_iterator brush = g_windowBgBrushes.find(control);
+        if (brush != g_windowBgBrushes.end()) {
+            SetBkColor(dc, g_controlBgColors[control]);
+            return reinterpret_cast<LRESULT>(brush->second);
+        }
+        break;
+    }
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == g_zqtClickId)
+            ++g_zqtClicks;
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+static HWND ZQT_Control(const wchar_t *className, const wchar_t *text, DWORD style, int x, int y,
+                        int w, int h, HWND parent, int id = 0)
+{
+    return CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                           reinterpret_cast<HMENU>(static_cast<intptr_t>(id)),
+                           GetModuleHandleW(NULL), NULL);
+}
+
+static HWND ZQT_Parent(const wchar_t *title)
+{
+    return ZQT_Window(L"ZQT_Parent", ZQT_ParentProc, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30,
+                      30, 420, 320, NULL);
+}
+
+static int ZQT_FontHeight(HWND hwnd)
+{
+    LOGFONTW lf = {};
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    return font && GetObjectW(font, sizeof(lf), &lf) ? lf.lfHeight : 0;
+}
+
+static int ZQT_State(HWND button)
+{
+    return static_cast<int>(reinterpret_cast<intptr_t>(GetPropW(button, L"ZQ_ZqwinCheckState")));
+}
+
+static HWND ZQT_OdCheck(HWND parent, int kind, const wchar_t *group, int id)
+{
+    HWND button
+        = ZQT_Control(L"BUTTON", L"od", BS_OWNERDRAW, 10, 10 + id % 10 * 22, 120, 20, parent, id);
+    SetPropW(button, L"ZQ_ZqwinOdKind", reinterpret_cast<HANDLE>(static_cast<intptr_t>(kind)));
+    if (group)
+        SetPropW(button, L"ZQ_ZqwinRadioGroup", const_cast<wchar_t *>(group));
+    ZQ_ZqwinAttachOdSubclass(button);
+    return button;
+}
+
+static void ZQT_Click(HWND button)
+{
+    SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+}
+
+// One custom-draw notification of a list view row.
+static std::wstring ZQT_ListRowDraw(HWND list, DWORD stage, int row)
+{
+    NMLVCUSTOMDRAW cd = {};
+    cd.nmcd.hdr.hwndFrom = list;
+    cd.nmcd.hdr.code = NM_CUSTOMDRAW;
+    cd.nmcd.dwDrawStage = stage;
+    cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(row);
+    const LRESULT result = ZQ_ZqwinListViewNmCustomDraw(reinterpret_cast<LPARAM>(&cd));
+    return std::to_wstring(static_cast<long long>(result)) + L" " + ZQT_Hex(cd.clrTextBk) + L" "
+        + ZQT_Hex(cd.clrText);
+}
+
+// Draws an owner-drawn button of size 160 x 60 into a bitmap first filled with white; the
+// colour of one pixel afterwards, or "not drawn".
+template<typename Draw> static std::wstring ZQT_DrawnPixel(HWND button, Draw draw, int x, int y)
+{
+    HDC screen = GetDC(NULL);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 160, 60);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all = {0, 0, 160, 60};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DRAWITEMSTRUCT dis = {};
+    dis.CtlType = ODT_BUTTON;
+    dis.hwndItem = button;
+    dis.hDC = dc;
+    dis.rcItem = all;
+    const bool drawn = draw(&dis);
+    const COLORREF pixel = GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(NULL, screen);
+    return drawn ? ZQT_Hex(pixel) : std::wstring(L"not drawn");
+}
+
+static void ZQT_Colours(HWND parent)
+{
+    struct
+    {
+        const char *name;
+        const wchar_t *text;
+        COLORREF expected;
+    } texts[] = {
+        {"colour #F00 is red", L"#F00", RGB(255, 0, 0)},
+        {"colour FF0000 is red", L"FF0000", RGB(255, 0, 0)},
+        {"colour 255 is red", L"255", RGB(255, 0, 0)},
+        {"colour #12345 is black", L"#12345", 0},
+        {"colour with blanks", L"  #00ff00 ", RGB(0, 255, 0)},
+        {"colour #abc", L"#abc", RGB(0xaa, 0xbb, 0xcc)},
+        {"colour 0x10 is hexadecimal", L"0x10", 16},
+        {"colour 010 is octal", L"010", 8},
+        {"colour #GG0000 is black", L"#GG0000", 0},
+        {"empty colour is black", L"", 0},
+    };
+    HWND probe = ZQT_Control(L"STATIC", L"probe", SS_LEFT, 200, 200, 50, 20, parent);
+    for (const auto &row : texts) {
+        ZQ_SetBgColor(probe, row.text);
+        ZQT_CHECK(row.name, ZQT_Hex(g_controlBgColors[probe]), ZQT_Hex(row.expected));
+    }
+    ZQT_CHECK("ParseColorStr", ZQT_Hex(ZQ_ParseColorStr(L"#102030")), L"#102030");
+
+    // One STATIC's colour stays its own: the class brush is not touched.
+    HWND first = ZQT_Control(L"STATIC", L"first", SS_LEFT, 10, 10, 100, 30, parent);
+    HWND second = ZQT_Control(L"STATIC", L"second", SS_LEFT, 10, 50, 100, 30, parent);
+    const LONG_PTR classBrush = GetClassLongPtrW(second, GCLP_HBRBACKGROUND);
+    ZQT_CHECK("SetBgColor returns the colour",
+              ZQ_SetBgColor(first, static_cast<int>(RGB(255, 0, 0))),
+              static_cast<int>(RGB(255, 0, 0)));
+    HBRUSH firstBrush = g_windowBgBrushes[first];
+    ZQT_CHECK("STATIC class brush unchanged",
+              GetClassLongPtrW(second, GCLP_HBRBACKGROUND) == classBrush, true);
+    ZQT_CHECK("no colour recorded for the second STATIC", g_controlBgColors.count(second), 0u);
+    ZQ_SetBgColor(first, L"#0000ff");
+    ZQT_CHECK("the replaced brush is deleted", GetObjectType(firstBrush), 0ul);
+    ZQT_CHECK("GetBgColor reads the colour set at run time", ZQT_Hex(ZQ_GetBgColor(first)),
+              L"#0000ff");
+    ZQT_CHECK("GetBgColor of an uncoloured STATIC", ZQ_GetBgColor(second), 0);
+    const intptr_t gone = 0x7FFF0;
+    ZQT_CHECK("integer form of no window returns the colour", ZQ_SetBgColor(gone, 77), 77);
+    ZQT_CHECK("integer text form of no window returns 0", ZQ_SetBgColor(gone, L"#ffffff"), 0);
+    ZQ_SetTextColor(reinterpret_cast<intptr_t>(first), L"#00ff00");
+    ZQT_CHECK("text colour recorded", ZQT_Hex(g_controlTextColors[first]), L"#00ff00");
+    ZQT_CHECK("GetTextColor", ZQT_Hex(ZQ_GetTextColor(first)), L"#00ff00");
+
+    // Own classes keep the colour in their properties.
+    HWND label
+        = ZQT_Window(L"ZQ_OwnerDrawLabel", NULL, L"l", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent);
+    ZQ_SetBgColor(label, L"#112233");
+    ZQT_CHECK("label: colour in its properties",
+              GetPropW(label, L"ZQ_HasBgColor") != NULL
+                  && ZQT_Hex(static_cast<COLORREF>(
+                         reinterpret_cast<intptr_t>(GetPropW(label, L"ZQ_BgColor"))))
+                      == L"#112233",
+              true);
+    ZQT_CHECK("label: no brush", g_windowBgBrushes.count(label), 0u);
+    HWND canvas
+        = ZQT_Window(L"ZQ_DrawCanvas", NULL, L"c", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent);
+    ZQT_CHECK("canvas without colour is white", ZQT_Hex(ZQ_GetBgColor(canvas)), L"#ffffff");
+    ZQ_SetBgColor(canvas, L"#445566");
+    ZQT_CHECK("canvas colour", ZQT_Hex(ZQ_GetBgColor(canvas)), L"#445566");
+    ZQT_CHECK("canvas: nothing else changes",
+              g_controlBgColors.count(canvas) + g_windowBgBrushes.count(canvas), 0u);
+    ZQ_DrawCanvas_SetAntialias(canvas, true);
+    ZQT_CHECK("canvas antialias", ZQ_DrawCanvas_GetAntialias(canvas), true);
+    ZQ_DrawCanvas_SetAntialias(first, true);
+    ZQT_CHECK("antialias only for canvases", ZQ_DrawCanvas_GetAntialias(first), false);
+
+    // Buttons.
+    HWND push = ZQT_Control(L"BUTTON", L"ok", BS_PUSHBUTTON, 200, 10, 80, 25, parent);
+    ZQ_SetBgColor(push, L"#808000");
+    ZQT_CHECK("a coloured push button is owner-drawn",
+              static_cast<int>(GetWindowLongPtrW(push, GWL_STYLE) & BS_TYPEMASK),
+              static_cast<int>(BS_OWNERDRAW));
+    const wchar_t *saved = static_cast<const wchar_t *>(GetPropW(push, L"ZQ_ButtonText"));
+    ZQT_CHECK("its text is kept", saved ? saved : L"(none)", L"ok");
+    HWND check = ZQT_Control(L"BUTTON", L"c", BS_AUTOCHECKBOX, 200, 40, 80, 25, parent);
+    ZQ_SetTextColor(check, L"#ff0000");
+    ZQT_CHECK("a coloured check box stays one",
+              static_cast<int>(GetWindowLongPtrW(check, GWL_STYLE) & BS_TYPEMASK),
+              static_cast<int>(BS_AUTOCHECKBOX));
+}
+
+static void ZQT_Fonts(HWND parent)
+{
+    HWND label = ZQT_Control(L"STATIC", L"font", SS_LEFT, 10, 100, 100, 30, parent);
+    ZQT_CHECK("no font: size 9", ZQ_GetFontSize(label), 9);
+    ZQT_CHECK("no font: face", ZQ_GetFontName(label), L"\u5b8b\u4f53");
+    ZQT_CHECK("no font: not bold", ZQ_IsFontBold(label), false);
+    HDC dc = GetDC(label);
+    ZQT_VALUE("pixels per inch", GetDeviceCaps(dc, LOGPIXELSY));
+    ReleaseDC(label, dc);
+    ZQ_SetFontSize(label, 12);
+    ZQT_CHECK("12 points at 96 DPI: height -16", ZQT_FontHeight(label), -16);
+    ZQT_CHECK("reads back 12", ZQ_GetFontSize(label), 12);
+    HFONT first = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
+    ZQ_SetFontName(label, L"Arial");
+    ZQT_CHECK("face set", ZQ_GetFontName(label), L"Arial");
+    ZQT_CHECK("size kept with the face", ZQ_GetFontSize(label), 12);
+    ZQT_CHECK("the replaced font is deleted", GetObjectType(first), 0ul);
+    ZQ_SetFontBold(label, true);
+    ZQ_SetFontItalic(label, true);
+    ZQT_CHECK("bold and italic", ZQ_IsFontBold(label) && ZQ_IsFontItalic(label), true);
+    ZQ_SetFontBold(label, false);
+    ZQT_CHECK("bold off keeps italic", !ZQ_IsFontBold(label) && ZQ_IsFontItalic(label), true);
+    ZQ_SetFontName(label, std::wstring(40, L'F'));
+    ZQT_CHECK("face cut to 31 characters", ZQ_GetFontName(label).size(), 31u);
+}
+
+static void ZQT_TextStyles(HWND parent)
+{
+    HWND edit = ZQT_Control(L"EDIT", L"abc", ES_AUTOHSCROLL, 10, 140, 120, 22, parent);
+    ZQ_SetTextAlign(edit, L"\u5c45\u4e2d");
+    ZQT_CHECK("centred", static_cast<int>(GetWindowLongPtrW(edit, GWL_STYLE) & 3), ES_CENTER);
+    ZQ_SetTextAlign(edit, L"right");
+    ZQT_CHECK("right", static_cast<int>(GetWindowLongPtrW(edit, GWL_STYLE) & 3), ES_RIGHT);
+    ZQ_SetTextAlign(edit, L"sideways");
+    ZQT_CHECK("unknown text changes nothing",
+              static_cast<int>(GetWindowLongPtrW(edit, GWL_STYLE) & 3), ES_RIGHT);
+    ZQ_SetTextAlign(edit, 7);
+    ZQT_CHECK("unknown number: left", static_cast<int>(GetWindowLongPtrW(edit, GWL_STYLE) & 3), 0);
+    ZQ_SetWordWrap(edit, false);
+    ZQT_CHECK("no wrap: horizontal scroll bar style",
+              (GetWindowLongPtrW(edit, GWL_STYLE) & WS_HSCROLL) != 0, true);
+    ZQ_SetWordWrap(edit, true);
+    ZQT_CHECK("wrap: no horizontal scroll bar style",
+              (GetWindowLongPtrW(edit, GWL_STYLE) & WS_HSCROLL) != 0, false);
+
+    ZQ_SetPasswordMode(edit, true);
+    ZQT_CHECK("password on", ZQ_GetPasswordMode(edit) && ZQ_GetPasswordChar(edit) == L"*", true);
+    ZQ_SetPasswordChar(edit, L"\u2022");
+    ZQT_CHECK("bullet as password character", ZQ_GetPasswordChar(edit), L"\u2022");
+    ZQ_SetPasswordChar(edit, L"");
+    ZQT_CHECK("empty character: none, the style stays",
+              ZQ_GetPasswordChar(edit) == L"" && ZQ_GetPasswordMode(edit), true);
+    ZQ_SetPasswordMode(edit, false);
+    ZQT_CHECK("password off", ZQ_GetPasswordMode(edit), false);
+    HWND plain = ZQT_Control(L"EDIT", L"", 0, 10, 170, 120, 22, parent);
+    ZQ_SetPasswordChar(plain, L"#x");
+    ZQT_CHECK("a character switches password on",
+              ZQ_GetPasswordMode(plain) && ZQ_GetPasswordChar(plain) == L"#", true);
+    ZQ_SetReadOnly(plain, true);
+    ZQT_CHECK("read-only", (GetWindowLongPtrW(plain, GWL_STYLE) & ES_READONLY) != 0, true);
+
+    HWND label = ZQT_Control(L"STATIC", L"Auto size", SS_LEFT, 150, 140, 200, 80, parent);
+    ZQ_SetAutoSize(label, false);
+    ZQT_CHECK("auto size off changes nothing", ZQ_GetWidth(label), 200);
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    SIZE extent = {0, 0};
+    GetTextExtentPoint32W(dc, L"Auto size", 9, &extent);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    ZQ_SetAutoSize(label, true);
+    ZQT_CHECK("auto size: text size + 4 by + 2",
+              std::to_wstring(ZQ_GetWidth(label)) + L"x" + std::to_wstring(ZQ_GetHeight(label)),
+              std::to_wstring(extent.cx + 4) + L"x" + std::to_wstring(extent.cy + 2));
+    ZQT_CHECK("auto size keeps the place", ZQ_GetX(label) * 1000 + ZQ_GetY(label), 150140);
+
+    HWND tipped = ZQT_Control(L"BUTTON", L"t", BS_PUSHBUTTON, 300, 200, 40, 20, parent);
+    ZQ_SetTooltip(tipped, L"tip one");
+    ZQT_CHECK("tooltip stored", ZQ_GetTooltip(tipped), L"tip one");
+    ZQT_CHECK("one tool", static_cast<int>(SendMessageW(g_zqTooltip, TTM_GETTOOLCOUNT, 0, 0)), 1);
+    ZQ_SetTooltip(tipped, L"");
+    ZQT_CHECK("empty text removes the tip",
+              ZQ_GetTooltip(tipped) == L""
+                  && SendMessageW(g_zqTooltip, TTM_GETTOOLCOUNT, 0, 0) == 0,
+              true);
+    ZQ_SetTooltip(tipped, L"tip two");
+    wchar_t shown[80] = {0};
+    TOOLINFOW tool = ZQ_ToolFor(tipped);
+    tool.lpszText = shown;
+    SendMessageW(g_zqTooltip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&tool));
+    ZQT_CHECK("set again: the new text", std::wstring(shown), L"tip two");
+    HWND other = ZQT_Control(L"STATIC", L"o", 0, 300, 230, 40, 20, parent);
+    const HWND control = g_zqTooltip;
+    ZQ_SetTooltip(other, L"tip three");
+    ZQT_CHECK("one tooltip control for the process",
+              g_zqTooltip == control && SendMessageW(g_zqTooltip, TTM_GETTOOLCOUNT, 0, 0) == 2,
+              true);
+
+    std::wstring bmp = ZQT_WriteBmp(L"zqt_icon.bmp", 8, 8, [](int, int) { return 0x00FF00u; });
+    HWND iconButton = ZQT_Control(L"BUTTON", L"i", BS_PUSHBUTTON, 300, 260, 40, 30, parent);
+    ZQ_SetControlIcon(reinterpret_cast<intptr_t>(iconButton), bmp);
+    ZQT_CHECK("button icon: owner-drawn with an image",
+              (GetWindowLongPtrW(iconButton, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW
+                  && g_buttonImages.count(iconButton) == 1,
+              true);
+    ZQ_SetControlIcon(iconButton, L"");
+    ZQT_CHECK("empty path removes the image", g_buttonImages.count(iconButton), 0u);
+}
+
+static void ZQT_Skin(HWND parent)
+{
+    g_zqwinSelfDrawActive = true;
+    HWND other = ZQT_Parent(L"other parent");
+    HWND r1 = ZQT_OdCheck(parent, 3, L"a", 201);
+    HWND r2 = ZQT_OdCheck(parent, 3, L"a", 202);
+    HWND r3 = ZQT_OdCheck(parent, 3, L"b", 203);
+    HWND r4 = ZQT_OdCheck(other, 3, L"a", 204);
+    HWND r5 = ZQT_OdCheck(parent, 3, NULL, 205);
+    ZQ_ZqwinOdWriteCheckState(r1, 1);
+    ZQ_ZqwinOdWriteCheckState(r3, 1);
+    ZQ_ZqwinOdWriteCheckState(r4, 1);
+    ZQ_ZqwinOdWriteCheckState(r5, 1);
+    ZQT_Click(r2);
+    ZQT_CHECK("radio: own group under the same parent only",
+              std::to_wstring(ZQT_State(r1)) + std::to_wstring(ZQT_State(r2))
+                  + std::to_wstring(ZQT_State(r3)) + std::to_wstring(ZQT_State(r4))
+                  + std::to_wstring(ZQT_State(r5)),
+              L"01111");
+
+    HWND tri = ZQT_OdCheck(parent, 2, NULL, 206);
+    g_zqtClickId = 206;
+    std::wstring states;
+    std::wstring clicks;
+    for (int i = 0; i < 3; ++i) {
+        ZQT_Click(tri);
+        states += std::to_wstring(ZQT_State(tri));
+        clicks += std::to_wstring(g_zqtClicks);
+    }
+    ZQT_CHECK("three-state cycle", states, L"120");
+    ZQT_CHECK("one notification per click", clicks, L"123");
+    HWND box = ZQT_OdCheck(parent, 1, NULL, 207);
+    SendMessageW(box, WM_KEYDOWN, VK_SPACE, 0);
+    ZQT_CHECK("space checks", ZQT_State(box), 1);
+    SendMessageW(box, WM_KEYDOWN, VK_SPACE, 1 << 30);
+    ZQT_CHECK("an auto-repeated space does nothing", ZQT_State(box), 1);
+    ZQT_Click(box);
+    ZQT_CHECK("a click unchecks", ZQT_State(box), 0);
+    ZQ_SetCheckState(box, 1);
+    ZQT_CHECK("the geometry runtime reads the same state", ZQ_IsChecked(box), true);
+
+    // Drawing.
+    const auto drawCheck
+        = [](const DRAWITEMSTRUCT *d) { return ZQ_ZqwinDrawOwnerDrawCheckOrRadio(d); };
+    ZQT_CHECK("check control drawn on the client colour", ZQT_DrawnPixel(tri, drawCheck, 150, 1),
+              L"#202020");
+    HWND group = ZQT_Control(L"BUTTON", L"", BS_OWNERDRAW | BS_GROUPBOX, 10, 200, 160, 60, parent);
+    const auto drawGroup = [](const DRAWITEMSTRUCT *d) { return ZQ_ZqwinDrawOwnerDrawGroupBox(d); };
+    ZQT_CHECK("group box: left side in the border colour", ZQT_DrawnPixel(group, drawGroup, 2, 50),
+              L"#505058");
+    ZQT_CHECK("group box: area not filled", ZQT_DrawnPixel(group, drawGroup, 80, 40), L"#ffffff");
+    ZQT_CHECK("a push button is no group box", ZQT_DrawnPixel(tri, drawGroup, 2, 50), L"not drawn");
+    g_zqwinSelfDrawActive = false;
+    ZQT_CHECK("no check drawing outside the skin", ZQT_DrawnPixel(tri, drawCheck, 150, 1),
+              L"not drawn");
+    g_zqwinSelfDrawActive = true;
+
+    // List view rows.
+    HWND list = ZQT_Control(WC_LISTVIEWW, L"", LVS_REPORT, 180, 10, 200, 100, parent);
+    LVCOLUMNW column = {};
+    column.mask = LVCF_WIDTH;
+    column.cx = 100;
+    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    LVITEMW item = {};
+    item.mask = LVIF_TEXT;
+    item.pszText = const_cast<wchar_t *>(L"row");
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    item.iItem = 1;
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    ListView_SetItemState(list, 1, LVIS_SELECTED, LVIS_SELECTED);
+    ZQT_CHECK("list pre-paint asks for items", ZQT_ListRowDraw(list, CDDS_PREPAINT, 0).substr(0, 2),
+              L"32");
+    ZQT_CHECK("list row in the skin's colours", ZQT_ListRowDraw(list, CDDS_ITEMPREPAINT, 0),
+              L"32 #202020 #bebec3");
+    ZQT_CHECK("selected row", ZQT_ListRowDraw(list, CDDS_ITEMPREPAINT, 1), L"32 #007acc #ffffff");
+    ZQ_SetBgColor(list, L"#101010");
+    ZQT_CHECK("sub-item of a coloured list",
+              ZQT_ListRowDraw(list, CDDS_ITEMPREPAINT | CDDS_SUBITEM, 0), L"2 #101010 #bebec3");
+    ZQT_CHECK("header colour follows the list", ZQT_Hex(ZQ_ZqwinLvHdrBgOf(list)), L"#101010");
+    SetPropW(list, L"ZQ_LvHdrBg", reinterpret_cast<HANDLE>(static_cast<intptr_t>(RGB(1, 2, 3))));
+    ZQT_CHECK("header colour property first", ZQT_Hex(ZQ_ZqwinLvHdrBgOf(list)), L"#010203");
+    ZQT_CHECK("header text colour default", ZQT_Hex(ZQ_ZqwinLvHdrFgOf(list)), L"#d2d2d7");
+    NMHDR foreign = {parent, 0, static_cast<UINT>(NM_CUSTOMDRAW)};
+    ZQT_CHECK("another sender", ZQ_ZqwinListViewNmCustomDraw(reinterpret_cast<LPARAM>(&foreign)),
+              -1);
+    g_zqwinSelfDrawActive = false;
+    ZQT_CHECK("outside the skin", ZQT_ListRowDraw(list, CDDS_PREPAINT, 0).substr(0, 2), L"-1");
+
+    // Caption buttons of the main window, 46 pixels wide at 96 DPI, caption 40 high.
+    g_zqwinSelfDrawActive = true;
+    g_hWndMain = parent;
+    RECT client;
+    GetClientRect(parent, &client);
+    const int right = client.right;
+    struct
+    {
+        const char *name;
+        int x, y, hot;
+    } points[] = {
+        {"caption: last button", right - 1, 5, 3},
+        {"caption: middle button", right - 47, 5, 2},
+        {"caption: first button", right - 3 * 46, 39, 1},
+        {"caption: left of the buttons", right - 3 * 46 - 1, 5, 0},
+        {"below the caption", right - 1, 40, 0},
+    };
+    for (const auto &p : points) {
+        ZQ_ZqwinUpdateCaptionHot(parent, p.x, p.y, false);
+        ZQT_CHECK(p.name, g_zqwinCaptionHot, p.hot);
+    }
+    ZQ_ZqwinUpdateCaptionHot(other, right - 1, 5, false);
+    ZQT_CHECK("another window does not track", g_zqwinCaptionHot, 0);
+    g_zqwinSelfDrawActive = false;
+    g_hWndMain = NULL;
+    DestroyWindow(other);
+}
+
+// Two STATICs, the first red, for the inspector.
+static void ZQT_Show()
+{
+    HWND parent = ZQT_Parent(L"zqt appearance");
+    HWND first = ZQT_Control(L"STATIC", L"", SS_LEFT, 10, 10, 100, 30, parent);
+    ZQT_Control(L"STATIC", L"", SS_LEFT, 10, 50, 100, 30, parent);
+    ZQ_SetBgColor(first, L"#F00");
+    UpdateWindow(parent);
+    ZQT_ShowUntilClosed();
+}
+
+int wmain(int argc, wchar_t **argv)
+{
+    ZQT_Begin();
+    if (argc > 1 && std::wstring(argv[1]) == L"show") {
+        ZQT_Show();
+        return 0;
+    }
+    HWND parent = ZQT_Parent(L"zqt appearance cases");
+    ZQT_Colours(parent);
+    ZQT_Fonts(parent);
+    ZQT_TextStyles(parent);
+    ZQT_Skin(parent);
+    DestroyWindow(parent);
+    ZQT_End();
+    return 0;
+}
