@@ -5,7 +5,7 @@
 //
 // Goal: our time at most 0.3 of gcc's (counter "ratio").
 
-#include "checkservices.h"
+#include "frontendrun.h"
 #include "lexer.h"
 #include "parser.h"
 #include "semanticcheck.h"
@@ -83,15 +83,9 @@ double frontEndSeconds(const QString &source)
 {
     QElapsedTimer timer;
     timer.start();
-    Lexer lexer;
-    lexer.setSource(source);
     Parser parser;
-    std::unique_ptr<Parser::ASTNode> root(parser.parse(lexer.tokenize()));
-    ValueCheckServices services;
-    services.ownRegistry = parser.classRegistry();
-    services.varTypes = parser.varTypes();
-    QStringList warnings;
-    benchmark::DoNotOptimize(Semantic::runSemanticChecks(root.get(), &warnings, services));
+    std::unique_ptr<Parser::ASTNode> root = parseAndCheck(source, parser);
+    benchmark::DoNotOptimize(root.get());
     root.reset();
     return timer.nsecsElapsed() * 1e-9;
 }

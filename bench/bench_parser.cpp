@@ -6,6 +6,7 @@
 // source, per-line cost at 100k lines within 1.2x of 10k lines, tree memory under 60x the source
 // size. Every benchmark says in its label whether the tree's destruction is timed.
 
+#include "generatedprogram.h"
 #include "lexer.h"
 #include "parser.h"
 
@@ -24,48 +25,6 @@ double heapInUse()
 
 namespace {
 
-// A block of 30 lines; repeated with a running number until the wanted line count is reached.
-QString generateSource(int lines)
-{
-    static const QString block = QStringLiteral("类 学生%1 {\n"
-                                                "    属性 文本 名字 = \"张三\"\n"
-                                                "    属性 整数 年龄 = 18\n"
-                                                "    方法 说话(文本 内容) 返回 文本 {\n"
-                                                "        返回 名字 + 内容\n"
-                                                "    }\n"
-                                                "}\n"
-                                                "函数 计算%1(整数 a, 整数 b) 返回 整数 {\n"
-                                                "    整数 和 = 0, 积 = 1\n"
-                                                "    循环 (整数 i = 0; i < a; i++) {\n"
-                                                "        如果 (i % 2 == 0) {\n"
-                                                "            和 += i * b\n"
-                                                "        } 否则如果 (i > 10 && b != 0) {\n"
-                                                "            和 -= 1\n"
-                                                "        } 否则 {\n"
-                                                "            输出(\"奇数\" + 到文本(i))\n"
-                                                "        }\n"
-                                                "    }\n"
-                                                "    选择 (和) {\n"
-                                                "        1: { 跳出 }\n"
-                                                "        \"二\": { 积 = 积 * 2 }\n"
-                                                "        默认: { 继续 }\n"
-                                                "    }\n"
-                                                "    学生%1 同学\n"
-                                                "    同学.说话(\"你好\")\n"
-                                                "    遍历 (列表, 序号, 元素) { 和 = 和 + 元素 }\n"
-                                                "    当 (和 > 100) { 和 = 和 / 2 }\n"
-                                                "    // 注释：返回结果\n"
-                                                "    返回 和 > 0 ? 和 : -和\n"
-                                                "}\n");
-    QString source;
-    int count = 0;
-    for (int i = 0; count < lines; ++i) {
-        source += block.arg(i);
-        count += 30;
-    }
-    return source;
-}
-
 // Time per source line, in seconds (shown with its unit, as "1.2us"), from the iterations and
 // the time they took.
 benchmark::Counter timePerLine(int lines)
@@ -76,8 +35,8 @@ benchmark::Counter timePerLine(int lines)
 
 const QString &sourceFor(int lines)
 {
-    static QString small = generateSource(10000);
-    static QString large = generateSource(100000);
+    static QString small = generatedZppProgram(10000);
+    static QString large = generatedZppProgram(100000);
     return lines <= 10000 ? small : large;
 }
 

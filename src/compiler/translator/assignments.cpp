@@ -45,14 +45,7 @@ QString CodeGenerator::objectClassRegistryKey(const Parser::ASTNode *object) con
     }
     if (className.isEmpty())
         return QString();
-    if (classRegistry.contains(className))
-        return className;
-    const QString form = nfkc(className);
-    for (auto it = classRegistry.cbegin(); it != classRegistry.cend(); ++it) {
-        if (nfkc(it.key()) == form)
-            return it.key();
-    }
-    return QString();
+    return classRegistryKey(className);
 }
 
 QString CodeGenerator::translatePropertyAssignment(const Parser::ASTNode *node)

@@ -231,10 +231,5 @@ QString CodeGenerator::classRegistryKey(const QString &name) const
 {
     if (classRegistry.contains(name))
         return name;
-    const QString form = nfkc(name);
-    for (auto it = classRegistry.cbegin(); it != classRegistry.cend(); ++it) {
-        if (nfkc(it.key()) == form)
-            return it.key();
-    }
-    return QString();
+    return classRegistryIndex().keyByForm.value(nfkc(name));
 }

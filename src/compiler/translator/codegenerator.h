@@ -22,6 +22,7 @@
 #include "parser.h"
 #include "stdlibrecords.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -510,6 +511,18 @@ private:
     struct ProgramIndex;
     const ProgramIndex &programIndex() const;
     mutable std::shared_ptr<ProgramIndex> programIndexCache;
+    // The class registry's keys by the NFKC form of the key, by the entry's C++ name and by the
+    // parser's C++ name of the key (user classes only), the first key in key order winning;
+    // remade when `classRegistry` no longer shares its data with the indexed copy.
+    struct ClassRegistryIndex
+    {
+        ClassRegistryMap registry; // shares the indexed map's data while that map is unchanged
+        QHash<QString, QString> keyByForm;
+        QHash<QString, QString> keyByCppName;
+        QHash<QString, QString> keyByParserName;
+    };
+    const ClassRegistryIndex &classRegistryIndex() const;
+    mutable std::shared_ptr<ClassRegistryIndex> classRegistryIndexCache;
 
     // commandNameMap keyed by the NFKC form of each key, the first key in key order winning:
     // the last resort of command resolution, built with the table.

@@ -216,13 +216,15 @@ QString CodeGenerator::memberAccessText(const Parser::ASTNode *node, const QStri
             }
         }
         if (!classWord.isEmpty()) {
-            QString cppClass;
-            const QString form = nfkc(classWord);
-            for (auto it = classRegistry.cbegin(); it != classRegistry.cend() && cppClass.isEmpty();
-                 ++it) {
-                if (nfkc(it.key()) == form || it->cppName == classWord)
-                    cppClass = it->cppName;
-            }
+            // The first class in key order whose key has the word's NFKC form or whose C++
+            // name is the word.
+            const ClassRegistryIndex &index = classRegistryIndex();
+            const QString byForm = index.keyByForm.value(nfkc(classWord));
+            const QString byCppName = index.keyByCppName.value(classWord);
+            const QString &key = byForm.isEmpty()
+                ? byCppName
+                : (byCppName.isEmpty() || byForm < byCppName ? byForm : byCppName);
+            const QString cppClass = key.isEmpty() ? QString() : classRegistry.value(key).cppName;
             const auto engine = [](const QString &c) {
                 return c == QLatin1String("ZQ_JSES_Engine") || c == QLatin1String("ZQ_JSEngine");
             };

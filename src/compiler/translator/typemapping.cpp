@@ -186,13 +186,10 @@ QString CodeGenerator::classTypeToCpp(const QString &typeWord) const
         return QString();
     // The class by its name, by the NFKC form of its name, then by the C++ name the parser gives
     // it (a parameter typed with a class carries that).
-    const QString key = classRegistryKey(word);
-    auto found = key.isEmpty() ? classRegistry.cend() : classRegistry.constFind(key);
-    for (auto it = classRegistry.cbegin();
-         found == classRegistry.cend() && it != classRegistry.cend(); ++it) {
-        if (it->cppName == word)
-            found = it;
-    }
+    QString key = classRegistryKey(word);
+    if (key.isEmpty())
+        key = classRegistryIndex().keyByCppName.value(word);
+    const auto found = key.isEmpty() ? classRegistry.cend() : classRegistry.constFind(key);
     if (found == classRegistry.constEnd())
         return QString();
     const QString cppName = found->cppName;

@@ -221,13 +221,7 @@ QString CodeGenerator::userFunctionDefinition(const Parser::ASTNode *function)
         }
         if (type.isEmpty() || type == QLatin1String("auto"))
             continue;
-        QString className;
-        for (auto it = classRegistry.cbegin(); it != classRegistry.cend(); ++it) {
-            if (it->cppName == type) {
-                className = it.key();
-                break;
-            }
-        }
+        QString className = classRegistryIndex().keyByCppName.value(type);
         if (className.isEmpty())
             className = userClassKeyForTypeWord(type);
         if (className.isEmpty())

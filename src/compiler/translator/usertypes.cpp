@@ -6,6 +6,10 @@
 #include "codegenerator.h"
 
 #include "identifiers.h"
+#include "sourcetext.h"
+
+
+#include <memory>
 
 namespace {
 
@@ -27,6 +31,26 @@ QString parserCppName(const QString &className)
 
 } // namespace
 
+const CodeGenerator::ClassRegistryIndex &CodeGenerator::classRegistryIndex() const
+{
+    if (classRegistryIndexCache && classRegistryIndexCache->registry.isSharedWith(classRegistry))
+        return *classRegistryIndexCache;
+    auto index = std::make_shared<ClassRegistryIndex>();
+    index->registry = classRegistry;
+    for (auto it = classRegistry.cbegin(); it != classRegistry.cend(); ++it) {
+        const auto first = [&it](QHash<QString, QString> &keys, const QString &by) {
+            if (!keys.contains(by))
+                keys.insert(by, it.key());
+        };
+        first(index->keyByForm, nfkc(it.key()));
+        first(index->keyByCppName, it->cppName);
+        if (it->cppName.startsWith(userPrefix()))
+            first(index->keyByParserName, parserCppName(it.key()));
+    }
+    classRegistryIndexCache = index;
+    return *index;
+}
+
 QString CodeGenerator::userStructName(const QString &classKey) const
 {
     const auto it = userTypeCppNames.constFind(classKey);
@@ -41,13 +65,11 @@ QString CodeGenerator::userClassKeyForTypeWord(const QString &word) const
         return QString();
     // The registry's C++ name first; then the parser's form, which the registry no longer holds
     // once the source scan has given the class its structure name; then the structure name.
-    for (auto it = classRegistry.cbegin(); it != classRegistry.cend(); ++it) {
-        if (it->cppName == word)
-            return it.key();
-    }
-    for (auto it = classRegistry.cbegin(); it != classRegistry.cend(); ++it) {
-        if (it->cppName.startsWith(userPrefix()) && parserCppName(it.key()) == word)
-            return it.key();
+    const ClassRegistryIndex &index = classRegistryIndex();
+    for (const QHash<QString, QString> *keys : {&index.keyByCppName, &index.keyByParserName}) {
+        const auto found = keys->constFind(word);
+        if (found != keys->constEnd())
+            return *found;
     }
     for (auto it = classRegistry.cbegin(); it != classRegistry.cend(); ++it) {
         if (it->cppName.startsWith(userPrefix()) && userStructName(it.key()) == word)
