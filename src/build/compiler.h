@@ -95,6 +95,17 @@ public:
     // without that slot calls it after the wait.
     void flushProcessOutput();
 
+    // For the tool-chain drivers: the build-process slot. The attached process's output is
+    // translated (and its standard output collected) as it arrives, and stop() kills it;
+    // releasing passes on what it still holds and deletes it.
+    void attachBuildProcess(QProcess *process);
+    void releaseBuildProcess();
+    // Text the driver itself reports among the tool output (a step's echo lines): collected
+    // and translated like the process's own.
+    void appendToolOutput(const QString &text);
+    QString collectedBuildOutput() const { return m_buildOutput; }
+    void clearCollectedBuildOutput() { m_buildOutput.clear(); }
+
     // The icon a built program gets when it names none: "resources/icons/default/fa.ico"
     // beside the running program, one folder above it or two folders above it (the first that is
     // a file), as a canonical path; "" when there is none.

@@ -540,6 +540,9 @@ bool Compiler::compile(const QString &sourceFile)
     build.projectName = m_projectName;
     build.staticLink = m_staticLink;
     build.usesScriptEngine = m_usesScriptEngine;
+    build.scriptEngineRoot = m_scriptEngineRoot;
+    build.scriptEngineFromSources = m_scriptEngineFromSources;
+    build.mainWindowComponents = m_components;
     build.generatedCode = workingCopy;
     build.sourceText = text;
     build.usedLibraries = m_usedLibraries;

@@ -91,3 +91,31 @@ void Compiler::onProcessFinished(int exitCode, QProcess::ExitStatus status)
     if (m_errors.isEmpty())
         emit compileError(0, processExitMessage.arg(exitCode));
 }
+
+void Compiler::attachBuildProcess(QProcess *process)
+{
+    m_buildProcess = process;
+    followBuildProcess();
+    connect(process, &QProcess::readyReadStandardOutput, this, &Compiler::onProcessOutput);
+    connect(process, &QProcess::readyReadStandardError, this, &Compiler::onProcessError);
+}
+
+void Compiler::releaseBuildProcess()
+{
+    if (!m_buildProcess)
+        return;
+    flushProcessOutput();
+    QProcess *process = m_buildProcess;
+    m_buildProcess = nullptr;
+    process->disconnect(this);
+    if (process->state() != QProcess::NotRunning) {
+        process->kill();
+        process->waitForFinished(5000);
+    }
+    delete process;
+}
+
+void Compiler::appendToolOutput(const QString &text)
+{
+    passOnOutput(text, true);
+}

@@ -1,5 +1,7 @@
 #include "toolchaindriver.h"
 
+#include "mingwdriver.h"
+
 ToolchainDriver::~ToolchainDriver() = default;
 
 namespace {
@@ -15,24 +17,13 @@ public:
     }
 };
 
-// Holds the place of the MinGW driver until it is written.
-class MinGWSeat final : public ToolchainDriver
-{
-public:
-    bool build(Compiler &, const ToolchainBuild &, QStringList *errors) override
-    {
-        errors->append(QStringLiteral("MinGW 编译驱动尚未实现，暂时无法生成可执行程序。"));
-        return false;
-    }
-};
-
 } // namespace
 
 std::unique_ptr<ToolchainDriver> makeToolchainDriver(ToolchainKind kind)
 {
     if (kind == ToolchainKind::Msvc)
         return std::make_unique<MsvcSeat>();
-    return std::make_unique<MinGWSeat>();
+    return std::make_unique<MinGWDriver>();
 }
 
 QString msvcUnavailableMessage(const QString &platform)

@@ -4,6 +4,9 @@
 // written and the executable it wants, and the driver reports failures as texts in the error
 // list. Drivers run on the controller's worker thread and may emit the controller's signals.
 
+#include "buildrecords.h"
+
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -25,6 +28,9 @@ struct ToolchainBuild
     QString projectName;
     bool staticLink = false;
     bool usesScriptEngine = false;
+    QString scriptEngineRoot; // "" when none was found
+    bool scriptEngineFromSources = false; // compiled from its C sources, not linked
+    QList<ZQ::DesignComponent> mainWindowComponents; // the icon and the menus' bitmaps
     QString generatedCode; // the program as written into the main unit
     QString sourceText; // the merged Z++ source
     // The support libraries the program uses, detected once by the pipeline, and the modules
@@ -44,7 +50,8 @@ public:
 
 enum class ToolchainKind { MinGW, Msvc };
 
-// The drivers a controller starts with.
+// The drivers a controller starts with: the MinGW driver on this host's tools, and for MSVC
+// the notice that it is missing (this host is not Windows).
 std::unique_ptr<ToolchainDriver> makeToolchainDriver(ToolchainKind kind);
 
 // The failure text of an MSVC build on this host: its first line is the marker

@@ -1,0 +1,471 @@
+#include "mingwdriver.h"
+
+#include "apppaths.h"
+#include "compiler.h"
+#include "mingwplan.h"
+#include "resourcescript.h"
+#include "runtimefiles.h"
+#include "stdlibloader.h"
+#include "toolchainlog.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#ifdef Q_OS_WIN
+#include <shlobj.h>
+#include <windows.h>
+#endif
+
+namespace {
+
+bool hasNonAscii(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7F)
+            return true;
+    }
+    return false;
+}
+
+void removeMatching(const QString &folder, const QStringList &patterns)
+{
+    QDir dir(folder);
+    if (!dir.exists())
+        return;
+    for (const QString &name : dir.entryList(patterns, QDir::Files))
+        dir.remove(name);
+}
+
+// The libraries of every generated program (its preamble's list), uuid for the COM interface
+// ids MSVC takes from its own libraries, then those of the support libraries the build keeps.
+QStringList linkLibraries(const ToolchainBuild &build)
+{
+    QStringList libraries = Win32Emitter::runtimeLinkLibraries();
+    if (!libraries.contains(QLatin1String("uuid")))
+        libraries << QStringLiteral("uuid");
+    QStringList excluded;
+    if (!build.usesScriptEngine)
+        excluded << QStringLiteral("javascript");
+    const QStringList support = build.registry
+        ? build.registry->linkLibrariesExcept(excluded)
+        : StdlibLoader::instance().linkLibrariesExcept(excluded);
+    QStringList sorted = support;
+    sorted.sort();
+    for (const QString &library : qAsConst(sorted)) {
+        if (!libraries.contains(library))
+            libraries << library;
+    }
+    return libraries;
+}
+
+// Where the script engine's parts lie below its root.
+struct EngineLayout
+{
+    QString includeFolder;
+    QStringList sources; // source mode
+    QString libraryFolder; // library mode
+};
+
+EngineLayout engineLayout(const QString &root, bool fromSources)
+{
+    EngineLayout layout;
+    const QDir dir(root);
+    const auto exists
+        = [&](const char *name) { return QFileInfo::exists(dir.filePath(QLatin1String(name))); };
+    const auto folder
+        = [&](const char *name) { return QFileInfo(dir.filePath(QLatin1String(name))).isDir(); };
+    if (fromSources) {
+        layout.includeFolder = exists("quickjs.h") ? root : dir.filePath(QStringLiteral("include"));
+        const QDir sources(exists("quickjs.c") ? root : dir.filePath(QStringLiteral("source")));
+        QStringList names;
+        if (QFileInfo::exists(sources.filePath(QStringLiteral("duktape.c"))))
+            names = QStringList {QStringLiteral("duktape.c")};
+        else
+            names = QStringList {QStringLiteral("quickjs.c"),   QStringLiteral("quickjs-libc.c"),
+                                 QStringLiteral("cutils.c"),    QStringLiteral("libunicode.c"),
+                                 QStringLiteral("libregexp.c"), QStringLiteral("libbf.c")};
+        for (const QString &name : qAsConst(names)) {
+            if (QFileInfo::exists(sources.filePath(name)))
+                layout.sources << sources.filePath(name);
+        }
+        return layout;
+    }
+    if (exists("lib/quickjs.h"))
+        layout.includeFolder = dir.filePath(QStringLiteral("lib"));
+    else if (exists("dll/quickjs.h"))
+        layout.includeFolder = dir.filePath(QStringLiteral("dll"));
+    else if (exists("quickjs.h"))
+        layout.includeFolder = root;
+    else if (folder("include"))
+        layout.includeFolder = dir.filePath(QStringLiteral("include"));
+    else
+        layout.includeFolder = root;
+    if (folder("lib"))
+        layout.libraryFolder = dir.filePath(QStringLiteral("lib"));
+    else if (folder("dll"))
+        layout.libraryFolder = dir.filePath(QStringLiteral("dll"));
+    else
+        layout.libraryFolder = root;
+    return layout;
+}
+
+} // namespace
+
+QString minGWNotFoundMessage(const QString &arch)
+{
+    return QStringLiteral(
+               "未找到本机构建工具。\n\n请运行 bash scripts/setup.sh 安装 MinGW 交叉编译器"
+               "（%1），\n或确保它已加入系统 PATH。")
+        .arg(ZQPlatform::mingwCompilerName(arch));
+}
+
+ZQPlatform::MingwTools findMinGW(const QString &arch, QString *error, const QStringList &extraDirs)
+{
+#ifdef Q_OS_WIN
+    ZQPlatform::MingwTools tools;
+    tools.arch = arch;
+    const QString app = ZQ::applicationDirPath();
+    QStringList candidates = extraDirs;
+    candidates << app + QStringLiteral("/compiler/mingw64/bin")
+               << app + QStringLiteral("/compiler/mingw32/bin")
+               << app + QStringLiteral("/../compiler/mingw64/bin")
+               << app + QStringLiteral("/../compiler/mingw32/bin")
+               << QStringLiteral("C:/Qt/Tools/mingw810_64/bin")
+               << QStringLiteral("C:/Qt/Tools/mingw810_32/bin")
+               << QStringLiteral("C:/Qt/Tools/mingw730_64/bin")
+               << QStringLiteral("C:/Qt/Tools/mingw730_32/bin")
+               << QStringLiteral("C:/Qt/Tools/mingw530_32/bin")
+               << QStringLiteral("C:/Qt/5.15.2/mingw81_64/bin")
+               << QStringLiteral("C:/Qt/5.15.2/mingw81_32/bin") << QStringLiteral("C:/MinGW/bin")
+               << QStringLiteral("C:/mingw64/bin") << QStringLiteral("C:/mingw32/bin")
+               << QStringLiteral("C:/msys64/mingw64/bin")
+               << QStringLiteral("C:/msys64/mingw32/bin");
+    candidates << qEnvironmentVariable("PATH").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &folder : qAsConst(candidates)) {
+        if (QFileInfo::exists(folder + QStringLiteral("/g++.exe"))) {
+            tools.compiler = folder + QStringLiteral("/g++.exe");
+            tools.resourceCompiler = folder + QStringLiteral("/windres.exe");
+            return tools;
+        }
+    }
+#else
+    const ZQPlatform::MingwTools tools = ZQPlatform::findMingwTools(arch, extraDirs);
+    if (tools.isValid())
+        return tools;
+#endif
+    if (error)
+        *error = minGWNotFoundMessage(arch);
+    return ZQPlatform::MingwTools();
+}
+
+void touchExecutable(const QString &path)
+{
+#ifdef Q_OS_WIN
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+    const std::wstring wide = path.toStdWString();
+    SHChangeNotify(SHCNE_UPDATEITEM, SHCNF_PATHW | SHCNF_FLUSHNOWAIT, wide.c_str(), nullptr);
+    HANDLE file
+        = CreateFileW(wide.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    SetFileTime(file, nullptr, nullptr, &now);
+    CloseHandle(file);
+#else
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite))
+        file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+#endif
+}
+
+MinGWDriver::MinGWDriver(MinGWDriverOptions options)
+    : m_options(std::move(options))
+{
+}
+
+bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *errors)
+{
+    // Steps 1 to 4: the tools.
+    emit c.debugOutput(QStringLiteral("★★★ 编译器版本: 2026-01-24-v5 ★★★"));
+    const QStringList libraries = linkLibraries(build);
+    QString error;
+    const ZQPlatform::MingwTools tools = findMinGW(build.platform, &error, m_options.toolDirs);
+    const QString toolFolder = QFileInfo(tools.compiler).absolutePath();
+    emit c.debugOutput(QStringLiteral("MinGW 路径: %1")
+                           .arg(tools.isValid() ? toolFolder : QStringLiteral("未找到")));
+    if (!tools.isValid()) {
+        errors->append(error);
+        return false;
+    }
+    emit c.debugOutput(
+        QStringLiteral("g++ 路径: %1 (存在: %2)")
+            .arg(tools.compiler,
+                 QFileInfo::exists(tools.compiler) ? QStringLiteral("是") : QStringLiteral("否")));
+
+    // Step 5: a working folder of this build's own, so that builds never remove each other's
+    // files; it goes when the build ends.
+    const QString privateRoot = ZQ::privateTempDir(ZQ::PrivateDirKind::BuildOutput, &error);
+    if (privateRoot.isEmpty()) {
+        errors->append(error);
+        return false;
+    }
+    QTemporaryDir workingDir(privateRoot + QStringLiteral("/mingw-XXXXXX"));
+    if (!workingDir.isValid()) {
+        errors->append(QStringLiteral("无法创建编译目录：%1").arg(privateRoot));
+        return false;
+    }
+    const QString working = workingDir.path();
+    emit c.debugOutput(QStringLiteral("编译目录: %1").arg(working));
+
+    // Steps 6 to 8: the resource script, with the manifest that loads Common Controls 6 (g++
+    // ignores the preamble's manifest pragma).
+    const QString settingsPath
+        = m_options.settingsPath.isEmpty() ? ZQ::settingsIniPath() : m_options.settingsPath;
+    const ResourceInputs resources
+        = gatherResourceInputs(build.mainWindowComponents, build.projectPath, build.projectName,
+                               settingsPath, Compiler::findDefaultAppIcon());
+    const RcPathStyle style = hostMinGWPathStyle();
+    const QString manifestPath = working + QLatin1Char('/') + QLatin1String(manifestFileName);
+    const bool manifest = writeBuildFile(manifestPath, applicationManifest());
+    const QString scriptPath = working + QStringLiteral("/app_resource.rc");
+    QString resourceObject;
+    if (writeBuildFile(scriptPath,
+                       minGWResourceScript(resources, QFileInfo(build.exePath).fileName(),
+                                           manifest ? manifestPath : QString(), style)))
+        resourceObject = working + QStringLiteral("/app_resource.o");
+
+    // Step 9: a source path the tools may not read is copied into the working folder; the copy
+    // names the original in a line directive, so diagnostics still point at the main unit, and
+    // -I below lets it find pch.h beside the original.
+    QString source = build.mainUnitPath;
+    if (hasNonAscii(source)) {
+        emit c.debugOutput(QStringLiteral("源文件路径包含中文字符，复制到编译目录..."));
+        const QString copy = working + QLatin1Char('/') + QFileInfo(source).fileName();
+        QFile original(source);
+        QByteArray bytes;
+        const bool read = original.open(QIODevice::ReadOnly);
+        if (read)
+            bytes = original.readAll();
+        const QByteArray bom("\xEF\xBB\xBF");
+        const bool hadBom = bytes.startsWith(bom);
+        QString directive = source;
+        directive.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        directive.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        const QByteArray text = (hadBom ? bom : QByteArray()) + "#line 1 \"" + directive.toUtf8()
+            + "\"\n" + (hadBom ? bytes.mid(bom.size()) : bytes);
+        if (read && writeBuildFile(copy, text)) {
+            source = copy;
+            emit c.debugOutput(QStringLiteral("已复制到: %1").arg(copy));
+        } else {
+            emit c.debugOutput(QStringLiteral("警告: 无法复制文件，尝试使用原路径"));
+        }
+    }
+
+    // Step 10: the same for the output.
+    QString output = build.exePath;
+    const bool temporaryOutput = hasNonAscii(output);
+    if (temporaryOutput) {
+        output = working + QStringLiteral("/zq_temp_output.exe");
+        emit c.debugOutput(QStringLiteral("输出路径包含中文字符: %1").arg(build.exePath));
+        emit c.debugOutput(QStringLiteral("使用临时输出路径: %1").arg(output));
+    }
+
+    // Steps 11 and 12: the plan.
+    const bool engine = build.usesScriptEngine && !build.scriptEngineRoot.isEmpty();
+    const EngineLayout layout = engine
+        ? engineLayout(build.scriptEngineRoot, build.scriptEngineFromSources)
+        : EngineLayout();
+    QStringList gxx = ZQPlatform::mingwBaseFlags();
+    gxx << QStringLiteral("-mwindows") << QStringLiteral("-O2")
+        << QStringLiteral("-fno-diagnostics-show-caret")
+        << QStringLiteral("-fdiagnostics-color=never") << QStringLiteral("-I")
+        << QFileInfo(build.mainUnitPath).absolutePath();
+    if (engine)
+        gxx << QStringLiteral("-I") << layout.includeFolder;
+    gxx << QStringLiteral("-o") << output << source << layout.sources;
+    if (!resourceObject.isEmpty())
+        gxx << resourceObject;
+    if (engine && !build.scriptEngineFromSources && QFileInfo(layout.libraryFolder).isDir()) {
+        const QDir libs(layout.libraryFolder);
+        gxx << QStringLiteral("-L") << libs.absolutePath();
+        for (const QString &name :
+             libs.entryList({QStringLiteral("*.a"), QStringLiteral("*.lib")}, QDir::Files))
+            gxx << libs.absoluteFilePath(name);
+    }
+    for (const QString &library : libraries)
+        gxx << QStringLiteral("-l") + library;
+
+    MinGWPlan plan;
+    plan.toolFolder = toolFolder;
+    plan.compiler = tools.compiler;
+    plan.workingFolder = working;
+    plan.outputPath = output;
+    if (!resourceObject.isEmpty()) {
+        MinGWStep windres;
+        windres.startEcho = QStringLiteral("[WINDRES] Compiling resource file...");
+        windres.program = tools.resourceCompiler;
+        // 65001: the script is UTF-8, and the version strings are Chinese.
+        windres.arguments = QStringList {
+            QStringLiteral("-c"), QStringLiteral("65001"), QStringLiteral("-i"), scriptPath,
+            QStringLiteral("-O"), QStringLiteral("coff"),  QStringLiteral("-o"), resourceObject};
+        windres.failureExitCode = 252;
+        windres.failureEcho = QStringLiteral("[WINDRES_ERROR] Resource compilation failed");
+        windres.successEcho = QStringLiteral("[WINDRES] Resource compiled successfully");
+        plan.steps << windres;
+    }
+    MinGWStep compile;
+    compile.startEcho = QStringLiteral("[G++] Starting compilation...");
+    compile.program = tools.compiler;
+    compile.arguments = gxx;
+    plan.steps << compile;
+
+    // Step 13: what will run, as the batch it stands for.
+    emit c.debugOutput(QStringLiteral("=== 编译脚本内容 ===\n") + renderMinGWBatch(plan));
+    emit c.debugOutput(QStringLiteral("（本机不经 cmd.exe：以上各步直接以参数表运行）"));
+
+    // Steps 14 to 16: run it, letting queued calls in while the tools work.
+    c.clearCollectedBuildOutput();
+    emit c.compileProgress(70, QStringLiteral("正在调用本机构建工具..."));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // English diagnostics without carets or colours: the shapes the translation reads.
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    MinGWPlanHooks hooks;
+    hooks.attach = [&c](QProcess *process) { c.attachBuildProcess(process); };
+    hooks.release = [&c] { c.releaseBuildProcess(); };
+    hooks.echo = [&c](const QString &text) { c.appendToolOutput(text); };
+    hooks.waitingStep = [&c](int n) {
+        emit c.compileProgress(qMin(90, 70 + n / 6),
+                               QStringLiteral("正在编译...（已等待 %1 秒）").arg(n));
+        QCoreApplication::processEvents();
+    };
+    const MinGWPlanResult result
+        = runMinGWPlan(plan, env, hooks, m_options.waitSliceMs, m_options.maxWaitSteps);
+    if (result.end == MinGWPlanEnd::TimedOut) {
+        errors->append(
+            QStringLiteral("编译超时（%1 秒），本机构建已中止").arg(m_options.maxWaitSteps));
+        return false;
+    }
+    if (result.end == MinGWPlanEnd::FailedToStart) {
+        errors->append(QStringLiteral("无法启动 %1").arg(result.program));
+        return false;
+    }
+
+    // Step 17.
+    const int exitCode = result.exitCode;
+    if (exitCode != 0) {
+        errors->append(QStringLiteral("本机构建失败，退出代码: %1").arg(exitCode));
+        const QString collected = c.collectedBuildOutput();
+        if (!collected.isEmpty())
+            logToolchainSession(QStringLiteral("mingw"), collected);
+    }
+
+    // Step 18: the executable where the build wants it.
+    bool present = false;
+    if (!temporaryOutput) {
+        present = QFileInfo::exists(build.exePath);
+    } else if (QFileInfo::exists(output)) {
+        emit c.debugOutput(QStringLiteral("从临时目录复制exe到目标位置..."));
+        QDir().mkpath(QFileInfo(build.exePath).absolutePath());
+        QFile::remove(build.exePath);
+        if (QFile::copy(output, build.exePath)) {
+            emit c.debugOutput(QStringLiteral("已复制到: %1").arg(build.exePath));
+            QFile::remove(output);
+            present = true;
+        } else {
+            emit c.debugOutput(QStringLiteral("错误: 无法复制exe到目标位置"));
+            errors->append(QStringLiteral("无法复制exe到目标位置: %1").arg(build.exePath));
+        }
+        emit c.debugOutput(QStringLiteral("输出文件路径: %1").arg(build.exePath));
+        emit c.debugOutput(QStringLiteral("文件存在检查: %1")
+                               .arg(present ? QStringLiteral("是") : QStringLiteral("否")));
+    }
+
+    // Step 19: the outcome. A success of g++ without an executable is a failure with a reason.
+    const QString exeFolder = QFileInfo(build.exePath).absolutePath();
+    const bool ok = exitCode == 0 && present;
+    if (exitCode == 0 && !present) {
+        emit c.debugOutput(QStringLiteral("⚠ 警告: 编译器返回成功但输出文件未生成！"));
+        emit c.debugOutput(
+            QStringLiteral("  可能原因: 1.中文路径问题 2.链接错误被忽略 3.路径不存在"));
+        if (!QFileInfo(exeFolder).isDir()) {
+            emit c.debugOutput(QStringLiteral("  ✗ 输出目录不存在: %1").arg(exeFolder));
+            errors->append(QStringLiteral("输出目录不存在: %1").arg(exeFolder));
+        } else {
+            // Its folder is there: without a message the build failed with nothing to read.
+            errors->append(QStringLiteral("编译器返回成功但未生成可执行文件"));
+        }
+    }
+    if (ok && !build.projectPath.isEmpty()) {
+        const QDir from(QDir(build.projectPath).filePath(QStringLiteral("resource")));
+        if (from.exists()) {
+            const QString to = QDir(exeFolder).filePath(QStringLiteral("resource"));
+            QDir().mkpath(to);
+            const QStringList names = from.entryList(QDir::Files);
+            for (const QString &name : names) {
+                const QString target = to + QLatin1Char('/') + name;
+                QFile::remove(target);
+                if (!QFile::copy(from.filePath(name), target))
+                    emit c.compileOutput(QStringLiteral("[警告] 无法复制 resource\\") + name);
+            }
+            if (!names.isEmpty())
+                emit c.compileOutput(
+                    QStringLiteral("已同步工程 resource 到输出目录（与 exe 同级）: ")
+                    + QDir::toNativeSeparators(to));
+        }
+    }
+
+    // Step 20: what a link leaves beside the executable (the working folder goes as a whole).
+    removeMatching(exeFolder,
+                   {QStringLiteral("*.exp"), QStringLiteral("*.lib"), QStringLiteral("*.a"),
+                    QStringLiteral("*.manifest"), QStringLiteral("*.ilk"),
+                    QStringLiteral("*.pdb")});
+
+    // Step 21.
+    if (ok) {
+        if (resources.hasIcon())
+            touchExecutable(build.exePath);
+        if (engine && !build.scriptEngineFromSources) {
+            const QDir root(build.scriptEngineRoot);
+            QStringList folders;
+            for (const char *name : {"lib/quickjs", "lib", "dll", "runtime"}) {
+                if (QFileInfo(root.filePath(QLatin1String(name))).isDir())
+                    folders << root.filePath(QLatin1String(name));
+            }
+            folders << root.absolutePath();
+            if (QFileInfo(root.filePath(QStringLiteral("bin"))).isDir())
+                folders << root.filePath(QStringLiteral("bin"));
+            int copied = 0;
+            const auto copyTo = [&](const QString &from, const QString &name) {
+                const QString target = exeFolder + QLatin1Char('/') + name;
+                QFile::remove(target);
+                if (QFile::copy(from, target))
+                    ++copied;
+            };
+            for (const QString &folder : qAsConst(folders)) {
+                const QDir dir(folder);
+                for (const QString &name : dir.entryList({QStringLiteral("*.dll")}, QDir::Files)) {
+                    copyTo(dir.filePath(name), name);
+                    if (name == QLatin1String("libquickjs.dll"))
+                        copyTo(dir.filePath(name), QStringLiteral("quickjs.dll"));
+                }
+            }
+            if (copied == 0)
+                emit c.compileOutput(QStringLiteral(
+                    "★ 未在 QuickJS 目录找到 .dll（可放在 lib/、runtime/ 或根目录）"));
+            else
+                emit c.compileOutput(
+                    QStringLiteral(
+                        "★ QuickJS 运行库已从 %1 复制到 Z++ 项目 build 目录（%2 个 DLL）：%3")
+                        .arg(build.scriptEngineRoot)
+                        .arg(copied)
+                        .arg(QFileInfo(exeFolder).canonicalFilePath()));
+        }
+    }
+    return ok;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+// The steps of one MinGW build. On Windows the driver once wrote them into a batch file for
+// cmd.exe; here they run directly as argument lists, no shell in between, while the batch text
+// is still rendered for the build output so the user sees what ran. The exit codes and echo
+// lines are the batch's: 254 when g++ is missing, 253 when the working folder cannot be
+// entered, 252 when the resource compiler fails, else the exit code of g++.
+
+#include <QList>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QProcess;
+
+struct MinGWStep
+{
+    QString startEcho; // echoed before the tool runs ("" for none)
+    QString program;
+    QStringList arguments;
+    // The plan's exit code when the tool fails, with the echo that says so; 0: the tool's own
+    // exit code ends the plan after the compile report (the g++ step).
+    int failureExitCode = 0;
+    QString failureEcho;
+    QString successEcho;
+};
+
+struct MinGWPlan
+{
+    QString toolFolder; // put in front of PATH
+    QString compiler; // must exist (254)
+    QString workingFolder; // must exist (253); its *.o are removed first
+    QString outputPath; // reported as [OUTPUT_FILE] EXISTS or NOT_FOUND
+    QList<MinGWStep> steps;
+};
+
+// The plan as the batch file it replaces; every quoted value escaped for cmd.
+QString renderMinGWBatch(const MinGWPlan &plan);
+
+// A text for cmd inside double quotes: '%' doubled, '!' escaped for delayed expansion.
+QString cmdQuoted(const QString &text);
+
+enum class MinGWPlanEnd {
+    Finished, // exitCode holds the plan's exit code
+    TimedOut, // the waiting steps ran out; the tool was killed
+    FailedToStart, // `program` could not be started
+};
+
+struct MinGWPlanResult
+{
+    MinGWPlanEnd end = MinGWPlanEnd::Finished;
+    int exitCode = 0;
+    QString program; // the tool that could not start
+};
+
+// How the runner reaches the build controller: the process slot, the echo lines, and one call
+// per waiting step (n from 1) in which the worker thread's events run.
+struct MinGWPlanHooks
+{
+    std::function<void(QProcess *)> attach; // the process is started after this
+    std::function<void()> release; // ends and deletes the attached process
+    std::function<void(const QString &)> echo;
+    std::function<void(int)> waitingStep;
+};
+
+// Runs the plan. Each tool waits in slices of waitSliceMs; after maxWaitSteps slices in all the
+// plan times out.
+MinGWPlanResult runMinGWPlan(const MinGWPlan &plan, const QProcessEnvironment &environment,
+                             const MinGWPlanHooks &hooks, int waitSliceMs, int maxWaitSteps);

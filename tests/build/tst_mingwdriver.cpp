@@ -1,0 +1,363 @@
+#include "apppaths.h"
+#include "buildfiles.h"
+#include "controllerharness.h"
+#include "crossbuild.h"
+#include "mingwdriver.h"
+#include "mingwplan.h"
+#include "toolchainlog.h"
+#include "toolchainlogreader.h"
+#include "windowsprogram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace ControllerTest;
+
+using BuildTest::readAll;
+using BuildTest::writeFile;
+
+namespace {
+
+QByteArray utf16(const QString &text)
+{
+    return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
+void writeScript(const QString &path, const QByteArray &body)
+{
+    writeFile(path, body);
+    QFile::setPermissions(path,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A main unit as the build writes it: a BOM, the user's lines with their markers.
+QByteArray fixtureUnit(const QByteArray &valueLine)
+{
+    return "\xEF\xBB\xBF#include <windows.h>\n"
+           "#include <commctrl.h>\n"
+           "int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)\n"
+           "{\n"
+           "    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};\n"
+           "    InitCommonControlsEx(&icc);\n"
+        + valueLine
+        + " // ZQ_LINE: 3\n"
+          "    return value; // ZQ_LINE: 4\n"
+          "}\n";
+}
+
+struct DriverRun
+{
+    bool ok = false;
+    QStringList errors;
+    QStringList debugOutput;
+    bool slotEmpty = false;
+};
+
+} // namespace
+
+class TestMinGWDriver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void notFoundWithoutTools();
+    void renderedBatchEscapesForCmd();
+    void standInFailures_data();
+    void standInFailures();
+    void buildsBothArchitectures_data();
+    void buildsBothArchitectures();
+    void errorMapsToTheZppLine();
+
+private:
+    // Runs the driver on the worker thread as the pipeline does at its tool-chain stage.
+    DriverRun runDriver(const QString &unit, const QString &arch, const MinGWDriverOptions &options,
+                        const QList<ZQ::DesignComponent> &components = {},
+                        SignalRecorder **recorder = nullptr, ControllerThread *worker = nullptr);
+    QString projectFolder() const { return m_dir.filePath(QStringLiteral("项目/Demo")); }
+    QList<QJsonObject> logRecords() const
+    {
+        return LogTest::readRecords(m_dir.filePath(QStringLiteral("app/log/zqerror.log")),
+                                    toolchainLogKeyDigest());
+    }
+    MinGWDriverOptions options() const
+    {
+        MinGWDriverOptions o;
+        o.settingsPath = m_dir.filePath(QStringLiteral("zqide.ini"));
+        return o;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+void TestMinGWDriver::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("app"))));
+    ZQ::setApplicationDirPathForTests(m_dir.filePath(QStringLiteral("app")));
+    qputenv("XDG_CACHE_HOME", m_dir.filePath(QStringLiteral("cache")).toUtf8());
+    QSettings ini(m_dir.filePath(QStringLiteral("zqide.ini")), QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("ProjectSettings/Demo"));
+    ini.setValue(QStringLiteral("fileDescription"), QStringLiteral("演示程序"));
+    ini.setValue(QStringLiteral("companyName"), QStringLiteral("某公司\"好\""));
+    ini.setValue(QStringLiteral("version"), QStringLiteral("1.2"));
+}
+
+void TestMinGWDriver::cleanupTestCase()
+{
+    ZQ::setApplicationDirPathForTests(QString());
+}
+
+DriverRun TestMinGWDriver::runDriver(const QString &unit, const QString &arch,
+                                     const MinGWDriverOptions &options,
+                                     const QList<ZQ::DesignComponent> &components,
+                                     SignalRecorder **recorder, ControllerThread *given)
+{
+    ControllerThread own;
+    ControllerThread &worker = given ? *given : own;
+    DriverRun run;
+    QObject::connect(worker.compiler, &Compiler::debugOutput, worker.recorder,
+                     [&run](const QString &text) { run.debugOutput << text; });
+    worker.onWorker([&] {
+        worker.compiler->stage = [&](StageCompiler &c, const QString &) {
+            c.m_generatedMainUnitPath = unit;
+            ToolchainBuild build;
+            build.mainUnitPath = unit;
+            build.exePath = QFileInfo(unit).absolutePath() + QStringLiteral("/Demo.exe");
+            build.platform = arch;
+            build.projectPath = projectFolder();
+            build.projectName = QStringLiteral("Demo");
+            build.mainWindowComponents = components;
+            run.ok = MinGWDriver(options).build(c, build, &c.m_errors);
+            run.errors = c.m_errors;
+            run.slotEmpty = c.m_buildProcess == nullptr;
+            return true;
+        };
+    });
+    CompilerBuildRequest request;
+    request.mainSourceFile = projectFolder() + QStringLiteral("/source/main.zc");
+    addLineMapRange(request.lineMap, 2, request.mainSourceFile, 10);
+    worker.request(request);
+    worker.events();
+    if (recorder)
+        *recorder = worker.recorder;
+    return run;
+}
+
+void TestMinGWDriver::notFoundWithoutTools()
+{
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "");
+    QString error;
+    const ZQPlatform::MingwTools tools = findMinGW(QStringLiteral("x86"), &error);
+    qputenv("PATH", path);
+    QVERIFY(!tools.isValid());
+    QCOMPARE(
+        error,
+        QStringLiteral("未找到本机构建工具。\n\n请运行 bash scripts/setup.sh 安装 MinGW "
+                       "交叉编译器（i686-w64-mingw32-g++-posix），\n或确保它已加入系统 PATH。"));
+}
+
+void TestMinGWDriver::renderedBatchEscapesForCmd()
+{
+    MinGWPlan plan;
+    plan.toolFolder = QStringLiteral("/usr/bin");
+    plan.compiler = QStringLiteral("/usr/bin/g++");
+    plan.workingFolder = QStringLiteral("/w/50%!&(x)");
+    plan.outputPath = QStringLiteral("/w/50%!&(x)/a.exe");
+    MinGWStep windres;
+    windres.startEcho = QStringLiteral("[WINDRES] Compiling resource file...");
+    windres.program = QStringLiteral("/usr/bin/windres");
+    windres.arguments = QStringList {QStringLiteral("-i"), QStringLiteral("/w/50%!&(x)/a.rc")};
+    windres.failureExitCode = 252;
+    windres.failureEcho = QStringLiteral("[WINDRES_ERROR] Resource compilation failed");
+    MinGWStep gxx;
+    gxx.program = QStringLiteral("/usr/bin/g++");
+    gxx.arguments = QStringList {QStringLiteral("-o"), plan.outputPath};
+    plan.steps << windres << gxx;
+    QCOMPARE(renderMinGWBatch(plan),
+             QStringLiteral("@echo off\nsetlocal EnableDelayedExpansion\nchcp 65001 >nul 2>&1\n"
+                            "set \"PATH=/usr/bin;%PATH%\"\n"
+                            "if not exist \"/usr/bin/g++\" (\n"
+                            "    echo \"[FATAL ERROR] g++.exe not found at: /usr/bin/g++\"\n"
+                            "    exit /b 254\n)\n"
+                            "cd /d \"/w/50%%^!&(x)\"\nif errorlevel 1 (\n"
+                            "    echo \"[ERROR] Cannot change to build directory: /w/50%%^!&(x)\"\n"
+                            "    exit /b 253\n)\ndel /q *.o 2>nul\n"
+                            "echo \"[WINDRES] Compiling resource file...\"\n"
+                            "\"/usr/bin/windres\" \"-i\" \"/w/50%%^!&(x)/a.rc\" 2>&1\n"
+                            "if errorlevel 1 (\n"
+                            "    echo \"[WINDRES_ERROR] Resource compilation failed\"\n"
+                            "    exit /b 252\n)\n"
+                            "\"/usr/bin/g++\" \"-o\" \"/w/50%%^!&(x)/a.exe\" 2>&1\n"
+                            "set \"COMPILE_RESULT=%ERRORLEVEL%\"\necho.\n"
+                            "echo [COMPILE_EXIT_CODE] %COMPILE_RESULT%\n"
+                            "if exist \"/w/50%%^!&(x)/a.exe\" (\n    echo [OUTPUT_FILE] EXISTS\n"
+                            ") else (\n    echo [OUTPUT_FILE] NOT_FOUND\n)\n"
+                            "endlocal & exit /b %COMPILE_RESULT%\n"));
+}
+
+// Stand-in tools in a folder searched before PATH: each failure gives its own message.
+void TestMinGWDriver::standInFailures_data()
+{
+    QTest::addColumn<QByteArray>("windres");
+    QTest::addColumn<QByteArray>("gxx");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("logged");
+    const QByteArray ok = "#!/bin/sh\nexit 0\n";
+    QTest::newRow("windres fails")
+        << QByteArray("#!/bin/sh\necho 'app_resource.rc:3: syntax error'\nexit 1\n") << ok
+        << QStringLiteral("本机构建失败，退出代码: 252") << true;
+    QTest::newRow("tool cannot start") << QByteArray("#!/nonexistent/interpreter\n") << ok
+                                       << QStringLiteral("无法启动 %1") << false;
+    QTest::newRow("success without executable")
+        << ok << ok << QStringLiteral("编译器返回成功但未生成可执行文件") << false;
+    QTest::newRow("time-out") << ok
+                              << QByteArray("#!/bin/sh\necho $$ > \"$0.pid\"\nexec sleep 30\n")
+                              << QStringLiteral("编译超时（4 秒），本机构建已中止") << false;
+}
+
+void TestMinGWDriver::standInFailures()
+{
+    QFETCH(QByteArray, windres);
+    QFETCH(QByteArray, gxx);
+    QFETCH(QString, error);
+    QFETCH(bool, logged);
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    const QString windresPath = tools.filePath(ZQPlatform::mingwResourceCompilerName("x64"));
+    const QString gxxPath = tools.filePath(ZQPlatform::mingwCompilerName("x64"));
+    writeScript(windresPath, windres);
+    writeScript(gxxPath, gxx);
+    const QString unit = projectFolder() + QStringLiteral("/build/x64/release/main.cpp");
+    writeFile(unit, fixtureUnit("    int value = 3;"));
+    QFile::remove(QFileInfo(unit).absolutePath() + QStringLiteral("/Demo.exe"));
+    QFile::remove(m_dir.filePath(QStringLiteral("app/log/zqerror.log")));
+
+    MinGWDriverOptions o = options();
+    o.toolDirs = QStringList {tools.path()};
+    o.waitSliceMs = 50;
+    o.maxWaitSteps = 4;
+    QElapsedTimer timer;
+    timer.start();
+    const DriverRun run = runDriver(unit, QStringLiteral("x64"), o);
+    QVERIFY(!run.ok);
+    QVERIFY(run.slotEmpty);
+    if (error.contains(QLatin1String("%1")))
+        error = error.arg(windresPath);
+    QVERIFY2(run.errors.contains(error), qPrintable(run.errors.join('\n')));
+    QVERIFY(timer.elapsed() < 20000);
+    QList<QJsonObject> sessions;
+    for (const QJsonObject &record : logRecords()) {
+        if (record.value(QStringLiteral("k")).toString() == QLatin1String("toolchain_session"))
+            sessions << record;
+    }
+    QCOMPARE(sessions.size(), logged ? 1 : 0);
+    if (logged)
+        QVERIFY(sessions.first()
+                    .value(QStringLiteral("raw"))
+                    .toString()
+                    .contains(QStringLiteral("[WINDRES_ERROR] Resource compilation failed")));
+    const QByteArray pid = readAll(gxxPath + QStringLiteral(".pid")).trimmed();
+    if (!pid.isEmpty()) // the stalled tool is gone, not left behind
+        QVERIFY(::kill(pid.toInt(), 0) != 0);
+}
+
+void TestMinGWDriver::buildsBothArchitectures_data()
+{
+    QTest::addColumn<QString>("arch");
+    QTest::addColumn<QString>("fileSays");
+    QTest::newRow("x86") << QStringLiteral("x86") << QStringLiteral("PE32 executable");
+    QTest::newRow("x64") << QStringLiteral("x64") << QStringLiteral("PE32+ executable");
+}
+
+// The project lies below a Chinese folder: the unit is compiled from a copy and the executable
+// linked in the working folder, then put where the build wants it.
+void TestMinGWDriver::buildsBothArchitectures()
+{
+    ZQ_REQUIRE_MINGW();
+    QFETCH(QString, arch);
+    QFETCH(QString, fileSays);
+    const QString unit = projectFolder() + QStringLiteral("/build/%1/release/main.cpp").arg(arch);
+    writeFile(unit, fixtureUnit("    int value = 3;"));
+    const QString exe = projectFolder() + QStringLiteral("/build/%1/release/Demo.exe").arg(arch);
+    writeFile(exe, "old");
+    writeFile(projectFolder() + QStringLiteral("/resource/logo.txt"), "logo");
+    const QString icon = QStringLiteral(ZQ_SOURCE_DIR "/resources/icons/default/fa.ico");
+    ZQ::DesignComponent window;
+    window.type = ZQ::Window;
+    window.properties.insert(QStringLiteral("icon"), icon);
+
+    const DriverRun run = runDriver(unit, arch, options(), {window});
+    QVERIFY2(run.ok, qPrintable(run.errors.join('\n') + run.debugOutput.join('\n')));
+    QVERIFY(run.debugOutput.contains(QStringLiteral("源文件路径包含中文字符，复制到编译目录...")));
+    QVERIFY(run.debugOutput.contains(QStringLiteral("已复制到: %1").arg(exe)));
+
+    QProcess file;
+    file.start(QStringLiteral("file"), {exe});
+    QVERIFY(file.waitForFinished(10000));
+    QVERIFY2(file.readAll().contains(fileSays.toUtf8()), qPrintable(exe));
+    QCOMPARE(ZQPlatform::peMachine(exe),
+             arch == QLatin1String("x86") ? ZQPlatform::PeMachine::X86
+                                          : ZQPlatform::PeMachine::X64);
+
+    const QByteArray bytes = readAll(exe);
+    QVERIFY(bytes.contains(utf16(QStringLiteral("演示程序"))));
+    QVERIFY(bytes.contains(utf16(QStringLiteral("某公司\"好\"")))); // the quote came through
+    QVERIFY(bytes.contains(utf16(QStringLiteral("1.2.0.0"))));
+    QVERIFY(bytes.contains("name=\"Microsoft.Windows.Common-Controls\""));
+    // The icon's first image, as the icon file holds it.
+    const QByteArray ico = readAll(icon);
+    const auto le32 = [&](int at) {
+        return int(quint8(ico[at])) | int(quint8(ico[at + 1])) << 8 | int(quint8(ico[at + 2])) << 16
+            | int(quint8(ico[at + 3])) << 24;
+    };
+    QVERIFY(bytes.contains(ico.mid(le32(6 + 12), qMin(256, le32(6 + 8)))));
+    // The project's resource folder beside the executable.
+    QCOMPARE(readAll(QFileInfo(exe).absolutePath() + QStringLiteral("/resource/logo.txt")),
+             QByteArray("logo"));
+}
+
+// A compile error on a marked line reaches the Z++ file and line, with one session record.
+void TestMinGWDriver::errorMapsToTheZppLine()
+{
+    ZQ_REQUIRE_MINGW();
+    const QString unit = projectFolder() + QStringLiteral("/build/x64/release/main.cpp");
+    writeFile(unit, fixtureUnit("    int value = undefined_value;"));
+    QFile::remove(QFileInfo(unit).absolutePath() + QStringLiteral("/Demo.exe"));
+    QFile::remove(m_dir.filePath(QStringLiteral("app/log/zqerror.log")));
+    ControllerThread worker;
+    SignalRecorder *recorder = nullptr;
+    const DriverRun run = runDriver(unit, QStringLiteral("x64"), options(), {}, &recorder, &worker);
+    QVERIFY(!run.ok);
+    QVERIFY(run.errors.contains(QStringLiteral("本机构建失败，退出代码: 1")));
+    // Merged line 3 is line 2 of main.zc (the map starts at merged line 2).
+    const QString prefix
+        = QStringLiteral("errorWithFile %1/source/main.zc:2 ").arg(projectFolder());
+    QStringList mapped;
+    for (const QString &event : recorder->events) {
+        if (event.startsWith(prefix))
+            mapped << event.mid(prefix.size());
+    }
+    QCOMPARE(mapped.size(), 1);
+    QVERIFY2(mapped.first().startsWith(QStringLiteral("编译错误（第 2 行）"))
+                 || mapped.first().startsWith(QStringLiteral("编译报错（第 2 行）")),
+             qPrintable(mapped.first()));
+    int sessions = 0;
+    for (const QJsonObject &record : logRecords()) {
+        if (record.value(QStringLiteral("k")).toString() == QLatin1String("toolchain_session")) {
+            ++sessions;
+            QCOMPARE(record.value(QStringLiteral("tool")).toString(), QStringLiteral("mingw"));
+        }
+    }
+    QCOMPARE(sessions, 1);
+}
+
+ZQ_CONTROLLER_TEST_MAIN(TestMinGWDriver)
+#include "tst_mingwdriver.moc"
