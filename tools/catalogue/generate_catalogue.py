@@ -271,10 +271,9 @@ def load_hints():
 
 def runtime_function(name, name_table, aliases):
     # The translator tries the name itself, then the canonical word of an alternative name.
+    # Only commands ask: a name in capitals (ZQ_MD5, ZQ_CRC32) is a function as well.
     value = name_table.get(name) or name_table.get(aliases.get(name, ""), "")
-    if re.fullmatch(r"ZQ_\w+", value) and not re.fullmatch(r"ZQ_[A-Z0-9_]+", value):
-        return value
-    return ""
+    return value if re.fullmatch(r"ZQ_\w+", value) else ""
 
 
 HINT_TYPES = {"常量": "整数", "数值": "小数", "组件": "句柄", "窗口": "通用", "变量": "通用",
