@@ -10,6 +10,7 @@
 #include "stdlibloader.h"
 #include "toolchainlog.h"
 #include "toolchainname.h"
+#include "windowsprogram.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,6 +35,7 @@ void killAndDelete(QProcess *process, QObject *owner)
 {
     QObject::disconnect(process, nullptr, owner, nullptr);
     if (process->state() != QProcess::NotRunning) {
+        ZQPlatform::killProcessTree(process->processId());
         process->kill();
         process->waitForFinished(5000);
     }
@@ -169,43 +171,6 @@ void Compiler::clean()
 {
     emit compileOutput(QStringLiteral("清理功能尚未实现。"));
 }
-
-bool Compiler::run()
-{
-    // The program runner comes with the MinGW driver; until then no executable is known.
-    emit runFinished(-1, ZQ::normalizeProjectPath(m_projectPath));
-    return false;
-}
-
-void Compiler::stop()
-{
-    if (m_buildProcess)
-        m_buildProcess->kill();
-    const QList<RunningProgram> programs = m_runningPrograms;
-    m_runningPrograms.clear();
-    if (m_runPollTimer)
-        m_runPollTimer->stop();
-    for (const RunningProgram &program : programs) {
-        if (!program.process)
-            continue;
-        program.process->disconnect();
-        program.process->kill();
-        if (program.process->state() != QProcess::NotRunning)
-            program.process->waitForFinished(5000);
-        emit runFinished(-1, program.projectKey);
-        program.process->deleteLater();
-    }
-}
-
-void Compiler::stopRunForProject(const QString &canonicalProjectPath)
-{
-    Q_UNUSED(canonicalProjectPath);
-    // Nothing is started before the program runner exists.
-}
-
-void Compiler::onRunProcessOutput() { }
-
-void Compiler::pollRunProcesses() { }
 
 QString Compiler::findDefaultAppIcon()
 {

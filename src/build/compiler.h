@@ -106,6 +106,11 @@ public:
     QString collectedBuildOutput() const { return m_buildOutput; }
     void clearCollectedBuildOutput() { m_buildOutput.clear(); }
 
+    // How built programs run off Windows: the wine prefix ("" for defaultWinePrefix()) and
+    // wine's debug channels (WINEDEBUG, "-all" unless set).
+    void setWinePrefix(const QString &prefix) { m_winePrefix = prefix; }
+    void setWineDebug(const QString &channels) { m_wineDebug = channels; }
+
     // The icon a built program gets when it names none: "resources/icons/default/fa.ico"
     // beside the running program, one folder above it or two folders above it (the first that is
     // a file), as a canonical path; "" when there is none.
@@ -280,6 +285,19 @@ private:
     SourceLineOrigin mappedOrigin(int line) const;
     bool finishFailed(bool toolchainFailure);
     ToolchainDriver &driverFor(bool minGW);
+
+    // The program runner (compilerrun.cpp).
+    QString findExecutableToRun();
+    void copyDuilibFiles(const QString &exePath);
+    // Ends a listed program at once: its whole process tree, a wait of up to 5 s, runFinished
+    // with -1 and the key, and deferred deletion.
+    void reapProgram(const RunningProgram &program);
+    void finishStoppedProgram(const QPointer<QProcess> &process, const QString &key);
+    void onRunningProgramFinished(QProcess *process, const QString &key, int exitCode);
+
+    QString m_winePrefix;
+    QString m_wineDebug = QStringLiteral("-all");
+    bool m_winePrefixReady = false;
 
     bool m_requestRunning = false;
     bool m_shutdownRequested = false;

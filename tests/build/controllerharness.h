@@ -124,6 +124,8 @@ public:
     using Compiler::m_projectName;
     using Compiler::m_projectPath;
     using Compiler::m_quickjsRoot;
+    using Compiler::m_runningPrograms;
+    using Compiler::m_runPollTimer;
     using Compiler::m_sourceText;
     using Compiler::m_staticLink;
     using Compiler::m_targetPlatform;
