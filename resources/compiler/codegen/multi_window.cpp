@@ -1,1 +1,735 @@
-// [section 42] multi-window management, Flex layout, sub-window class and creation: not written yet
+// ============================================================
+// Multi-window management
+// ============================================================
+// Every window of the program has a name: the main window, the designed secondary windows and
+// the windows user code creates. Windows are shown, hidden, loaded and messaged by name.
+#ifndef WM_ZQ_WINDOW_EVENT
+#define WM_ZQ_WINDOW_EVENT (WM_USER + 1000)
+#endif
+#define ZQ_EVENT_SHOW 1
+#define ZQ_EVENT_HIDE 2
+#define ZQ_EVENT_CLOSE 3
+#define ZQ_EVENT_CUSTOM 4
+
+// Written with the window events after the user code: raises a secondary window's create event.
+void ZQ_CallWindowCreateEvent(const std::wstring &name);
+
+struct ZQ_WindowInfo
+{
+    HWND hwnd = NULL;
+    std::wstring name;
+    std::wstring className;
+    bool isModal = false;
+    HWND parent = NULL;
+    bool createEventCalled = false;
+};
+
+static std::map<std::wstring, ZQ_WindowInfo> g_windowRegistry;
+static std::map<HWND, std::wstring> g_hwndToName;
+static std::vector<HWND> g_modalStack;
+
+void ZQ_Window_Register(const std::wstring &name, HWND hwnd, HWND parent = NULL,
+                        bool modal = false)
+{
+    ZQ_WindowInfo info;
+    info.hwnd = hwnd;
+    info.name = name;
+    info.isModal = modal;
+    info.parent = parent;
+    g_windowRegistry[name] = info;
+    g_hwndToName[hwnd] = name;
+}
+
+void ZQ_Window_Unregister(const std::wstring &name)
+{
+    std::map<std::wstring, ZQ_WindowInfo>::iterator found = g_windowRegistry.find(name);
+    if (found == g_windowRegistry.end())
+        return;
+    std::map<HWND, std::wstring>::iterator back = g_hwndToName.find(found->second.hwnd);
+    if (back != g_hwndToName.end() && back->second == name)
+        g_hwndToName.erase(back);
+    g_windowRegistry.erase(found);
+}
+
+HWND ZQ_Window_GetByName(const std::wstring &name)
+{
+    std::map<std::wstring, ZQ_WindowInfo>::const_iterator found = g_windowRegistry.find(name);
+    return found != g_windowRegistry.end() ? found->second.hwnd : NULL;
+}
+
+std::wstring ZQ_Window_GetName(HWND hwnd)
+{
+    std::map<HWND, std::wstring>::const_iterator found = g_hwndToName.find(hwnd);
+    return found != g_hwndToName.end() ? found->second : std::wstring();
+}
+
+bool ZQ_Window_Exists(const std::wstring &name)
+{
+    return g_windowRegistry.count(name) != 0;
+}
+
+bool ZQ_Window_IsVisible(const std::wstring &name)
+{
+    HWND hwnd = ZQ_Window_GetByName(name);
+    return hwnd && IsWindowVisible(hwnd);
+}
+
+void ZQ_Window_Show(HWND hwnd, int showCommand = SW_SHOWNORMAL)
+{
+    if (!hwnd || !IsWindow(hwnd))
+        return;
+    ShowWindow(hwnd, showCommand);
+    SetForegroundWindow(hwnd);
+}
+
+void ZQ_Window_Show(const std::wstring &name, int showCommand = SW_SHOWNORMAL)
+{
+    ZQ_Window_Show(ZQ_Window_GetByName(name), showCommand);
+}
+
+void ZQ_Window_Hide(HWND hwnd)
+{
+    if (hwnd && IsWindow(hwnd))
+        ShowWindow(hwnd, SW_HIDE);
+}
+
+void ZQ_Window_Hide(const std::wstring &name)
+{
+    ZQ_Window_Hide(ZQ_Window_GetByName(name));
+}
+
+// A close request: the window's own close handling runs.
+void ZQ_Window_Close(HWND hwnd, bool close = true)
+{
+    if (close && hwnd && IsWindow(hwnd))
+        SendMessageW(hwnd, WM_CLOSE, 0, 0);
+}
+
+void ZQ_Window_Close(const std::wstring &name, bool close = true)
+{
+    ZQ_Window_Close(ZQ_Window_GetByName(name), close);
+}
+
+// Runs the window's own message loop until it is hidden or destroyed; its owner stays disabled
+// meanwhile. A quit message ends the loop and is posted again, so that the program's main loop
+// ends too instead of waiting for a quit that never comes.
+int ZQ_Window_ShowModal(const std::wstring &name, HWND parent = NULL)
+{
+    HWND hwnd = ZQ_Window_GetByName(name);
+    if (!hwnd)
+        return -1;
+    if (!parent)
+        parent = g_hWndMain;
+    if (parent && parent != hwnd)
+        EnableWindow(parent, FALSE);
+    g_modalStack.push_back(hwnd);
+    RECT own = {0, 0, 0, 0}, outer = {0, 0, 0, 0};
+    GetWindowRect(hwnd, &own);
+    if (parent && GetWindowRect(parent, &outer)) {
+        const int width = own.right - own.left, height = own.bottom - own.top;
+        SetWindowPos(hwnd, HWND_TOP, outer.left + (outer.right - outer.left - width) / 2,
+                     outer.top + (outer.bottom - outer.top - height) / 2, 0, 0, SWP_NOSIZE);
+    } else {
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+    ShowWindow(hwnd, SW_SHOW);
+    SetForegroundWindow(hwnd);
+    MSG msg;
+    while (IsWindow(hwnd) && IsWindowVisible(hwnd)) {
+        const BOOL got = GetMessageW(&msg, NULL, 0, 0);
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (got < 0)
+            break;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    if (!g_modalStack.empty() && g_modalStack.back() == hwnd)
+        g_modalStack.pop_back();
+    if (parent && parent != hwnd) {
+        EnableWindow(parent, TRUE);
+        SetForegroundWindow(parent);
+    }
+    return 0;
+}
+
+// Hiding ends the modal loop; the result does not travel back (the modal call returns 0).
+void ZQ_Window_EndModal(HWND hwnd, int result = 0)
+{
+    (void)result;
+    if (hwnd && IsWindow(hwnd))
+        ShowWindow(hwnd, SW_HIDE);
+}
+
+void ZQ_Window_EndModal(const std::wstring &name, int result = 0)
+{
+    ZQ_Window_EndModal(ZQ_Window_GetByName(name), result);
+}
+
+// The create event is raised on the first load, and again after an unload.
+int ZQ_LoadWindow(const std::wstring &name, bool modal = false)
+{
+    std::map<std::wstring, ZQ_WindowInfo>::iterator found = g_windowRegistry.find(name);
+    if (found == g_windowRegistry.end()) {
+        OutputDebugStringW((L"ZQ_LoadWindow: no window named " + name + L"\n").c_str());
+        return -1;
+    }
+    const bool raise = !found->second.createEventCalled;
+    found->second.createEventCalled = true;
+    if (modal)
+        return ZQ_Window_ShowModal(name, g_hWndMain);
+    HWND hwnd = found->second.hwnd;
+    ShowWindow(hwnd, SW_SHOW);
+    UpdateWindow(hwnd);
+    SetForegroundWindow(hwnd);
+    if (raise)
+        ZQ_CallWindowCreateEvent(name);
+    return 0;
+}
+
+void ZQ_UnloadWindow(const std::wstring &name)
+{
+    std::map<std::wstring, ZQ_WindowInfo>::iterator found = g_windowRegistry.find(name);
+    if (found == g_windowRegistry.end())
+        return;
+    if (found->second.hwnd && IsWindow(found->second.hwnd))
+        ShowWindow(found->second.hwnd, SW_HIDE);
+    found->second.createEventCalled = false;
+}
+
+void ZQ_Window_SwitchTo(const std::wstring &name)
+{
+    HWND hwnd = ZQ_Window_GetByName(name);
+    if (!hwnd || !IsWindow(hwnd))
+        return;
+    ShowWindow(hwnd, SW_SHOW);
+    SetForegroundWindow(hwnd);
+    BringWindowToTop(hwnd);
+}
+
+void ZQ_Window_Activate(const std::wstring &name)
+{
+    HWND hwnd = ZQ_Window_GetByName(name);
+    if (!hwnd || !IsWindow(hwnd))
+        return;
+    SetActiveWindow(hwnd);
+    SetForegroundWindow(hwnd);
+}
+
+HWND ZQ_Window_GetActiveHwnd()
+{
+    return GetActiveWindow();
+}
+
+std::wstring ZQ_Window_GetActive()
+{
+    HWND active = GetActiveWindow();
+    return active ? ZQ_Window_GetName(active) : std::wstring();
+}
+
+// Each parameter travels as its low 16 bits: 70000 arrives as 4464, -1 as 65535.
+LRESULT ZQ_Window_SendEvent(HWND hwnd, int eventId, int param1 = 0, int param2 = 0)
+{
+    if (!hwnd || !IsWindow(hwnd))
+        return 0;
+    return SendMessageW(hwnd, WM_ZQ_WINDOW_EVENT, static_cast<WPARAM>(eventId & 0xFFFF),
+                        MAKELPARAM(param1 & 0xFFFF, param2 & 0xFFFF));
+}
+
+LRESULT ZQ_Window_SendEvent(const std::wstring &name, int eventId, int param1 = 0, int param2 = 0)
+{
+    return ZQ_Window_SendEvent(ZQ_Window_GetByName(name), eventId, param1, param2);
+}
+
+bool ZQ_Window_PostEvent(const std::wstring &name, int eventId, int param1 = 0, int param2 = 0)
+{
+    HWND hwnd = ZQ_Window_GetByName(name);
+    return hwnd
+        && PostMessageW(hwnd, WM_ZQ_WINDOW_EVENT, static_cast<WPARAM>(eventId & 0xFFFF),
+                        MAKELPARAM(param1 & 0xFFFF, param2 & 0xFFFF))
+        != FALSE;
+}
+
+// The text with its terminating null, so the receiver finds its end within cbData.
+LRESULT ZQ_Window_SendText(const std::wstring &name, const std::wstring &text)
+{
+    HWND hwnd = ZQ_Window_GetByName(name);
+    if (!hwnd || !IsWindow(hwnd))
+        return 0;
+    COPYDATASTRUCT data;
+    data.dwData = 0;
+    data.cbData = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
+    data.lpData = const_cast<wchar_t *>(text.c_str());
+    return SendMessageW(hwnd, WM_COPYDATA, reinterpret_cast<WPARAM>(g_hWndMain),
+                        reinterpret_cast<LPARAM>(&data));
+}
+
+std::vector<ZQ_Any> ZQ_Window_GetRegisteredAll()
+{
+    std::vector<ZQ_Any> names;
+    for (std::map<std::wstring, ZQ_WindowInfo>::const_iterator it = g_windowRegistry.begin();
+         it != g_windowRegistry.end(); ++it)
+        names.push_back(ZQ_Any(it->first));
+    return names;
+}
+
+struct ZQ_WindowTitlesCtx
+{
+    std::vector<ZQ_Any> titles;
+    std::vector<std::wstring> seenTop;
+    std::vector<std::wstring> seenChild;
+};
+
+static void ZQ_AddTitleOnce(std::vector<ZQ_Any> &titles, std::vector<std::wstring> &seen,
+                            const std::wstring &title)
+{
+    if (title.empty() || std::find(seen.begin(), seen.end(), title) != seen.end())
+        return;
+    seen.push_back(title);
+    titles.push_back(ZQ_Any(title));
+}
+
+static BOOL CALLBACK ZQ_EnumTitleChildProc(HWND hwnd, LPARAM lParam)
+{
+    ZQ_WindowTitlesCtx *ctx = reinterpret_cast<ZQ_WindowTitlesCtx *>(lParam);
+    if (IsWindowVisible(hwnd))
+        ZQ_AddTitleOnce(ctx->titles, ctx->seenChild, ZQ_WindowText(hwnd, 511));
+    return TRUE;
+}
+
+// Titles of the desktop's program windows, each once; with the flag, after each window the titles
+// of its visible descendants (also each once).
+static BOOL CALLBACK ZQ_CollectTopWindow(HWND hwnd, LPARAM lParam)
+{
+    reinterpret_cast<std::vector<HWND> *>(lParam)->push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<ZQ_Any> ZQ_Window_GetAll(bool withChildTitles = true)
+{
+    ZQ_WindowTitlesCtx ctx;
+    std::vector<HWND> tops;
+    EnumWindows(ZQ_CollectTopWindow, reinterpret_cast<LPARAM>(&tops));
+    for (HWND top : tops) {
+        if (!IsWindow(top) || !ZQ_IsMainLikeWindow(top))
+            continue;
+        ZQ_AddTitleOnce(ctx.titles, ctx.seenTop, ZQ_WindowText(top, 511));
+        if (withChildTitles)
+            EnumChildWindows(top, ZQ_EnumTitleChildProc, reinterpret_cast<LPARAM>(&ctx));
+    }
+    return ctx.titles;
+}
+
+void ZQ_Window_SetTopMost(const std::wstring &name, bool topmost)
+{
+    HWND hwnd = ZQ_Window_GetByName(name);
+    if (hwnd)
+        SetWindowPos(hwnd, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// 0 to 255 (unlike ZQ_SetWindowOpacity's 0 to 100); 255 and above removes the layering.
+void ZQ_Window_SetOpacity(const std::wstring &name, int opacity)
+{
+    HWND hwnd = ZQ_Window_GetByName(name);
+    if (!hwnd)
+        return;
+    const LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    if (opacity >= 255) {
+        SetWindowLongPtrW(hwnd, GWL_EXSTYLE, ex & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+        return;
+    }
+    SetWindowLongPtrW(hwnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+    SetLayeredWindowAttributes(hwnd, 0, static_cast<BYTE>((std::max)(0, opacity)), LWA_ALPHA);
+}
+
+// ---------- The same with the window as an integer ----------
+void ZQ_Window_Show(intptr_t hwnd, int showCommand = SW_SHOWNORMAL)
+{
+    ZQ_Window_Show(ZQ_IntToWindow(hwnd), showCommand);
+}
+
+void ZQ_Window_Hide(intptr_t hwnd)
+{
+    ZQ_Window_Hide(ZQ_IntToWindow(hwnd));
+}
+
+void ZQ_Window_Close(intptr_t hwnd, bool close = true)
+{
+    ZQ_Window_Close(ZQ_IntToWindow(hwnd), close);
+}
+
+void ZQ_Window_EndModal(intptr_t hwnd, int result = 0)
+{
+    ZQ_Window_EndModal(ZQ_IntToWindow(hwnd), result);
+}
+
+LRESULT ZQ_Window_SendEvent(intptr_t hwnd, int eventId, int param1 = 0, int param2 = 0)
+{
+    return ZQ_Window_SendEvent(ZQ_IntToWindow(hwnd), eventId, param1, param2);
+}
+
+// ============================================================
+// Windows created at run time ("ZQSubWnd")
+// ============================================================
+static bool g_subWindowClassRegistered = false;
+
+// Closing only hides; the brush of ZQ_SetBgColor, kept per window, paints the background.
+static LRESULT CALLBACK ZQ_SubWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+        ShowWindow(hwnd, SW_HIDE);
+        return 0;
+    case WM_DESTROY: {
+        const std::wstring name = ZQ_Window_GetName(hwnd);
+        if (!name.empty() && ZQ_Window_GetByName(name) == hwnd)
+            ZQ_Window_Unregister(name);
+        break;
+    }
+    case WM_ERASEBKGND: {
+        std::map<HWND, HBRUSH>::const_iterator brush = g_windowBgBrushes.find(hwnd);
+        if (brush != g_windowBgBrushes.end() && brush->second) {
+            RECT client;
+            GetClientRect(hwnd, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, brush->second);
+            return 1;
+        }
+        break;
+    }
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void ZQ_RegisterSubWindowClass()
+{
+    if (g_subWindowClassRegistered)
+        return;
+    WNDCLASSW wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = ZQ_SubWindowProc;
+    wc.hInstance = g_hInstance ? g_hInstance : GetModuleHandleW(NULL);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.hCursor = LoadCursorW(NULL, IDC_ARROW);
+    wc.lpszClassName = L"ZQSubWnd";
+    g_subWindowClassRegistered = RegisterClassW(&wc) != 0
+        || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+HWND ZQ_CreateWindow(const std::wstring &name, const std::wstring &title, int x, int y, int width,
+                     int height, bool resizable, bool showInTaskbar, bool topmost = false)
+{
+    ZQ_RegisterSubWindowClass();
+    DWORD style = WS_OVERLAPPEDWINDOW;
+    if (!resizable)
+        style &= ~static_cast<DWORD>(WS_THICKFRAME | WS_MAXIMIZEBOX);
+    DWORD ex = 0;
+    if (!showInTaskbar)
+        ex |= WS_EX_TOOLWINDOW;
+    if (topmost)
+        ex |= WS_EX_TOPMOST;
+    HWND hwnd = CreateWindowExW(ex, L"ZQSubWnd", title.c_str(), style, x, y, width, height,
+                                g_hWndMain, NULL, g_hInstance ? g_hInstance : GetModuleHandleW(NULL),
+                                NULL);
+    if (hwnd)
+        ZQ_Window_Register(name, hwnd, g_hWndMain, false);
+    return hwnd;
+}
+
+HWND ZQ_CreateWindow(const std::wstring &name, const std::wstring &title, int width, int height,
+                     bool resizable = true, bool showInTaskbar = true)
+{
+    return ZQ_CreateWindow(name, title, CW_USEDEFAULT, CW_USEDEFAULT, width, height, resizable,
+                           showInTaskbar);
+}
+
+HWND ZQ_CreateDialog(const std::wstring &name, const std::wstring &title, int width, int height)
+{
+    ZQ_RegisterSubWindowClass();
+    HWND hwnd = CreateWindowExW(WS_EX_DLGMODALFRAME, L"ZQSubWnd", title.c_str(),
+                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT,
+                                CW_USEDEFAULT, width, height, g_hWndMain, NULL,
+                                g_hInstance ? g_hInstance : GetModuleHandleW(NULL), NULL);
+    if (!hwnd)
+        return NULL;
+    ZQ_Window_Register(name, hwnd, g_hWndMain, true);
+    RECT outer;
+    if (g_hWndMain && GetWindowRect(g_hWndMain, &outer)) {
+        RECT own;
+        GetWindowRect(hwnd, &own);
+        SetWindowPos(hwnd, NULL,
+                     outer.left + (outer.right - outer.left - (own.right - own.left)) / 2,
+                     outer.top + (outer.bottom - outer.top - (own.bottom - own.top)) / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return hwnd;
+}
+
+void ZQ_DestroyWindow(HWND hwnd)
+{
+    if (hwnd && IsWindow(hwnd))
+        DestroyWindow(hwnd);
+}
+
+void ZQ_DestroyWindow(const std::wstring &name)
+{
+    ZQ_DestroyWindow(ZQ_Window_GetByName(name));
+}
+
+intptr_t ZQ_CreateWindow_Int(const std::wstring &name, const std::wstring &title, int width,
+                             int height, bool resizable = true, bool showInTaskbar = true)
+{
+    return reinterpret_cast<intptr_t>(
+        ZQ_CreateWindow(name, title, width, height, resizable, showInTaskbar));
+}
+
+intptr_t ZQ_CreateDialog_Int(const std::wstring &name, const std::wstring &title, int width,
+                             int height)
+{
+    return reinterpret_cast<intptr_t>(ZQ_CreateDialog(name, title, width, height));
+}
+
+#ifdef TAITANK_AVAILABLE
+// ============================================================
+// Flex layout of a window's child controls (the Taitank flexbox kit)
+// ============================================================
+#include "taitank.h"
+
+struct ZQ_FlexLayoutInfo
+{
+    HWND container = NULL;
+    taitank::TaitankNodeRef root = nullptr;
+    std::vector<taitank::TaitankNodeRef> childNodes;
+    std::vector<HWND> childHwnds;
+    int flexDirection = 0;
+    int justifyContent = 0;
+    int alignItems = 3;
+    int flexWrap = 0;
+    float paddingLeft = 0, paddingTop = 0, paddingRight = 0, paddingBottom = 0;
+};
+
+static std::map<HWND, ZQ_FlexLayoutInfo> g_flexLayouts;
+
+static BOOL CALLBACK ZQ_FlexCaptureChild(HWND child, LPARAM lParam)
+{
+    ZQ_FlexLayoutInfo *info = reinterpret_cast<ZQ_FlexLayoutInfo *>(lParam);
+    if (GetParent(child) == info->container)
+        info->childHwnds.push_back(child);
+    return TRUE;
+}
+
+void ZQ_EnableFlexLayout(HWND container)
+{
+    if (!container || g_flexLayouts.count(container))
+        return;
+    ZQ_FlexLayoutInfo info;
+    info.container = container;
+    EnumChildWindows(container, ZQ_FlexCaptureChild, reinterpret_cast<LPARAM>(&info));
+    g_flexLayouts[container] = info;
+}
+
+static ZQ_FlexLayoutInfo *ZQ_FlexInfo(HWND container)
+{
+    ZQ_EnableFlexLayout(container);
+    std::map<HWND, ZQ_FlexLayoutInfo>::iterator found = g_flexLayouts.find(container);
+    return found != g_flexLayouts.end() ? &found->second : nullptr;
+}
+
+void ZQ_SetFlexDirection(HWND container, int direction)
+{
+    if (ZQ_FlexLayoutInfo *info = ZQ_FlexInfo(container))
+        info->flexDirection = direction;
+}
+
+void ZQ_SetJustifyContent(HWND container, int justify)
+{
+    if (ZQ_FlexLayoutInfo *info = ZQ_FlexInfo(container))
+        info->justifyContent = justify;
+}
+
+void ZQ_SetAlignItems(HWND container, int align)
+{
+    if (ZQ_FlexLayoutInfo *info = ZQ_FlexInfo(container))
+        info->alignItems = align;
+}
+
+void ZQ_SetFlexWrap(HWND container, bool wrap)
+{
+    if (ZQ_FlexLayoutInfo *info = ZQ_FlexInfo(container))
+        info->flexWrap = wrap ? 1 : 0;
+}
+
+void ZQ_SetPadding(HWND container, float top, float right, float bottom, float left)
+{
+    if (ZQ_FlexLayoutInfo *info = ZQ_FlexInfo(container)) {
+        info->paddingTop = top;
+        info->paddingRight = right;
+        info->paddingBottom = bottom;
+        info->paddingLeft = left;
+    }
+}
+
+static void ZQ_FlexSetProp(HWND child, const wchar_t *name, int value)
+{
+    if (child)
+        SetPropW(child, name, reinterpret_cast<HANDLE>(static_cast<intptr_t>(value)));
+}
+
+static int ZQ_FlexProp(HWND child, const wchar_t *name)
+{
+    return static_cast<int>(reinterpret_cast<intptr_t>(GetPropW(child, name)));
+}
+
+void ZQ_SetFlex(HWND child, float value)
+{
+    if (child && GetParent(child))
+        ZQ_FlexSetProp(child, L"ZQ_Flex", static_cast<int>(value * 100));
+}
+
+void ZQ_SetFlexGrow(HWND child, float value)
+{
+    ZQ_FlexSetProp(child, L"ZQ_FlexGrow", static_cast<int>(value * 100));
+}
+
+void ZQ_SetFlexShrink(HWND child, float value)
+{
+    ZQ_FlexSetProp(child, L"ZQ_FlexShrink", static_cast<int>(value * 100));
+}
+
+void ZQ_SetMargin(HWND child, float top, float right, float bottom, float left)
+{
+    ZQ_FlexSetProp(child, L"ZQ_MarginTop", static_cast<int>(top));
+    ZQ_FlexSetProp(child, L"ZQ_MarginRight", static_cast<int>(right));
+    ZQ_FlexSetProp(child, L"ZQ_MarginBottom", static_cast<int>(bottom));
+    ZQ_FlexSetProp(child, L"ZQ_MarginLeft", static_cast<int>(left));
+}
+
+void ZQ_SetMinWidth(HWND child, float value)
+{
+    ZQ_FlexSetProp(child, L"ZQ_MinW", static_cast<int>(value));
+}
+
+void ZQ_SetMaxWidth(HWND child, float value)
+{
+    ZQ_FlexSetProp(child, L"ZQ_MaxW", static_cast<int>(value));
+}
+
+void ZQ_SetMinHeight(HWND child, float value)
+{
+    ZQ_FlexSetProp(child, L"ZQ_MinH", static_cast<int>(value));
+}
+
+void ZQ_SetMaxHeight(HWND child, float value)
+{
+    ZQ_FlexSetProp(child, L"ZQ_MaxH", static_cast<int>(value));
+}
+
+static void ZQ_FlexLayoutPass(HWND container, bool useChildProperties)
+{
+    std::map<HWND, ZQ_FlexLayoutInfo>::iterator found = g_flexLayouts.find(container);
+    RECT client;
+    if (found == g_flexLayouts.end() || !GetClientRect(container, &client) || client.right <= 0
+        || client.bottom <= 0)
+        return;
+    const ZQ_FlexLayoutInfo &info = found->second;
+    const float width = static_cast<float>(client.right), height = static_cast<float>(client.bottom);
+    taitank::TaitankNodeRef root = taitank::NodeCreate();
+    taitank::SetWidth(root, width);
+    taitank::SetHeight(root, height);
+    static const taitank::FlexDirection directions[] = {
+        taitank::FLEX_DIRECTION_ROW, taitank::FLEX_DIRECTION_COLUMN,
+        taitank::FLEX_DIRECTION_ROW_REVERSE, taitank::FLEX_DIRECTION_COLUNM_REVERSE};
+    taitank::SetFlexDirection(root, directions[info.flexDirection >= 0 && info.flexDirection < 4
+                                                   ? info.flexDirection
+                                                   : 0]);
+    static const taitank::FlexAlign justify[] = {
+        taitank::FLEX_ALIGN_START, taitank::FLEX_ALIGN_CENTER, taitank::FLEX_ALIGN_END,
+        taitank::FLEX_ALIGN_SPACE_BETWEEN, taitank::FLEX_ALIGN_SPACE_AROUND};
+    taitank::SetJustifyContent(root, justify[info.justifyContent >= 0 && info.justifyContent < 5
+                                                 ? info.justifyContent
+                                                 : 0]);
+    static const taitank::FlexAlign items[] = {taitank::FLEX_ALIGN_START, taitank::FLEX_ALIGN_CENTER,
+                                               taitank::FLEX_ALIGN_END};
+    taitank::SetAlignItems(root, info.alignItems >= 0 && info.alignItems < 3
+                               ? items[info.alignItems]
+                               : taitank::FLEX_ALIGN_STRETCH);
+    taitank::SetFlexWrap(root, info.flexWrap ? taitank::FLEX_WRAP : taitank::FLEX_NO_WRAP);
+    taitank::SetPadding(root, taitank::CSS_LEFT, info.paddingLeft);
+    taitank::SetPadding(root, taitank::CSS_TOP, info.paddingTop);
+    taitank::SetPadding(root, taitank::CSS_RIGHT, info.paddingRight);
+    taitank::SetPadding(root, taitank::CSS_BOTTOM, info.paddingBottom);
+
+    std::vector<std::pair<HWND, taitank::TaitankNodeRef>> placed;
+    for (HWND child : info.childHwnds) {
+        if (!IsWindow(child))
+            continue;
+        taitank::TaitankNodeRef node = taitank::NodeCreate();
+        taitank::InsertChild(root, node, static_cast<uint32_t>(placed.size()));
+        placed.push_back(std::make_pair(child, node));
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(NULL, container, reinterpret_cast<POINT *>(&r), 2);
+        const float w = static_cast<float>(r.right - r.left), h = static_cast<float>(r.bottom - r.top);
+        if (!useChildProperties) {
+            taitank::SetWidth(node, w);
+            taitank::SetHeight(node, h);
+            continue;
+        }
+        const float flex = ZQ_FlexProp(child, L"ZQ_Flex") / 100.0f;
+        const float grow = ZQ_FlexProp(child, L"ZQ_FlexGrow") / 100.0f;
+        const float shrink = ZQ_FlexProp(child, L"ZQ_FlexShrink") / 100.0f;
+        if (flex > 0)
+            taitank::SetFlex(node, flex);
+        if (grow > 0)
+            taitank::SetFlexGrow(node, grow);
+        if (shrink > 0)
+            taitank::SetFlexShrink(node, shrink);
+        if (flex <= 0 && grow <= 0) {
+            taitank::SetWidth(node, w);
+            taitank::SetHeight(node, h);
+        }
+        const struct
+        {
+            const wchar_t *name;
+            taitank::CSSDirection edge;
+        } margins[] = {{L"ZQ_MarginTop", taitank::CSS_TOP},
+                       {L"ZQ_MarginRight", taitank::CSS_RIGHT},
+                       {L"ZQ_MarginBottom", taitank::CSS_BOTTOM},
+                       {L"ZQ_MarginLeft", taitank::CSS_LEFT}};
+        for (const auto &margin : margins) {
+            const int value = ZQ_FlexProp(child, margin.name);
+            if (value > 0)
+                taitank::SetMargin(node, margin.edge, static_cast<float>(value));
+        }
+        if (ZQ_FlexProp(child, L"ZQ_MinW") > 0)
+            taitank::SetMinWidth(node, static_cast<float>(ZQ_FlexProp(child, L"ZQ_MinW")));
+        if (ZQ_FlexProp(child, L"ZQ_MaxW") > 0)
+            taitank::SetMaxWidth(node, static_cast<float>(ZQ_FlexProp(child, L"ZQ_MaxW")));
+        if (ZQ_FlexProp(child, L"ZQ_MinH") > 0)
+            taitank::SetMinHeight(node, static_cast<float>(ZQ_FlexProp(child, L"ZQ_MinH")));
+        if (ZQ_FlexProp(child, L"ZQ_MaxH") > 0)
+            taitank::SetMaxHeight(node, static_cast<float>(ZQ_FlexProp(child, L"ZQ_MaxH")));
+    }
+    taitank::DoLayout(root, width, height);
+    for (const auto &entry : placed) {
+        if (IsWindow(entry.first))
+            MoveWindow(entry.first, static_cast<int>(taitank::GetLeft(entry.second)),
+                       static_cast<int>(taitank::GetTop(entry.second)),
+                       static_cast<int>(taitank::GetWidth(entry.second)),
+                       static_cast<int>(taitank::GetHeight(entry.second)), TRUE);
+    }
+    taitank::NodeFreeRecursive(root);
+}
+
+void ZQ_RefreshFlexLayout(HWND container)
+{
+    ZQ_FlexLayoutPass(container, false);
+}
+
+void ZQ_ApplyFlexLayout(HWND container)
+{
+    ZQ_FlexLayoutPass(container, true);
+}
+#endif // TAITANK_AVAILABLE

@@ -1,0 +1,48 @@
+#include "crossbuild.h"
+#include "designprogram.h"
+#include "runtimedriver.h"
+
+#include <QtTest>
+
+// Windows by name, the modal loop, window events and the run-time sub-windows under wine, one
+// driver per architecture.
+class TestWineMultiWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        ZQ_REQUIRE_WINE();
+        driver.setDesignText(DesignProgram::designSectionsWithoutControls());
+        QVERIFY2(driver.build(), qPrintable(driver.log()));
+    }
+    void cases_data() { driver.addCheckRows(); }
+    void cases() { RuntimeDriver::verifyCheckRow(); }
+
+    // The modal loop takes the quit message; it posts it again, so the main loop still ends
+    // with the quit's exit code.
+    void quitDuringModal()
+    {
+        ZQ_REQUIRE_ARCH_RUNS(QStringLiteral("x64"));
+        const ZQTest::WineRun run
+            = ZQTest::runWindowsProgram(driver.exe(QStringLiteral("x64")), {"quit"}, 60000);
+        QVERIFY2(run.started && !run.timedOut, run.standardError.constData());
+        QCOMPARE(run.exitCode, 42);
+        const RuntimeDriver::Output output = RuntimeDriver::parseOutput(run.standardOutput);
+        QVERIFY(output.complete);
+        QCOMPARE(output.values.value(QStringLiteral("modal result")), QStringLiteral("0"));
+        QCOMPARE(output.values.value(QStringLiteral("main loop ended with")), QStringLiteral("42"));
+    }
+
+private:
+    RuntimeDriver::Driver driver {
+        QStringLiteral("multiwindow"),
+        QStringLiteral(ZQ_TEST_DATA_DIR "/drivers/multiwindow.cpp"),
+        {QStringLiteral("control_geometry.cpp"), QStringLiteral("window_management.cpp"),
+         QStringLiteral("window_management_more.cpp"), QStringLiteral("appearance.cpp"),
+         QStringLiteral("multi_window.cpp"), QStringLiteral("dpi_scaling.cpp")}};
+};
+
+QTEST_GUILESS_MAIN(TestWineMultiWindow)
+#include "tst_wine_multiwindow.moc"
