@@ -1,6 +1,3 @@
-// [section 10] output console and printing, beyond the wide-text line and the display texts: not
-// written yet
-
 // ============================================================
 // Output console: one line of wide text
 // ============================================================
@@ -71,6 +68,33 @@ inline std::wstring ZQ_ToOutputStr(int v)
 inline std::wstring ZQ_ToOutputStr(long long v)
 {
     return ZQ_Str(v);
+}
+
+// The integer kinds that single-value printing also takes, so that a line of several values
+// reads them the same way.
+inline std::wstring ZQ_ToOutputStr(long v)
+{
+    return ZQ_Str(v);
+}
+
+inline std::wstring ZQ_ToOutputStr(unsigned int v)
+{
+    return ZQ_Str(v);
+}
+
+inline std::wstring ZQ_ToOutputStr(unsigned long v)
+{
+    return ZQ_Str(v);
+}
+
+inline std::wstring ZQ_ToOutputStr(unsigned long long v)
+{
+    return ZQ_Str(v);
+}
+
+inline std::wstring ZQ_ToOutputStr(HWND v)
+{
+    return ZQ_Str(static_cast<int>(reinterpret_cast<intptr_t>(v)));
 }
 
 inline std::wstring ZQ_ToOutputStr(double v)
@@ -150,4 +174,276 @@ inline std::wstring ZQ_ToOutputStr(const ZQ_Array3D &v)
         text += L"]";
     }
     return text + L"]";
+}
+
+inline std::wstring ZQ_ToOutputStr(const ZQ_ByteArray &v)
+{
+    std::wstring text = L"[";
+    wchar_t hex[4];
+    for (size_t i = 0; i < v.data.size(); ++i) {
+        if (i > 0)
+            text += L' ';
+        swprintf(hex, 4, L"%02X", static_cast<unsigned int>(v.data[i]));
+        text += hex;
+    }
+    return text + L"]";
+}
+
+// A value of a type without a display text of its own.
+template <typename T>
+std::wstring ZQ_ToOutputStr(const T &)
+{
+    return L"(user type)";
+}
+
+// ============================================================
+// Printing: one line per call
+// ============================================================
+static std::wstring ZQ_PrintNumber(long long v)
+{
+    wchar_t buffer[32];
+    swprintf(buffer, 32, L"%lld", v);
+    return buffer;
+}
+
+static std::wstring ZQ_PrintDouble(double v)
+{
+    wchar_t buffer[64];
+    swprintf(buffer, 64, L"%.15g", v);
+    return buffer;
+}
+
+static std::wstring ZQ_PrintBool(bool v)
+{
+    return v ? L"\u771F" : L"\u5047";
+}
+
+// The text of a value inside a printed array: texts in double quotes, integers, "%.15g",
+// 真/假; any other kind gives no text.
+static std::wstring ZQ_PrintElement(const ZQ_Any &v)
+{
+    switch (v.type) {
+    case ZQ_Any::TypeString:
+        return L"\"" + v.strVal + L"\"";
+    case ZQ_Any::TypeInt:
+        return ZQ_PrintNumber(v.intVal);
+    case ZQ_Any::TypeDouble:
+        return ZQ_PrintDouble(v.doubleVal);
+    case ZQ_Any::TypeBool:
+        return ZQ_PrintBool(v.boolVal);
+    default:
+        return std::wstring();
+    }
+}
+
+template <typename T, typename F>
+static std::wstring ZQ_PrintList(const std::vector<T> &values, F text)
+{
+    std::wstring line = L"[";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            line += L", ";
+        line += text(values[i]);
+    }
+    return line + L"]";
+}
+
+// Rows of a two-dimensional array: quoted texts, other values by their own text.
+static std::wstring ZQ_PrintRow(const std::vector<ZQ_Any> &row)
+{
+    return ZQ_PrintList(row, [](const ZQ_Any &v) {
+        return v.type == ZQ_Any::TypeString ? L"\"" + v.strVal + L"\"" : v.toStr();
+    });
+}
+
+// A text read as UTF-8: an empty text prints an empty line, one that converts to nothing
+// prints nothing.
+void ZQ_Print(const std::string &text)
+{
+    if (text.empty()) {
+        ZQ_Print(std::wstring());
+        return;
+    }
+    const std::wstring wide = Utf8ToWide(text);
+    if (!wide.empty())
+        ZQ_Print(wide);
+}
+
+// Literals: without these a pointer would print as a logical value.
+void ZQ_Print(const wchar_t *text)
+{
+    ZQ_Print(std::wstring(text ? text : L""));
+}
+
+void ZQ_Print(const char *text)
+{
+    ZQ_Print(std::string(text ? text : ""));
+}
+
+void ZQ_Print(long long v)
+{
+    ZQ_Print(ZQ_PrintNumber(v));
+}
+
+// The pointer-sized integer of 32-bit builds; in 64-bit builds the same form takes int, which
+// the catch-all below would otherwise print as "(user type)".
+void ZQ_Print(int v)
+{
+    ZQ_Print(static_cast<long long>(v));
+}
+
+void ZQ_Print(long v)
+{
+    ZQ_Print(static_cast<long long>(v));
+}
+
+void ZQ_Print(unsigned long long v)
+{
+    ZQ_Print(static_cast<long long>(v));
+}
+
+void ZQ_Print(unsigned long v)
+{
+    ZQ_Print(static_cast<long long>(v));
+}
+
+void ZQ_Print(unsigned int v)
+{
+    ZQ_Print(static_cast<long long>(v));
+}
+
+void ZQ_Print(double v)
+{
+    ZQ_Print(ZQ_PrintDouble(v));
+}
+
+void ZQ_Print(float v)
+{
+    ZQ_Print(ZQ_ToOutputStr(v));
+}
+
+void ZQ_Print(bool v)
+{
+    ZQ_Print(ZQ_PrintBool(v));
+}
+
+void ZQ_Print(HWND v)
+{
+    wchar_t buffer[16];
+    swprintf(buffer, 16, L"%d", static_cast<int>(reinterpret_cast<intptr_t>(v)));
+    ZQ_Print(std::wstring(buffer));
+}
+
+void ZQ_Print(const ZQ_ByteArray &v)
+{
+    ZQ_Print(ZQ_ToOutputStr(v));
+}
+
+void ZQ_Print(const ZQ_Any &v)
+{
+    switch (v.type) {
+    case ZQ_Any::TypeInt:
+        ZQ_Print(static_cast<long long>(v.intVal));
+        return;
+    case ZQ_Any::TypeDouble:
+        ZQ_Print(v.doubleVal);
+        return;
+    case ZQ_Any::TypeString:
+        ZQ_Print(v.strVal);
+        return;
+    case ZQ_Any::TypeBool:
+        ZQ_Print(v.boolVal);
+        return;
+    default:
+        ZQ_Print(std::wstring(L"[\u7A7A]"));
+    }
+}
+
+void ZQ_Print(const std::vector<ZQ_Any> &v)
+{
+    ZQ_Print(ZQ_PrintList(v, ZQ_PrintElement));
+}
+
+void ZQ_Print(const std::vector<std::wstring> &v)
+{
+    ZQ_Print(ZQ_PrintList(v, [](const std::wstring &e) { return L"\"" + e + L"\""; }));
+}
+
+void ZQ_Print(const std::vector<int> &v)
+{
+    ZQ_Print(ZQ_PrintList(v, [](int e) { return ZQ_PrintNumber(e); }));
+}
+
+#ifdef _WIN64
+void ZQ_Print(const std::vector<intptr_t> &v)
+{
+    ZQ_Print(ZQ_PrintList(v, [](intptr_t e) { return ZQ_PrintNumber(e); }));
+}
+#endif
+
+void ZQ_Print(const std::vector<double> &v)
+{
+    ZQ_Print(ZQ_PrintList(v, [](double e) { return ZQ_PrintDouble(e); }));
+}
+
+void ZQ_Print(const std::vector<bool> &v)
+{
+    std::wstring line = L"[";
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (i > 0)
+            line += L", ";
+        line += ZQ_PrintBool(v[i]);
+    }
+    ZQ_Print(line + L"]");
+}
+
+// Several lines in one write: one row a line.
+void ZQ_Print(const ZQ_Array2D &v)
+{
+    std::wstring text = L"[\n";
+    for (size_t y = 0; y < v.size(); ++y)
+        text += L"  " + ZQ_PrintRow(v[y]) + (y + 1 < v.size() ? L",\n" : L"\n");
+    ZQ_Print(text + L"]");
+}
+
+void ZQ_Print(const ZQ_Array3D &v)
+{
+    std::wstring text = L"[\n";
+    for (size_t x = 0; x < v.size(); ++x) {
+        text += L"  [\n";
+        for (size_t y = 0; y < v[x].size(); ++y)
+            text += L"    " + ZQ_PrintRow(v[x][y]) + (y + 1 < v[x].size() ? L",\n" : L"\n");
+        text += x + 1 < v.size() ? L"  ],\n" : L"  ]\n";
+    }
+    ZQ_Print(text + L"]");
+}
+
+// A value of a type without a printed form of its own.
+template <typename T>
+void ZQ_Print(const T &)
+{
+    ZQ_Print(std::wstring(L"(user type)"));
+}
+
+// Two or more values: their display texts joined by ", " on one line.
+template <typename T1, typename T2, typename... Args>
+void ZQ_Print(const T1 &a1, const T2 &a2, const Args &...rest)
+{
+    std::wstring line = ZQ_ToOutputStr(a1) + L", " + ZQ_ToOutputStr(a2);
+    int expand[] = {0, (line += L", " + ZQ_ToOutputStr(rest), 0)...};
+    (void)expand;
+    ZQ_Print(line);
+}
+
+// Appends each value's display text to out, ", " before each when out is not empty.
+template <typename... Args>
+void ZQ_PrintMulti(std::wstring &out, const Args &...values)
+{
+    int expand[] = {0, (out += (out.empty() ? L"" : L", ") + ZQ_ToOutputStr(values), 0)...};
+    (void)expand;
+}
+
+void ZQ_PrintArray(const std::vector<ZQ_Any> &v)
+{
+    ZQ_Print(v);
 }
