@@ -130,6 +130,19 @@ inline std::wstring ZQ_ToOutputStr(const ZQ_Any &v)
     }
 }
 
+// "[" + the texts of the values joined by ", " + "]".
+template <typename T, typename F>
+static std::wstring ZQ_BracketList(const std::vector<T> &values, F text)
+{
+    std::wstring line = L"[";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            line += L", ";
+        line += text(values[i]);
+    }
+    return line + L"]";
+}
+
 // An element inside brackets: texts in double quotes.
 static std::wstring ZQ_OutputElement(const ZQ_Any &v)
 {
@@ -138,24 +151,12 @@ static std::wstring ZQ_OutputElement(const ZQ_Any &v)
 
 inline std::wstring ZQ_ToOutputStr(const std::vector<ZQ_Any> &v)
 {
-    std::wstring text = L"[";
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (i > 0)
-            text += L", ";
-        text += ZQ_OutputElement(v[i]);
-    }
-    return text + L"]";
+    return ZQ_BracketList(v, ZQ_OutputElement);
 }
 
 inline std::wstring ZQ_ToOutputStr(const std::vector<std::wstring> &v)
 {
-    std::wstring text = L"[";
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (i > 0)
-            text += L", ";
-        text += L"\"" + v[i] + L"\"";
-    }
-    return text + L"]";
+    return ZQ_BracketList(v, [](const std::wstring &e) { return L"\"" + e + L"\""; });
 }
 
 // One line: planes, rows and elements in nested brackets.
@@ -199,25 +200,6 @@ std::wstring ZQ_ToOutputStr(const T &)
 // ============================================================
 // Printing: one line per call
 // ============================================================
-static std::wstring ZQ_PrintNumber(long long v)
-{
-    wchar_t buffer[32];
-    swprintf(buffer, 32, L"%lld", v);
-    return buffer;
-}
-
-static std::wstring ZQ_PrintDouble(double v)
-{
-    wchar_t buffer[64];
-    swprintf(buffer, 64, L"%.15g", v);
-    return buffer;
-}
-
-static std::wstring ZQ_PrintBool(bool v)
-{
-    return v ? L"\u771F" : L"\u5047";
-}
-
 // The text of a value inside a printed array: texts in double quotes, integers, "%.15g",
 // 真/假; any other kind gives no text.
 static std::wstring ZQ_PrintElement(const ZQ_Any &v)
@@ -226,32 +208,21 @@ static std::wstring ZQ_PrintElement(const ZQ_Any &v)
     case ZQ_Any::TypeString:
         return L"\"" + v.strVal + L"\"";
     case ZQ_Any::TypeInt:
-        return ZQ_PrintNumber(v.intVal);
+        return ZQ_Str((long long)v.intVal);
     case ZQ_Any::TypeDouble:
-        return ZQ_PrintDouble(v.doubleVal);
+        return ZQ_FormatDouble(v.doubleVal);
     case ZQ_Any::TypeBool:
-        return ZQ_PrintBool(v.boolVal);
+        return ZQ_Str(v.boolVal);
     default:
         return std::wstring();
     }
 }
 
-template <typename T, typename F>
-static std::wstring ZQ_PrintList(const std::vector<T> &values, F text)
-{
-    std::wstring line = L"[";
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            line += L", ";
-        line += text(values[i]);
-    }
-    return line + L"]";
-}
 
 // Rows of a two-dimensional array: quoted texts, other values by their own text.
 static std::wstring ZQ_PrintRow(const std::vector<ZQ_Any> &row)
 {
-    return ZQ_PrintList(row, [](const ZQ_Any &v) {
+    return ZQ_BracketList(row, [](const ZQ_Any &v) {
         return v.type == ZQ_Any::TypeString ? L"\"" + v.strVal + L"\"" : v.toStr();
     });
 }
@@ -282,7 +253,7 @@ void ZQ_Print(const char *text)
 
 void ZQ_Print(long long v)
 {
-    ZQ_Print(ZQ_PrintNumber(v));
+    ZQ_Print(ZQ_Str((long long)v));
 }
 
 // The pointer-sized integer of 32-bit builds; in 64-bit builds the same form takes int, which
@@ -314,7 +285,7 @@ void ZQ_Print(unsigned int v)
 
 void ZQ_Print(double v)
 {
-    ZQ_Print(ZQ_PrintDouble(v));
+    ZQ_Print(ZQ_FormatDouble(v));
 }
 
 void ZQ_Print(float v)
@@ -324,7 +295,7 @@ void ZQ_Print(float v)
 
 void ZQ_Print(bool v)
 {
-    ZQ_Print(ZQ_PrintBool(v));
+    ZQ_Print(ZQ_Str(v));
 }
 
 void ZQ_Print(HWND v)
@@ -361,40 +332,34 @@ void ZQ_Print(const ZQ_Any &v)
 
 void ZQ_Print(const std::vector<ZQ_Any> &v)
 {
-    ZQ_Print(ZQ_PrintList(v, ZQ_PrintElement));
+    ZQ_Print(ZQ_BracketList(v, ZQ_PrintElement));
 }
 
 void ZQ_Print(const std::vector<std::wstring> &v)
 {
-    ZQ_Print(ZQ_PrintList(v, [](const std::wstring &e) { return L"\"" + e + L"\""; }));
+    ZQ_Print(ZQ_ToOutputStr(v));
 }
 
 void ZQ_Print(const std::vector<int> &v)
 {
-    ZQ_Print(ZQ_PrintList(v, [](int e) { return ZQ_PrintNumber(e); }));
+    ZQ_Print(ZQ_BracketList(v, [](int e) { return ZQ_Str((long long)e); }));
 }
 
 #ifdef _WIN64
 void ZQ_Print(const std::vector<intptr_t> &v)
 {
-    ZQ_Print(ZQ_PrintList(v, [](intptr_t e) { return ZQ_PrintNumber(e); }));
+    ZQ_Print(ZQ_BracketList(v, [](intptr_t e) { return ZQ_Str((long long)e); }));
 }
 #endif
 
 void ZQ_Print(const std::vector<double> &v)
 {
-    ZQ_Print(ZQ_PrintList(v, [](double e) { return ZQ_PrintDouble(e); }));
+    ZQ_Print(ZQ_BracketList(v, [](double e) { return ZQ_FormatDouble(e); }));
 }
 
 void ZQ_Print(const std::vector<bool> &v)
 {
-    std::wstring line = L"[";
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (i > 0)
-            line += L", ";
-        line += ZQ_PrintBool(v[i]);
-    }
-    ZQ_Print(line + L"]");
+    ZQ_Print(ZQ_BracketList(v, [](bool e) { return ZQ_Str(e); }));
 }
 
 // Several lines in one write: one row a line.
