@@ -113,6 +113,32 @@ EngineLayout engineLayout(const QString &root, bool fromSources)
     return layout;
 }
 
+struct PrecompiledPreamble
+{
+    bool needsBuild = false;
+    QString outputPath; // pch.h.gch
+    QString stampPath;
+    QString stamp;
+};
+
+PrecompiledPreamble precompiledPreamble(const QString &buildFolder, const QString &compiler,
+                                        const QStringList &flags)
+{
+    PrecompiledPreamble preamble;
+    QFile header(buildFolder + QStringLiteral("/pch.h"));
+    if (!header.open(QIODevice::ReadOnly))
+        return preamble;
+    preamble.outputPath = buildFolder + QStringLiteral("/pch.h.gch");
+    preamble.stampPath = buildFolder + QStringLiteral("/.pch_gch_hash");
+    preamble.stamp = QString::number(
+        qHash(header.readAll() + '\n' + compiler.toUtf8() + '\n' + flags.join('\n').toUtf8(), 0));
+    QFile stored(preamble.stampPath);
+    preamble.needsBuild = !QFileInfo::exists(preamble.outputPath)
+        || !stored.open(QIODevice::ReadOnly)
+        || QString::fromUtf8(stored.readAll()).trimmed() != preamble.stamp;
+    return preamble;
+}
+
 } // namespace
 
 QString minGWNotFoundMessage(const QString &arch)
@@ -281,13 +307,14 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
     const EngineLayout layout = engine
         ? engineLayout(build.scriptEngineRoot, build.scriptEngineFromSources)
         : EngineLayout();
-    QStringList gxx = ZQPlatform::mingwBaseFlags();
-    gxx << QStringLiteral("-mwindows") << QStringLiteral("-O2")
-        << QStringLiteral("-fno-diagnostics-show-caret")
-        << QStringLiteral("-fdiagnostics-color=never") << QStringLiteral("-I")
-        << QFileInfo(build.mainUnitPath).absolutePath();
+    const QString buildFolder = QFileInfo(build.mainUnitPath).absolutePath();
+    QStringList flags = ZQPlatform::mingwBaseFlags();
+    flags << QStringLiteral("-mwindows") << QStringLiteral("-O2")
+          << QStringLiteral("-fno-diagnostics-show-caret")
+          << QStringLiteral("-fdiagnostics-color=never") << QStringLiteral("-I") << buildFolder;
     if (engine)
-        gxx << QStringLiteral("-I") << layout.includeFolder;
+        flags << QStringLiteral("-I") << layout.includeFolder;
+    QStringList gxx = flags;
     gxx << QStringLiteral("-o") << output << source << layout.sources;
     if (!resourceObject.isEmpty())
         gxx << resourceObject;
@@ -318,6 +345,24 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
         windres.failureEcho = QStringLiteral("[WINDRES_ERROR] Resource compilation failed");
         windres.successEcho = QStringLiteral("[WINDRES] Resource compiled successfully");
         plan.steps << windres;
+    }
+    // The preamble precompiled beside pch.h, with the unit's own flags, again only when the
+    // header, the flags or the compiler changed: an edit of the user's code then compiles only
+    // the code after it.
+    const PrecompiledPreamble preamble = precompiledPreamble(buildFolder, tools.compiler, flags);
+    if (preamble.needsBuild) {
+        QFile::remove(preamble.stampPath);
+        QFile::remove(preamble.outputPath);
+        MinGWStep pch;
+        pch.startEcho = QStringLiteral("[PCH] Precompiling pch.h...");
+        pch.program = tools.compiler;
+        pch.arguments = flags;
+        pch.arguments << QStringLiteral("-x") << QStringLiteral("c++-header")
+                      << buildFolder + QStringLiteral("/pch.h") << QStringLiteral("-o")
+                      << preamble.outputPath;
+        pch.optional = true;
+        pch.failureEcho = QStringLiteral("[PCH] Precompiling failed, compiling without it");
+        plan.steps << pch;
     }
     MinGWStep compile;
     compile.startEcho = QStringLiteral("[G++] Starting compilation...");
@@ -355,6 +400,9 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
         errors->append(QStringLiteral("无法启动 %1").arg(result.program));
         return false;
     }
+
+    if (preamble.needsBuild && QFileInfo::exists(preamble.outputPath))
+        writeBuildFile(preamble.stampPath, preamble.stamp.toUtf8());
 
     // Step 17.
     const int exitCode = result.exitCode;

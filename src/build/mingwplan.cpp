@@ -52,6 +52,10 @@ QString renderMinGWBatch(const MinGWPlan &plan)
         if (!step.startEcho.isEmpty())
             s += echoLine(step.startEcho);
         s += quotedArguments(step) + QStringLiteral(" 2>&1\n");
+        if (step.optional) {
+            s += QStringLiteral("if errorlevel 1 ") + echoLine(step.failureEcho);
+            continue;
+        }
         if (step.failureExitCode != 0) {
             s += QStringLiteral("if errorlevel 1 (\n    ") + echoLine(step.failureEcho);
             s += QStringLiteral("    exit /b %1\n)\n").arg(step.failureExitCode);
@@ -124,6 +128,11 @@ MinGWPlanResult runMinGWPlan(const MinGWPlan &plan, const QProcessEnvironment &e
         // A tool ended by a signal (stop(), a crash) has no exit code of its own.
         const int code = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
         hooks.release();
+        if (step.optional) {
+            if (code != 0)
+                hooks.echo(step.failureEcho + QLatin1Char('\n'));
+            continue;
+        }
         if (step.failureExitCode != 0) {
             if (code != 0) {
                 hooks.echo(step.failureEcho + QLatin1Char('\n'));

@@ -23,6 +23,9 @@ struct MinGWStep
     // The plan's exit code when the tool fails, with the echo that says so; 0: the tool's own
     // exit code ends the plan after the compile report (the g++ step).
     int failureExitCode = 0;
+    // A failure is echoed and the plan goes on (the precompiled preamble: without it g++ reads
+    // the header itself).
+    bool optional = false;
     QString failureEcho;
     QString successEcho;
 };

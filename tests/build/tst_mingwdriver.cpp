@@ -74,6 +74,7 @@ private slots:
     void buildsBothArchitectures_data();
     void buildsBothArchitectures();
     void errorMapsToTheZppLine();
+    void precompiledPreambleOnlyWhenChanged();
 
 private:
     // Runs the driver on the worker thread as the pipeline does at its tool-chain stage.
@@ -357,6 +358,35 @@ void TestMinGWDriver::errorMapsToTheZppLine()
         }
     }
     QCOMPARE(sessions, 1);
+}
+
+// The preamble behind pch.h is precompiled on the first build and again only when it changes.
+void TestMinGWDriver::precompiledPreambleOnlyWhenChanged()
+{
+    ZQ_REQUIRE_MINGW();
+    const QString folder = projectFolder() + QStringLiteral("/build/x64/release");
+    const QString unit = folder + QStringLiteral("/main.cpp");
+    QFile::remove(folder + QStringLiteral("/pch.h.gch"));
+    QFile::remove(folder + QStringLiteral("/.pch_gch_hash"));
+    writeFile(folder + QStringLiteral("/pch.h"), "\xEF\xBB\xBF#include <windows.h>\n");
+    QByteArray body = fixtureUnit("    int value = 3;");
+    body.replace("#include <windows.h>\n", "#include \"pch.h\"\n");
+    writeFile(unit, body);
+    const auto precompiled = [&](const DriverRun &run) {
+        return run.debugOutput.join('\n').contains(QStringLiteral("[PCH] Precompiling pch.h..."));
+    };
+    DriverRun run = runDriver(unit, QStringLiteral("x64"), options());
+    QVERIFY2(run.ok, qPrintable(run.errors.join('\n')));
+    QVERIFY(precompiled(run));
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/pch.h.gch")));
+    run = runDriver(unit, QStringLiteral("x64"), options());
+    QVERIFY(run.ok);
+    QVERIFY(!precompiled(run));
+    writeFile(folder + QStringLiteral("/pch.h"),
+              "\xEF\xBB\xBF#include <windows.h>\n#include <commctrl.h>\n");
+    run = runDriver(unit, QStringLiteral("x64"), options());
+    QVERIFY(run.ok);
+    QVERIFY(precompiled(run));
 }
 
 ZQ_CONTROLLER_TEST_MAIN(TestMinGWDriver)

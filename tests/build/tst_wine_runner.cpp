@@ -77,6 +77,7 @@ class TestWineRunner : public QObject
 private slots:
     void initTestCase();
     void programOutputAndExitCode();
+    void findsTheExecutableOfTheConfiguration();
     void stopEndsTheWholeProgram();
     void rerunReportsTheOldProgramFirst();
     void stopOneOfTwoProjects();
@@ -147,6 +148,30 @@ void TestWineRunner::programOutputAndExitCode()
     QCOMPARE(log.events,
              (QStringList {QStringLiteral("started ") + key, QStringLiteral("finished 3 ") + key}));
     QVERIFY2(log.output.contains(QStringLiteral("中文 output")), qPrintable(log.output));
+}
+
+// Without a last build: the project's folder name under build/<platform>/<configuration>, where
+// an empty platform is x64 and any configuration text holding "debug" is the debug folder.
+void TestWineRunner::findsTheExecutableOfTheConfiguration()
+{
+    ControllerThread t;
+    RunLog log(t.compiler);
+    const QString key = project(QStringLiteral("Lookup"));
+    QVERIFY(QDir().mkpath(key + QStringLiteral("/build/x64/debug")));
+    QVERIFY(QFile::copy(m_exitingExe, key + QStringLiteral("/build/x64/debug/Lookup.exe")));
+    prepare(t, key, QString());
+    t.onWorker([&] {
+        t.compiler->m_targetPlatform.clear();
+        t.compiler->m_buildConfig = QStringLiteral("MyDebug");
+    });
+    t.call("run", Qt::QueuedConnection);
+    QVERIFY(log.waitFor([&] { return log.events.size() >= 2; }));
+    QCOMPARE(log.events.last(), QStringLiteral("finished 3 ") + key);
+    // Nothing to run: at once -1.
+    prepare(t, project(QStringLiteral("Empty")), QString());
+    t.call("run", Qt::QueuedConnection);
+    QVERIFY(log.waitFor([&] { return log.events.size() >= 3; }));
+    QCOMPARE(log.events.last(), QStringLiteral("finished -1 ") + project(QStringLiteral("Empty")));
 }
 
 void TestWineRunner::stopEndsTheWholeProgram()
