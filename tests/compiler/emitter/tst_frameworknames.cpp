@@ -1,4 +1,6 @@
+#include "codegenerator.h"
 #include "programsections.h"
+#include "stdlibloader.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -19,6 +21,7 @@ private slots:
     void definitionScanner();
     void listMatchesRuntime_data();
     void listMatchesRuntime();
+    void namesTheRuntimeLacks();
 
 private:
     static QSet<QString> definedFunctions(const QString &text);
@@ -130,6 +133,58 @@ void TestFrameworkNames::listMatchesRuntime()
                  qPrintable(name
                             + QStringLiteral(" is defined by no runtime file and not "
                                              "pending")));
+}
+
+// A listing for the next wave, not a check: the runtime functions that the translator's name
+// and default-argument tables and stdlibframework.list name, and that neither the runtime files
+// nor the support-library modules define yet.
+void TestFrameworkNames::namesTheRuntimeLacks()
+{
+    QString runtime;
+    for (const ProgramSection &section : programSections())
+        runtime += sectionRuntimeText(section);
+    StdlibLoader::instance().setDeveloperFolderSearch(false);
+    StdlibLoader::instance().loadAll(QStringLiteral(ZQ_TEST_DATA_DIR "/no-stdlib-folder"));
+    for (const StdlibLibraryInfo &library : StdlibLoader::instance().libraries())
+        runtime += library.runtimeCode;
+    const QSet<QString> defined = definedFunctions(runtime);
+    // Constants (ZQ_ and capitals) count as defined wherever the runtime names them.
+    static const QRegularExpression constant(QStringLiteral("^ZQ_[A-Z0-9_]+$"));
+    const auto isDefined = [&](const QString &name) {
+        if (constant.match(name).hasMatch())
+            return runtime.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(name)));
+        return defined.contains(name);
+    };
+
+    // A table value names a runtime function when it is one or begins with a call of one.
+    static const QRegularExpression runtimeName(QStringLiteral("^(ZQ_\\w+)(?:\\s*\\(|$)"));
+    QMap<QString, QString> wanted; // name -> where it is named
+    const CodeGenerator translator;
+    for (const QString &value : translator.commandNameMap) {
+        const QRegularExpressionMatch m = runtimeName.match(value.trimmed());
+        if (m.hasMatch())
+            wanted.insert(m.captured(1), QStringLiteral("name table"));
+    }
+    for (const QString &name : translator.defaultArguments.keys()) {
+        if (name.startsWith(QLatin1String("ZQ_")) && !wanted.contains(name))
+            wanted.insert(name, QStringLiteral("default arguments"));
+    }
+    for (const QString &name :
+         nameColumn(QStringLiteral(ZQ_SOURCE_DIR "/src/library/stdlibframework.list"))) {
+        if (!wanted.contains(name))
+            wanted.insert(name, QStringLiteral("stdlibframework.list"));
+    }
+    QStringList missing;
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        if (!isDefined(it.key()))
+            missing << it.key() + QStringLiteral(" (") + it.value() + QLatin1Char(')');
+    }
+    qInfo().noquote() << QStringLiteral("%1 of %2 named runtime functions are not defined yet:")
+                             .arg(missing.size())
+                             .arg(wanted.size());
+    for (const QString &line : qAsConst(missing))
+        qInfo().noquote() << "  " << line;
+    QVERIFY(!wanted.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFrameworkNames)

@@ -18,6 +18,8 @@
 //                                          button's text); without button= it only reports
 //   close                                 posts WM_CLOSE to the selected window
 //   sleep    ms=MS                        waits
+//   screenshot file=PATH                  writes what the screen shows of the selected window
+//                                          (its window rectangle) as a 24-bit BMP file
 //
 // wait and msgbox take exe=PATH too: then only windows of processes running that executable
 // count, so tests that run at the same time in one wine prefix never see each other's windows
@@ -262,6 +264,8 @@ public:
             return click(step);
         if (step.verb == L"text")
             return ",\"text\":" + jsonString(windowText(stepWindow(step)));
+        if (step.verb == L"screenshot")
+            return screenshot(step);
         if (step.verb == L"close") {
             PostMessageW(target_, WM_CLOSE, 0, 0);
             return std::string();
@@ -377,6 +381,54 @@ private:
         std::snprintf(hex, sizeof hex, "#%02x%02x%02x", GetRValue(colour), GetGValue(colour),
                       GetBValue(colour));
         return ",\"screen\":[" + number(p.x) + "," + number(p.y) + "],\"rgb\":\"" + hex + "\"";
+    }
+
+    // Copies the window's rectangle of the screen into a bottom-up 24-bit BMP.
+    std::string screenshot(const Step &step)
+    {
+        const std::wstring file = step.text(L"file");
+        if (file.empty())
+            throw Failure {"screenshot needs file="};
+        RECT r = {0, 0, 0, 0};
+        GetWindowRect(target_, &r);
+        const int width = r.right - r.left;
+        const int height = r.bottom - r.top;
+        if (width <= 0 || height <= 0)
+            throw Failure {"the window has no area"};
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+        SelectObject(memory, old);
+        BITMAPINFOHEADER info = {};
+        info.biSize = sizeof info;
+        info.biWidth = width;
+        info.biHeight = height;
+        info.biPlanes = 1;
+        info.biBitCount = 24;
+        info.biCompression = BI_RGB;
+        const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+        std::vector<unsigned char> pixels(static_cast<size_t>(stride) * height);
+        GetDIBits(memory, bitmap, 0, height, pixels.data(),
+                  reinterpret_cast<BITMAPINFO *>(&info), DIB_RGB_COLORS);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        BITMAPFILEHEADER head = {};
+        head.bfType = 0x4D42;
+        head.bfOffBits = sizeof head + sizeof info;
+        head.bfSize = head.bfOffBits + static_cast<DWORD>(pixels.size());
+        FILE *out = _wfopen(file.c_str(), L"wb");
+        if (!out)
+            throw Failure {"cannot write " + utf8(file)};
+        const bool written = std::fwrite(&head, sizeof head, 1, out) == 1
+            && std::fwrite(&info, sizeof info, 1, out) == 1
+            && std::fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
+        std::fclose(out);
+        if (!written)
+            throw Failure {"cannot write " + utf8(file)};
+        return ",\"size\":[" + number(width) + "," + number(height) + "]";
     }
 
     // Posts the mouse messages of a click to the deepest visible child under the point.
