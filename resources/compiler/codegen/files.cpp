@@ -378,18 +378,25 @@ static bool ZQ_EncodeText(const std::wstring &content, int encoding, std::string
         == length;
 }
 
-static bool ZQ_WriteAll(HANDLE handle, const std::string &bytes)
+// Every byte, in chunks a single write can take; false when a write fails or stalls.
+static bool ZqWriteAll(HANDLE handle, const void *data, size_t size)
 {
+    const char *bytes = static_cast<const char *>(data);
     size_t done = 0;
-    while (done < bytes.size()) {
-        const size_t left = bytes.size() - done;
+    while (done < size) {
+        const size_t left = size - done;
         const DWORD chunk = left > 0x10000000 ? 0x10000000 : static_cast<DWORD>(left);
         DWORD written = 0;
-        if (!WriteFile(handle, bytes.data() + done, chunk, &written, NULL) || written == 0)
+        if (!WriteFile(handle, bytes + done, chunk, &written, NULL) || written == 0)
             return false;
         done += written;
     }
     return true;
+}
+
+static bool ZQ_WriteAll(HANDLE handle, const std::string &bytes)
+{
+    return ZqWriteAll(handle, bytes.data(), bytes.size());
 }
 
 // Writes the text in the code page. Mode 1 appends; any other mode replaces the file through a

@@ -45,7 +45,7 @@ namespace {
 
 const QSet<int> &checkedSections()
 {
-    static const QSet<int> sections = {25, 26, 27, 28, 44, 45};
+    static const QSet<int> sections = {25, 26, 27, 28, 44, 45, 48};
     return sections;
 }
 
