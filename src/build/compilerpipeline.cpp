@@ -12,7 +12,6 @@
 #include "parser.h"
 #include "pipelinechecks.h"
 #include "runtimedeclarations.h"
-#include "runtimefiles.h"
 #include "semanticcheck.h"
 #include "sourcetext.h"
 #include "stdlibloader.h"
@@ -95,15 +94,7 @@ ToolchainDriver &Compiler::driverFor(bool minGW)
 
 QString Compiler::generateWin32Program(Parser::ASTNode *root)
 {
-    Q_UNUSED(root);
-    // A program with a window design comes from the Win32 emitter's full output, which is not
-    // written yet; without a design the emitter's program is the fixed minimal one.
-    if (m_codeGenerator->hasDesign) {
-        m_codeGenerator->errors.append(
-            QStringLiteral("内部错误：带窗口设计的 Win32 程序生成尚未实现，暂时无法生成程序。"));
-        return QString();
-    }
-    return Win32Emitter::minimalProgramText();
+    return m_codeGenerator->generateFramework(root);
 }
 
 QString Compiler::userClassStructs()

@@ -99,6 +99,7 @@ private slots:
     void ownLexerReusesItsTokens();
     void translatedProgramGetsItsRuntime();
     void designlessProjectBuilds();
+    void windowDesignGenerates();
     void debugTrace();
 
 private:
@@ -454,6 +455,32 @@ void TestPipeline::designlessProjectBuilds()
         const ZQTest::CrossBuild check = ZQTest::crossSyntaxCheck({unit}, arch);
         QVERIFY2(check.ok, qPrintable(check.log));
     }
+}
+
+// A window design reaches the Win32 emitter, whose whole program the pipeline completes and
+// writes.
+void TestPipeline::windowDesignGenerates()
+{
+    Fixture f;
+    CompilerBuildRequest r
+        = request(QStringLiteral("函数 主() {\n    整数 a = 1\n    输出(a)\n}\n"));
+    for (const auto &[type, name] :
+         {std::pair<int, const char *> {ZQ::Window, "主窗口"}, {ZQ::Button, "按钮1"}}) {
+        ZQ::DesignComponent component;
+        component.type = type;
+        component.id = QString::fromUtf8(name);
+        r.components << component;
+    }
+    f.t.request(r);
+    QVERIFY2(f.timelineEvents().last().startsWith(QStringLiteral("finished 1 ")),
+             qPrintable(f.timelineEvents().join(QLatin1Char('\n'))));
+    const QString unit
+        = QString::fromUtf8(readAll(privateBuildFolder() + QStringLiteral("/main.cpp")));
+    for (const char *line :
+         {"#define IDC_CTRL_1 1002", "HWND hwnd_u6309_u94ae1;", "// DA_ZOR_WNDPROC_BEGIN",
+          "// DA_ZOR_CREATECONTROLS_BEGIN", "// Event handler implementations"})
+        QVERIFY2(unit.contains(QLatin1Char('\n') + QString::fromUtf8(line) + QLatin1Char('\n')),
+                 line);
 }
 
 // The trace of a build without a project goes to the user's private trace folder.

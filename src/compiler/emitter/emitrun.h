@@ -1,6 +1,8 @@
 #pragma once
 
 // The state one run of the Win32 emitter derives before it writes and that its sections share.
+// CodeGenerator::prepareWin32Run fills it, in the order the sections depend on it; nothing of it
+// outlives the run.
 
 #include "componentnaming.h"
 #include "contextmenus.h"
@@ -16,24 +18,30 @@ struct EmitRun
     // The C++ names of every window's components: the translator's controlNameTable of the
     // build's registrations, so that code and design sections name a control alike.
     ComponentNaming::ControlNameTable names;
+    // The variable name of each main-window component by its position, and of each component of
+    // a window that is not the main window by (window position, component position). Unique per
+    // window: a name may stand in the main window and in a secondary window alike.
+    MainControlStems controlVarNames;
+    SubWindowControlStems subControlVarNames;
     // Handle variables the globals section has declared; it starts the set.
     QSet<QString> declaredHandles;
     // The translated user code (classes, globals, their initialiser, user functions) and the
     // forward declarations of the user functions.
     QString userCodeText;
     QString userFunctionPrototypes;
-    // Dotted handler name (and its trimmed NFKC form) to the handler's C++ definition
-    // (collectEventHandlerDefinitions).
+    // Dotted handler name (and its trimmed NFKC form) to the handler's C++ definition.
     QMap<QString, QString> handlerDefinitions;
-    // The design context menus of the main window's and the other windows' components, with
-    // the command ids handed out across the whole program.
+    // The window file of the first registered window marked as the main window; empty when none.
+    QString mainWindowFile;
+    // The Direct2D standard controls are used: not the native self-drawn back-end, and the
+    // design holds a text box or a button.
+    bool d2dControls = false;
+    // The main window comes from a native designer file: its control positions are window-local.
+    bool localCoordinates = false;
+    // The handlers of the designed context menus, with their command ids, counted on across all
+    // windows (main window first) so that no two menu items of the program share an id.
     MainContextMenus mainContextMenus;
     SubWindowContextMenus subContextMenus;
-    // The Direct2D standard controls are written (a back-end other than "zqwin" with a button or
-    // a text box in some window).
-    bool d2dControls = false;
-    // The main window comes from a native designer file: its positions are window-local.
-    bool localCoordinates = false;
 };
 
 } // namespace Win32Emitter

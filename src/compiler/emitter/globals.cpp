@@ -66,7 +66,7 @@ void CodeGenerator::emitGlobals(QTextStream &out, Win32Emitter::EmitRun &run)
 
     // Controls the code names by a default name (按钮7) that the design lacks: they stay NULL,
     // and the code that names them compiles.
-    QStringList used = usedHandleVariables.values();
+    QStringList used = (usedHandleVariables + defaultNamedHandles).values();
     std::sort(used.begin(), used.end());
     for (const QString &handle : qAsConst(used)) {
         if (run.declaredHandles.contains(handle) || !isCppIdentifier(handle))

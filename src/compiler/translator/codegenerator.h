@@ -41,6 +41,7 @@ struct StdlibRegistry;
 namespace Win32Emitter {
 struct ControlFrame;
 struct EmitRun;
+struct ProgramSection;
 } // namespace Win32Emitter
 
 // One parameter of a user function in `CodeGenerator::userFunctionParams`.
@@ -127,6 +128,44 @@ public:
     static bool matchesControlName(const QString &name, const QString &nameNfkc,
                                    const QString &candidate);
 
+    // --- Win32 program emitter: entry and layout (src/compiler/emitter/framework.cpp) ---
+
+    // The generated program of a build. Clears `errors` and `externHandleNames`, stores `root`
+    // (may be null) as the program root, and returns emitWin32Program() when a design was
+    // registered, else the fixed program without a design. The emitter adds no errors itself;
+    // the user-code translation it runs may.
+    QString generateFramework(Parser::ASTNode *root);
+    // The whole program of the registered design: prepareWin32Run, then every section of the
+    // layout whose condition holds, in order, through emitSection.
+    QString emitWin32Program();
+    // What the sections share, derived once before any is written: the default-named handles
+    // of the code, the translated user code, `usedComponentTypes`, the control variable names,
+    // the main window's file and the design's context-menu ids.
+    Win32Emitter::EmitRun prepareWin32Run();
+    // Writes one section when its condition holds for the run: runtime files, or the member
+    // that writes an emitter step.
+    void emitSection(QTextStream &out, const Win32Emitter::ProgramSection &section,
+                     Win32Emitter::EmitRun &run);
+    // Adds to `handles` the handle variable of every identifier below `node` that is written
+    // as a control-kind word and a number (按钮7) and that `registeredNames` does not hold.
+    static void collectUsedControlKinds(const Parser::ASTNode *node,
+                                        const QMap<QString, QString> &registeredNames,
+                                        QSet<QString> &handles);
+
+    // --- Win32 program emitter: the steps written from the design, one member per step ---
+
+    // "// DA_ZOR_WNDPROC_BEGIN", the forward declarations and WndProc (windowprocedure.cpp).
+    void emitWindowProcedure(QTextStream &out, Win32Emitter::EmitRun &run);
+    // CreateControls between "// DA_ZOR_CREATECONTROLS_BEGIN" and its end marker
+    // (createcontrols.cpp).
+    void emitCreateControls(QTextStream &out, Win32Emitter::EmitRun &run);
+    // Per window that is not the main window: its procedure, class and CreateWindow_ function
+    // (secondarywindows.cpp).
+    void emitSecondaryWindows(QTextStream &out, Win32Emitter::EmitRun &run);
+    // wWinMain, ending with the line "// Event handler implementations" (programentry.cpp).
+    void emitProgramEntry(QTextStream &out, Win32Emitter::EmitRun &run);
+    // The event handlers after it: emitEventHandlers, declared below.
+
     // --- Win32 program emitter: declarations from the design (src/compiler/emitter) ---
 
     // "// Control IDs" and "#define IDC_CTRL_<i> <1001 + i>" per main-window component, the
@@ -134,7 +173,8 @@ public:
     void emitControlIds(QTextStream &out) const;
     // "// Global variables": instance, main window and user-interface thread, "g_hWnd_<window>"
     // per secondary window, one HWND per control of every window (the window records left out)
-    // and one per handle of `usedHandleVariables` not declared otherwise. Each handle declared
+    // and one per handle of `usedHandleVariables` and `defaultNamedHandles` not declared
+    // otherwise. Each handle declared
     // enters run.declaredHandles (the default-named ones excepted) and every one is registered
     // with addExternHandleName (globals.cpp).
     void emitGlobals(QTextStream &out, Win32Emitter::EmitRun &run);
@@ -385,6 +425,9 @@ public:
     QMap<QString, QList<UserFunctionParam>> userFunctionParams;
     QMap<QString, QStringList> defaultArguments; // runtime function -> default per parameter
     QSet<QString> usedHandleVariables; // per build
+    // Handles of controls the code names by a default name (按钮7) that the design lacks;
+    // refilled by the Win32 emitter.
+    QSet<QString> defaultNamedHandles;
     QSet<QString> externHandleNames; // per build
     // Translation errors in the order found: complete Chinese messages. The build controller
     // reads a copy after generation; a non-empty list fails the build.

@@ -11,6 +11,16 @@ QString normalizedName(const QString &name)
     return nfkc(name.trimmed());
 }
 
+const QStringList &controlKindWords()
+{
+    static const QStringList words
+        = QString::fromUtf8("按钮 标签 文本框 多行文本框 富文本框 复选框 单选按钮 下拉框 "
+                            "列表框 分组框 进度条 滑块 面板 选项卡 树形视图 列表视图 "
+                            "表格视图 图片框")
+              .split(QLatin1Char(' '));
+    return words;
+}
+
 QString numberAfterKindWord(const QString &name, const QString &nameForm, const QString &word)
 {
     QString suffix;

@@ -22,6 +22,10 @@ QString normalizedName(const QString &name);
 // as written and, failing that, as `nameForm` (its trimmed NFKC form) with the word's NFKC form.
 QString numberAfterKindWord(const QString &name, const QString &nameForm, const QString &word);
 
+// The control-kind words that designer default names begin with (按钮 in 按钮7), in the order
+// they are tried.
+const QStringList &controlKindWords();
+
 // A component's name: its id as it stands; when that is empty, its "name" property as text
 // (even an empty one); without that property "ctrl_" and its position in the window's list.
 QString componentName(const ZQ::DesignComponent &component, int position);

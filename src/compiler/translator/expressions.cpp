@@ -21,18 +21,6 @@ using Node = Parser::ASTNode;
 const QString textType = QStringLiteral("文本");
 const QString decimalType = QStringLiteral("小数");
 
-// The control-kind words that names formed from a kind and a number begin with, in the order
-// they are tried.
-const QStringList &controlKindWords()
-{
-    static const QStringList words
-        = QString::fromUtf8("按钮 标签 文本框 多行文本框 富文本框 复选框 单选按钮 下拉框 "
-                            "列表框 分组框 进度条 滑块 面板 选项卡 树形视图 列表视图 "
-                            "表格视图 图片框")
-              .split(QLatin1Char(' '));
-    return words;
-}
-
 // "#RGB" or "#RRGGBB" as the runtime's colour value; empty for any other text.
 QString colourLiteral(const QString &name)
 {
@@ -280,7 +268,7 @@ QString CodeGenerator::translateIdentifier(const Parser::ASTNode *node)
 
     // 2. A name that looks like a designer's default name but matches no control.
     if (!controlHandleNames.contains(n) && !controlHandleNames.contains(k)) {
-        for (const QString &word : controlKindWords()) {
+        for (const QString &word : ComponentNaming::controlKindWords()) {
             if (!ComponentNaming::numberAfterKindWord(n, k, word).isEmpty()) {
                 qWarning().noquote()
                     << QStringLiteral(
@@ -335,7 +323,7 @@ QString CodeGenerator::translateIdentifier(const Parser::ASTNode *node)
         return colour;
 
     // 10. A control-kind word and a number: the handle the designer would give it.
-    for (const QString &word : controlKindWords()) {
+    for (const QString &word : ComponentNaming::controlKindWords()) {
         if (!ComponentNaming::numberAfterKindWord(n, k, word).isEmpty()) {
             const QString handle = controlHandleName(sanitizeIdentifier(n));
             usedHandleVariables.insert(handle);

@@ -5,65 +5,21 @@
 
 #include <QTextStream>
 
+#include <functional>
+
 using namespace Win32Emitter;
 
 namespace DesignProgram {
 
 namespace {
 
-QSet<int> usedKinds(const CodeGenerator &translator)
-{
-    QSet<int> kinds;
-    for (const ZQ::DesignComponent &component : translator.mainWindowComponents)
-        kinds.insert(component.type);
-    for (const CompilerWindowBuildSpec &window : translator.windowSpecs) {
-        for (const ZQ::DesignComponent &component : window.components)
-            kinds.insert(component.type);
-    }
-    return kinds;
-}
-
-// Writes one section; false for a writer that is not built yet.
-bool writeSection(QTextStream &out, const ProgramSection &section, CodeGenerator &translator,
-                  EmitRun &run)
-{
-    switch (section.writer) {
-    case SectionWriter::RuntimeFiles:
-        // The Direct2D include belongs to the control creation that is not built yet.
-        if (section.condition == SectionCondition::Direct2DControls)
-            return false;
-        out << sectionRuntimeText(section);
-        return true;
-    case SectionWriter::ControlIds:
-        translator.emitControlIds(out);
-        return true;
-    case SectionWriter::Globals:
-        translator.emitGlobals(out, run);
-        return true;
-    case SectionWriter::Prototypes:
-        translator.emitUserFunctionPrototypes(out, run);
-        return true;
-    case SectionWriter::UserCode:
-        translator.emitUserCode(out, run);
-        return true;
-    case SectionWriter::HandlerDeclarations:
-        translator.emitHandlerDeclarations(out, run);
-        return true;
-    default:
-        return false;
-    }
-}
-
-QString sections(CodeGenerator &translator, EmitRun &run, int first, int last)
+QString sections(CodeGenerator &translator, EmitRun &run, const std::function<bool(int)> &wanted)
 {
     QString text;
     QTextStream out(&text);
-    const QSet<int> kinds = usedKinds(translator);
     for (const ProgramSection &section : programSections()) {
-        if (section.number < first || section.number > last
-            || !sectionIsWritten(section, kinds, !run.userCodeText.isEmpty(), false))
-            continue;
-        writeSection(out, section, translator, run);
+        if (wanted(section.number))
+            translator.emitSection(out, section, run);
     }
     out.flush();
     return text;
@@ -71,17 +27,14 @@ QString sections(CodeGenerator &translator, EmitRun &run, int first, int last)
 
 } // namespace
 
-EmitRun startRun(const CodeGenerator &translator)
+EmitRun startRun(CodeGenerator &translator)
 {
-    EmitRun run;
-    run.names = ComponentNaming::controlNameTable(translator.mainWindowComponents,
-                                                  translator.windowSpecs);
-    return run;
+    return translator.prepareWin32Run();
 }
 
 QString designSections(CodeGenerator &translator, EmitRun &run)
 {
-    return sections(translator, run, 4, 7);
+    return sections(translator, run, [](int n) { return n >= 4 && n <= 7; });
 }
 
 QString designSectionsWithoutControls()
@@ -93,7 +46,7 @@ QString designSectionsWithoutControls()
 
 QString programText(CodeGenerator &translator, EmitRun &run)
 {
-    return sections(translator, run, 1, 58);
+    return sections(translator, run, [](int n) { return n <= 51 || n == 53; });
 }
 
 } // namespace DesignProgram

@@ -1,10 +1,10 @@
 #pragma once
 
-// The text of a generated program as far as the emitter writes it today, for tests that compile
-// what a design gives: every section in order, the design-dependent ones by the emitter's
-// members, the runtime sections whose condition the design meets. Sections whose writer is not
-// built yet (window procedure, control creation, secondary windows, program entry, event stubs,
-// the Direct2D include) are left out; a test adds what it needs of them itself.
+// The text of a generated program for tests that compile what a design gives, written by the
+// emitter's own section steps (CodeGenerator::emitSection) over the run the emitter prepares.
+// programText leaves out the steps that make the program a whole Windows program (window
+// procedure, Direct2D controls, control creation, secondary windows, program entry, event
+// stubs), so that a test can put its own entry or stubs beside the runtime and declarations.
 
 #include "emitrun.h"
 
@@ -15,7 +15,7 @@ class CodeGenerator;
 namespace DesignProgram {
 
 // The run state the sections share, for the translator's registered design.
-Win32Emitter::EmitRun startRun(const CodeGenerator &translator);
+Win32Emitter::EmitRun startRun(CodeGenerator &translator);
 
 // Sections 4 to 7: control IDs, globals, constants and array types, prototypes.
 QString designSections(CodeGenerator &translator, Win32Emitter::EmitRun &run);
@@ -24,7 +24,7 @@ QString designSections(CodeGenerator &translator, Win32Emitter::EmitRun &run);
 // the globals, constants or array types.
 QString designSectionsWithoutControls();
 
-// Sections 1 to 58 as described above.
+// The runtime library and the declarations: sections 1 to 51 and 53.
 QString programText(CodeGenerator &translator, Win32Emitter::EmitRun &run);
 
 } // namespace DesignProgram

@@ -1,14 +1,15 @@
+#include "codegenerator.h"
 #include "crossbuild.h"
 #include "inspector.h"
-#include "runtimefiles.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QtTest>
 
-// The program of a project without a window design, built as the build would complete it (the
-// four functions it calls but does not define given empty bodies), run on the test display.
+// The program the emitter gives a project without a window design, built as the build would
+// complete it (the four functions it calls but does not define given empty bodies), run on the
+// test display.
 class TestWineMinimalProgram : public QObject
 {
     Q_OBJECT
@@ -38,7 +39,8 @@ void TestWineMinimalProgram::runsAndCloses()
                "void ZQ_Hotkey_OnHotKey(int) {}\n"
                "void ZQ_Network_ShutdownAll() {}\n"
                "void ZQ_Thread_CleanupAll() {}\n");
-    file.write(Win32Emitter::minimalProgramText().toUtf8());
+    CodeGenerator translator;
+    file.write(translator.generateFramework(nullptr).toUtf8());
     file.close();
 
     const QString exe = dir.filePath(QStringLiteral("minimal_%1.exe").arg(arch));
