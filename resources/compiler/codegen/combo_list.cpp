@@ -1,1 +1,241 @@
-// [section 12] combo box and list box functions: not written yet
+// ============================================================
+// Combo boxes, list boxes and list views: class-neutral item functions
+// ============================================================
+// Always written: a program that uses only list boxes (or only list views) calls them too, and
+// the main window procedure reads a list box's index through ZQ_ListBox_GetBestIndex.
+static bool ZQ_ClassIsCombo(const std::wstring &name)
+{
+    return name.find(L"COMBOBOX") != std::wstring::npos
+        || name.find(L"ComboBox") != std::wstring::npos;
+}
+
+static bool ZQ_ClassIsListBox(const std::wstring &name)
+{
+    return name.find(L"LISTBOX") != std::wstring::npos
+        || name.find(L"ListBox") != std::wstring::npos;
+}
+
+// The names the item-text reader and the item adder accept.
+static bool ZQ_ClassIsListViewAny(const std::wstring &name)
+{
+    return name.find(L"SysListView32") != std::wstring::npos
+        || name.find(L"ListView") != std::wstring::npos;
+}
+
+// The names the counter, the index reader and the index setter accept.
+static bool ZQ_ClassIsListView(const std::wstring &name)
+{
+    return name.find(L"SysListView") != std::wstring::npos
+        || name.find(L"ListView") != std::wstring::npos;
+}
+
+// The index a list-box event reports: the current selection; for multiple- and
+// extended-selection boxes the caret item when it is selected, else the first selected item;
+// -1 otherwise.
+static int ZQ_ListBox_GetBestIndex(HWND hwnd)
+{
+    if (!hwnd)
+        return -1;
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    // LB_GETCURSEL of a multiple-selection box answers the caret item, selected or not.
+    if (!(style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))) {
+        const int current = (int)SendMessageW(hwnd, LB_GETCURSEL, 0, 0);
+        return current >= 0 ? current : -1;
+    }
+    const int caret = (int)SendMessageW(hwnd, LB_GETCARETINDEX, 0, 0);
+    if (caret >= 0 && SendMessageW(hwnd, LB_GETSEL, (WPARAM)caret, 0) > 0)
+        return caret;
+    int first = -1;
+    if (SendMessageW(hwnd, LB_GETSELITEMS, 1, (LPARAM)&first) == 1 && first >= 0)
+        return first;
+    return -1;
+}
+
+static void ZQ_ClearComboOrList(HWND hwnd)
+{
+    const std::wstring cls = ZQ_WindowClassName(hwnd);
+    if (ZQ_ClassIsCombo(cls))
+        SendMessageW(hwnd, CB_RESETCONTENT, 0, 0);
+    else if (ZQ_ClassIsListBox(cls))
+        SendMessageW(hwnd, LB_RESETCONTENT, 0, 0);
+    else if (hwnd)
+        SetWindowTextW(hwnd, L"");
+}
+
+static int ZQ_GetItemCount(HWND hwnd)
+{
+    const std::wstring cls = ZQ_WindowClassName(hwnd);
+    if (ZQ_ClassIsCombo(cls))
+        return (int)SendMessageW(hwnd, CB_GETCOUNT, 0, 0);
+    if (ZQ_ClassIsListBox(cls))
+        return (int)SendMessageW(hwnd, LB_GETCOUNT, 0, 0);
+    if (ZQ_ClassIsListView(cls))
+        return (int)SendMessageW(hwnd, LVM_GETITEMCOUNT, 0, 0);
+    return 0;
+}
+
+static int ZQ_GetSelectedIndex(HWND hwnd)
+{
+    const std::wstring cls = ZQ_WindowClassName(hwnd);
+    if (ZQ_ClassIsCombo(cls))
+        return (int)SendMessageW(hwnd, CB_GETCURSEL, 0, 0);
+    if (ZQ_ClassIsListBox(cls))
+        return ZQ_ListBox_GetBestIndex(hwnd);
+    if (ZQ_ClassIsListView(cls))
+        return (int)SendMessageW(hwnd, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED);
+    return -1;
+}
+
+static void ZQ_SetSelectedIndex(HWND hwnd, int index)
+{
+    const std::wstring cls = ZQ_WindowClassName(hwnd);
+    if (ZQ_ClassIsCombo(cls)) {
+        SendMessageW(hwnd, CB_SETCURSEL, (WPARAM)index, 0);
+    } else if (ZQ_ClassIsListBox(cls)) {
+        SendMessageW(hwnd, LB_SETCURSEL, (WPARAM)index, 0);
+    } else if (ZQ_ClassIsListView(cls)) {
+        LVITEMW clear = {};
+        clear.stateMask = LVIS_SELECTED;
+        SendMessageW(hwnd, LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)&clear);
+        LVITEMW item = {};
+        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(hwnd, LVM_SETITEMSTATE, (WPARAM)index, (LPARAM)&item);
+    }
+}
+
+static int ZQ_AddItem(HWND hwnd, const std::wstring &text)
+{
+    const std::wstring cls = ZQ_WindowClassName(hwnd);
+    if (ZQ_ClassIsCombo(cls))
+        return (int)SendMessageW(hwnd, CB_ADDSTRING, 0, (LPARAM)text.c_str());
+    if (ZQ_ClassIsListBox(cls))
+        return (int)SendMessageW(hwnd, LB_ADDSTRING, 0, (LPARAM)text.c_str());
+    if (ZQ_ClassIsListViewAny(cls)) {
+        LVITEMW item = {};
+        item.mask = LVIF_TEXT;
+        item.iItem = (int)SendMessageW(hwnd, LVM_GETITEMCOUNT, 0, 0);
+        item.pszText = const_cast<LPWSTR>(text.c_str());
+        return (int)SendMessageW(hwnd, LVM_INSERTITEMW, 0, (LPARAM)&item);
+    }
+    return -1;
+}
+
+static int ZQ_InsertItem(HWND hwnd, int index, const std::wstring &text)
+{
+    const std::wstring cls = ZQ_WindowClassName(hwnd);
+    if (ZQ_ClassIsCombo(cls))
+        return (int)SendMessageW(hwnd, CB_INSERTSTRING, (WPARAM)index, (LPARAM)text.c_str());
+    if (ZQ_ClassIsListBox(cls))
+        return (int)SendMessageW(hwnd, LB_INSERTSTRING, (WPARAM)index, (LPARAM)text.c_str());
+    return -1;
+}
+
+static void ZQ_DeleteItem(HWND hwnd, int index)
+{
+    const std::wstring cls = ZQ_WindowClassName(hwnd);
+    if (ZQ_ClassIsCombo(cls)) {
+        if (index < 0)
+            index = (int)SendMessageW(hwnd, CB_GETCURSEL, 0, 0);
+        if (index >= 0)
+            SendMessageW(hwnd, CB_DELETESTRING, (WPARAM)index, 0);
+    } else if (ZQ_ClassIsListBox(cls)) {
+        if (index < 0)
+            index = ZQ_ListBox_GetBestIndex(hwnd);
+        if (index >= 0)
+            SendMessageW(hwnd, LB_DELETESTRING, (WPARAM)index, 0);
+    }
+}
+
+// An item's text, read with its own length (CB_GETLBTEXTLEN or LB_GETTEXTLEN, then the text
+// message): no item is cut at a fixed buffer size.
+static std::wstring ZQ_ItemTextByMessages(HWND hwnd, int index, UINT lengthMessage,
+                                          UINT textMessage)
+{
+    const int length = (int)SendMessageW(hwnd, lengthMessage, (WPARAM)index, 0);
+    if (length <= 0)
+        return std::wstring();
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const int copied = (int)SendMessageW(hwnd, textMessage, (WPARAM)index, (LPARAM)&text[0]);
+    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+    return text;
+}
+
+static std::wstring ZQ_GetComboOrListItemText(HWND hwnd, int index)
+{
+    const std::wstring cls = ZQ_WindowClassName(hwnd);
+    if (ZQ_ClassIsCombo(cls)) {
+        if (index < 0)
+            index = (int)SendMessageW(hwnd, CB_GETCURSEL, 0, 0);
+        return index < 0 ? std::wstring()
+                         : ZQ_ItemTextByMessages(hwnd, index, CB_GETLBTEXTLEN, CB_GETLBTEXT);
+    }
+    if (ZQ_ClassIsListBox(cls)) {
+        if (index < 0)
+            index = ZQ_ListBox_GetBestIndex(hwnd);
+        return index < 0 ? std::wstring()
+                         : ZQ_ItemTextByMessages(hwnd, index, LB_GETTEXTLEN, LB_GETTEXT);
+    }
+    if (ZQ_ClassIsListViewAny(cls)) {
+        if (index < 0)
+            index = (int)SendMessageW(hwnd, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED);
+        if (index < 0)
+            return std::wstring();
+        wchar_t buffer[4096] = {0};
+        LVITEMW item = {};
+        item.iSubItem = 0;
+        item.pszText = buffer;
+        item.cchTextMax = 4096;
+        SendMessageW(hwnd, LVM_GETITEMTEXTW, (WPARAM)index, (LPARAM)&item);
+        return buffer;
+    }
+    return std::wstring();
+}
+
+// Calls a list-box event handler with the arguments it takes, preferring (index, text), then
+// (index), (text) and ().
+template<typename Handler>
+static auto ZQ_InvokeListBoxEventCompatImpl(Handler &&handler, int index,
+                                            const std::wstring &text, int)
+    -> decltype(handler(index, text), void())
+{
+    handler(index, text);
+}
+template<typename Handler>
+static auto ZQ_InvokeListBoxEventCompatImpl(Handler &&handler, int index, const std::wstring &,
+                                            long) -> decltype(handler(index), void())
+{
+    handler(index);
+}
+template<typename Handler>
+static auto ZQ_InvokeListBoxEventCompatImpl2(Handler &&handler, const std::wstring &text, int)
+    -> decltype(handler(text), void())
+{
+    handler(text);
+}
+template<typename Handler>
+static auto ZQ_InvokeListBoxEventCompatImpl2(Handler &&handler, const std::wstring &, long)
+    -> decltype(handler(), void())
+{
+    handler();
+}
+template<typename Handler>
+static auto ZQ_InvokeListBoxEventCompatImpl(Handler &&handler, int, const std::wstring &text,
+                                            ...)
+    -> decltype(ZQ_InvokeListBoxEventCompatImpl2(handler, text, 0), void())
+{
+    ZQ_InvokeListBoxEventCompatImpl2(handler, text, 0);
+}
+template<typename Handler>
+static void ZQ_InvokeListBoxEventCompat(Handler &&handler, int index, const std::wstring &text)
+{
+    ZQ_InvokeListBoxEventCompatImpl(handler, index, text, 0);
+}
+
+// A combo box takes typed text unless it has the drop-down-list style.
+static bool ZQ_IsComboBoxEditable(HWND hwnd)
+{
+    if (!hwnd)
+        return false;
+    return (GetWindowLongPtrW(hwnd, GWL_STYLE) & 0x3) != CBS_DROPDOWNLIST;
+}

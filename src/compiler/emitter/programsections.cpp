@@ -27,13 +27,15 @@ ProgramSection always(int number, const char *topic, const QStringList &names)
     return files(number, topic, C::Always, {}, names);
 }
 
-ProgramSection step(int number, const char *topic, C condition, W writer)
+ProgramSection step(int number, const char *topic, C condition, W writer,
+                    const QStringList &fixedFiles = {})
 {
     ProgramSection s;
     s.number = number;
     s.topic = QString::fromUtf8(topic);
     s.condition = condition;
     s.writer = writer;
+    s.files = fixedFiles;
     return s;
 }
 
@@ -116,7 +118,8 @@ const QVector<ProgramSection> &programSections()
         always(49, "sound and registry", {"sound_registry.cpp"}),
         step(50, "user code", C::UserCode, W::UserCode),
         step(51, "event handler declarations", C::Always, W::HandlerDeclarations),
-        step(52, "main window procedure", C::Always, W::WindowProcedure),
+        step(52, "main window procedure", C::Always, W::WindowProcedure,
+             {"wndproc_prelude.cpp", "wndproc_painting.cpp", "wndproc_cases.inc"}),
         always(53, "end of the window procedure; DPI scaling", {"dpi_scaling.cpp"}),
         files(54, "Direct2D standard controls", C::Direct2DControls, {},
               {"zq_std_window_d2d_runtime.inc"}),

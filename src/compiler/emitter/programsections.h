@@ -42,7 +42,9 @@ struct ProgramSection
     SectionCondition condition = SectionCondition::Always;
     QVector<int> kinds; // component type codes of AnyKindUsed and NoKindUsed
     SectionWriter writer = SectionWriter::RuntimeFiles;
-    QStringList files; // runtime file names (see runtimefiles.h), for RuntimeFiles
+    // Runtime file names (see runtimefiles.h): a RuntimeFiles section's text; for an emitter
+    // step, the fixed pieces it writes among the text it derives.
+    QStringList files;
 };
 
 // Every section, in the order written (numbers 1 to 58).
@@ -55,8 +57,8 @@ const ProgramSection *programSection(int number);
 bool sectionIsWritten(const ProgramSection &section, const QSet<int> &usedKinds, bool hasUserCode,
                       bool direct2dControls);
 
-// The text of a RuntimeFiles section: its files in order, each ending with a line feed. Empty
-// for the other sections.
+// The text of a RuntimeFiles section: its files in order, each ending with a line feed. For an
+// emitter step, its fixed pieces joined alike (the step places them itself).
 QString sectionRuntimeText(const ProgramSection &section);
 
 } // namespace Win32Emitter

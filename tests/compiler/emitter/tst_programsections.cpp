@@ -44,8 +44,9 @@ void TestProgramSections::tableIsComplete()
         const ProgramSection &s = sections.at(i);
         QCOMPARE(s.number, i + 1);
         QVERIFY2(!s.topic.isEmpty(), qPrintable(QString::number(s.number)));
-        // A section is either runtime files or one emitter step, never both or neither.
-        QCOMPARE(s.writer == SectionWriter::RuntimeFiles, !s.files.isEmpty());
+        // Runtime files, or one emitter step (which may carry fixed pieces it places itself).
+        if (s.writer == SectionWriter::RuntimeFiles)
+            QVERIFY2(!s.files.isEmpty(), qPrintable(QString::number(s.number)));
         for (const QString &file : s.files)
             QVERIFY2(runtimeFileExists(file), qPrintable(file));
         const bool needsKinds = s.condition == SectionCondition::AnyKindUsed

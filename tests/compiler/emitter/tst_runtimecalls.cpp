@@ -54,7 +54,8 @@ QString runtimeText()
 {
     QString text = RuntimeDriver::runtimeBaseText();
     for (const char *file :
-         {"constants.cpp", "console.cpp", "control_text_set.cpp", "value_conversions.cpp"})
+         {"constants.cpp", "console.cpp", "vtb_stubs.cpp", "control_text_read.cpp",
+          "control_text_set.cpp", "value_conversions.cpp"})
         text += runtimeFileText(QLatin1String(file));
     for (const ProgramSection &section : programSections()) {
         if (checkedSections().contains(section.number))

@@ -31,7 +31,8 @@ private:
     RuntimeDriver::Driver driver {
         QStringLiteral("files"),
         QStringLiteral(ZQ_TEST_DATA_DIR "/drivers/files.cpp"),
-        {QStringLiteral("constants.cpp"), QStringLiteral("control_text_set.cpp"),
+        {QStringLiteral("constants.cpp"), QStringLiteral("vtb_stubs.cpp"),
+         QStringLiteral("control_text_read.cpp"), QStringLiteral("control_text_set.cpp"),
          QStringLiteral("value_conversions.cpp"), QStringLiteral("datetime.cpp"),
          QStringLiteral("files.cpp"), QStringLiteral("files_json.cpp"),
          QStringLiteral("files_manage.cpp"), QStringLiteral("files_paths.cpp")}};

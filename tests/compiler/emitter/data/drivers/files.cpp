@@ -2,6 +2,9 @@
 // filled (see tst_wine_files.cpp): encoded files, a tree holding a link to an outside folder, a
 // link loop and a 5 GiB sparse file. A stand-in powershell.exe lies beside the driver.
 
+// Defined by the owner-drawn label class, which this driver leaves out.
+std::map<HWND, std::wstring> g_labelTexts;
+
 static std::wstring g_dir;
 
 static std::wstring ZQT_Path(const wchar_t *name)
@@ -13,8 +16,8 @@ static std::wstring ZQT_Path(const wchar_t *name)
 static std::string ZQT_Bytes(const std::wstring &path)
 {
     std::string bytes;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0,
-                              NULL);
+    HANDLE file
+        = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return "(missing)";
     char buffer[4096];
@@ -76,7 +79,8 @@ static ZQ_Array ZQT_Sorted(ZQ_Array arr)
 
 static std::wstring ZQT_Nested(int depth)
 {
-    return std::wstring(static_cast<size_t>(depth), L'[') + std::wstring(static_cast<size_t>(depth), L']');
+    return std::wstring(static_cast<size_t>(depth), L'[')
+        + std::wstring(static_cast<size_t>(depth), L']');
 }
 
 static void ZQT_Cases()
@@ -104,7 +108,8 @@ static void ZQT_Cases()
     ZQT_CHECK("append", ZQ_AppendFile(old, L"+\u4E2D"), true);
     ZQT_CHECK("appended bytes", ZQT_Bytes(old), std::string("old content+\xE4\xB8\xAD"));
     ZQT_CHECK("a folder is no target", ZQ_WriteFile(g_dir, L"x"), false);
-    ZQT_CHECK("an empty text writes an empty file", ZQ_WriteFile(ZQT_Path(L"empty.out"), L""), true);
+    ZQT_CHECK("an empty text writes an empty file", ZQ_WriteFile(ZQT_Path(L"empty.out"), L""),
+              true);
     ZQT_CHECK("the empty file", ZQT_Bytes(ZQT_Path(L"empty.out")), std::string());
     const std::wstring hidden = ZQT_Path(L"hidden.out");
     ZQ_WriteFile(hidden, L"1");
@@ -155,13 +160,16 @@ static void ZQT_Cases()
               L"{0:int:1,1:int:2,2:int:3}");
     ZQT_CHECK("plain number", ZQT_Json(ZQ_ParseJsonToAny(L" 5 ")), L"{value:int:5}");
     ZQT_CHECK("exponent", ZQT_Json(ZQ_ParseJsonToAny(L"1.5e3")), L"{value:double:1500}");
-    ZQT_CHECK("negative exponent", ZQT_Json(ZQ_ParseJsonToAny(L"[-2E-1]")), L"{0:double:-0.20000000000000001}");
-    ZQT_CHECK("beyond int", ZQT_Json(ZQ_ParseJsonToAny(L"3000000000")), L"{value:double:3000000000}");
+    ZQT_CHECK("negative exponent", ZQT_Json(ZQ_ParseJsonToAny(L"[-2E-1]")),
+              L"{0:double:-0.20000000000000001}");
+    ZQT_CHECK("beyond int", ZQT_Json(ZQ_ParseJsonToAny(L"3000000000")),
+              L"{value:double:3000000000}");
     ZQT_CHECK("smallest int", ZQT_Json(ZQ_ParseJsonToAny(L"-2147483648")),
               L"{value:int:-2147483648}");
     ZQT_CHECK("trailing comma", ZQT_Json(ZQ_ParseJsonToAny(L"{\"a\": 1,}")), L"{}");
-    ZQT_CHECK("object", ZQT_Json(ZQ_ParseJsonToAny(
-                            L"{\"b\": {\"c\": [true, null]}, \"a\": \"\\u4e2d\\n\", \"a\": false}")),
+    ZQT_CHECK("object",
+              ZQT_Json(ZQ_ParseJsonToAny(
+                  L"{\"b\": {\"c\": [true, null]}, \"a\": \"\\u4e2d\\n\", \"a\": false}")),
               L"{a:bool:false,b:{c:{0:bool:true,1:none}}}");
     ZQT_CHECK("text escapes", ZQT_Json(ZQ_ParseJsonToAny(L"\"\\u4e2d\\t\\/\"")),
               L"{value:text:\u4E2D\t/}");
@@ -207,10 +215,9 @@ static void ZQT_Cases()
     ZQT_CHECK("the tree is gone", ZQ_DirExists(ZQT_Path(L"tree")), wine);
     ZQT_CHECK("the link's target keeps its file", ZQ_FileExists(ZQT_Path(L"outside\\keep.txt")),
               true);
-    ZQT_CHECK("a link loop lists finitely", ZQT_Items(ZQT_Sorted(ZQ_GetDirList(ZQT_Path(L"loop"), true))),
-              L"a|back");
-    ZQT_CHECK("files in a link loop",
-              ZQT_Items(ZQ_GetFileList(ZQT_Path(L"loop"), L"", true, true)),
+    ZQT_CHECK("a link loop lists finitely",
+              ZQT_Items(ZQT_Sorted(ZQ_GetDirList(ZQT_Path(L"loop"), true))), L"a|back");
+    ZQT_CHECK("files in a link loop", ZQT_Items(ZQ_GetFileList(ZQT_Path(L"loop"), L"", true, true)),
               ZQT_Path(L"loop\\a\\f.txt"));
     ZQT_CHECK("deleting a link only unlinks", ZQ_DeleteDir(ZQT_Path(L"loop\\back"), true), !wine);
     ZQT_CHECK("the loop's file survives", ZQ_FileExists(ZQT_Path(L"loop\\a\\f.txt")), true);
@@ -244,8 +251,7 @@ static void ZQT_Cases()
     ZQT_CHECK("combine four", ZQ_CombinePath(L"a", L"b", L"c", L"d"), L"a\\b\\c/d");
     const std::wstring app = ZQ_GetAppDir();
     ZQT_CHECK("app folder has no trailing separator", app.empty() || app.back() == L'\\', false);
-    ZQT_CHECK("the driver lies in the app folder",
-              ZQ_FileExists(app + L"\\powershell.exe"), true);
+    ZQT_CHECK("the driver lies in the app folder", ZQ_FileExists(app + L"\\powershell.exe"), true);
     const std::wstring temp = ZQ_GetTempDir();
     ZQT_CHECK("temp folder ends with a separator", !temp.empty() && temp.back() == L'\\', true);
     ZQT_CHECK("downloads folder", ZQ_GetDownloadsPath().empty(), false);
@@ -265,6 +271,6 @@ static void ZQT_Cases()
               true);
     ZQT_CHECK("the script reads the variable",
               seen.find(L"::OpenRead($env:ZQ_DOCX_PATH)") != std::wstring::npos, true);
-    ZQT_CHECK("a failing reader gives the notice",
-              ZQ_ReadFile(ZQT_Path(L"fail.DOCX")).substr(0, 4), L"\u3010\u63D0\u793A\u3011");
+    ZQT_CHECK("a failing reader gives the notice", ZQ_ReadFile(ZQT_Path(L"fail.DOCX")).substr(0, 4),
+              L"\u3010\u63D0\u793A\u3011");
 }

@@ -1,0 +1,32 @@
+// ============================================================
+// Main window procedure
+// ============================================================
+void CreateControls(HWND);
+void ZQ_ApplyDesignContextMenuBinds_Main(HWND);
+void ZQ_D2DStdControls_Register(void);
+int ZQ_ScaleX(HWND hwnd, int x);
+int ZQ_ScaleY(HWND hwnd, int y);
+
+// The "classes" support library brings the real timer class and defines the guard first;
+// without it timers of that class never run.
+#ifndef ZQ_TIMERCLASS_DEFINED
+#define ZQ_TIMERCLASS_DEFINED
+class ZQ_TimerClass
+{
+public:
+    intptr_t start(intptr_t, const std::function<void()> & = std::function<void()>())
+    {
+        return 0;
+    }
+    void stop() {}
+    bool isRunning() const
+    {
+        return false;
+    }
+};
+static void ZQ_TimerClass_ProcessPosted() {}
+static bool ZQ_TimerClass_TryHandleWmTimer(HWND, UINT_PTR)
+{
+    return false;
+}
+#endif
