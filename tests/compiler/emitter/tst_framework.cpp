@@ -205,8 +205,9 @@ void TestFramework::sectionsInTableOrder()
         position = at;
     }
     // Texts that begin the lines the build cuts at, once each.
-    const QStringList starts = {u("LRESULT CALLBACK WndProc"), u("void CreateControls(HWND hwnd)"),
-                                u("void CreateWindow_")};
+    const QStringList starts
+        = {u("LRESULT CALLBACK WndProc"), u("void CreateControls(HWND hwnd)"),
+           u("void CreateWindow_"), u("int WINAPI wWinMain(HINSTANCE hInstance")};
     int previousStart = text.indexOf(u("\n// DA_ZOR_WNDPROC_BEGIN\n"));
     for (const QString &start : starts) {
         QCOMPARE(text.count(u("\n") + start), 1);
@@ -214,8 +215,7 @@ void TestFramework::sectionsInTableOrder()
         QVERIFY2(at > previousStart, qPrintable(start));
         previousStart = at;
     }
-    QVERIFY(text.indexOf(u("\nvoid CreateWindow_"))
-            < text.indexOf(u("\n// Event handler implementations\n")));
+    QVERIFY(previousStart < text.indexOf(u("\n// Event handler implementations\n")));
     QCOMPARE(text.count(u("\n#define IDC_CTRL_")), 6);
     QVERIFY(text.contains(u("\nvoid CreateWindow__u8bbe_u7f6e()")));
 }
