@@ -1,1 +1,223 @@
-// [section 18] tab control functions: not written yet
+// ============================================================
+// Tab controls and their pages
+// ============================================================
+// Every tab has a page of the "ZQ_TabPanel" class, a child of the tab control covering its
+// display area; g_tabPanels keeps them in tab order.
+static RECT ZQ_Tab_DisplayArea(HWND tab)
+{
+    RECT area = {0, 0, 0, 0};
+    GetClientRect(tab, &area);
+    TabCtrl_AdjustRect(tab, FALSE, &area);
+    return area;
+}
+
+static HWND ZQ_Tab_CreatePanel(HWND tab, bool visible)
+{
+    const RECT area = ZQ_Tab_DisplayArea(tab);
+    return CreateWindowExW(0, g_tabPanelClassName, L"",
+                           WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0),
+                           area.left, area.top, area.right - area.left, area.bottom - area.top, tab,
+                           NULL, g_hInstance ? g_hInstance : GetModuleHandleW(NULL), NULL);
+}
+
+// Shows the page of the selected tab and hides the others.
+static void ZQ_Tab_ShowSelectedPage(HWND tab)
+{
+    const auto pages = g_tabPanels.find(tab);
+    if (pages == g_tabPanels.end())
+        return;
+    const int selected = TabCtrl_GetCurSel(tab);
+    for (size_t i = 0; i < pages->second.size(); ++i) {
+        if (IsWindow(pages->second[i]))
+            ShowWindow(pages->second[i], (int)i == selected ? SW_SHOW : SW_HIDE);
+    }
+}
+
+static int ZQ_Tab_InsertItem(HWND tab, int index, const std::wstring &title)
+{
+    TCITEMW item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<wchar_t *>(title.c_str());
+    return TabCtrl_InsertItem(tab, index, &item);
+}
+
+int ZQ_Tab_AddTab(HWND tab, const std::wstring &title)
+{
+    ZQ_RegisterTabPanelClass();
+    OutputDebugStringW((L"[ZQ_Tab_AddTab] Adding tab: " + title + L"\n").c_str());
+    const int index = ZQ_Tab_InsertItem(tab, TabCtrl_GetItemCount(tab), title);
+    wchar_t line[96];
+    swprintf(line, 96, L"[ZQ_Tab_AddTab] Insert result: %d, Total tabs: %d\n", index,
+             TabCtrl_GetItemCount(tab));
+    OutputDebugStringW(line);
+    if (index < 0)
+        return -1;
+    // The new tab is measured with the control's own font.
+    const HFONT font = (HFONT)SendMessageW(tab, WM_GETFONT, 0, 0);
+    if (font)
+        SendMessageW(tab, WM_SETFONT, (WPARAM)font, TRUE);
+    g_tabPanels[tab].push_back(ZQ_Tab_CreatePanel(tab, true));
+    ZQ_Tab_ShowSelectedPage(tab);
+    return index;
+}
+
+int ZQ_Tab_InsertTab(HWND tab, int index, const std::wstring &title)
+{
+    ZQ_RegisterTabPanelClass();
+    const int inserted = ZQ_Tab_InsertItem(tab, index, title);
+    if (inserted < 0)
+        return -1;
+    std::vector<HWND> &pages = g_tabPanels[tab];
+    const HWND page = ZQ_Tab_CreatePanel(tab, false);
+    if (index >= 0 && index < (int)pages.size())
+        pages.insert(pages.begin() + index, page);
+    else
+        pages.push_back(page);
+    ZQ_Tab_ShowSelectedPage(tab);
+    return inserted;
+}
+
+bool ZQ_Tab_RemoveTab(HWND tab, int index)
+{
+    const auto pages = g_tabPanels.find(tab);
+    if (pages != g_tabPanels.end() && index >= 0 && index < (int)pages->second.size()) {
+        DestroyWindow(pages->second[index]);
+        pages->second.erase(pages->second.begin() + index);
+    }
+    const bool removed = TabCtrl_DeleteItem(tab, index) != FALSE;
+    ZQ_Tab_ShowSelectedPage(tab);
+    return removed;
+}
+
+void ZQ_Tab_ClearTabs(HWND tab)
+{
+    const auto pages = g_tabPanels.find(tab);
+    if (pages != g_tabPanels.end()) {
+        for (HWND page : pages->second)
+            DestroyWindow(page);
+        pages->second.clear();
+    }
+    TabCtrl_DeleteAllItems(tab);
+}
+
+int ZQ_Tab_GetCurrentTab(HWND tab)
+{
+    return TabCtrl_GetCurSel(tab);
+}
+
+void ZQ_Tab_SetCurrentTab(HWND tab, int index)
+{
+    TabCtrl_SetCurSel(tab, index);
+    ZQ_Tab_ShowSelectedPage(tab);
+}
+
+int ZQ_Tab_GetTabCount(HWND tab)
+{
+    return TabCtrl_GetItemCount(tab);
+}
+
+std::wstring ZQ_Tab_GetTabText(HWND tab, int index)
+{
+    wchar_t text[256] = {0};
+    TCITEMW item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 256;
+    if (!TabCtrl_GetItem(tab, index, &item))
+        return std::wstring();
+    return text;
+}
+
+bool ZQ_Tab_SetTabText(HWND tab, int index, const std::wstring &title)
+{
+    TCITEMW item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<wchar_t *>(title.c_str());
+    return TabCtrl_SetItem(tab, index, &item) != FALSE;
+}
+
+// The tab control has no disabled state: a disabled tab shows as a pressed button.
+bool ZQ_Tab_EnableTab(HWND tab, int index, bool enabled)
+{
+    TCITEMW item = {};
+    item.mask = TCIF_STATE;
+    item.dwStateMask = TCIS_BUTTONPRESSED;
+    item.dwState = enabled ? 0 : TCIS_BUTTONPRESSED;
+    return TabCtrl_SetItem(tab, index, &item) != FALSE;
+}
+
+HWND ZQ_Tab_GetTabPanel(HWND tab, int index)
+{
+    const auto pages = g_tabPanels.find(tab);
+    if (pages == g_tabPanels.end() || index < 0 || index >= (int)pages->second.size())
+        return NULL;
+    return pages->second[index];
+}
+
+void ZQ_Tab_OnSelChange(HWND tab)
+{
+    ZQ_Tab_ShowSelectedPage(tab);
+}
+
+void ZQ_Tab_ResizePanels(HWND tab)
+{
+    const auto pages = g_tabPanels.find(tab);
+    if (pages == g_tabPanels.end() || pages->second.empty())
+        return;
+    const RECT area = ZQ_Tab_DisplayArea(tab);
+    for (HWND page : pages->second) {
+        if (IsWindow(page))
+            SetWindowPos(page, NULL, area.left, area.top, area.right - area.left,
+                         area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+bool ZQ_Tab_HighlightTab(HWND tab, int index, bool highlighted)
+{
+    return SendMessageW(tab, 0x1333, (WPARAM)index, MAKELPARAM(highlighted ? 1 : 0, 0)) != 0;
+}
+
+bool ZQ_Tab_IsHighlighted(HWND tab, int index)
+{
+    TCITEMW item = {};
+    item.mask = 0x0010;
+    item.dwStateMask = 0x0002;
+    if (!TabCtrl_GetItem(tab, index, &item))
+        return false;
+    return (item.dwState & 0x0002) != 0;
+}
+
+void ZQ_Tab_SetItemSize(HWND tab, int width, int height)
+{
+    SendMessageW(tab, 0x1329, 0, MAKELPARAM(width, height));
+}
+
+void ZQ_Tab_SetPadding(HWND tab, int horizontal, int vertical)
+{
+    SendMessageW(tab, 0x132B, 0, MAKELPARAM(horizontal, vertical));
+}
+
+int ZQ_Tab_SetMinTabWidth(HWND tab, int width)
+{
+    return (int)SendMessageW(tab, 0x1331, 0, (LPARAM)width);
+}
+
+int ZQ_Tab_GetRowCount(HWND tab)
+{
+    return (int)SendMessageW(tab, 0x132C, 0, 0);
+}
+
+void ZQ_Tab_DeselectAll(HWND tab, bool excludeFocus)
+{
+    SendMessageW(tab, 0x1332, (WPARAM)(excludeFocus ? 1 : 0), 0);
+}
+
+void ZQ_Tab_SetFocus(HWND tab, int index)
+{
+    SendMessageW(tab, 0x1330, (WPARAM)index, 0);
+}
+
+int ZQ_Tab_GetFocus(HWND tab)
+{
+    return (int)SendMessageW(tab, 0x132F, 0, 0);
+}
