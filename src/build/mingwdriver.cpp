@@ -205,7 +205,8 @@ void touchExecutable(const QString &path)
     CloseHandle(file);
 #else
     QFile file(path);
-    if (file.open(QIODevice::ReadWrite))
+    // ExistingOnly: a missing executable is not to be made here.
+    if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
 #endif
 }

@@ -75,6 +75,8 @@ private slots:
     void buildsBothArchitectures();
     void errorMapsToTheZppLine();
     void precompiledPreambleOnlyWhenChanged();
+    void touchSetsOnlyTheModificationTime();
+    void stopArrivesWhileTheToolsRun();
 
 private:
     // Runs the driver on the worker thread as the pipeline does at its tool-chain stage.
@@ -265,6 +267,15 @@ void TestMinGWDriver::standInFailures()
                     .value(QStringLiteral("raw"))
                     .toString()
                     .contains(QStringLiteral("[WINDRES_ERROR] Resource compilation failed")));
+    // The build's working folder was its own, below the private build folder, and is gone.
+    QString working;
+    for (const QString &line : run.debugOutput) {
+        if (line.startsWith(QStringLiteral("编译目录: ")))
+            working = line.mid(6);
+    }
+    QVERIFY2(working.startsWith(m_dir.filePath(QStringLiteral("cache/zelqora/build/mingw-"))),
+             qPrintable(working));
+    QVERIFY(!QFileInfo::exists(working));
     const QByteArray pid = readAll(gxxPath + QStringLiteral(".pid")).trimmed();
     if (!pid.isEmpty()) // the stalled tool is gone, not left behind
         QVERIFY(::kill(pid.toInt(), 0) != 0);
@@ -387,6 +398,68 @@ void TestMinGWDriver::precompiledPreambleOnlyWhenChanged()
     run = runDriver(unit, QStringLiteral("x64"), options());
     QVERIFY(run.ok);
     QVERIFY(precompiled(run));
+}
+
+void TestMinGWDriver::touchSetsOnlyTheModificationTime()
+{
+    const QString exe = m_dir.filePath(QStringLiteral("touched.exe"));
+    writeFile(exe, "MZ-bytes");
+    QFile file(exe);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-3);
+    QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    file.close();
+    touchExecutable(exe);
+    const QDateTime touched = QFileInfo(exe).lastModified();
+    QVERIFY(qAbs(touched.secsTo(QDateTime::currentDateTime())) < 60);
+    QCOMPARE(readAll(exe), QByteArray("MZ-bytes"));
+    touchExecutable(m_dir.filePath(QStringLiteral("missing.exe"))); // nothing happens
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing.exe"))));
+}
+
+// The driver lets queued calls in while it waits: the GUI's stop reaches the controller during
+// a long compile, and ends it.
+void TestMinGWDriver::stopArrivesWhileTheToolsRun()
+{
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    writeScript(tools.filePath(ZQPlatform::mingwResourceCompilerName("x64")),
+                "#!/bin/sh\nexit 0\n");
+    const QString gxx = tools.filePath(ZQPlatform::mingwCompilerName("x64"));
+    writeScript(gxx, "#!/bin/sh\ntouch \"$0.started\"\nexec sleep 60\n");
+    const QString unit = projectFolder() + QStringLiteral("/build/x64/release/main.cpp");
+    writeFile(unit, fixtureUnit("    int value = 3;"));
+    QFile::remove(QFileInfo(unit).absolutePath() + QStringLiteral("/pch.h"));
+    MinGWDriverOptions o = options();
+    o.toolDirs = QStringList {tools.path()};
+    o.waitSliceMs = 100;
+    QSemaphore ended;
+
+    ControllerThread worker;
+    QStringList errors;
+    worker.onWorker([&] {
+        worker.compiler->stage = [&](StageCompiler &c, const QString &) {
+            ToolchainBuild build;
+            build.mainUnitPath = unit;
+            build.exePath = QFileInfo(unit).absolutePath() + QStringLiteral("/Demo.exe");
+            build.platform = QStringLiteral("x64");
+            MinGWDriver(o).build(c, build, &c.m_errors);
+            errors = c.m_errors;
+            ended.release();
+            return true;
+        };
+    });
+    worker.queueRequest(CompilerBuildRequest());
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFileInfo::exists(gxx + QStringLiteral(".started")) && timer.elapsed() < 20000)
+        QThread::msleep(20);
+    QVERIFY(QFileInfo::exists(gxx + QStringLiteral(".started")));
+    timer.restart();
+    worker.call("stop", Qt::BlockingQueuedConnection);
+    QVERIFY(timer.elapsed() < 10000);
+    QVERIFY(ended.tryAcquire(1, 10000));
+    QCOMPARE(errors, QStringList {QStringLiteral("本机构建失败，退出代码: -1")});
 }
 
 ZQ_CONTROLLER_TEST_MAIN(TestMinGWDriver)

@@ -163,10 +163,13 @@ void TestWineRunner::findsTheExecutableOfTheConfiguration()
     t.onWorker([&] {
         t.compiler->m_targetPlatform.clear();
         t.compiler->m_buildConfig = QStringLiteral("MyDebug");
+        // wine's own channels, when asked for, reach the output too.
+        t.compiler->setWineDebug(QStringLiteral("+loaddll"));
     });
     t.call("run", Qt::QueuedConnection);
     QVERIFY(log.waitFor([&] { return log.events.size() >= 2; }));
     QCOMPARE(log.events.last(), QStringLiteral("finished 3 ") + key);
+    QVERIFY(log.output.contains(QLatin1String(":trace:loaddll:")));
     // Nothing to run: at once -1.
     prepare(t, project(QStringLiteral("Empty")), QString());
     t.call("run", Qt::QueuedConnection);
