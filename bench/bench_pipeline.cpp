@@ -130,6 +130,8 @@ BENCHMARK(BM_PipelineUnchangedOnDisk)->Unit(benchmark::kMillisecond);
 // rebuild after a one-line edit in the user function. One run each: a build takes seconds.
 // The counters split the time at the tool chain's start: "front" is the pipeline up to the
 // tools (parse, checks, generation, build folder), "tools" windres and g++.
+// ZQ_BENCH_DESIGN=1 gives the project a main window with one button, so that the whole Win32
+// program is generated and compiled.
 
 QString integrationProject(int start)
 {
@@ -188,6 +190,23 @@ struct ToolBench
         r.platform = QStringLiteral("x64");
         r.buildConfig = QStringLiteral("release");
         r.uiBackend = QStringLiteral("win32");
+        if (qEnvironmentVariable("ZQ_BENCH_DESIGN") == QLatin1String("1")) {
+            ZQ::DesignComponent window;
+            window.type = ZQ::Window;
+            window.id = QStringLiteral("主窗口");
+            window.width = 400;
+            window.height = 300;
+            ZQ::DesignComponent button;
+            button.type = ZQ::Button;
+            button.id = QStringLiteral("按钮1");
+            window.children << button;
+            CompilerWindowBuildSpec spec;
+            spec.windowName = QStringLiteral("主窗口");
+            spec.isMainWindow = true;
+            spec.components = {window, button};
+            r.windows = {spec};
+            r.components = spec.components;
+        }
         return r;
     }();
 };

@@ -113,7 +113,9 @@ const QStringList &precompiledHeaderFiles()
 {
     static const QStringList names
         = {QStringLiteral("pch.h"), QStringLiteral("pch.cpp"), QStringLiteral("pch.obj"),
-           QStringLiteral("pch.pch"), QStringLiteral(".pch_hash")};
+           QStringLiteral("pch.pch"), QStringLiteral(".pch_hash"),
+           // The MinGW driver's precompiled preamble: large, and useless without pch.h.
+           QStringLiteral("pch.h.gch"), QStringLiteral(".pch_gch_hash")};
     return names;
 }
 

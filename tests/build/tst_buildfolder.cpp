@@ -153,11 +153,13 @@ void TestBuildFolder::folders()
 void TestBuildFolder::shortPreambleHasNoPrecompiledHeader()
 {
     touch({QStringLiteral("pch.h"), QStringLiteral("pch.cpp"), QStringLiteral("pch.obj"),
-           QStringLiteral("pch.pch"), QStringLiteral(".pch_hash")});
+           QStringLiteral("pch.pch"), QStringLiteral(".pch_hash"), QStringLiteral("pch.h.gch"),
+           QStringLiteral(".pch_gch_hash")});
     QVERIFY(write(QStringLiteral("#include <windows.h>\nint x;\n")));
     QCOMPARE(read(QStringLiteral("main.cpp")),
              QByteArray("\xEF\xBB\xBF#include <windows.h>\nint x;\n"));
-    for (const char *name : {"pch.h", "pch.cpp", "pch.obj", "pch.pch", ".pch_hash"})
+    for (const char *name :
+         {"pch.h", "pch.cpp", "pch.obj", "pch.pch", ".pch_hash", "pch.h.gch", ".pch_gch_hash"})
         QVERIFY2(!QFile::exists(path(QLatin1String(name))), name);
 }
 
