@@ -311,6 +311,11 @@ static void ZQT_Cases()
               L"E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855");
     ZQT_CHECK("SHA-512 of abc", ZQ_ByteArraySHA512(abc).substr(0, 16), L"DDAF35A193617ABA");
 
+    // HMAC: a key longer than the block counts as its digest.
+    const std::wstring longKey(100, L'k');
+    ZQT_CHECK("HMAC-SHA256 with a 100-byte key", ZQ_HMAC_SHA256(L"message", longKey),
+              ZQ_HMAC_SHA256(ZQ_HexToByteArray(ZQ_SHA256(longKey)), L"message"));
+
     // Compression: LZNT1 in "ZQCZ" when smaller, else stored in "ZQCM".
     const ZQ_ByteArray zeros = ZQ_CreateByteArray(4096);
     const ZQ_ByteArray packed = ZQ_ByteArrayCompress(zeros);
