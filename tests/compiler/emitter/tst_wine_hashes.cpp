@@ -32,7 +32,8 @@ private:
     RuntimeDriver::Driver driver {
         QStringLiteral("hashes"),
         QStringLiteral(ZQ_TEST_DATA_DIR "/drivers/hashes.cpp"),
-        {QStringLiteral("constants.cpp"), QStringLiteral("control_text_set.cpp"),
+        {QStringLiteral("constants.cpp"), QStringLiteral("vtb_stubs.cpp"),
+         QStringLiteral("control_text_read.cpp"), QStringLiteral("control_text_set.cpp"),
          QStringLiteral("value_conversions.cpp"), QStringLiteral("files.cpp"),
          QStringLiteral("hashes.cpp"), QStringLiteral("hashes_hmac.cpp"),
          QStringLiteral("hashes_encodings.cpp"), QStringLiteral("hashes_ciphers.cpp")}};

@@ -1,6 +1,9 @@
 // Byte arrays (section 48), on the files block, the system random source of section 45 and the
 // digests of section 44.
 
+// The owner-draw block that defines it is not part of this driver.
+std::map<HWND, std::wstring> g_labelTexts;
+
 // Bytes as upper-case hexadecimal pairs separated by spaces, written without the runtime.
 static std::wstring ZQT_Hex(const ZQ_ByteArray &bytes)
 {

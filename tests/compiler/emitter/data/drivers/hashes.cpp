@@ -1,5 +1,8 @@
 // Hashes, HMAC, CRC-32, the text encodings and the two ciphers (section 44).
 
+// The owner-draw block that defines it is not part of this driver.
+std::map<HWND, std::wstring> g_labelTexts;
+
 // A file of the driver's own folder holding bytes, written without the runtime.
 static std::wstring ZQT_WriteOwnFile(const wchar_t *name, const char *bytes)
 {
