@@ -108,7 +108,11 @@ public:
 
     // How built programs run off Windows: the wine prefix ("" for defaultWinePrefix()) and
     // wine's debug channels (WINEDEBUG, "-all" unless set).
-    void setWinePrefix(const QString &prefix) { m_winePrefix = prefix; }
+    void setWinePrefix(const QString &prefix)
+    {
+        m_winePrefix = prefix;
+        m_winePrefixReady = false; // the next run makes sure this one exists
+    }
     void setWineDebug(const QString &channels) { m_wineDebug = channels; }
 
     // The icon a built program gets when it names none: "resources/icons/default/fa.ico"
