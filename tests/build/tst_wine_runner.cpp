@@ -119,6 +119,8 @@ void TestWineRunner::initTestCase()
     ZQ_REQUIRE_WINE();
     QVERIFY(m_dir.isValid());
     qputenv("XDG_CACHE_HOME", m_dir.filePath(QStringLiteral("cache")).toUtf8());
+    // A writable program folder: its settings and logs stay in the test's folder.
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("app"))));
     ZQ::setApplicationDirPathForTests(m_dir.filePath(QStringLiteral("app")));
     ZQTest::testDisplay();
     const QString source = QStringLiteral(ZQ_TEST_DATA_DIR "/runnerprogram.cpp");
