@@ -1,0 +1,61 @@
+#include "crossbuild.h"
+#include "designprogram.h"
+#include "inspector.h"
+#include "runtimedriver.h"
+
+#include <QtTest>
+
+// The Direct2D push button and text box under wine, one driver per architecture. Their text,
+// keys and notifications must hold whether or not wine can make a render target; the driver
+// reports which it could.
+class TestWineDirect2D : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        ZQ_REQUIRE_WINE();
+        driver.setDesignText(DesignProgram::designSectionsWithoutControls());
+        QVERIFY2(driver.build(), qPrintable(driver.log()));
+    }
+    void cases_data() { driver.addCheckRows(); }
+    void cases() { RuntimeDriver::verifyCheckRow(); }
+
+    void whatWineDid()
+    {
+        ZQ_REQUIRE_ARCH_RUNS(QStringLiteral("x64"));
+        const RuntimeDriver::Output &out = driver.output(QStringLiteral("x64"));
+        for (auto it = out.values.constBegin(); it != out.values.constEnd(); ++it)
+            qInfo("%s: %s", qPrintable(it.key()), qPrintable(it.value()));
+    }
+
+    // The controls on screen report their texts to another program as well.
+    void textsSeenFromOutside()
+    {
+        ZQ_REQUIRE_INSPECTOR();
+        auto program = ZQTest::startWindowsProgram(driver.exe(QStringLiteral("x64")),
+                                                   {QStringLiteral("show")});
+        QVERIFY(program->waitForOutput("ready", 60000));
+        const ZQTest::Inspection seen = ZQTest::inspect(
+            {QStringLiteral("wait"), QStringLiteral("class=ZQT_D2DHost"), QStringLiteral("text"),
+             QStringLiteral("id=41"), QStringLiteral("text"), QStringLiteral("id=42"),
+             QStringLiteral("close")},
+            program.get());
+        QVERIFY2(seen.ok, qPrintable(seen.log));
+        QCOMPARE(seen.step(1).value("text").toString(), QStringLiteral("Direct2D edit text"));
+        QCOMPARE(seen.step(2).value("text").toString(), QStringLiteral("Direct2D button"));
+        QVERIFY(!program->wait(30000).timedOut);
+    }
+
+private:
+    RuntimeDriver::Driver driver {
+        QStringLiteral("direct2d"),
+        QStringLiteral(ZQ_TEST_DATA_DIR "/drivers/direct2d.cpp"),
+        {QStringLiteral("control_geometry.cpp"), QStringLiteral("window_management.cpp"),
+         QStringLiteral("window_management_more.cpp"), QStringLiteral("appearance.cpp"),
+         QStringLiteral("dpi_scaling.cpp"), QStringLiteral("zq_std_window_d2d_runtime.inc")}};
+};
+
+QTEST_GUILESS_MAIN(TestWineDirect2D)
+#include "tst_wine_direct2d.moc"
