@@ -30,21 +30,27 @@ private slots:
             qInfo("%s: %s", qPrintable(it.key()), qPrintable(it.value()));
     }
 
-    // The controls on screen report their texts to another program as well.
+    // The controls on screen report their texts to another program as well. The screenshot of
+    // the window stays in the build tree.
     void textsSeenFromOutside()
     {
         ZQ_REQUIRE_INSPECTOR();
         auto program = ZQTest::startWindowsProgram(driver.exe(QStringLiteral("x64")),
                                                    {QStringLiteral("show")});
         QVERIFY(program->waitForOutput("ready", 60000));
+        const QString shotFile
+            = QDir(ZQTest::testBuildDir()).absoluteFilePath(QStringLiteral("direct2d_window.bmp"));
+        const QString shot = ZQTest::windowsPath(shotFile);
         const ZQTest::Inspection seen = ZQTest::inspect(
             {QStringLiteral("wait"), QStringLiteral("class=ZQT_D2DHost"), QStringLiteral("text"),
              QStringLiteral("id=41"), QStringLiteral("text"), QStringLiteral("id=42"),
-             QStringLiteral("close")},
+             QStringLiteral("screenshot"), QStringLiteral("file=") + shot, QStringLiteral("close")},
             program.get());
         QVERIFY2(seen.ok, qPrintable(seen.log));
         QCOMPARE(seen.step(1).value("text").toString(), QStringLiteral("Direct2D edit text"));
         QCOMPARE(seen.step(2).value("text").toString(), QStringLiteral("Direct2D button"));
+        QVERIFY(QFileInfo(shotFile).size() > 0);
+        qInfo("screenshot: %s", qPrintable(shotFile));
         QVERIFY(!program->wait(30000).timedOut);
     }
 

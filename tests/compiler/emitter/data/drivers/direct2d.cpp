@@ -1,7 +1,7 @@
 // The Direct2D push button and text box (section 54). Their text, keys and notifications do not
 // depend on painting; what wine's Direct2D did is reported as values. Started with "show" the
-// driver opens the window for the screenshot: coloured controls, the skin's caption strip and
-// owner-drawn check controls, and the two Direct2D controls.
+// driver opens the window the test takes a screenshot of: coloured controls, the skin's caption
+// strip and owner-drawn check controls, and the two Direct2D controls.
 #define ZQT_OWN_MAIN
 
 static void ZQT_Begin();
@@ -281,34 +281,8 @@ static void ZQT_Cases()
     DeleteObject(font);
 }
 
-// The screen pixels of the window, as a 24-bit BMP file.
-static void ZQT_Capture(HWND hwnd, const std::wstring &path)
-{
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    HDC screen = GetDC(NULL);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    BitBlt(dc, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    std::vector<COLORREF> pixels(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            pixels[static_cast<size_t>(y) * w + x] = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(NULL, screen);
-    const std::wstring written = ZQT_WriteBmp(L"zqt_d2d_capture.bmp", w, h, [&](int x, int y) {
-        const COLORREF c = pixels[static_cast<size_t>(y) * w + x];
-        return static_cast<unsigned>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
-    });
-    CopyFileW(written.c_str(), path.c_str(), FALSE);
-}
-
 // The window of the screenshot.
-static void ZQT_Show(const wchar_t *capturePath)
+static void ZQT_Show()
 {
     g_hInstance = GetModuleHandleW(NULL);
     ZQ_D2DStdControls_Register();
@@ -349,12 +323,6 @@ static void ZQT_Show(const wchar_t *capturePath)
     ZQT_VALUE("show: edit text", ZQT_EditText(edit, 100));
     ZQT_VALUE("show: button text", ZQ_GetWindowTitle(button));
     RedrawWindow(host, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    ZQT_Pump();
-    if (capturePath) {
-        Sleep(500);
-        ZQT_Pump();
-        ZQT_Capture(host, capturePath);
-    }
     ZQT_ShowUntilClosed();
 }
 
@@ -362,7 +330,7 @@ int wmain(int argc, wchar_t **argv)
 {
     ZQT_Begin();
     if (argc > 1 && std::wstring(argv[1]) == L"show") {
-        ZQT_Show(argc > 2 ? argv[2] : NULL);
+        ZQT_Show();
         ZQT_End();
         return 0;
     }
