@@ -3,6 +3,7 @@
 #include "codegenerator.h"
 #include "programsections.h"
 
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <functional>
@@ -12,6 +13,24 @@ using namespace Win32Emitter;
 namespace DesignProgram {
 
 namespace {
+
+// Whether the text defines the function (a line at file scope naming it and not ending in ";")
+// or the variable (a line at file scope declaring it, not extern).
+bool definesFunction(const QString &text, const QString &name)
+{
+    const QRegularExpression definition(
+        QStringLiteral("^(?!extern)[A-Za-z_][^\\n;]*\\b%1\\s*\\([^\\n;]*$").arg(name),
+        QRegularExpression::MultilineOption);
+    return definition.match(text).hasMatch();
+}
+
+bool definesVariable(const QString &text, const QString &name)
+{
+    const QRegularExpression definition(
+        QStringLiteral("^(?!extern)[A-Za-z_][^\\n(]*\\b%1\\s*(;|=|\\{)").arg(name),
+        QRegularExpression::MultilineOption);
+    return definition.match(text).hasMatch();
+}
 
 QString sections(CodeGenerator &translator, EmitRun &run, const std::function<bool(int)> &wanted)
 {
@@ -26,6 +45,25 @@ QString sections(CodeGenerator &translator, EmitRun &run, const std::function<bo
 }
 
 } // namespace
+
+PendingRuntime pendingRuntimeStandIns(const QString &program)
+{
+    PendingRuntime pending;
+    pending.definitions
+        = QStringLiteral("#include <windows.h>\n#include <map>\n#include <string>\n");
+    // The program entry registers these classes (owner-draw labels and tab panels).
+    for (const char *function : {"ZQ_RegisterOwnerDrawLabelClass", "ZQ_RegisterTabPanelClass"}) {
+        const QString name = QLatin1String(function);
+        if (!definesFunction(program, name)) {
+            pending.declarations += QStringLiteral("void %1();\n").arg(name);
+            pending.definitions += QStringLiteral("void %1() {}\n").arg(name);
+        }
+    }
+    // The owner-draw labels' texts, which reading a control's text consults.
+    if (!definesVariable(program, QStringLiteral("g_labelTexts")))
+        pending.definitions += QStringLiteral("std::map<HWND, std::wstring> g_labelTexts;\n");
+    return pending;
+}
 
 EmitRun startRun(CodeGenerator &translator)
 {

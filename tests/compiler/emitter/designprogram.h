@@ -27,4 +27,14 @@ QString designSectionsWithoutControls();
 // The runtime library and the declarations: sections 1 to 51 and 53.
 QString programText(CodeGenerator &translator, Win32Emitter::EmitRun &run);
 
+// What runtime sections not written yet will define and the program text uses: declarations to
+// put before the program, and definitions for a translation unit beside it (with its own
+// includes). Each stand-in is left out once the program defines the name itself.
+struct PendingRuntime
+{
+    QString declarations;
+    QString definitions;
+};
+PendingRuntime pendingRuntimeStandIns(const QString &program);
+
 } // namespace DesignProgram

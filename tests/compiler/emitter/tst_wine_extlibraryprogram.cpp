@@ -11,6 +11,7 @@
 #include "extlib.h"
 #include "identifiers.h"
 #include "inspector.h"
+#include "programsections.h"
 #include "runtimefiles.h"
 #include "stdlibloader.h"
 
@@ -107,16 +108,25 @@ void TestWineExtLibraryProgram::callsTheDll()
                    commandCall(echo, dllPath, QStringLiteral("ZQ_GenerateJsonFromAny(args)")),
                    commandCall(fail, dllPath, QStringLiteral("L\"{}\"")));
 
+    // The runtime and declarations, with the event stubs that the window runtime calls.
+    QString program = DesignProgram::programText(translator, run);
+    QTextStream out(&program);
+    translator.emitSection(out, *Win32Emitter::programSection(58), run);
+    out.flush();
     const QString source = dir.filePath(QStringLiteral("program.cpp"));
-    QFile file(source);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(DesignProgram::programText(translator, run).toUtf8());
-    file.close();
+    const QString rest = dir.filePath(QStringLiteral("pending.cpp"));
+    for (const auto &[path, text] :
+         {std::pair<QString, QString> {source, program},
+          {rest, DesignProgram::pendingRuntimeStandIns(program).definitions}}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    }
     QStringList flags;
     for (const QString &name : Win32Emitter::runtimeLinkLibraries())
         flags << QStringLiteral("-l") + name;
     const QString exe = dir.filePath(QStringLiteral("program.exe"));
-    const ZQTest::CrossBuild build = ZQTest::crossCompile({source}, arch, exe, flags);
+    const ZQTest::CrossBuild build = ZQTest::crossCompile({source, rest}, arch, exe, flags);
     QVERIFY2(build.ok, qPrintable(build.log));
 
     ZQ_REQUIRE_ARCH_RUNS(arch);

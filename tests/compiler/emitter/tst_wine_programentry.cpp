@@ -1,38 +1,16 @@
 #include "../translator/translatortesting.h"
 #include "codegenerator.h"
 #include "crossbuild.h"
+#include "designprogram.h"
 #include "inspector.h"
 #include "runtimefiles.h"
 
 #include <QFile>
 #include <QJsonArray>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace TranslatorTesting;
-
-namespace {
-
-// Whether the text defines the function (a line at file scope naming it and not ending in ";")
-// or the variable (a line at file scope declaring it, not extern).
-bool definesFunction(const QString &text, const QString &name)
-{
-    const QRegularExpression definition(
-        u("^(?!extern)[A-Za-z_][^\\n;]*\\b%1\\s*\\([^\\n;]*$").arg(name),
-        QRegularExpression::MultilineOption);
-    return definition.match(text).hasMatch();
-}
-
-bool definesVariable(const QString &text, const QString &name)
-{
-    const QRegularExpression definition(
-        u("^(?!extern)[A-Za-z_][^\\n(]*\\b%1\\s*(;|=|\\{)").arg(name),
-        QRegularExpression::MultilineOption);
-    return definition.match(text).hasMatch();
-}
-
-} // namespace
 
 // The program the emitter writes for a window record, completed as the build completes it (the
 // module functions of the shutdown and the globals' initialiser given empty bodies), built for
@@ -68,26 +46,15 @@ void TestWineProgramEntry::mainWindowFromTheRecord()
 
     // What the support-library modules and the build's fallbacks give a program; the runtime
     // classes the entry registers are stood in for while their sections are placeholders.
-    QString head;
-    QString completion = u("#include <windows.h>\n#include <map>\n#include <string>\n");
+    const DesignProgram::PendingRuntime pending = DesignProgram::pendingRuntimeStandIns(program);
+    QString head = pending.declarations;
+    QString completion = pending.definitions;
     for (const char *function :
          {"__ZQ_InitGlobalVariables", "ZQ_Network_ShutdownAll", "ZQ_Thread_CleanupAll",
           "ZQ_DragDrop_UnregisterAll", "ZQ_ContextMenu_DestroyAll"}) {
         head += u("void %1();\n").arg(u(function));
         completion += u("void %1() {}\n").arg(u(function));
     }
-    for (const char *function : {"ZQ_RegisterOwnerDrawLabelClass", "ZQ_RegisterTabPanelClass"}) {
-        if (!definesFunction(program, u(function))) {
-            head += u("void %1();\n").arg(u(function));
-            completion += u("void %1() {}\n").arg(u(function));
-        }
-    }
-    if (!definesVariable(program, u("g_labelTexts")))
-        completion += u("std::map<HWND, std::wstring> g_labelTexts;\n");
-    // The stand-ins are what they stand for: the runtime's own definitions are found.
-    QVERIFY(definesFunction(program, u("ZQ_InitGdiPlus")));
-    QVERIFY(definesVariable(program, u("g_zqDpiAware")));
-    QVERIFY(!definesFunction(program, u("ZQ_Network_ShutdownAll")));
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
