@@ -93,7 +93,7 @@ const QVector<ProgramSection> &programSections()
         always(31, "processes and privileges", {"processes.cpp"}),
         always(32, "common dialogs", {"dialogs.cpp"}),
         always(33, "window management, first part; window backgrounds",
-               {"window_management.cpp", "window_backgrounds.cpp"}),
+               {"window_management.cpp", "window_backgrounds.cpp", "owner_draw_underlay.cpp"}),
         files(34, "picture box class", C::AnyKindUsed, {22}, {"picture_box.cpp"}),
         always(35, "window management, second part", {"window_management_more.cpp"}),
         always(36, "appearance", {"appearance.cpp"}),
