@@ -120,6 +120,22 @@ static bool ZQ_LabelDrawImage(HDC dc, const std::wstring &image, int width, int 
     return true;
 }
 
+// The parent's pixels behind the label, when the parent does not clip its children.
+static bool ZQ_LabelCopyParentPixels(HWND label, HDC dc, int width, int height)
+{
+    HWND parent = GetParent(label);
+    if (!parent || (GetWindowLongPtrW(parent, GWL_STYLE) & WS_CLIPCHILDREN))
+        return false;
+    HDC parentDc = GetDC(parent);
+    if (!parentDc)
+        return false;
+    POINT origin = {0, 0};
+    MapWindowPoints(label, parent, &origin, 1);
+    BitBlt(dc, 0, 0, width, height, parentDc, origin.x, origin.y, SRCCOPY);
+    ReleaseDC(parent, parentDc);
+    return true;
+}
+
 // What lies behind the label: the top-level window's background, else the parent's pixels,
 // else the parent's brushes.
 static void ZQ_LabelUnderlay(HWND hwnd, HDC dc, const RECT &area)
@@ -129,16 +145,8 @@ static void ZQ_LabelUnderlay(HWND hwnd, HDC dc, const RECT &area)
     if (ZQ_OwnerDrawLabel_FillUnderlayFromRoot(hwnd, dc, width, height))
         return;
     HWND parent = GetParent(hwnd);
-    if (parent && !(GetWindowLongPtrW(parent, GWL_STYLE) & WS_CLIPCHILDREN)) {
-        HDC parentDc = GetDC(parent);
-        if (parentDc) {
-            POINT origin = {0, 0};
-            MapWindowPoints(hwnd, parent, &origin, 1);
-            BitBlt(dc, 0, 0, width, height, parentDc, origin.x, origin.y, SRCCOPY);
-            ReleaseDC(parent, parentDc);
-            return;
-        }
-    }
+    if (ZQ_LabelCopyParentPixels(hwnd, dc, width, height))
+        return;
     HBRUSH brush = parent ? (HBRUSH)SendMessageW(parent, WM_CTLCOLORDLG, (WPARAM)dc, (LPARAM)hwnd)
                           : NULL;
     if (!brush && parent)

@@ -35,17 +35,8 @@ bool ZQ_OwnerDrawLabel_FillUnderlayFromRoot(HWND label, HDC memory, int width, i
         if (cached == g_cachedBackgrounds.end() || !cached->second) {
             if (g_zqwinSelfDrawActive)
                 return true;
-            HWND parent = GetParent(label);
-            if (parent && !(GetWindowLongPtrW(parent, GWL_STYLE) & WS_CLIPCHILDREN)) {
-                HDC parentDc = GetDC(parent);
-                if (parentDc) {
-                    POINT origin = {0, 0};
-                    MapWindowPoints(label, parent, &origin, 1);
-                    BitBlt(memory, 0, 0, width, height, parentDc, origin.x, origin.y, SRCCOPY);
-                    ReleaseDC(parent, parentDc);
-                    return true;
-                }
-            }
+            if (ZQ_LabelCopyParentPixels(label, memory, width, height))
+                return true;
             FillRect(memory, &area, GetSysColorBrush(COLOR_BTNFACE));
             return true;
         }
