@@ -130,6 +130,15 @@ static void ZQT_Cases()
          at = all.find(L",zqt twin title,", at + 1))
         ++count;
     ZQT_CHECK("a title shared by two windows is listed once", count, 1u);
+    CreateWindowExW(0, L"STATIC", L"zqt child caption", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, plain1,
+                    NULL, g_hInstance, NULL);
+    const std::wstring withChildren = L"," + ZQT_Names(ZQ_Window_GetAll()) + L",";
+    const size_t top = withChildren.find(L",zqt twin title,");
+    const size_t child = withChildren.find(L",zqt child caption,");
+    ZQT_CHECK("child titles after their window",
+              top != std::wstring::npos && child != std::wstring::npos && child > top, true);
+    ZQT_CHECK("child titles only when asked for",
+              ZQT_Names(ZQ_Window_GetAll(false)).find(L"zqt child caption"), std::wstring::npos);
     DestroyWindow(plain1);
     DestroyWindow(plain2);
     ZQT_CHECK("registered names in order", ZQT_Names(ZQ_Window_GetRegisteredAll()),

@@ -12,6 +12,20 @@ static LRESULT CALLBACK ZQT_CodesProc(HWND hwnd, UINT message, WPARAM wParam, LP
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// A parent that prints its client area in one colour.
+static LRESULT CALLBACK ZQT_PrinterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PRINTCLIENT) {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        HBRUSH brush = CreateSolidBrush(RGB(1, 200, 3));
+        FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+        DeleteObject(brush);
+        return 1;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
 // Paints into a w x h bitmap (filled white first) and reads the pixels asked for, "#rrggbb" each,
 // separated by blanks.
 template<typename Paint>
@@ -233,6 +247,24 @@ static void ZQT_PictureBox(HWND parent)
     ZQT_CHECK("picture box image: zoom mode", ZQ_GetWindowBackgroundMode(box), L"\u7f29\u653e");
     ZQT_CHECK("the image zoomed over the colour", ZQT_BoxPixels(box, {{3, 3}, {26, 26}}),
               L"#ff0000 #0000ff");
+
+    // A transparent box shows what its parent prints behind it, in the skin the client colour.
+    HWND printer = ZQT_Window(L"ZQT_Printer", ZQT_PrinterProc, L"", WS_POPUP | WS_VISIBLE, 0, 0,
+                              100, 100, NULL);
+    HWND clear = CreateWindowExW(0, L"ZQ_PictureBox", L"", WS_CHILD | WS_VISIBLE, 20, 20, 30, 30,
+                                 printer, NULL, GetModuleHandleW(NULL), NULL);
+    SetPropW(clear, L"ZQ_PictureBoxTransparentBg", reinterpret_cast<HANDLE>(1));
+    SetPropW(clear, L"ZQ_PictureBoxBorderW", reinterpret_cast<HANDLE>(1));
+    ZQT_CHECK("transparent: the parent's print", ZQT_BoxPixels(clear, {{15, 15}}), L"#01c803");
+    g_zqwinSelfDrawActive = true;
+    g_hWndMain = printer;
+    ZQT_CHECK("transparent in the skin's main window: client colour",
+              ZQT_BoxPixels(clear, {{15, 15}}), L"#202020");
+    g_zqwinSelfDrawActive = false;
+    g_hWndMain = NULL;
+    ZQ_SetBgColor(clear, L"#0000ff");
+    ZQT_CHECK("a colour ends the transparency", ZQT_BoxPixels(clear, {{15, 15}}), L"#0000ff");
+    DestroyWindow(printer);
 
     HWND host = ZQT_Window(L"ZQT_Codes", ZQT_CodesProc, L"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 200,
                            parent);
