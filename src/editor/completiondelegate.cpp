@@ -2,9 +2,11 @@
 
 #include "apppaths.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
 #include <QPainter>
+#include <QPointer>
 #include <QSettings>
 #include <QSvgRenderer>
 
@@ -124,16 +126,17 @@ ColorCache &colorCache()
     return cache;
 }
 
-// One renderer per icon path for the whole process; a renderer that failed to load stays.
+// One renderer per icon path while the application lives (the application owns them, so they
+// go with it); a renderer that failed to load stays.
 QSvgRenderer *iconRenderer(const QString &path)
 {
-    static QHash<QString, QSvgRenderer *> renderers;
-    auto it = renderers.find(path);
-    if (it == renderers.end()) {
+    static QHash<QString, QPointer<QSvgRenderer>> renderers;
+    QPointer<QSvgRenderer> &renderer = renderers[path];
+    if (!renderer) {
         initEditorResources();
-        it = renderers.insert(path, new QSvgRenderer(path));
+        renderer = new QSvgRenderer(path, QCoreApplication::instance());
     }
-    return it.value();
+    return renderer;
 }
 
 void drawBadge(QPainter *painter, const QString &text, int left, const QRect &row,

@@ -392,7 +392,10 @@ double ZQ_GetStartupTime(const ZQ_Any &format)
 // The program's running time: 毫秒/ms, 分/分钟/min, 时/小时/hour, 天/day; otherwise seconds.
 double ZQ_GetRuntime(const std::wstring &unit)
 {
-    const double seconds = GetTickCount64() / 1000.0 - g_StartupTime;
+    // x87 arithmetic (32-bit builds) keeps the quotient in extended precision while the stored
+    // start was rounded to a double: within the first tick the difference can come out a hair
+    // below zero.
+    const double seconds = (std::max)(0.0, GetTickCount64() / 1000.0 - g_StartupTime);
     if (unit == L"\u6BEB\u79D2" || unit == L"ms")
         return seconds * 1000.0;
     if (unit == L"\u5206" || unit == L"\u5206\u949F" || unit == L"min")

@@ -138,9 +138,13 @@ static void ZQT_Cases()
               ZQ_GetWorkdayCount(L"2024-03-31", L"2024-03-01"), 20);
 
     // Running time.
-    const double seconds = ZQ_GetRuntime();
+    // The reading in milliseconds lies between two readings in seconds taken around it, however
+    // long the machine kept the driver waiting in between.
+    const double before = ZQ_GetRuntime();
     const double ms = ZQ_GetRuntime(L"ms");
-    ZQT_CHECK("running time in ms is 1000 times", std::fabs(ms - seconds * 1000) < 100, true);
+    const double after = ZQ_GetRuntime();
+    ZQT_CHECK("running time in ms is 1000 times",
+              ms >= before * 1000 - 0.5 && ms <= after * 1000 + 0.5, true);
     ZQT_CHECK("running time from a value", ZQ_GetRuntime(ZQ_Any(L"\u79D2")) >= 0, true);
     ZQT_CHECK("startup time is positive", ZQ_GetStartupTime(L"x") > 0, true);
 
