@@ -2,7 +2,8 @@
 // Main window procedure
 // ============================================================
 void CreateControls(HWND);
-void ZQ_ApplyDesignContextMenuBinds_Main(HWND);
+// The context-menu binding is written after CreateControls, as a file-local function.
+static void ZQ_ApplyDesignContextMenuBinds_Main(HWND);
 void ZQ_D2DStdControls_Register(void);
 int ZQ_ScaleX(HWND hwnd, int x);
 int ZQ_ScaleY(HWND hwnd, int y);

@@ -154,11 +154,22 @@ public:
 
     // --- Win32 program emitter: the steps written from the design, one member per step ---
 
-    // "// DA_ZOR_WNDPROC_BEGIN", the forward declarations and WndProc (windowprocedure.cpp).
+    // "// DA_ZOR_WNDPROC_BEGIN", the forward declarations, the timer-class fallback, the
+    // context-menu declarations, the painting helpers and WndProc with every case, up to the
+    // line before "// DA_ZOR_WNDPROC_END" (windowprocedure.cpp).
     void emitWindowProcedure(QTextStream &out, Win32Emitter::EmitRun &run);
-    // CreateControls between "// DA_ZOR_CREATECONTROLS_BEGIN" and its end marker
-    // (createcontrols.cpp).
+    // CreateControls between "// DA_ZOR_CREATECONTROLS_BEGIN" and its end marker: the default
+    // font and the font DPI, the three passes and the tail (createcontrols.cpp).
     void emitCreateControls(QTextStream &out, Win32Emitter::EmitRun &run);
+    // The creation statements of one control by its kind, in the frame's context; kinds not
+    // created yet write nothing (createcontrols.cpp).
+    void emitControlKindBlock(QTextStream &out, const ZQ::DesignComponent &component,
+                              const Win32Emitter::ControlFrame &frame) const;
+    // The common per-control block after a kind block, in the form of the frame's context
+    // (nothing inside group boxes on tab pages). Font heights use the creation function's
+    // `_zqFontDpi`, which every creation function declares once (commonproperties.cpp).
+    void emitCommonControlProperties(QTextStream &out, const ZQ::DesignComponent &component,
+                                     const Win32Emitter::ControlFrame &frame) const;
     // Per window that is not the main window: its procedure, class and CreateWindow_ function
     // (secondarywindows.cpp).
     void emitSecondaryWindows(QTextStream &out, Win32Emitter::EmitRun &run);

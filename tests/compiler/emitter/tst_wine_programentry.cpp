@@ -47,8 +47,8 @@ void TestWineProgramEntry::mainWindowFromTheRecord()
     // What the support-library modules and the build's fallbacks give a program; the runtime
     // classes the entry registers are stood in for while their sections are placeholders.
     const DesignProgram::PendingRuntime pending = DesignProgram::pendingRuntimeStandIns(program);
-    QString head = pending.declarations;
-    QString completion = pending.definitions;
+    QString head = pending.declarations + u("void ZQ_Hotkey_OnHotKey(int);\n");
+    QString completion = pending.definitions + u("void ZQ_Hotkey_OnHotKey(int) {}\n");
     for (const char *function :
          {"__ZQ_InitGlobalVariables", "ZQ_Network_ShutdownAll", "ZQ_Thread_CleanupAll",
           "ZQ_DragDrop_UnregisterAll", "ZQ_ContextMenu_DestroyAll"}) {
