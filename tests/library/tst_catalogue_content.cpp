@@ -31,7 +31,7 @@ QString fixturePath(const QString &name)
 {
     static const QStringList translatorTables
         = {QStringLiteral("name_table.tsv"), QStringLiteral("default_arguments.tsv"),
-           QStringLiteral("command_aliases.tsv")};
+           QStringLiteral("command_aliases.tsv"), QStringLiteral("module_commands.tsv")};
     if (translatorTables.contains(name))
         return QStringLiteral(ZQ_SOURCE_DIR "/resources/compiler/") + name;
     return QStringLiteral(ZQ_TEST_DATA_DIR "/catalogue_content/") + name;
@@ -361,6 +361,7 @@ private slots:
     void arityCheckCatchesWrongSyntax_data();
     void arityCheckCatchesWrongSyntax();
     void commandArgumentCountsAgreeWithRuntime();
+    void everyBuiltinCommandHasARoute();
 
 private:
     QHash<QString, QList<QList<StdlibParamInfo>>> m_specs; // by written name, one per line
@@ -582,7 +583,7 @@ void TestCatalogueContent::arityCheckCatchesWrongSyntax()
 void TestCatalogueContent::commandArgumentCountsAgreeWithRuntime()
 {
     const QHash<QString, QString> nameTable = readMap(QStringLiteral("name_table.tsv"));
-    QCOMPARE(nameTable.size(), 1011);
+    QCOMPARE(nameTable.size(), 1022);
     const QHash<QString, QString> aliases = readMap(QStringLiteral("command_aliases.tsv"));
     const QHash<QString, Arity> arities = runtimeArities();
     const QHash<QString, QStringList> defaults = defaultArguments();
@@ -642,6 +643,57 @@ void TestCatalogueContent::commandArgumentCountsAgreeWithRuntime()
 
     QVERIFY(checked > 300);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+// A plain built-in name the editor offers must lead somewhere when the program is built: to a
+// row of the name table, to an alias whose canonical word has a row, or to the support-library
+// module that supplies it. A name with none of these passes the check and then fails the C++
+// compile on an unknown function.
+void TestCatalogueContent::everyBuiltinCommandHasARoute()
+{
+    const QHash<QString, QString> nameTable = readMap(QStringLiteral("name_table.tsv"));
+    const QHash<QString, QString> aliases = readMap(QStringLiteral("command_aliases.tsv"));
+    const QHash<QString, QString> modules = readMap(QStringLiteral("module_commands.tsv"));
+
+    QStringList unrouted;
+    QStringList twice;
+    QMap<QString, QStringList> byModule;
+    int rows = 0;
+    int aliased = 0;
+    for (const QString &name : readLines(QStringLiteral("builtin_names.txt"))) {
+        if (name.startsWith(QLatin1Char('#')))
+            continue;
+        const bool row = nameTable.contains(name);
+        const bool alias = !row && nameTable.contains(aliases.value(name));
+        if (modules.contains(name)) {
+            byModule[modules.value(name)].append(name);
+            // A module line for a name the translator already reaches hides which one wins.
+            if (row || alias)
+                twice.append(name);
+        } else if (row) {
+            ++rows;
+        } else if (alias) {
+            ++aliased;
+        } else {
+            unrouted.append(name);
+        }
+    }
+    qInfo("routes: %d rows, %d aliases", rows, aliased);
+    for (auto it = byModule.cbegin(); it != byModule.cend(); ++it)
+        listNames(qPrintable(QStringLiteral("supplied by the module ") + it.key()), it.value());
+    // Every module line names a built-in command: a stale line would hide a missing route.
+    const QStringList builtin = readLines(QStringLiteral("builtin_names.txt"));
+    QStringList stale;
+    for (auto it = modules.cbegin(); it != modules.cend(); ++it) {
+        if (!builtin.contains(it.key()))
+            stale.append(it.key());
+    }
+    QVERIFY2(unrouted.isEmpty(),
+             qPrintable(QStringLiteral("no route: ") + unrouted.join(QLatin1Char(' '))));
+    QVERIFY2(twice.isEmpty(),
+             qPrintable(QStringLiteral("routed twice: ") + twice.join(QLatin1Char(' '))));
+    QVERIFY2(stale.isEmpty(),
+             qPrintable(QStringLiteral("not a built-in name: ") + stale.join(QLatin1Char(' '))));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueContent)

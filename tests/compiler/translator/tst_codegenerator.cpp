@@ -377,7 +377,7 @@ void TestCodeGenerator::resetForBuild()
     QCOMPARE(translator.varTypes.value(u("x")), u("整数"));
     QCOMPARE(translator.errors, QStringList {u("旧错误")});
     QCOMPARE(translator.uiBackend(), u("d2dwin"));
-    QCOMPARE(translator.commandNameMap.size(), 1011);
+    QCOMPARE(translator.commandNameMap.size(), 1022);
     QCOMPARE(translator.defaultArguments.size(), 202);
 }
 

@@ -79,7 +79,7 @@ private slots:
 void TestNameTables::tableSizes()
 {
     const QMap<QString, QString> &names = generator().commandNameMap;
-    QCOMPARE(names.size(), 1011);
+    QCOMPARE(names.size(), 1022);
     int hashed = 0;
     QSet<QString> forms;
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
@@ -251,6 +251,9 @@ void TestNameTables::resolution_data()
     QTest::newRow("exact key, alias elsewhere") << u("到单浮点") << u("ZQ_ToFloat");
     QTest::newRow("through the alias") << u("删除文件") << u("ZQ_DeleteFile");
     QTest::newRow("alias with blanks") << u(" 读配置 ") << u("ZQ_ReadIni");
+    QTest::newRow("second spelling of replace") << u("文本替换") << u("ZQ_StrReplace");
+    QTest::newRow("second spelling of a power") << u("求幂") << u("ZQ_Pow");
+    QTest::newRow("byte-set spelling") << u("取字节集长度") << u("ZQ_ByteArrayLength");
     QTest::newRow("constant") << u("#回车") << u("VK_RETURN");
     QTest::newRow("unknown word") << u("我的命令") << u("_u6211_u7684_u547d_u4ee4");
     QTest::newRow("unknown with leading digit") << u("1abc") << u("_1abc");
