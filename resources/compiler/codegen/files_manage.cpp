@@ -225,6 +225,12 @@ std::wstring ZQ_GetAppDir()
     return ZQ_NormalizePath(ZQ_ExecutableFolder());
 }
 
+// The executable's full path.
+std::wstring ZQ_GetAppPath()
+{
+    return ZQ_ExecutablePath();
+}
+
 // The temporary folder, ending with "\".
 std::wstring ZQ_GetTempDir()
 {

@@ -125,15 +125,15 @@ std::wstring ZQ_SHA512(const std::wstring &text)
     return ZqTextDigest(CALG_SHA_512, text);
 }
 
-// The file's bytes, read in 8192-byte blocks from the path as given; empty when the file cannot
-// be opened for shared reading, a read fails or CryptoAPI fails.
-static std::wstring ZqFileDigest(ALG_ID algorithm, const std::wstring &filePath)
+// Hands the file's bytes to take in 8192-byte blocks, read from the path as given; false when
+// the file cannot be opened for shared reading, a read fails or take refuses a block.
+template <typename Take>
+static bool ZqEachFileBlock(const std::wstring &filePath, Take take)
 {
     HANDLE file = CreateFileW(filePath.c_str(), GENERIC_READ, FILE_SHARE_READ,
                               NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
-        return std::wstring();
-    ZqDigest digest(algorithm);
+        return false;
     unsigned char block[8192];
     bool ok = true;
     for (;;) {
@@ -144,14 +144,25 @@ static std::wstring ZqFileDigest(ALG_ID algorithm, const std::wstring &filePath)
         }
         if (read == 0)
             break;
-        if (!digest.add(block, read)) {
+        if (!take(block, read)) {
             ok = false;
             break;
         }
     }
     CloseHandle(file);
+    return ok;
+}
+
+// The digest of the file's bytes; empty when a block cannot be read or CryptoAPI fails.
+static std::wstring ZqFileDigest(ALG_ID algorithm, const std::wstring &filePath)
+{
+    ZqDigest digest(algorithm);
     std::vector<unsigned char> value;
-    if (!ok || !digest.finish(value))
+    if (!ZqEachFileBlock(filePath,
+                         [&](const unsigned char *bytes, DWORD size) {
+                             return digest.add(bytes, size);
+                         })
+        || !digest.finish(value))
         return std::wstring();
     return ZqHexOfBytes(value.data(), value.size(), false);
 }

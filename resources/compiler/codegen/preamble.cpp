@@ -242,7 +242,8 @@ static std::wstring ZQ_ResourceRcNameForPath(const std::wstring &path)
     return name;
 }
 
-static std::wstring ZQ_ExecutableFolder()
+// The executable's full path; a path longer than MAX_PATH is read whole.
+static std::wstring ZQ_ExecutablePath()
 {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
@@ -252,12 +253,17 @@ static std::wstring ZQ_ExecutableFolder()
             return std::wstring();
         if (length < buffer.size()) {
             buffer.resize(length);
-            break;
+            return buffer;
         }
         buffer.resize(buffer.size() * 2);
     }
-    const size_t slash = buffer.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : buffer.substr(0, slash);
+}
+
+static std::wstring ZQ_ExecutableFolder()
+{
+    const std::wstring path = ZQ_ExecutablePath();
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
 // The path below the resource root: without ":/", with "\" separators and no leading separator.

@@ -204,6 +204,19 @@ static size_t ZQ_StrFindFrom(const std::wstring &s, const std::wstring &sub, siz
     return caseSensitive ? s.find(sub, start) : ZQ_StrFindCi(s, sub, start);
 }
 
+// The form the translator's default arguments call: from start (a negative start counts as 0),
+// with or without regard to case; -1 when start lies beyond the text.
+static int ZQ_StrFind(const std::wstring &s, const std::wstring &sub, int start,
+                      bool caseSensitive)
+{
+    const size_t from = start < 0 ? 0 : static_cast<size_t>(start);
+    if (from > s.size())
+        return -1;
+    if (sub.empty())
+        return static_cast<int>(from);
+    return ZQ_FoundIndex(ZQ_StrFindFrom(s, sub, from, caseSensitive));
+}
+
 // The nth occurrence (1-based); false for an empty sub, nth below 1 or fewer occurrences.
 static bool ZQ_StrNthMatchPos(const std::wstring &s, const std::wstring &sub, int nth,
                               bool caseSensitive, size_t &outPos)

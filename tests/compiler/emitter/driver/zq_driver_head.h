@@ -94,6 +94,19 @@ static std::wstring ZQT_Text(const ZQ_Any &v)
     }
 }
 
+// A file of the driver's own folder holding bytes, written without the runtime.
+inline std::wstring ZQT_WriteOwnFile(const wchar_t *name, const char *bytes)
+{
+    const std::wstring path = ZQ_ExecutableFolder() + L"\\" + name;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    DWORD written = 0;
+    if (file != INVALID_HANDLE_VALUE) {
+        WriteFile(file, bytes, static_cast<DWORD>(strlen(bytes)), &written, NULL);
+        CloseHandle(file);
+    }
+    return path;
+}
+
 static void ZQT_WriteField(std::string &line, const std::wstring &text)
 {
     std::wstring escaped;

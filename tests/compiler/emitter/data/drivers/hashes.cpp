@@ -3,19 +3,6 @@
 // The owner-draw block that defines it is not part of this driver.
 std::map<HWND, std::wstring> g_labelTexts;
 
-// A file of the driver's own folder holding bytes, written without the runtime.
-static std::wstring ZQT_WriteOwnFile(const wchar_t *name, const char *bytes)
-{
-    const std::wstring path = ZQ_ExecutableFolder() + L"\\" + name;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    DWORD written = 0;
-    if (file != INVALID_HANDLE_VALUE) {
-        WriteFile(file, bytes, static_cast<DWORD>(strlen(bytes)), &written, NULL);
-        CloseHandle(file);
-    }
-    return path;
-}
-
 static void ZQT_Cases()
 {
     // RFC 1321's suite.
