@@ -97,12 +97,18 @@ void TestRoutedCalls::initTestCase()
             continue; // supplied by a module: the catalogue content test lists those
         const BuiltinCommandRecord *record = records.value(name);
         QVERIFY2(record, qPrintable(name));
+        const QString form = record->info.syntax.section(QLatin1Char('\n'), 0, 0);
+        // A constant's value is a runtime name too: it counts as written when the runtime has
+        // the word at all.
+        const bool written = defined.contains(function)
+            || (!form.contains(QLatin1Char('('))
+                && runtime.contains(QRegularExpression(
+                    QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(function)))));
         if (function.startsWith(QLatin1String("ZQ_")) && !function.contains(QLatin1Char('('))
-            && !defined.contains(function)) {
+            && !written) {
             waiting[function].append(name);
             continue;
         }
-        const QString form = record->info.syntax.section(QLatin1Char('\n'), 0, 0);
         QString zpp;
         if (!form.contains(QLatin1Char('('))) {
             zpp = QStringLiteral("输出(%1)").arg(name);

@@ -54,8 +54,8 @@ void TestCalls::calls_data()
     addCallRow(
         "a user function known by its counted keys", [] { return call("计算", {num("1")}); },
         u("_u8ba1_u7b97(1)"));
-    addCallRow("a longer name does not make a function known", [] { return call("取值"); }, u("0"),
-               {u("未定义的命令或函数「取值」。\n") + undefinedHint});
+    addCallRow("a longer name does not make a function known", [] { return call("求值"); }, u("0"),
+               {u("未定义的命令或函数「求值」。\n") + undefinedHint});
     addCallRow("undefined on a line, arguments left alone",
                [] { return onLine(call("未知命令", {call("也未知")}), 12); }, u("0"),
                {u("第12行：未定义的命令或函数「未知命令」。\n") + undefinedHint});
