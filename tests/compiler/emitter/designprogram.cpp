@@ -65,6 +65,25 @@ PendingRuntime pendingRuntimeStandIns(const QString &program)
     return pending;
 }
 
+PendingRuntime programCompletion(const QString &program)
+{
+    PendingRuntime completion = pendingRuntimeStandIns(program);
+    completion.declarations += QStringLiteral("void ZQ_Hotkey_OnHotKey(int);\n");
+    completion.definitions += QStringLiteral(
+        "#include <cstdint>\n"
+        "void ZQ_Hotkey_OnHotKey(int) {}\n"
+        "intptr_t ZQ_ContextMenu_TrackAt(intptr_t, intptr_t, int, int) { return 0; }\n"
+        "bool ZQ_ContextMenu_InvokeItemCallback(intptr_t, intptr_t, int) { return false; }\n"
+        "void ZQ_ContextMenu_ApplyBoundEditSelection(intptr_t, int) {}\n");
+    for (const char *function :
+         {"__ZQ_InitGlobalVariables", "ZQ_Network_ShutdownAll", "ZQ_Thread_CleanupAll",
+          "ZQ_DragDrop_UnregisterAll", "ZQ_ContextMenu_DestroyAll"}) {
+        completion.declarations += QStringLiteral("void %1();\n").arg(QLatin1String(function));
+        completion.definitions += QStringLiteral("void %1() {}\n").arg(QLatin1String(function));
+    }
+    return completion;
+}
+
 EmitRun startRun(CodeGenerator &translator)
 {
     return translator.prepareWin32Run();

@@ -37,4 +37,9 @@ struct PendingRuntime
 };
 PendingRuntime pendingRuntimeStandIns(const QString &program);
 
+// Those stand-ins, and what the build's support-library modules and fallbacks give every design
+// program (the globals' initialiser, the module functions of the shutdown, the hotkey, the
+// context-menu functions the edit subclasses call) as empty definitions.
+PendingRuntime programCompletion(const QString &program);
+
 } // namespace DesignProgram

@@ -53,26 +53,14 @@ void TestWineMainWindow::windowRecordOnly()
     QVERIFY2(translator.errors.isEmpty(), qPrintable(translator.errors.join(u("\n"))));
 
     // The support-library functions and the build's fallbacks, in a unit of their own.
-    const DesignProgram::PendingRuntime pending = DesignProgram::pendingRuntimeStandIns(program);
-    QString head = pending.declarations + u("void ZQ_Hotkey_OnHotKey(int);\n");
-    QString completion = pending.definitions
-        + u("#include <cstdint>\n"
-            "void ZQ_Hotkey_OnHotKey(int) {}\n"
-            "intptr_t ZQ_ContextMenu_TrackAt(intptr_t, intptr_t, int, int) { return 0; }\n"
-            "bool ZQ_ContextMenu_InvokeItemCallback(intptr_t, intptr_t, int) { return false; }\n"
-            "void ZQ_ContextMenu_ApplyBoundEditSelection(intptr_t, int) {}\n");
-    for (const char *function :
-         {"__ZQ_InitGlobalVariables", "ZQ_Network_ShutdownAll", "ZQ_Thread_CleanupAll",
-          "ZQ_DragDrop_UnregisterAll", "ZQ_ContextMenu_DestroyAll"}) {
-        head += u("void %1();\n").arg(u(function));
-        completion += u("void %1() {}\n").arg(u(function));
-    }
+    const DesignProgram::PendingRuntime completion = DesignProgram::programCompletion(program);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString source = dir.filePath(u("program.cpp"));
     const QString rest = dir.filePath(u("completion.cpp"));
     for (const auto &[path, text] :
-         {std::pair<QString, QString> {source, head + program}, {rest, completion}}) {
+         {std::pair<QString, QString> {source, completion.declarations + program},
+          {rest, completion.definitions}}) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text.toUtf8());

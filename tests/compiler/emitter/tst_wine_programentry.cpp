@@ -46,22 +46,15 @@ void TestWineProgramEntry::mainWindowFromTheRecord()
 
     // What the support-library modules and the build's fallbacks give a program; the runtime
     // classes the entry registers are stood in for while their sections are placeholders.
-    const DesignProgram::PendingRuntime pending = DesignProgram::pendingRuntimeStandIns(program);
-    QString head = pending.declarations + u("void ZQ_Hotkey_OnHotKey(int);\n");
-    QString completion = pending.definitions + u("void ZQ_Hotkey_OnHotKey(int) {}\n");
-    for (const char *function :
-         {"__ZQ_InitGlobalVariables", "ZQ_Network_ShutdownAll", "ZQ_Thread_CleanupAll",
-          "ZQ_DragDrop_UnregisterAll", "ZQ_ContextMenu_DestroyAll"}) {
-        head += u("void %1();\n").arg(u(function));
-        completion += u("void %1() {}\n").arg(u(function));
-    }
+    const DesignProgram::PendingRuntime completion = DesignProgram::programCompletion(program);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString source = dir.filePath(u("program.cpp"));
     const QString rest = dir.filePath(u("completion.cpp"));
     for (const auto &[path, text] :
-         {std::pair<QString, QString> {source, head + program}, {rest, completion}}) {
+         {std::pair<QString, QString> {source, completion.declarations + program},
+          {rest, completion.definitions}}) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text.toUtf8());
