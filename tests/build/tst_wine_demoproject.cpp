@@ -1,0 +1,376 @@
+// The road of one build and run, end to end: a project folder Demo with a user function, a
+// button handler and a creation handler, designed for both looks, goes through the build
+// controller on its worker thread, the MinGW tool chain and the runner; the inspector clicks
+// the button, answers the message box and reads the text box. An unchanged project is not
+// built again, and a line whose C++ does not compile comes back on its Z++ line.
+
+#include "apppaths.h"
+#include "controllerharness.h"
+#include "crossbuild.h"
+#include "inspector.h"
+#include "projectmerge.h"
+#include "windowsprogram.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ControllerTest;
+
+namespace {
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// main.zc of the project; the marked line is where the failing copy adds its statement.
+const char *const mainSource = R"(// 演示程序
+函数 求和(整数 n) 返回 整数 {
+    整数 s = 0
+    整数 i = 0
+    循环 (i, 1, n + 1) {
+        s = s + i
+    }
+    返回 s
+}
+
+函数 按钮1.单击() {
+    文本框1.内容 = "你好，Z++"
+    信息框("已点击")
+}
+
+函数 主窗口.创建完毕() {
+    输出("结果：" + 到文本(求和(10)))
+}
+)";
+
+// The statement the failing copy adds as line 12 of main.zc, inside 按钮1.单击: it passes the
+// checks, but TRUE is a macro of the Windows headers, so the declaration is no C++.
+const char *const failingStatement = "    整数 TRUE = 1";
+const int failingLine = 12;
+
+ZQ::DesignComponent component(int type, const QString &id, int x, int y, int width, int height,
+                              const QVariantMap &properties = {})
+{
+    ZQ::DesignComponent c;
+    c.type = type;
+    c.id = id;
+    c.x = x;
+    c.y = y;
+    c.width = width;
+    c.height = height;
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        c.properties.insert(it.key(), it.value());
+    return c;
+}
+
+// The main window 主窗口 as each designer hands it over: the legacy designer at designer
+// coordinates (the window record's corner is the origin, the caption 30 high), the native one
+// at window-local coordinates. Both put the button 20 below the caption and the text box 50 below
+// the button, inside the 400 x 300 window.
+CompilerWindowBuildSpec mainWindow(const QString &backend)
+{
+    CompilerWindowBuildSpec spec;
+    spec.windowName = u("主窗口");
+    spec.isMainWindow = true;
+    spec.isStartupWindow = true;
+    const bool native = backend == QLatin1String("zqwin");
+    spec.uiFile = native ? u("ui/主窗口.zqwin") : u("ui/主窗口.zui");
+    const int ox = native ? 0 : 100;
+    const int oy = native ? 0 : 50;
+    // The native look draws its own 40 high title bar inside the window: its controls sit
+    // below it.
+    const int caption = native ? 40 : 30;
+    spec.components = {
+        component(ZQ::Window, u("主窗口"), ox, oy, 400, 300, {{u("text"), u("演示")}}),
+        component(ZQ::Button, u("按钮1"), ox + 20, oy + caption + 20, 100, 30,
+                  {{u("text"), u("确定")}}),
+        component(ZQ::TextBox, u("文本框1"), ox + 20, oy + caption + 70, 200, 26),
+    };
+    return spec;
+}
+
+struct Build
+{
+    bool finished = false;
+    bool success = false;
+    QString output;
+    bool cppFailure = false;
+    QStringList events;
+    qint64 elapsedMs = 0;
+};
+
+} // namespace
+
+class TestWineDemoProject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void buildAndRun_data();
+    void buildAndRun();
+    void compileErrorOnItsLine();
+
+private:
+    QString projectFolder(const QString &name, const QString &extraLine = QString());
+    CompilerBuildRequest request(const QString &folder, const QString &arch,
+                                 const QString &backend);
+    Build build(ControllerThread &worker, const CompilerBuildRequest &request);
+
+    QTemporaryDir m_dir;
+};
+
+void TestWineDemoProject::initTestCase()
+{
+    ZQ_REQUIRE_INSPECTOR();
+    QVERIFY(m_dir.isValid());
+    // ZQ_KEEP_TEST_DIR=1 keeps the projects and their build folders for a look afterwards.
+    m_dir.setAutoRemove(qEnvironmentVariable("ZQ_KEEP_TEST_DIR") != QLatin1String("1"));
+    QVERIFY(QDir().mkpath(m_dir.filePath(u("app"))));
+    ZQ::setApplicationDirPathForTests(m_dir.filePath(u("app")));
+    // The runner and the inspector share the test's prefix and display.
+    qputenv("ZQ_WINEPREFIX", ZQTest::testWinePrefix().toUtf8());
+    QVERIFY(!ZQTest::testDisplay().isEmpty());
+}
+
+void TestWineDemoProject::cleanupTestCase()
+{
+    ZQ::setApplicationDirPathForTests(QString());
+}
+
+QString TestWineDemoProject::projectFolder(const QString &name, const QString &extraLine)
+{
+    const QString folder = m_dir.filePath(name + u("/Demo"));
+    QString source = u(mainSource);
+    if (!extraLine.isEmpty()) {
+        QStringList lines = source.split(QLatin1Char('\n'));
+        lines.insert(failingLine - 1, extraLine);
+        source = lines.join(QLatin1Char('\n'));
+    }
+    const QString path = folder + u("/source/main.zc");
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(source.toUtf8());
+    return folder;
+}
+
+CompilerBuildRequest TestWineDemoProject::request(const QString &folder, const QString &arch,
+                                                  const QString &backend)
+{
+    ZQ::ProjectInfo project;
+    project.name = u("Demo");
+    project.path = folder;
+    project.sourceFiles = QStringList {u("source/main.zc")};
+    project.compiler = u("MinGW");
+    project.uiBackend = backend;
+    const ZQ::ProjectMergeResult merged = ZQ::mergeProjectSources(project);
+    CompilerBuildRequest r;
+    r.hasProject = true;
+    r.buildConfig = u("release");
+    r.projectPath = folder;
+    r.projectName = project.name;
+    r.projectCompiler = project.compiler;
+    r.platform = arch;
+    r.uiBackend = backend;
+    r.sourceText = merged.text;
+    r.sourceFile = merged.mainSourceFile;
+    r.mainSourceFile = merged.mainSourceFile;
+    r.lineMap = merged.lineMap;
+    r.windows = {mainWindow(backend)};
+    r.components = r.windows.first().components;
+    return r;
+}
+
+Build TestWineDemoProject::build(ControllerThread &worker, const CompilerBuildRequest &request)
+{
+    Build b;
+    const int before = worker.events().size();
+    QElapsedTimer timer;
+    timer.start();
+    worker.request(request);
+    b.elapsedMs = timer.elapsed();
+    b.events = worker.events().mid(before);
+    for (const QString &event : qAsConst(b.events)) {
+        if (!event.startsWith(u("finished ")))
+            continue;
+        b.finished = true;
+        b.success = event.startsWith(u("finished 1 "));
+        b.cppFailure = event.endsWith(u(" 1"));
+        b.output = event.mid(11, event.size() - 13);
+    }
+    return b;
+}
+
+void TestWineDemoProject::buildAndRun_data()
+{
+    QTest::addColumn<QString>("arch");
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("buttonClass");
+    for (const char *arch : {"x86", "x64"}) {
+        QTest::newRow(qPrintable(u("%1 win32").arg(QLatin1String(arch))))
+            << QString::fromLatin1(arch) << u("win32") << u("ZQ_D2DPushButton");
+        QTest::newRow(qPrintable(u("%1 zqwin").arg(QLatin1String(arch))))
+            << QString::fromLatin1(arch) << u("zqwin") << u("Button");
+    }
+}
+
+void TestWineDemoProject::buildAndRun()
+{
+    QFETCH(QString, arch);
+    QFETCH(QString, backend);
+    QFETCH(QString, buttonClass);
+    const QString folder = projectFolder(u("%1-%2").arg(backend, arch));
+    QVERIFY(!folder.isEmpty());
+    const QString exe = folder + u("/build/%1/release/Demo.exe").arg(arch);
+
+    // What the run reports; declared before the controller, which may report while it ends.
+    QStringList debugOutput;
+    bool started = false;
+    int exitCode = -100;
+    ControllerThread worker;
+    const CompilerBuildRequest r = request(folder, arch, backend);
+    const Build first = build(worker, r);
+    QVERIFY2(first.success, qPrintable(first.events.join(u("\n")).right(6000)));
+    QCOMPARE(first.output, u("成功: ") + exe);
+    QVERIFY(QFileInfo::exists(exe));
+    qInfo("full build of the example (%s, %s, -O2): %.1f s", qPrintable(arch), qPrintable(backend),
+          first.elapsedMs / 1000.0);
+
+    // Unchanged: no tool runs, the program stays as it was.
+    const QDateTime builtAt = QFileInfo(exe).lastModified();
+    const Build again = build(worker, r);
+    QCOMPARE(QFileInfo(exe).lastModified(), builtAt);
+    QVERIFY2(again.success, qPrintable(again.events.join(u("\n"))));
+    QVERIFY2(again.events.join(u("\n")).contains(u("生成码无变化，使用已有 exe")),
+             qPrintable(again.events.join(u("\n"))));
+    qInfo("no-op rebuild: %.2f s, %.3f of the full build", again.elapsedMs / 1000.0,
+          double(again.elapsedMs) / qMax<qint64>(1, first.elapsedMs));
+
+    // Without a project or default compiler the build still takes MinGW (once: it is a full
+    // build of its own).
+    if (arch == QLatin1String("x86") && backend == QLatin1String("win32")) {
+        // A folder of its own, so that the build is not skipped as unchanged.
+        const QString copy = projectFolder(u("no-compiler"));
+        CompilerBuildRequest noCompiler = request(copy, arch, backend);
+        noCompiler.projectCompiler.clear();
+        noCompiler.defaultCompiler.clear();
+        ControllerThread other;
+        const Build defaulted = build(other, noCompiler);
+        QVERIFY2(defaulted.success, qPrintable(defaulted.events.join(u("\n")).right(4000)));
+        QCOMPARE(defaulted.output, u("成功: ") + copy + u("/build/x86/release/Demo.exe"));
+    }
+
+    ZQ_REQUIRE_ARCH_RUNS(arch);
+    QObject::connect(worker.compiler, &Compiler::debugOutput, worker.recorder,
+                     [&](const QString &text) { debugOutput << text; });
+    QObject::connect(worker.compiler, &Compiler::runStarted, worker.recorder,
+                     [&](const QString &) { started = true; });
+    QObject::connect(worker.compiler, &Compiler::runFinished, worker.recorder,
+                     [&](int code, const QString &) { exitCode = code; });
+    worker.call("run", Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(started, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(debugOutput.join(QString()).contains(u("结果：55")), 60000);
+
+    const QString exeOption = u("exe=") + ZQTest::windowsPath(exe);
+    const ZQTest::Inspection seen = ZQTest::inspect(
+        {u("wait"), u("title=演示"), exeOption, u("timeout=30000"), u("window"), u("children")});
+    QVERIFY2(seen.ok, qPrintable(seen.log));
+    const QJsonObject window = seen.step(1);
+    QCOMPARE(window.value(u("title")).toString(), u("演示"));
+    const QJsonArray client = window.value(u("client")).toArray();
+    const auto insideClient = [&](const QJsonObject &child) {
+        const QJsonArray r = child.value(u("rect")).toArray();
+        return r.size() == 4 && r.at(0).toInt() >= 0 && r.at(1).toInt() >= 0
+            && r.at(2).toInt() <= client.at(0).toInt() && r.at(3).toInt() <= client.at(1).toInt();
+    };
+    int buttonId = 0;
+    int editId = 0;
+    const QJsonArray children = seen.step(2).value(u("children")).toArray();
+    for (const QJsonValue &value : children) {
+        const QJsonObject child = value.toObject();
+        const QString cls = child.value(u("class")).toString();
+        if (cls.compare(buttonClass, Qt::CaseInsensitive) == 0
+            && child.value(u("text")).toString() == u("确定") && child.value(u("visible")).toBool()
+            && insideClient(child))
+            buttonId = child.value(u("id")).toInt();
+        if (cls.compare(u("EDIT"), Qt::CaseInsensitive) == 0)
+            editId = child.value(u("id")).toInt();
+    }
+    QVERIFY2(buttonId != 0, qPrintable(seen.log));
+    QVERIFY2(editId != 0, qPrintable(seen.log));
+
+    const QString screenshot = m_dir.filePath(u("screenshot-%1-%2.bmp").arg(backend, arch));
+    const ZQTest::Inspection clicked = ZQTest::inspect(
+        {u("wait"), u("title=演示"), exeOption, u("screenshot"),
+         u("file=") + ZQTest::windowsPath(screenshot), u("click"), u("id=%1").arg(buttonId),
+         u("msgbox"), u("button=ok"), u("timeout=20000")});
+    QVERIFY2(clicked.ok, qPrintable(clicked.log));
+    QVERIFY2(clicked.step(3).value(u("text")).toString() == u("已点击"), qPrintable(clicked.log));
+    // The edit is read once the program answers again (a busy program lets a read time out
+    // with an empty text).
+    QString editText;
+    QString readLog;
+    for (int attempt = 0; attempt < 10 && editText != u("你好，Z++"); ++attempt) {
+        const ZQTest::Inspection read = ZQTest::inspect(
+            {u("wait"), u("title=演示"), exeOption, u("text"), u("id=%1").arg(editId)});
+        editText = read.step(1).value(u("text")).toString();
+        readLog = read.log;
+        if (editText != u("你好，Z++"))
+            QTest::qWait(500);
+    }
+    QVERIFY2(editText == u("你好，Z++"), qPrintable(readLog));
+    const ZQTest::Inspection closed
+        = ZQTest::inspect({u("wait"), u("title=演示"), exeOption, u("close")});
+    QVERIFY2(closed.ok, qPrintable(closed.log));
+    QTRY_COMPARE_WITH_TIMEOUT(exitCode, 0, 30000);
+    const QString keep = qEnvironmentVariable("ZQ_KEEP_SCREENSHOTS");
+    if (!keep.isEmpty())
+        QFile::copy(screenshot, QDir(keep).filePath(QFileInfo(screenshot).fileName()));
+}
+
+void TestWineDemoProject::compileErrorOnItsLine()
+{
+    const QString folder = projectFolder(u("failing"), u(failingStatement));
+    QVERIFY(!folder.isEmpty());
+    ControllerThread worker;
+    const CompilerBuildRequest r = request(folder, u("x64"), u("win32"));
+    const Build b = build(worker, r);
+    QVERIFY(b.finished);
+    QVERIFY(!b.success);
+    QVERIFY(b.cppFailure);
+    const QString mainFile = folder + u("/source/main.zc");
+    bool found = false;
+    for (const QString &event : b.events) {
+        if (!event.startsWith(u("errorWithFile ")))
+            continue;
+        // "errorWithFile <file>:<merged line> <message>": the line map takes the merged line
+        // back to main.zc.
+        const int space = event.indexOf(QLatin1Char(' '), 14);
+        const QString where = event.mid(14, space - 14);
+        const int colon = where.lastIndexOf(QLatin1Char(':'));
+        const int merged = where.mid(colon + 1).toInt();
+        const auto origin = r.lineMap.constFind(merged);
+        const QString message = event.mid(space + 1);
+        if (origin != r.lineMap.constEnd() && origin->filePath == mainFile
+            && origin->line == failingLine
+            && (message.startsWith(u("编译错误（第")) || message.startsWith(u("编译报错（第")))) {
+            qInfo("%s (merged line %d: %s:%d)", qPrintable(event), merged,
+                  qPrintable(origin->filePath), origin->line);
+            found = true;
+        }
+    }
+    QVERIFY2(found, qPrintable(b.events.join(u("\n")).right(6000)));
+}
+
+ZQ_CONTROLLER_TEST_MAIN(TestWineDemoProject)
+#include "tst_wine_demoproject.moc"
