@@ -31,3 +31,19 @@ static bool ZQ_TimerClass_TryHandleWmTimer(HWND, UINT_PTR)
     return false;
 }
 #endif
+
+// The text of a WM_COPYDATA message (the ReceiveText feature takes it from any process): at
+// most cbData / 2 characters, up to the first NUL, whether or not the data has one. False
+// without data.
+static bool ZQ_MainWnd_CopyDataText(const COPYDATASTRUCT *data, std::wstring *text)
+{
+    if (!data || !data->lpData)
+        return false;
+    const wchar_t *chars = (const wchar_t *)data->lpData;
+    const size_t limit = data->cbData / sizeof(wchar_t);
+    size_t length = 0;
+    while (length < limit && chars[length] != L'\0')
+        ++length;
+    text->assign(chars, length);
+    return true;
+}

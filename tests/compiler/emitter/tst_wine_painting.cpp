@@ -27,7 +27,7 @@ private:
         {QStringLiteral("control_geometry.cpp"), QStringLiteral("window_management.cpp"),
          QStringLiteral("window_backgrounds.cpp"), QStringLiteral("window_management_more.cpp"),
          QStringLiteral("appearance.cpp"), QStringLiteral("dpi_scaling.cpp"),
-         QStringLiteral("wndproc_painting.cpp")}};
+         QStringLiteral("wndproc_prelude.cpp"), QStringLiteral("wndproc_painting.cpp")}};
 };
 
 QTEST_GUILESS_MAIN(TestWinePainting)

@@ -1,5 +1,19 @@
-// The main window's painting and skin helpers (the fixed pieces of the window procedure): hit
-// testing of borderless windows, the skin's caption buttons, and the colour answers.
+// The fixed pieces of the main window procedure: hit testing of borderless windows, the skin's
+// caption buttons, the colour answers and the text of WM_COPYDATA.
+
+// What the program defines elsewhere and the prelude declares.
+void CreateControls(HWND) { }
+static void ZQ_ApplyDesignContextMenuBinds_Main(HWND) { }
+void ZQ_D2DStdControls_Register(void) { }
+
+static std::wstring ZQT_CopyData(const wchar_t *data, DWORD bytes)
+{
+    COPYDATASTRUCT message = {};
+    message.lpData = (PVOID)data;
+    message.cbData = bytes;
+    std::wstring text = L"(none)";
+    return ZQ_MainWnd_CopyDataText(data ? &message : NULL, &text) ? text : L"(no text)";
+}
 
 static LRESULT ZQT_Hit(HWND hwnd, int x, int y, bool *handled)
 {
@@ -85,5 +99,11 @@ static void ZQT_Cases()
     g_controlBgColors[child] = RGB(20, 20, 20);
     ZQT_CHECK("light text on a dark background stays", (long long)ZQT_TextColourFor(main, child),
               (long long)RGB(240, 240, 240));
+    // WM_COPYDATA: the length bound holds without a terminating NUL.
+    const wchar_t unterminated[4] = {L'a', L'b', L'c', L'd'};
+    ZQT_CHECK("copy data without NUL stops at cbData / 2", ZQT_CopyData(unterminated, 6), L"abc");
+    ZQT_CHECK("copy data ends at the first NUL", ZQT_CopyData(L"ab\0cd", 12), L"ab");
+    ZQT_CHECK("an odd byte count drops the half character", ZQT_CopyData(L"xyz", 5), L"xy");
+    ZQT_CHECK("copy data without data", ZQT_CopyData(NULL, 0), L"(no text)");
     DestroyWindow(main);
 }
