@@ -12,11 +12,11 @@
 
 using namespace TranslatorTesting;
 
-// A design holding only its window record, in both looks, completed as the build completes it,
-// built for x86 and x64 and run on the test display with the main window procedure: "win32"
-// (legacy designer, a .zui file) paints the button face; "zqwin" (native designer, a .zqwin
-// file) paints the skin's title bar and client, and its close button posts WM_CLOSE, so that
-// the close query runs and the program ends with 0.
+// A design holding its window record (and a list box not created yet), in both looks,
+// completed as the build completes it, built for x86 and x64 and run on the test display with
+// the main window procedure: "win32" (legacy designer, a .zui file) paints the button face;
+// "zqwin" (native designer, a .zqwin file) paints the skin's title bar and client, and its
+// close button posts WM_CLOSE, so that the close query runs and the program ends with 0.
 class TestWineMainWindow : public QObject
 {
     Q_OBJECT
@@ -47,8 +47,12 @@ void TestWineMainWindow::windowRecordOnly()
     ZQ::DesignComponent record = component(ZQ::Window, u("主窗口"), {{u("text"), u("演示")}});
     record.width = 400;
     record.height = 300;
+    // A list box, which this wave does not create yet: its window-procedure case and event
+    // stubs link against the class-neutral list functions, with the stubs of the rich and super
+    // text boxes.
+    ZQ::DesignComponent list = component(ZQ::ListBox, u("列表框1"));
     translator.addWindowSpec(u("主窗口"), skin ? u("ui/主窗口.zqwin") : u("ui/主窗口.zui"),
-                             {record}, true, true);
+                             {record, list}, true, true);
     const QString program = translator.generateFramework(nullptr);
     QVERIFY2(translator.errors.isEmpty(), qPrintable(translator.errors.join(u("\n"))));
 
