@@ -268,9 +268,9 @@ QSet<QString> StdlibRegistry::detectUsedLibraries(const QString &generatedCode,
         if (lib.name != QLatin1String("dragdrop")) {
             const bool crypto = lib.name == QLatin1String("crypto");
             for (const QString &entry : lib.commandNames) {
-                const auto command = commands.constFind(canonicalCommandName(entry));
+                const StdlibCommandInfo *command = findCommand(entry);
                 QString runtimeName;
-                if (command != commands.cend())
+                if (command)
                     runtimeName
                         = command->cppFunction.isEmpty() ? command->cppClass : command->cppFunction;
                 if (crypto && isFrameworkCryptoCommand(entry, runtimeName))

@@ -52,6 +52,8 @@ struct StdlibRegistry
     // --- look-ups ---
     QString canonicalCommandName(const QString &name) const;
     StdlibCommandInfo commandInfo(const QString &name) const;
+    // The record under canonicalCommandName(name), or null; valid while the registry is unchanged.
+    const StdlibCommandInfo *findCommand(const QString &name) const;
     bool hasCommand(const QString &name) const;
     QString cppFunctionName(const QString &name) const;
     QString libraryBanner(const QString &libraryKey) const;

@@ -35,12 +35,35 @@ QString StdlibRegistry::canonicalCommandName(const QString &name) const
     return n;
 }
 
+const StdlibCommandInfo *StdlibRegistry::findCommand(const QString &name) const
+{
+    // The key canonicalCommandName gives, found with one look-up of the (large) command map
+    // where that function would test the written name and then look the key up again.
+    const QString t = name.trimmed();
+    const QString n = normalizeStdlibName(t);
+    if (n.isEmpty())
+        return nullptr;
+    QString a = aliases.value(n);
+    if (a.isEmpty())
+        a = aliases.value(t);
+    QString key = n;
+    if (!a.isEmpty()) {
+        key = normalizeStdlibName(a);
+    } else if (!t.isEmpty()) {
+        const auto written = commands.constFind(t);
+        if (written != commands.cend())
+            return &written.value();
+        if (n == t)
+            return nullptr;
+    }
+    const auto found = commands.constFind(key);
+    return found == commands.cend() ? nullptr : &found.value();
+}
+
 StdlibCommandInfo StdlibRegistry::commandInfo(const QString &name) const
 {
-    const QString key = canonicalCommandName(name);
-    if (key.isEmpty())
-        return StdlibCommandInfo();
-    return commands.value(key);
+    const StdlibCommandInfo *found = findCommand(name);
+    return found ? *found : StdlibCommandInfo();
 }
 
 bool StdlibRegistry::hasCommand(const QString &name) const

@@ -118,11 +118,20 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
 
     checkCallArguments(root);
 
-    for (auto it = globalLines.cbegin(); it != globalLines.cend(); ++it) {
-        if (it.value().size() < 2)
-            continue;
-        for (int line : it.value())
-            errors.append(Message::duplicateGlobal(line, it.key()));
+    // Globals declared twice are few: their lines are gathered only now, and they are reported
+    // in name order, each with all its lines in declaration order.
+    if (!duplicatedGlobals.isEmpty()) {
+        QHash<QString, QList<int>> lines;
+        for (const auto &declaration : qAsConst(globalDeclarations)) {
+            if (duplicatedGlobals.contains(declaration.first))
+                lines[declaration.first].append(declaration.second);
+        }
+        QStringList names = duplicatedGlobals.values();
+        std::sort(names.begin(), names.end());
+        for (const QString &name : qAsConst(names)) {
+            for (int line : lines.value(name))
+                errors.append(Message::duplicateGlobal(line, name));
+        }
     }
 
     collectKnownNames(ownRegistry);
@@ -291,12 +300,19 @@ bool SemanticRun::isProjectConstantLine(int line) const
 
 void SemanticRun::collectGlobals(const Node *root)
 {
+    // Sized once: a project of many globals would otherwise rehash these tables again and again.
+    const int count = root->children.size();
+    globalNames.reserve(count);
+    globalsByFoldedName.reserve(count);
+    globalDeclarations.reserve(count);
     for (const Node *child : root->children) {
         if (child->type != Parser::NodeDeclaration || child->text.isEmpty())
             continue;
-        globalNames.insert(child->text);
+        if (globalNames.contains(child->text))
+            duplicatedGlobals.insert(child->text);
+        else
+            globalNames.insert(child->text);
         globalDeclarations.append(qMakePair(child->text, child->line));
-        globalLines[child->text].append(child->line);
         const QString folded = caseFoldedName(child->text);
         if (!globalsByFoldedName.contains(folded))
             globalsByFoldedName.insert(folded, child->text);

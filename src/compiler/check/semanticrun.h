@@ -206,7 +206,7 @@ private:
     QMap<QString, QString> controlKinds;
     QSet<QString> globalNames;
     NameLines globalDeclarations;
-    QMap<QString, QList<int>> globalLines;
+    QSet<QString> duplicatedGlobals; // globals declared more than once
     // Names declared at file scope of the project's constants file, written "#name" elsewhere.
     QSet<QString> projectConstants;
     QSet<QString> treePropertyNames; // properties written in class bodies

@@ -21,9 +21,12 @@ QString caseFoldedName(const QString &name)
 {
     // Code point by code point with the simple folding, as QString::compare does when it
     // ignores case: two names fold alike exactly when that comparison calls them equal.
+    // A name that folding leaves as it is (most are) is returned shared, not copied: the
+    // indexes keyed by folded names then hold no second copy of every name.
     QString out;
-    out.reserve(name.size());
+    bool changed = false;
     for (int i = 0; i < name.size(); ++i) {
+        const int start = i;
         uint point = name.at(i).unicode();
         if (name.at(i).isHighSurrogate() && i + 1 < name.size()
             && name.at(i + 1).isLowSurrogate()) {
@@ -31,6 +34,13 @@ QString caseFoldedName(const QString &name)
             ++i;
         }
         const uint folded = QChar::toCaseFolded(point);
+        if (!changed) {
+            if (folded == point)
+                continue;
+            changed = true;
+            out = name.left(start);
+            out.reserve(name.size());
+        }
         if (QChar::requiresSurrogates(folded)) {
             out += QChar(QChar::highSurrogate(folded));
             out += QChar(QChar::lowSurrogate(folded));
@@ -38,7 +48,7 @@ QString caseFoldedName(const QString &name)
             out += QChar(ushort(folded));
         }
     }
-    return out;
+    return changed ? out : name;
 }
 
 void SemanticRun::NameScope::insert(const QString &name)

@@ -111,6 +111,14 @@ void TestSemanticCheck::errors_data()
         << QStringLiteral("整数 计数 = 1\n函数 f() {\n 输出(计数)\n}\n整数 计数 = 2")
         << QStringList {Semantic::Message::duplicateGlobal(1, QStringLiteral("计数")),
                         Semantic::Message::duplicateGlobal(5, QStringLiteral("计数"))};
+    QTest::newRow("duplicate globals in name order, each with all its lines")
+        << QStringLiteral("整数 b = 1\n整数 a = 1\n整数 b = 2\n整数 c = 0\n整数 a = 2\n整数 b = 3\n"
+                          "函数 f() {\n 输出(a, b, c)\n}")
+        << QStringList {Semantic::Message::duplicateGlobal(2, QStringLiteral("a")),
+                        Semantic::Message::duplicateGlobal(5, QStringLiteral("a")),
+                        Semantic::Message::duplicateGlobal(1, QStringLiteral("b")),
+                        Semantic::Message::duplicateGlobal(3, QStringLiteral("b")),
+                        Semantic::Message::duplicateGlobal(6, QStringLiteral("b"))};
 
     // Scopes.
     QTest::newRow("name declared three times in one scope")
@@ -143,6 +151,13 @@ void TestSemanticCheck::errors_data()
         << QStringLiteral("整数 Total = 1\n函数 f() {\n 输出(total)\n}")
         << QStringList {Semantic::Message::undeclaredIdentifier(
                3, QStringLiteral("total"), QStringLiteral("（是否指 Total？）"))};
+    QTest::newRow("letter case differing after the first letter")
+        << QStringLiteral("整数 sumOfAll = 1\n函数 f() {\n 输出(sumofall, SUMOFALL)\n}")
+        << QStringList {
+               Semantic::Message::undeclaredIdentifier(3, QStringLiteral("sumofall"),
+                                                       QStringLiteral("（是否指 sumOfAll？）")),
+               Semantic::Message::undeclaredIdentifier(3, QStringLiteral("SUMOFALL"),
+                                                       QStringLiteral("（是否指 sumOfAll？）"))};
     QTest::newRow("first of two globals that fold alike")
         << QStringLiteral(
                "整数 TOTAL = 1\n整数 Total = 2\n函数 f() {\n 输出(TOTAL, Total, total)\n}")
