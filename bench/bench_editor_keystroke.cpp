@@ -1,6 +1,6 @@
 // One keystroke in a 20,000-line file of a project with 20 side files, in its parts: the typed
 // character with its re-highlight and completion update, the symbol scan behind the side files
-// (read from the cache), and the live check of the whole text that Return runs.
+// (read from the cache), and the live check that Return runs, after an edit and from scratch.
 
 #include "autocompleter.h"
 #include "codeeditor.h"
@@ -100,17 +100,30 @@ void BM_SymbolScanWithCachedSideFiles(benchmark::State &state)
 }
 BENCHMARK(BM_SymbolScanWithCachedSideFiles)->Unit(benchmark::kMillisecond);
 
-// The live check of the 20,000 lines (after an edit, so the outline is rebuilt too).
+// The live check the editor runs after an edit (Return, focus leaving): the outline brought up
+// to date and the checker's pass over the edited lines plus the balance of the whole text.
 void BM_LiveCheck(benchmark::State &state)
 {
     Editor e;
+    QMetaObject::invokeMethod(&e.editor, "runSyntaxCheck");
     for (auto _ : state) {
         e.type(QStringLiteral("1"));
-        const QString text = e.editor.toPlainText();
-        benchmark::DoNotOptimize(checkSource(e.editor.userFunctionNames, e.project.mainFile, text));
+        QMetaObject::invokeMethod(&e.editor, "runSyntaxCheck");
     }
 }
 BENCHMARK(BM_LiveCheck)->Unit(benchmark::kMillisecond);
+
+// The same check of the whole text from scratch, as a first check or a changed name list
+// makes it.
+void BM_WholeLiveCheck(benchmark::State &state)
+{
+    Editor e;
+    e.type(QStringLiteral("1"));
+    const QString text = e.editor.toPlainText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(checkSource(e.editor.userFunctionNames, e.project.mainFile, text));
+}
+BENCHMARK(BM_WholeLiveCheck)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -94,8 +94,14 @@ CodeEditor::CodeEditor(QWidget *parent)
     connect(this, &QPlainTextEdit::selectionChanged, this, &CodeEditor::updateSelectedWord);
     connect(this, &QPlainTextEdit::textChanged, this, &CodeEditor::clearErrorMarks);
     connect(this, &QPlainTextEdit::textChanged, this, &CodeEditor::onTextChanged);
-    // Every edit makes the outline stale; it is rebuilt only when someone asks for it.
-    connect(document(), &QTextDocument::contentsChange, this, [this] { ++textGeneration; });
+    // Every edit makes the blocks it touched stale; the outline reads them again only when
+    // someone asks for it, and the live check examines the gathered range.
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int removed, int added) {
+                ++textGeneration;
+                noteOutlineChange(position, removed, added);
+                noteLiveCheckChange(position, removed, added);
+            });
     connect(document(), &QTextDocument::modificationChanged, this,
             &CodeEditor::modificationChanged);
 

@@ -22,6 +22,9 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
+
+#include <vector>
 
 class AutoCompleter;
 class QAbstractItemModel;
@@ -52,6 +55,41 @@ class CodeEditor : public QPlainTextEdit
     Q_OBJECT
 
 public:
+    // The user function whose body holds the caret's line, or empty.
+    QString enclosingFunctionName() const;
+
+    // The outline's record of one block, kept from edit to edit.
+    // What one line adds to the outline: a header (with or without a parameter list) or a
+    // declaration, the latter owned by the function whose body holds it (empty: global).
+    struct OutlineEntry
+    {
+        enum Kind { Header, NameOnlyHeader, Declaration } kind = Declaration;
+        QString name;
+        QString owner;
+        QStringList descriptors;
+        QStringList parameterNames;
+        bool operator==(const OutlineEntry &other) const;
+    };
+    // The scan state between lines: the outline's brace depth and function, and the same for
+    // the caret's function, which takes a header's name before it counts the braces.
+    struct OutlineState
+    {
+        int depth = 0;
+        QString function;
+        int enclosingDepth = 0;
+        QString enclosing;
+        bool operator==(const OutlineState &other) const;
+    };
+    struct OutlineBlock
+    {
+        bool valid = false;
+        OutlineState start;
+        OutlineState end;
+        QVector<OutlineEntry> entries;
+    };
+    // One block's step of the caret's function, read from the block's text as it stands.
+    static void scanEnclosingBlock(const QString &text, OutlineState &state);
+
     // The colour and optional picture painted behind the transparent text area.
     class EditorBgUnderlay : public QWidget
     {
@@ -199,6 +237,8 @@ private slots:
     void insertCompletion(const QString &completion);
     void updateCompletions();
     void parseCurrentDocument();
+    // The live check of the text, reported through editorSyntaxDiagnostics.
+    void runSyntaxCheck();
     void updateParamHint();
 
 protected:
@@ -235,8 +275,6 @@ private:
     bool updateMemberCompletions(const QString &linePrefix);
     // Function references after "&".
     void updateCallbackCompletions(const QString &linePrefix, const QString &word);
-    // The user function whose body holds the caret's line, or empty.
-    QString enclosingFunctionName() const;
     // Inserts the label of the pop-up's current (or first) row; false when there is none.
     bool acceptCurrentCompletion();
     void clearInlineSuggestion();
@@ -267,8 +305,6 @@ private:
     void normalizeLine(int blockNumber, bool force);
     // The completion engine's symbols of the project's side files and the document.
     void scanDocumentSymbols();
-    // The live check of the whole text, reported through editorSyntaxDiagnostics.
-    void runSyntaxCheck();
     // Recomputes the grey inline suggestion after the caret or the text rested.
     void updateInlineSuggestion();
 
@@ -279,4 +315,27 @@ private:
     // for the outline on nearly every key press, and a 20,000-line scan costs several ms.
     quint64 textGeneration = 0;
     quint64 outlineGeneration = quint64(-1);
+
+    // --- the outline kept per block (its records are declared public) ---
+    // Marks the blocks an edit touched as stale, keeping the block list in step with the
+    // document's blocks.
+    void noteOutlineChange(int position, int removed, int added);
+    // Rebuilds the lists from the blocks' entries, in document order.
+    void rebuildOutlineLists();
+    // Gathers an edit since the last live check into one replaced range.
+    void noteLiveCheckChange(int position, int removed, int added);
+
+    std::vector<OutlineBlock> outlineBlocks;
+    int firstStaleOutlineBlock = 0;
+    // Whether the lists may differ from the blocks' entries.
+    bool outlineListsStale = false;
+
+    // --- the live check kept from call to call ---
+    SourceChecker liveChecker;
+    // The range replaced since the last check, in the text of that check; pendingWhole when the
+    // edits cannot be told as one range.
+    int pendingCheckPosition = -1;
+    int pendingCheckRemoved = 0;
+    int pendingCheckAdded = 0;
+    bool pendingWholeCheck = true;
 };

@@ -304,33 +304,19 @@ void CodeEditor::updateCallbackCompletions(const QString &, const QString &)
 
 QString CodeEditor::enclosingFunctionName() const
 {
-    static const QRegularExpression headerName(QStringLiteral("^([\\w\\x{4e00}-\\x{9fff}.]+)"));
     const QTextBlock caretBlock = textCursor().block();
-    QString name;
-    int depth = 0;
-    // The blocks up to the caret's are the lines the walk reads (a document holds no other line
-    // breaks), taken without splitting the whole text.
+    // The outline's blocks hold the answer once it has read the current text.
+    const int caretNumber = caretBlock.blockNumber();
+    if (outlineGeneration == textGeneration && caretNumber >= 0
+        && caretNumber < int(outlineBlocks.size()) && outlineBlocks[size_t(caretNumber)].valid)
+        return outlineBlocks[size_t(caretNumber)].end.enclosing;
+    OutlineState state;
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
-        const QString t = block.text().trimmed();
-        if (!t.startsWith(QLatin1String("//"))) {
-            if (t.startsWith(QStringLiteral("函数 ")) || t.startsWith(QStringLiteral("函数\t"))) {
-                const QRegularExpressionMatch match = headerName.match(t.mid(3).trimmed());
-                if (match.hasMatch())
-                    name = match.captured(1);
-            }
-            for (const QChar ch : t) {
-                if (ch == QLatin1Char('{')) {
-                    ++depth;
-                } else if (ch == QLatin1Char('}') && --depth <= 0) {
-                    name.clear();
-                    depth = 0;
-                }
-            }
-        }
+        scanEnclosingBlock(block.text(), state);
         if (block == caretBlock)
             break;
     }
-    return name;
+    return state.enclosing;
 }
 
 void CodeEditor::presentCompletions(const QStringList &labels, const QString &prefix, bool lowered)

@@ -1,6 +1,8 @@
 // The editor's outline of its own text: user functions with their parameter lists, their
 // parameters and locals, and the variables declared outside every function. A line scanner with
-// prefix tests and a brace count, rebuilt from the whole text on every call.
+// prefix tests and a brace count. Each block keeps the scan state at its start and what its
+// lines add; an edit rescans from its first block until a later block starts in the state it
+// held, and the lists are then gathered again from the blocks in document order.
 
 #include "codeeditor.h"
 
@@ -9,6 +11,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextBlock>
 
 namespace {
 
@@ -87,110 +90,286 @@ const QStringList &outlineValueTypeWords()
     return words;
 }
 
+bool CodeEditor::OutlineEntry::operator==(const OutlineEntry &other) const
+{
+    return kind == other.kind && name == other.name && owner == other.owner
+        && descriptors == other.descriptors && parameterNames == other.parameterNames;
+}
+
+bool CodeEditor::OutlineState::operator==(const OutlineState &other) const
+{
+    return depth == other.depth && enclosingDepth == other.enclosingDepth
+        && function == other.function && enclosing == other.enclosing;
+}
+
+namespace {
+
+const QRegularExpression &headerNamePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^([\\w\\x{4e00}-\\x{9fff}.]+)"));
+    return pattern;
+}
+
+const QSet<QString> &excludedOutlineNames()
+{
+    static const QSet<QString> excluded = [] {
+        const QStringList keywordList = languageKeywords();
+        QSet<QString> set(keywordList.cbegin(), keywordList.cend());
+        for (const QStringList *words : {&outlineDeclarationTypeWords(),
+                                         &outlineParameterTypeWords(), &outlineValueTypeWords()})
+            set.unite(QSet<QString>(words->cbegin(), words->cend()));
+        return set;
+    }();
+    return excluded;
+}
+
+bool isHeaderLine(const QString &t)
+{
+    return t.startsWith(QStringLiteral("函数 ")) || t.startsWith(QStringLiteral("函数\t"));
+}
+
+// Counts the braces of a line; a closing one back at depth zero ends the function.
+void countBraces(const QString &t, int &depth, QString &function)
+{
+    for (const QChar ch : t) {
+        if (ch == QLatin1Char('{')) {
+            ++depth;
+        } else if (ch == QLatin1Char('}') && --depth <= 0) {
+            function.clear();
+            depth = 0;
+        }
+    }
+}
+
+// One line of the plain text: what it adds to the outline, in the state it leaves.
+void scanOutlineLine(const QString &line, CodeEditor::OutlineState &state,
+                     QVector<CodeEditor::OutlineEntry> &entries)
+{
+    using Entry = CodeEditor::OutlineEntry;
+    const QString t = line.trimmed();
+    if (t.startsWith(QLatin1String("//")))
+        return;
+    countBraces(t, state.depth, state.function);
+
+    if (isHeaderLine(t)) {
+        const QString h = t.mid(3).trimmed();
+        const int open = h.indexOf(QLatin1Char('('));
+        const int close = h.indexOf(QLatin1Char(')'));
+        if (open > 0 && close > open) {
+            Entry entry;
+            entry.kind = Entry::Header;
+            entry.name = h.left(open).trimmed();
+            const QString parameterText = h.mid(open + 1, close - open - 1).trimmed();
+            if (!parameterText.isEmpty()) {
+                for (const QString &rawPiece : parameterText.split(QLatin1Char(','))) {
+                    const QString piece = rawPiece.trimmed();
+                    if (piece.isEmpty())
+                        continue;
+                    const int eq = piece.indexOf(QLatin1Char('='));
+                    const QString declaration = eq > 0 ? piece.left(eq).trimmed() : piece;
+                    const QString defaultValue = eq > 0 ? piece.mid(eq + 1).trimmed() : QString();
+                    QString type = leadingTypeWord(declaration, outlineParameterTypeWords());
+                    QString parameterName;
+                    if (type.isEmpty()) {
+                        type = QStringLiteral("通用");
+                        parameterName = declaration;
+                    } else {
+                        parameterName = declaration.mid(type.size()).trimmed();
+                    }
+                    entry.descriptors.append(defaultValue.isEmpty()
+                                                 ? type + QLatin1Char(' ') + parameterName
+                                                 : QStringLiteral("[%1 %2 = %3]")
+                                                       .arg(type, parameterName, defaultValue));
+                    if (!parameterName.isEmpty() && !excludedOutlineNames().contains(parameterName))
+                        entry.parameterNames.append(parameterName);
+                }
+            }
+            state.function = entry.name;
+            entries.append(entry);
+        } else {
+            const QRegularExpressionMatch match = headerNamePattern().match(h);
+            if (match.hasMatch()) {
+                Entry entry;
+                entry.kind = Entry::NameOnlyHeader;
+                entry.name = match.captured(1);
+                state.function = entry.name;
+                entries.append(entry);
+            }
+        }
+        return;
+    }
+
+    const QString type = leadingTypeWord(t, outlineDeclarationTypeWords());
+    if (type.isEmpty())
+        return;
+    const QString rest = t.mid(type.size()).trimmed();
+    int end = 0;
+    while (end < rest.size() && isOutlineNameChar(rest.at(end)))
+        ++end;
+    const QString name = rest.left(end);
+    if (name.isEmpty() || excludedOutlineNames().contains(name))
+        return;
+    Entry entry;
+    entry.kind = Entry::Declaration;
+    entry.name = name;
+    entry.owner = state.function;
+    entries.append(entry);
+}
+
+// A block's lines as the plain text has them: a line separator inside the block breaks the line
+// and a no-break space reads as a blank.
+void scanOutlineBlock(const QString &blockText, CodeEditor::OutlineBlock &block)
+{
+    block.end = block.start;
+    block.entries.clear();
+    CodeEditor::scanEnclosingBlock(blockText, block.end);
+    const QChar lineSeparator(QChar::LineSeparator);
+    const QChar noBreakSpace(QChar::Nbsp);
+    if (!blockText.contains(lineSeparator) && !blockText.contains(noBreakSpace)) {
+        scanOutlineLine(blockText, block.end, block.entries);
+        return;
+    }
+    QString plain = blockText;
+    plain.replace(noBreakSpace, QLatin1Char(' '));
+    for (const QString &line : plain.split(lineSeparator))
+        scanOutlineLine(line, block.end, block.entries);
+}
+
+} // namespace
+
+// The caret's function reads the block as it stands and takes a header's name before it counts
+// the braces, so a one-line function leaves no function behind.
+void CodeEditor::scanEnclosingBlock(const QString &text, OutlineState &state)
+{
+    const QString t = text.trimmed();
+    if (t.startsWith(QLatin1String("//")))
+        return;
+    if (isHeaderLine(t)) {
+        const QRegularExpressionMatch match = headerNamePattern().match(t.mid(3).trimmed());
+        if (match.hasMatch())
+            state.enclosing = match.captured(1);
+    }
+    countBraces(t, state.enclosingDepth, state.enclosing);
+}
+
+void CodeEditor::noteOutlineChange(int position, int removed, int added)
+{
+    Q_UNUSED(removed)
+    const QTextDocument *doc = document();
+    const int blockCount = doc->blockCount();
+    const int first = doc->findBlock(position).blockNumber();
+    const int lastNew
+        = doc->findBlock(qBound(0, position + added, doc->characterCount() - 1)).blockNumber();
+    const int lastOld = lastNew - (blockCount - int(outlineBlocks.size()));
+    if (first < 0 || lastNew < first || lastOld < first || lastOld >= int(outlineBlocks.size())) {
+        // Not an edit of the blocks held: every block is read again.
+        outlineBlocks.assign(size_t(blockCount), OutlineBlock());
+        firstStaleOutlineBlock = 0;
+        outlineListsStale = true;
+        return;
+    }
+    // The blocks of the edited range keep their old entries (the lists still hold them) until
+    // they are read again; blocks the edit took away leave the lists stale.
+    const int oldCount = lastOld - first + 1;
+    const int newCount = lastNew - first + 1;
+    const auto begin = outlineBlocks.begin();
+    if (oldCount > newCount) {
+        for (auto it = begin + first + newCount; it != begin + first + oldCount; ++it) {
+            if (!it->entries.isEmpty())
+                outlineListsStale = true;
+        }
+        outlineBlocks.erase(begin + first + newCount, begin + first + oldCount);
+    } else if (newCount > oldCount) {
+        outlineBlocks.insert(begin + first + oldCount, size_t(newCount - oldCount), OutlineBlock());
+    }
+    for (int i = first; i < first + newCount; ++i)
+        outlineBlocks[size_t(i)].valid = false;
+    firstStaleOutlineBlock = qMin(firstStaleOutlineBlock, first);
+}
+
+void CodeEditor::rebuildOutlineLists()
+{
+    globalVariables.clear();
+    userFunctionNames.clear();
+    functionLocals.clear();
+    userFunctionParams.clear();
+    userFunctionOverloads.clear();
+    NameList functions {userFunctionNames, {}};
+    NameList globals {globalVariables, {}};
+    const auto startFunction = [&](const QString &name) {
+        functions.add(name);
+        if (!functionLocals.contains(name))
+            functionLocals.insert(name, QStringList());
+    };
+    for (const OutlineBlock &block : outlineBlocks) {
+        for (const OutlineEntry &entry : block.entries) {
+            switch (entry.kind) {
+            case OutlineEntry::Header:
+                startFunction(entry.name);
+                for (const QString &parameter : entry.parameterNames)
+                    appendOnce(functionLocals[entry.name], parameter);
+                userFunctionParams.insert(entry.name, entry.descriptors);
+                userFunctionOverloads[entry.name].append(entry.descriptors);
+                break;
+            case OutlineEntry::NameOnlyHeader:
+                startFunction(entry.name);
+                break;
+            case OutlineEntry::Declaration:
+                if (!entry.owner.isEmpty())
+                    appendOnce(functionLocals[entry.owner], entry.name);
+                else
+                    globals.add(entry.name);
+                break;
+            }
+        }
+    }
+}
+
 void CodeEditor::parseCurrentDocument()
 {
     // The outline of an unchanged text is the one already held.
     if (outlineGeneration == textGeneration)
         return;
     outlineGeneration = textGeneration;
-    globalVariables.clear();
-    userFunctionNames.clear();
-    functionLocals.clear();
-    userFunctionParams.clear();
-    userFunctionOverloads.clear();
     normalizedLineCache.clear();
 
-    const QStringList keywordList = languageKeywords();
-    QSet<QString> excluded(keywordList.cbegin(), keywordList.cend());
-    for (const QStringList *words :
-         {&outlineDeclarationTypeWords(), &outlineParameterTypeWords(), &outlineValueTypeWords()})
-        excluded.unite(QSet<QString>(words->cbegin(), words->cend()));
-    static const QRegularExpression headerName(QStringLiteral("^([\\w\\x{4e00}-\\x{9fff}.]+)"));
-
-    QString current;
-    int depth = 0;
-    NameList functions {userFunctionNames, {}};
-    NameList globals {globalVariables, {}};
-    const auto startFunction = [&](const QString &name) {
-        current = name;
-        functions.add(name);
-        if (!functionLocals.contains(name))
-            functionLocals.insert(name, QStringList());
-    };
-
-    const QStringList lines = toPlainText().split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        const QString t = line.trimmed();
-        if (t.startsWith(QLatin1String("//")))
-            continue;
-        for (const QChar ch : t) {
-            if (ch == QLatin1Char('{')) {
-                ++depth;
-            } else if (ch == QLatin1Char('}')) {
-                if (--depth <= 0) {
-                    current.clear();
-                    depth = 0;
-                }
-            }
-        }
-
-        if (t.startsWith(QStringLiteral("函数 ")) || t.startsWith(QStringLiteral("函数\t"))) {
-            const QString h = t.mid(3).trimmed();
-            const int open = h.indexOf(QLatin1Char('('));
-            const int close = h.indexOf(QLatin1Char(')'));
-            if (open > 0 && close > open) {
-                const QString name = h.left(open).trimmed();
-                const QString parameterText = h.mid(open + 1, close - open - 1).trimmed();
-                startFunction(name);
-                QStringList descriptors;
-                if (!parameterText.isEmpty()) {
-                    for (const QString &rawPiece : parameterText.split(QLatin1Char(','))) {
-                        const QString piece = rawPiece.trimmed();
-                        if (piece.isEmpty())
-                            continue;
-                        const int eq = piece.indexOf(QLatin1Char('='));
-                        const QString declaration = eq > 0 ? piece.left(eq).trimmed() : piece;
-                        const QString defaultValue
-                            = eq > 0 ? piece.mid(eq + 1).trimmed() : QString();
-                        QString type = leadingTypeWord(declaration, outlineParameterTypeWords());
-                        QString parameterName;
-                        if (type.isEmpty()) {
-                            type = QStringLiteral("通用");
-                            parameterName = declaration;
-                        } else {
-                            parameterName = declaration.mid(type.size()).trimmed();
-                        }
-                        descriptors.append(defaultValue.isEmpty()
-                                               ? type + QLatin1Char(' ') + parameterName
-                                               : QStringLiteral("[%1 %2 = %3]")
-                                                     .arg(type, parameterName, defaultValue));
-                        if (!parameterName.isEmpty() && !excluded.contains(parameterName))
-                            appendOnce(functionLocals[name], parameterName);
-                    }
-                }
-                userFunctionParams.insert(name, descriptors);
-                userFunctionOverloads[name].append(descriptors);
-            } else {
-                const QRegularExpressionMatch match = headerName.match(h);
-                if (match.hasMatch())
-                    startFunction(match.captured(1));
-            }
+    const QTextDocument *doc = document();
+    if (int(outlineBlocks.size()) != doc->blockCount()) {
+        outlineBlocks.assign(size_t(doc->blockCount()), OutlineBlock());
+        firstStaleOutlineBlock = 0;
+        outlineListsStale = true;
+    }
+    const int count = int(outlineBlocks.size());
+    int index = firstStaleOutlineBlock;
+    OutlineState state = index > 0 ? outlineBlocks[size_t(index - 1)].end : OutlineState();
+    QTextBlock block = doc->findBlockByNumber(index);
+    while (index < count && block.isValid()) {
+        OutlineBlock &record = outlineBlocks[size_t(index)];
+        if (record.valid && record.start == state) {
+            // From here on the blocks read as before, up to the next stale one.
+            int next = index + 1;
+            while (next < count && outlineBlocks[size_t(next)].valid)
+                ++next;
+            if (next >= count)
+                break;
+            index = next;
+            state = outlineBlocks[size_t(index - 1)].end;
+            block = doc->findBlockByNumber(index);
             continue;
         }
-
-        const QString type = leadingTypeWord(t, outlineDeclarationTypeWords());
-        if (type.isEmpty())
-            continue;
-        const QString rest = t.mid(type.size()).trimmed();
-        int end = 0;
-        while (end < rest.size() && isOutlineNameChar(rest.at(end)))
-            ++end;
-        const QString name = rest.left(end);
-        if (name.isEmpty() || excluded.contains(name))
-            continue;
-        if (!current.isEmpty())
-            appendOnce(functionLocals[current], name);
-        else
-            globals.add(name);
+        const QVector<OutlineEntry> previous = record.entries;
+        record.start = state;
+        scanOutlineBlock(block.text(), record);
+        record.valid = true;
+        if (!(record.entries == previous))
+            outlineListsStale = true;
+        state = record.end;
+        ++index;
+        block = block.next();
+    }
+    firstStaleOutlineBlock = count;
+    if (outlineListsStale) {
+        rebuildOutlineLists();
+        outlineListsStale = false;
     }
 }

@@ -64,7 +64,33 @@ private slots:
     void scanUsesTheSideFilesAfterTyping();
     void checkReportsFindings();
     void checkOfAnUnsavedDocument();
+    void editsMatchAWholeCheck_data();
+    void editsMatchAWholeCheck();
 };
+
+namespace {
+
+// One edit: `removed` characters at the first `anchor` replaced by `added`; an empty anchor
+// undoes the last edit. `check` runs the live check after it.
+struct Edit
+{
+    QString anchor;
+    int removed = 0;
+    QString added;
+    bool check = true;
+};
+
+QStringList issueRows(const QList<ZqSyntaxIssue> &issues)
+{
+    QStringList rows;
+    for (const ZqSyntaxIssue &issue : issues)
+        rows << QStringLiteral("%1:%2 %3").arg(issue.line).arg(issue.column).arg(issue.message);
+    return rows;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QVector<Edit>)
 
 void TestLiveCheck::initTestCase()
 {
@@ -190,6 +216,70 @@ void TestLiveCheck::checkOfAnUnsavedDocument()
     // the signal still comes.
     QVERIFY(spy.first().at(1).value<QList<ZqSyntaxIssue>>().isEmpty());
     QVERIFY(host.editor->syntaxIssueLines.isEmpty());
+}
+
+void TestLiveCheck::editsMatchAWholeCheck_data()
+{
+    QTest::addColumn<QVector<Edit>>("edits");
+    QTest::addColumn<QStringList>("lines"); // the lines with findings at the end
+
+    QString pasted;
+    for (int i = 0; i < 30; ++i)
+        pasted += QStringLiteral("甲(%1)\n输出(\"行%1\")\n").arg(i);
+
+    QTest::newRow("unknown call typed")
+        << QVector<Edit> {{"输出(1)", 0, "未知令()\n"}} << QStringList {"4"};
+    QTest::newRow("bracket opened then closed")
+        << QVector<Edit> {{"输出(1)", 0, "("}, {"(输出(1)", 6, "(输出(1))"}} << QStringList {};
+    QTest::newRow("bracket left open")
+        << QVector<Edit> {{"输出(1)", 6, "输出(1"}} << QStringList {"4"};
+    QTest::newRow("function renamed") << QVector<Edit> {{"甲(整数", 1, "丙"}} << QStringList {"5"};
+    QTest::newRow("rename undone") << QVector<Edit> {{"甲(整数", 1, "丙"}, {}} << QStringList {};
+    QTest::newRow("string opened over lines")
+        << QVector<Edit> {{"输出(1)", 0, "\""}} << QStringList {"6"};
+    QTest::newRow("two edits before one check, later one first")
+        << QVector<Edit> {{"甲(2)", 0, "未知乙()\n", false}, {"输出(1)", 0, "未知甲()\n"}}
+        << QStringList {"4", "6"};
+    QTest::newRow("two edits before one check, earlier one first")
+        << QVector<Edit> {{"输出(1)", 0, "未知甲()\n", false}, {"甲(2)", 0, "未知乙()\n"}}
+        << QStringList {"4", "6"};
+    QTest::newRow("overlapping edits before one check")
+        << QVector<Edit> {{"输出(1)", 3, "未知(", false}, {"未知(", 2, "库命令"}} << QStringList {};
+    QTest::newRow("many lines pasted") << QVector<Edit> {{"甲(2)", 0, pasted}} << QStringList {};
+    QTest::newRow("line deleted") << QVector<Edit> {{"输出(1)\n", 6, ""}} << QStringList {};
+}
+
+void TestLiveCheck::editsMatchAWholeCheck()
+{
+    QFETCH(QVector<Edit>, edits);
+    QFETCH(QStringList, lines);
+    Project project;
+    const QString file = project.path("source/main.zc");
+    Host host(QStringLiteral("函数 甲(整数 a) {\n    输出(a)\n}\n输出(1)\n甲(2)\n"));
+    host.editor->setFilePath(file);
+    QSignalSpy spy(host.editor, &CodeEditor::editorSyntaxDiagnostics);
+    host.call("runSyntaxCheck");
+    for (const Edit &edit : qAsConst(edits)) {
+        if (edit.anchor.isEmpty()) {
+            host.editor->document()->undo();
+        } else {
+            const int at = host.text().indexOf(edit.anchor);
+            QVERIFY2(at >= 0, qPrintable(edit.anchor));
+            QTextCursor cursor(host.editor->document());
+            cursor.setPosition(at);
+            cursor.setPosition(at + edit.removed, QTextCursor::KeepAnchor);
+            cursor.insertText(edit.added);
+        }
+        if (edit.check)
+            host.call("runSyntaxCheck");
+    }
+    const auto issues = spy.last().at(1).value<QList<ZqSyntaxIssue>>();
+    QCOMPARE(issueRows(issues),
+             issueRows(checkSource(host.editor->userFunctionNames, file, host.text())));
+    QStringList issueLines;
+    for (const ZqSyntaxIssue &issue : issues)
+        issueLines << QString::number(issue.line);
+    QCOMPARE(issueLines, lines);
 }
 
 QTEST_MAIN(TestLiveCheck)

@@ -13,7 +13,80 @@ private slots:
     void scopes_data();
     void scopes();
     void emptiesTheNormaliserCache();
+    void editsMatchAFreshOutline_data();
+    void editsMatchAFreshOutline();
 };
+
+namespace {
+
+// One edit of the text: `removed` characters replaced by `added`, at the first occurrence of
+// `anchor` (plus `offset`), or an undo of the last edit when `anchor` is empty.
+struct Edit
+{
+    QString anchor;
+    int offset = 0;
+    int removed = 0;
+    QString added;
+};
+
+const char outlineFixture[] = "整数 全局 = 1\n"
+                              "函数 甲(整数 a) {\n"
+                              "    整数 x = 1\n"
+                              "    如果 (a > 0) {\n"
+                              "        整数 y = 2\n"
+                              "    }\n"
+                              "}\n"
+                              "函数 乙(文本 s) {\n"
+                              "    文本 t = s\n"
+                              "}\n"
+                              "// 函数 注释()\n"
+                              "整数 尾 = 3";
+
+void applyEdit(CodeEditor *editor, const Edit &edit)
+{
+    if (edit.anchor.isEmpty()) {
+        editor->document()->undo();
+        return;
+    }
+    const int at = editor->toPlainText().indexOf(edit.anchor);
+    QVERIFY2(at >= 0, qPrintable(edit.anchor));
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(at + edit.offset);
+    cursor.setPosition(at + edit.offset + edit.removed, QTextCursor::KeepAnchor);
+    cursor.insertText(edit.added);
+}
+
+QString outlineRows(const CodeEditor *e)
+{
+    QStringList rows {e->userFunctionNames.join('|'), e->globalVariables.join('|')};
+    for (auto it = e->functionLocals.cbegin(); it != e->functionLocals.cend(); ++it)
+        rows << it.key() + '=' + it.value().join('|');
+    for (auto it = e->userFunctionOverloads.cbegin(); it != e->userFunctionOverloads.cend(); ++it) {
+        QStringList overloads;
+        for (const QStringList &overload : it.value())
+            overloads << overload.join('|');
+        rows << it.key() + ':' + overloads.join(" / ") + " last "
+                + e->userFunctionParams.value(it.key()).join('|');
+    }
+    return rows.join('\n');
+}
+
+// The caret's function on every line, from the editor as it stands.
+QStringList enclosingPerLine(CodeEditor *editor)
+{
+    QStringList names;
+    for (QTextBlock block = editor->document()->firstBlock(); block.isValid();
+         block = block.next()) {
+        QTextCursor cursor(block);
+        editor->setTextCursor(cursor);
+        names << editor->enclosingFunctionName();
+    }
+    return names;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QVector<Edit>)
 
 void TestOutline::example()
 {
@@ -126,6 +199,68 @@ void TestOutline::emptiesTheNormaliserCache()
     host.editor->normalizedLineCache.insert(0, QStringLiteral("x"));
     host.call("parseCurrentDocument");
     QVERIFY(host.editor->normalizedLineCache.isEmpty());
+}
+
+void TestOutline::editsMatchAFreshOutline_data()
+{
+    QTest::addColumn<QVector<Edit>>("edits");
+    QTest::addColumn<QString>("functions"); // written out: what the edited text declares
+
+    QString pasted;
+    for (int i = 0; i < 40; ++i)
+        pasted += QStringLiteral("函数 贴%1(整数 p%1) {\n    整数 v%1 = %1\n}\n").arg(i);
+
+    QTest::newRow("line inserted in a body")
+        << QVector<Edit> {{"    整数 x", 0, 0, "    整数 新 = 0\n"}} << "甲|乙";
+    QTest::newRow("line deleted") << QVector<Edit> {{"    整数 x = 1\n", 0, 14, ""}} << "甲|乙";
+    QTest::newRow("closing brace removed") << QVector<Edit> {{"}\n函数 乙", 0, 2, ""}} << "甲|乙";
+    QTest::newRow("brace opened before the last line")
+        << QVector<Edit> {{"整数 尾", 0, 0, "函数 丙() {\n"}} << "甲|乙|丙";
+    QTest::newRow("one-line function")
+        << QVector<Edit> {{"函数 乙", 0, 0, "函数 丁() { }\n"}} << "甲|丁|乙";
+    QTest::newRow("function renamed") << QVector<Edit> {{"甲(", 0, 1, "戊"}} << "戊|乙";
+    QTest::newRow("comment mark removed") << QVector<Edit> {{"// 函数", 0, 3, ""}} << "甲|乙|注释";
+    QTest::newRow("many lines pasted")
+        << QVector<Edit> {{"函数 乙", 0, 0, pasted}}
+        << "甲|贴0|贴1|贴2|贴3|贴4|贴5|贴6|贴7|贴8|贴9|贴10|贴11|贴12|"
+           "贴13|贴14|贴15|贴16|贴17|贴18|贴19|贴20|贴21|贴22|贴23|"
+           "贴24|贴25|贴26|贴27|贴28|贴29|贴30|贴31|贴32|贴33|贴34|"
+           "贴35|贴36|贴37|贴38|贴39|乙";
+    QTest::newRow("rename undone") << QVector<Edit> {{"甲(", 0, 1, "戊"}, {}} << "甲|乙";
+    QTest::newRow("brace removal undone")
+        << QVector<Edit> {{"}\n函数 乙", 0, 2, ""}, {}} << "甲|乙";
+    QTest::newRow("lines joined with a closing brace")
+        << QVector<Edit> {{"        整数 y", 0, 23, "整数 合并"}} << "甲|乙";
+    QTest::newRow("everything replaced")
+        << QVector<Edit> {{"整数 全局", 0, int(QString::fromUtf8(outlineFixture).size()),
+                           "函数 新(整数 q) {\n整数 w\n}"}}
+        << "新";
+    QTest::newRow("second header of one name")
+        << QVector<Edit> {{"函数 乙(文本 s)", 3, 1, "甲"}} << "甲";
+}
+
+void TestOutline::editsMatchAFreshOutline()
+{
+    QFETCH(QVector<Edit>, edits);
+    QFETCH(QString, functions);
+    // Every edit is applied both with the outline read in between and all at once.
+    for (const bool readBetween : {true, false}) {
+        Host host(QString::fromUtf8(outlineFixture));
+        host.call("parseCurrentDocument");
+        for (const Edit &edit : qAsConst(edits)) {
+            applyEdit(host.editor, edit);
+            if (readBetween)
+                host.call("parseCurrentDocument");
+        }
+        host.call("parseCurrentDocument");
+        QCOMPARE(host.editor->userFunctionNames.join('|'), functions);
+
+        Host fresh(host.text());
+        const QStringList freshEnclosing = enclosingPerLine(fresh.editor);
+        fresh.call("parseCurrentDocument");
+        QCOMPARE(outlineRows(host.editor), outlineRows(fresh.editor));
+        QCOMPARE(enclosingPerLine(host.editor), freshEnclosing);
+    }
 }
 
 QTEST_MAIN(TestOutline)
