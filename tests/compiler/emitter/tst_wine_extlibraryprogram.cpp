@@ -99,8 +99,6 @@ void TestWineExtLibraryProgram::callsTheDll()
               "    const std::string line = std::string(key) + \"=\" + WideToUtf8(value) + "
               "\"\\n\";\n"
               "    std::fwrite(line.data(), 1, line.size(), stdout);\n}\n"
-              // The window events that define it are left out with the other event stubs.
-              "void ZQ_CallWindowCreateEvent(const std::wstring &) {}\n"
               "int wmain()\n{\n"
               "    _setmode(_fileno(stdout), _O_BINARY);\n"
               "    ZQT_Print(\"answer\", ZQT_Answer());\n"
@@ -119,7 +117,7 @@ void TestWineExtLibraryProgram::callsTheDll()
     const QString rest = dir.filePath(QStringLiteral("pending.cpp"));
     for (const auto &[path, text] :
          {std::pair<QString, QString> {source, program},
-          {rest, DesignProgram::pendingRuntimeStandIns(program).definitions}}) {
+          {rest, DesignProgram::programCompletion(program).definitions}}) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text.toUtf8());
