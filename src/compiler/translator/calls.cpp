@@ -150,7 +150,10 @@ QString CodeGenerator::translateCommandCall(CallSite &site)
     site.calleeText = callee->text;
     const QString t = callee->text.trimmed();
     const QString k = nfkc(t);
-    const QString a = commandAliases(t);
+    // A user function keeps its name even where a command has it as an alternative name
+    // (a user's 求和 is not 数组求和).
+    const bool userFunction = isUserFunctionName(t) || isUserFunctionName(k);
+    const QString a = userFunction ? t : commandAliases(t);
     const QString ak = nfkc(a);
     const QStringList names {t, k, a, ak};
 
@@ -169,7 +172,7 @@ QString CodeGenerator::translateCommandCall(CallSite &site)
             }
         }
     }
-    known = known || isUserFunctionName(t) || isUserFunctionName(k);
+    known = known || userFunction;
 
     if (known) {
         for (const QString &name : names) {
@@ -178,7 +181,9 @@ QString CodeGenerator::translateCommandCall(CallSite &site)
                 break;
         }
         if (site.cppName.isEmpty())
-            site.cppName = resolveCommandName(callee->text);
+            site.cppName = userFunction && site.record.name.isEmpty()
+                ? sanitizeIdentifier(t)
+                : resolveCommandName(callee->text);
         if (site.cppName.isEmpty())
             site.cppName = site.record.cppFunction;
         if (!site.record.name.isEmpty() && !site.record.syntax.isEmpty()

@@ -70,6 +70,7 @@ inline void setUpCalls(CodeGenerator &translator)
     translator.userFunctionParams.insert(u("计算_1"), {parameter("x")});
     translator.userFunctionParams.insert(u("计算_2"), {parameter("x"), parameter("y")});
     translator.userFunctionParams.insert(u("求值_旧"), {});
+    translator.userFunctionParams.insert(u("求和_1"), {parameter("n")});
     translator.userFunctionParams.insert(u("延时"), {parameter("ms")});
     translator.userFunctionParams.insert(u("发送"), {parameter("连接", "ZQ_TcpClass")});
 

@@ -48,6 +48,10 @@ void TestCalls::calls_data()
     addCallRow(
         "a built-in command before a user function", [] { return call("延时", {num("10")}); },
         u("Sleep(10)"));
+    // 求和 is an alternative name of 数组求和, but the program defines its own 求和.
+    addCallRow(
+        "a user function before a command's alternative name",
+        [] { return call("求和", {num("10")}); }, u("_u6c42_u548c(10)"));
     addCallRow(
         "a command's remaining defaults", [] { return call("取文本长度", {str("a")}); },
         u("ZQ_StrLen(std::wstring(L\"a\"), true)"));
