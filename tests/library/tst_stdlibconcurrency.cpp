@@ -70,6 +70,10 @@ void TestStdlibConcurrency::reloadWhileQuerying()
         }
     });
 
+    // On a loaded machine the reader may start only after every update: let it begin first, so
+    // that its reads overlap the updates.
+    while (reads.load() == 0)
+        std::this_thread::yield();
     for (int i = 0; i < 150; ++i) {
         loader.update([&](StdlibRegistry &r) {
             if (i % 2)
