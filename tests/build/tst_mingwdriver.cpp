@@ -444,7 +444,11 @@ void TestMinGWDriver::stopArrivesWhileTheToolsRun()
             build.exePath = QFileInfo(unit).absolutePath() + QStringLiteral("/Demo.exe");
             build.platform = QStringLiteral("x64");
             MinGWDriver(o).build(c, build, &c.m_errors);
-            errors = c.m_errors;
+            {
+                // The semaphore's hand-over is inside Qt, unseen by the thread sanitizer.
+                const std::lock_guard<std::mutex> guard(ControllerTest::handOverLock());
+                errors = c.m_errors;
+            }
             ended.release();
             return true;
         };
@@ -459,6 +463,7 @@ void TestMinGWDriver::stopArrivesWhileTheToolsRun()
     worker.call("stop", Qt::BlockingQueuedConnection);
     QVERIFY(timer.elapsed() < 10000);
     QVERIFY(ended.tryAcquire(1, 10000));
+    ControllerTest::handOver();
     QCOMPARE(errors, QStringList {QStringLiteral("本机构建失败，退出代码: -1")});
 }
 

@@ -9,6 +9,8 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -193,16 +195,17 @@ void TestAppLog::fourThreadsWriteWholeLines()
     constexpr int kThreads = 4;
     constexpr int kLines = 400;
     const QString padding(200, QLatin1Char('x'));
-    std::vector<std::unique_ptr<QThread>> threads;
+    // Standard threads: their join is visible to the thread sanitizer, QThread::wait (inside the
+    // uninstrumented Qt) is not.
+    std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back(QThread::create([t, &padding] {
+        threads.emplace_back([t, &padding] {
             for (int i = 0; i < kLines; ++i)
                 qWarning("t%d n%d %s", t, i, qPrintable(padding));
-        }));
-        threads.back()->start();
+        });
     }
-    for (auto &thread : threads)
-        QVERIFY(thread->wait(30000));
+    for (std::thread &thread : threads)
+        thread.join();
     qInstallMessageHandler(nullptr);
 
     const QRegularExpression whole(QStringLiteral("^WARNING: t(\\d) n(\\d+) x{200}$"));

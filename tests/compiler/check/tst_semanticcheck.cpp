@@ -9,6 +9,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include <memory>
+#include <mutex>
+
 using namespace SemanticTesting;
 using namespace TestTree;
 using Node = Parser::ASTNode;
@@ -626,10 +629,17 @@ void TestSemanticCheck::deepTreesOnSmallThread()
     QCOMPARE(program.parseErrors(), QStringList());
     QStringList errors;
     QStringList warnings;
-    std::unique_ptr<QThread> thread(QThread::create([&] { errors = program.check(&warnings); }));
+    // The check runs under a standard mutex taken again after the wait: QThread::wait is inside
+    // the uninstrumented Qt, so the thread sanitizer would not see the results handed over.
+    std::mutex finished;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        const std::lock_guard<std::mutex> guard(finished);
+        errors = program.check(&warnings);
+    }));
     thread->setStackSize(1024 * 1024);
     thread->start();
     QVERIFY(thread->wait(120000));
+    const std::lock_guard<std::mutex> guard(finished);
     QCOMPARE(errors, expected);
 }
 

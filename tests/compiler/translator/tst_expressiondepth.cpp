@@ -9,6 +9,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include <memory>
+#include <mutex>
+
 using namespace TranslatorTesting;
 
 namespace {
@@ -54,11 +57,18 @@ Node *methodChain(int levels)
 // Runs `work` on a thread with a 1 MB stack, as small as a worker thread's stack gets.
 void onSmallStack(const std::function<void()> &work)
 {
-    std::unique_ptr<QThread> thread(QThread::create(work));
+    // The work runs under a standard mutex taken again after the wait: QThread::wait is inside
+    // the uninstrumented Qt, so the thread sanitizer would not see the results handed over.
+    std::mutex finished;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        const std::lock_guard<std::mutex> guard(finished);
+        work();
+    }));
     thread->setStackSize(1024 * 1024);
     thread->start();
     // Generous: under the address sanitizer on a busy machine these chains take minutes.
     QVERIFY(thread->wait(900000));
+    const std::lock_guard<std::mutex> guard(finished);
 }
 
 QString repeated(const QString &piece, int count)

@@ -2,8 +2,9 @@
 #include "namecatalogue.h"
 #include "pinyininitials.h"
 
-#include <QThread>
 #include <QtTest>
+
+#include <thread>
 
 class TestPinyinInitials : public QObject
 {
@@ -263,17 +264,15 @@ void TestPinyinInitials::score()
 void TestPinyinInitials::firstUseFromTwoThreads()
 {
     // Both threads may build the tables at once; each must see them complete.
+    // Standard threads: their join is visible to the thread sanitizer, QThread::wait (inside the
+    // uninstrumented Qt) is not.
     QString results[2];
-    QThread *threads[2];
-    for (int i = 0; i < 2; ++i) {
-        threads[i] = QThread::create(
+    std::thread threads[2];
+    for (int i = 0; i < 2; ++i)
+        threads[i] = std::thread(
             [&results, i] { results[i] = pinyinInitials(QStringLiteral("取文本长度")); });
-        threads[i]->start();
-    }
-    for (QThread *thread : threads) {
-        QVERIFY(thread->wait(10000));
-        delete thread;
-    }
+    for (std::thread &thread : threads)
+        thread.join();
     QCOMPARE(results[0], QStringLiteral("qwbcd"));
     QCOMPARE(results[1], QStringLiteral("qwbcd"));
 }
