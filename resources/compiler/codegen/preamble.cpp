@@ -69,7 +69,9 @@ DECLARE_HANDLE(DPI_AWARENESS_CONTEXT);
 #define WBEM_FLAG_RETURN_IMMEDIAT 0x00000010
 #endif
 #include <icmpapi.h>
-#include <wininet.h>
+// WinINet and WinHTTP headers cannot share a unit under MinGW; WinINet's one function, the
+// connection state, is loaded from the system's wininet.dll when it is asked for.
+#include <winhttp.h>
 #include <wincrypt.h>
 #include <psapi.h>
 #include <rpc.h>
@@ -89,7 +91,6 @@ DECLARE_HANDLE(DPI_AWARENESS_CONTEXT);
 #pragma comment(lib, "shlwapi.lib")
 #pragma comment(lib, "iphlpapi.lib")
 #pragma comment(lib, "ws2_32.lib")
-#pragma comment(lib, "wininet.lib")
 #pragma comment(lib, "winhttp.lib")
 #pragma comment(lib, "advapi32.lib")
 #pragma comment(lib, "crypt32.lib")

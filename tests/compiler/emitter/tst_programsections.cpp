@@ -193,8 +193,8 @@ void TestProgramSections::linkLibraries()
 {
     const QStringList expected = {
         "user32",  "gdi32",   "comctl32", "comdlg32", "shell32", "shlwapi", "iphlpapi", "ws2_32",
-        "wininet", "winhttp", "advapi32", "crypt32",  "winmm",   "ole32",   "oleaut32", "wbemuuid",
-        "psapi",   "dbghelp", "version",  "imm32",    "rpcrt4",  "msimg32", "gdiplus"};
+        "winhttp", "advapi32", "crypt32", "winmm",   "ole32",   "oleaut32", "wbemuuid", "psapi",
+        "dbghelp", "version",  "imm32",   "rpcrt4",  "msimg32", "gdiplus"};
     QCOMPARE(runtimeLinkLibraries(), expected);
 }
 
