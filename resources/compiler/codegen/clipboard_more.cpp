@@ -189,6 +189,13 @@ bool ZQ_StartClipboardMonitor(const std::wstring &callbackName = L"")
     return false;
 }
 
+// The form of a call that names its callback as &函数名.
+bool ZQ_StartClipboardMonitor(void (*callback)())
+{
+    (void)callback;
+    return false;
+}
+
 bool ZQ_StopClipboardMonitor()
 {
     _ZQ_ClipboardListenerHwnd = NULL;

@@ -36,6 +36,8 @@ static QString argumentFor(const QString &type, const QString &cppFunction, bool
     }
     if (word == QStringLiteral("句柄"))
         return QStringLiteral("0");
+    if (word == QStringLiteral("函数"))
+        return QStringLiteral("&回调"); // a user function the calling file defines
     return QStringLiteral("1"); // 整数, 长整数, 通用
 }
 

@@ -40,7 +40,7 @@ void TestRuntimeArity::rowsAgreeWithDefinitions_data()
     // The sections whose runtime files are complete; a section joins when its files are. Files
     // still growing (printing, value conversions, control text) would fail rows that already
     // describe the finished function.
-    const QSet<int> checked = {25, 26, 27, 28, 44, 45, 48};
+    const QSet<int> checked = {25, 26, 27, 28, 30, 31, 32, 43, 44, 45, 46, 47, 48, 49};
     QString runtime;
     for (const ProgramSection &section : programSections()) {
         if (!checked.contains(section.number))

@@ -1,6 +1,7 @@
 #include "catalogue.h"
 #include "cataloguecalls.h"
 #include "crossbuild.h"
+#include "designprogram.h"
 #include "programsections.h"
 #include "runtimedriver.h"
 #include "runtimefiles.h"
@@ -17,7 +18,8 @@
 using namespace Win32Emitter;
 
 // Every built-in command whose function the sections of mathematics, date and time, files,
-// arrays and random keys define, called as its catalogue syntax allows it (the fewest and the
+// arrays, random keys, system, processes, dialogs, network and input, clipboard, sound and
+// registry define, called as its catalogue syntax allows it (the fewest and the
 // most arguments of each written form), translated from Z++ by the translator and compiled
 // against those sections, once per architecture. A call that does not compile names its
 // command: the catalogue promises a call that the runtime cannot take.
@@ -46,17 +48,18 @@ namespace {
 
 const QSet<int> &checkedSections()
 {
-    static const QSet<int> sections = {25, 26, 27, 28, 44, 45, 48};
+    static const QSet<int> sections = {25, 26, 27, 28, 30, 31, 32, 43, 44, 45, 46, 47, 48, 49};
     return sections;
 }
 
 // The runtime files the checked sections stand on, then the sections themselves.
 QString runtimeText()
 {
-    QString text = RuntimeDriver::runtimeBaseText();
-    for (const char *file :
-         {"constants.cpp", "console.cpp", "vtb_stubs.cpp", "control_text_read.cpp",
-          "control_text_set.cpp", "value_conversions.cpp"})
+    // Sections 4 to 7 of a program without controls: the dialogs' owner is the main window.
+    QString text
+        = RuntimeDriver::runtimeBaseText() + DesignProgram::designSectionsWithoutControls();
+    for (const char *file : {"console.cpp", "vtb_stubs.cpp", "control_text_read.cpp",
+                             "control_text_set.cpp", "value_conversions.cpp"})
         text += runtimeFileText(QLatin1String(file));
     for (const ProgramSection &section : programSections()) {
         if (checkedSections().contains(section.number))
@@ -128,6 +131,7 @@ void TestRuntimeCalls::initTestCase()
 
     // Each translated call on a line of its own, so that a compiler message names its call.
     QString cpp = runtimeText();
+    cpp += QStringLiteral("\nvoid _u56de_u8c03() {}\n"); // 回调, the callbacks' function
     cpp += QStringLiteral("\n#line 1 \"calls.cpp\"\nvoid zq_calls()\n{\n");
     const QStringList lines = body.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY2(lines.size() == calls.size() + 4, qPrintable(body));
