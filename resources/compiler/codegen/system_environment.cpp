@@ -278,8 +278,8 @@ std::wstring ZQ_EnumNetworkAdaptersJson(const ZQ_Any &pretty)
 // Public IP address
 // ============================================================
 // An answer is an address: a short text of hexadecimal digits, "." and ":". Each request gives
-// up after 5 s (wine keeps no time-outs of the session handle), and a body above 1 KiB is no
-// address: nothing longer is read.
+// up after 5 s (set on the request: wine keeps no time-outs of the session handle), and a body
+// above 1 KiB is no address: nothing longer is read.
 static std::wstring ZQ_GetPublicIP_FetchOnce(const std::wstring &serviceUrl)
 {
     wchar_t host[256] = {0};
@@ -318,7 +318,12 @@ static std::wstring ZQ_GetPublicIP_FetchOnce(const std::wstring &serviceUrl)
         request = WinHttpOpenRequest(connection, L"GET", object.c_str(), NULL, WINHTTP_NO_REFERER,
                                      WINHTTP_DEFAULT_ACCEPT_TYPES,
                                      secure ? WINHTTP_FLAG_SECURE : 0);
+    // The wait for the response head has a time-out of its own, which WinHttpSetTimeouts
+    // leaves alone.
+    DWORD responseTimeout = 5000;
     if (request && WinHttpSetTimeouts(request, 5000, 5000, 5000, 5000)
+        && WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseTimeout,
+                            sizeof(responseTimeout))
         && WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA,
                               0, 0, 0)
         && WinHttpReceiveResponse(request, NULL)) {
