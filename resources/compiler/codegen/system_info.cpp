@@ -291,7 +291,8 @@ bool ZQ_RunProgram(const std::wstring &path, const std::wstring &args = L"", boo
     SHELLEXECUTEINFOW info;
     memset(&info, 0, sizeof(info));
     info.cbSize = sizeof(info);
-    info.fMask = wait ? SEE_MASK_NOCLOSEPROCESS : 0;
+    // No error box of the shell's own: a program that cannot start gives false, nothing more.
+    info.fMask = SEE_MASK_FLAG_NO_UI | (wait ? SEE_MASK_NOCLOSEPROCESS : 0);
     info.lpVerb = L"open";
     info.lpFile = path.c_str();
     info.lpParameters = args.empty() ? NULL : args.c_str();
