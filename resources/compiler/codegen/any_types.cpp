@@ -106,3 +106,21 @@ inline bool ZQ_IsEmpty(const ZQ_ByteArray &bytes)
 {
     return bytes.data.empty();
 }
+
+// 到逻辑: a number is true when it is not zero, a text when it is not empty; a dictionary when it
+// holds something, an empty value never.
+inline bool ZQ_ToBool(const ZQ_Any &value)
+{
+    switch (value.type) {
+    case ZQ_Any::TypeNone:
+        return false;
+    case ZQ_Any::TypeString:
+        return !value.strVal.empty();
+    case ZQ_Any::TypeDict:
+        return value.mapPtr && !value.mapPtr->empty();
+    case ZQ_Any::TypeBool:
+        return value.boolVal;
+    default:
+        return value.doubleVal != 0;
+    }
+}

@@ -109,10 +109,25 @@ void ZQ_SendKey(int vkCode, bool down = true, bool up = true)
         SendInput(count, inputs, sizeof(INPUT));
 }
 
+// Moves the cursor and waits (at most about 200 ms) until the system reports it there: the
+// move can reach the display later than the call returns (seen under wine with the first move
+// of a program), and a read or click right after it would still see the old place.
+static void ZqMoveCursorTo(int x, int y)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (!SetCursorPos(x, y))
+            return;
+        POINT at = {0, 0};
+        if (GetCursorPos(&at) && at.x == x && at.y == y)
+            return;
+        Sleep(10);
+    }
+}
+
 void ZQ_MouseClick(int button = 0, int x = -1, int y = -1)
 {
     if (x >= 0 && y >= 0)
-        SetCursorPos(x, y);
+        ZqMoveCursorTo(x, y);
     DWORD downFlag = MOUSEEVENTF_LEFTDOWN;
     DWORD upFlag = MOUSEEVENTF_LEFTUP;
     if (button == 1) {
@@ -147,7 +162,7 @@ int ZQ_GetMouseY()
 
 void ZQ_MoveMouse(int x, int y)
 {
-    SetCursorPos(x, y);
+    ZqMoveCursorTo(x, y);
 }
 
 bool ZQ_GetKeyState(int vkCode)

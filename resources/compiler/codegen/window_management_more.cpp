@@ -588,3 +588,24 @@ intptr_t ZQ_GetWindowHandleIntEx(const std::wstring &title, bool searchChildTitl
     EnumWindows(ZQ_EnumDeepTopProc, reinterpret_cast<LPARAM>(&ctx));
     return ZQ_WindowToInt(ctx.found);
 }
+
+// On x64 a literal 0 for a window converts to HWND and to intptr_t alike, so 取窗口标题(0) would
+// be ambiguous; an int takes the integer form. (On x86 intptr_t is int already.)
+#ifdef _WIN64
+inline void ZQ_RefreshWindow(int hwnd) { ZQ_RefreshWindow(static_cast<intptr_t>(hwnd)); }
+inline std::wstring ZQ_GetWindowTitle(int hwnd) { return ZQ_GetWindowTitle(static_cast<intptr_t>(hwnd)); }
+inline void ZQ_SetWindowTitle(int hwnd, const std::wstring &title) { ZQ_SetWindowTitle(static_cast<intptr_t>(hwnd), title); }
+inline std::wstring ZQ_GetWindowPos(int hwnd) { return ZQ_GetWindowPos(static_cast<intptr_t>(hwnd)); }
+inline void ZQ_SetWindowPos(int hwnd, int x, int y) { ZQ_SetWindowPos(static_cast<intptr_t>(hwnd), x, y); }
+inline std::wstring ZQ_GetWindowSize(int hwnd) { return ZQ_GetWindowSize(static_cast<intptr_t>(hwnd)); }
+inline void ZQ_SetWindowSize(int hwnd, int width, int height) { ZQ_SetWindowSize(static_cast<intptr_t>(hwnd), width, height); }
+inline void ZQ_SetWindowTopmost(int hwnd, bool topmost = true) { ZQ_SetWindowTopmost(static_cast<intptr_t>(hwnd), topmost); }
+inline void ZQ_MaximizeWindow(int hwnd) { ZQ_MaximizeWindow(static_cast<intptr_t>(hwnd)); }
+inline void ZQ_MinimizeWindow(int hwnd) { ZQ_MinimizeWindow(static_cast<intptr_t>(hwnd)); }
+inline void ZQ_RestoreWindow(int hwnd) { ZQ_RestoreWindow(static_cast<intptr_t>(hwnd)); }
+inline void ZQ_HideWindow(int hwnd) { ZQ_HideWindow(static_cast<intptr_t>(hwnd)); }
+inline void ZQ_ShowWindow(int hwnd) { ZQ_ShowWindow(static_cast<intptr_t>(hwnd)); }
+inline void ZQ_CloseWindow(int hwnd) { ZQ_CloseWindow(static_cast<intptr_t>(hwnd)); }
+inline bool ZQ_IsWindow(int hwnd) { return ZQ_IsWindow(static_cast<intptr_t>(hwnd)); }
+inline bool ZQ_SetForegroundWindow(int hwnd) { return ZQ_SetForegroundWindow(static_cast<intptr_t>(hwnd)); }
+#endif

@@ -133,7 +133,11 @@ void TestRoutedCalls::initTestCase()
     QMap<QString, QList<int>> byCategory;
     for (int i = 0; i < calls.size(); ++i)
         byCategory[calls.at(i).category].append(i);
-    QString cpp = runtime + QStringLiteral("\n#line 1 \"calls.cpp\"\n");
+    // 回调, the user function the calls pass by address: one of a general value, as the array
+    // filter and map take it.
+    QString cpp = runtime
+        + QStringLiteral("\nZQ_Any _u56de_u8c03(const ZQ_Any &value) { return value; }\n"
+                         "#line 1 \"calls.cpp\"\n");
     int line = 1;
     QHash<int, int> callOfLine;
     int number = 0;
