@@ -229,29 +229,29 @@ void ZQ_ArraySwap(std::vector<ZQ_Any> &arr, int i, int j)
         std::swap(arr[static_cast<size_t>(a)], arr[static_cast<size_t>(b)]);
 }
 
-// 数组过滤 and 数组映射 take the user's function by address (&函数名); any function of one value
-// whose result converts to a general value serves.
-std::vector<ZQ_Any> ZQ_ArrayFilter(const std::vector<ZQ_Any> &arr,
-                                   const std::function<ZQ_Any(const ZQ_Any &)> &keep)
+// 数组过滤 and 数组映射 take the user's function by address (&函数名): a function of one value,
+// whatever its parameter and result types (a name that also has other overloads picks this one).
+template <typename R, typename A>
+std::vector<ZQ_Any> ZQ_ArrayFilter(const std::vector<ZQ_Any> &arr, R (*keep)(A))
 {
     std::vector<ZQ_Any> result;
     if (!keep)
         return result;
     for (const ZQ_Any &item : arr) {
-        if (ZQ_ToBool(keep(item)))
+        if (ZQ_ToBool(ZQ_Any(keep(item))))
             result.push_back(item);
     }
     return result;
 }
 
-std::vector<ZQ_Any> ZQ_ArrayMap(const std::vector<ZQ_Any> &arr,
-                                const std::function<ZQ_Any(const ZQ_Any &)> &convert)
+template <typename R, typename A>
+std::vector<ZQ_Any> ZQ_ArrayMap(const std::vector<ZQ_Any> &arr, R (*convert)(A))
 {
     std::vector<ZQ_Any> result;
     if (!convert)
         return result;
     result.reserve(arr.size());
     for (const ZQ_Any &item : arr)
-        result.push_back(convert(item));
+        result.push_back(ZQ_Any(convert(item)));
     return result;
 }

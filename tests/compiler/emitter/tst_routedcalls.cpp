@@ -133,10 +133,11 @@ void TestRoutedCalls::initTestCase()
     QMap<QString, QList<int>> byCategory;
     for (int i = 0; i < calls.size(); ++i)
         byCategory[calls.at(i).category].append(i);
-    // 回调, the user function the calls pass by address: one of a general value, as the array
-    // filter and map take it.
+    // 回调, the user function the calls pass by address: without arguments, and of one value
+    // (the array filter and map).
     QString cpp = runtime
-        + QStringLiteral("\nZQ_Any _u56de_u8c03(const ZQ_Any &value) { return value; }\n"
+        + QStringLiteral("\nvoid _u56de_u8c03() {}\n"
+                         "ZQ_Any _u56de_u8c03(const ZQ_Any &value) { return value; }\n"
                          "#line 1 \"calls.cpp\"\n");
     int line = 1;
     QHash<int, int> callOfLine;

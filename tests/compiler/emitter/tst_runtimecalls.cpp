@@ -131,7 +131,10 @@ void TestRuntimeCalls::initTestCase()
 
     // Each translated call on a line of its own, so that a compiler message names its call.
     QString cpp = runtimeText();
-    cpp += QStringLiteral("\nvoid _u56de_u8c03() {}\n"); // 回调, the callbacks' function
+    // 回调, the callbacks' function: without arguments, and of one value (the array filter and
+    // map).
+    cpp += QStringLiteral("\nvoid _u56de_u8c03() {}\n"
+                          "ZQ_Any _u56de_u8c03(const ZQ_Any &value) { return value; }\n");
     cpp += QStringLiteral("\n#line 1 \"calls.cpp\"\nvoid zq_calls()\n{\n");
     const QStringList lines = body.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY2(lines.size() == calls.size() + 4, qPrintable(body));

@@ -63,6 +63,14 @@ private slots:
                  QStringLiteral("L\"1, 2, 3\""), QStringLiteral("ZQ_ArrayJoin(%1, L\", \")")},
                 {QStringLiteral("arrays: 求和"), QStringLiteral("求和([1, 2, 3])"),
                  QStringLiteral("6.0")},
+                {QStringLiteral("types: 到逻辑 of 0"), QStringLiteral("到逻辑(0)"),
+                 QStringLiteral("false")},
+                {QStringLiteral("types: 到逻辑 of a text"), QStringLiteral("到逻辑(\"假\")"),
+                 QStringLiteral("true")},
+                {QStringLiteral("encoding: Base64编码"), QStringLiteral("Base64编码(\"你好\")"),
+                 QStringLiteral("L\"5L2g5aW9\"")},
+                {QStringLiteral("encoding: Base64解码"), QStringLiteral("Base64解码(\"5L2g5aW9\")"),
+                 QStringLiteral("L\"\\u4F60\\u597D\"")},
                 // 文件操作
                 // The runtime's joint is "/", which Windows takes beside "\\".
                 {QStringLiteral("files: 组合路径 adds one separator"),

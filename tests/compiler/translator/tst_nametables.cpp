@@ -117,7 +117,9 @@ void TestNameTables::names_data()
     QTest::newRow("取小数 is a byte-array command") << u("取小数") << u("ZQ_ByteArrayGetFloat");
     QTest::newRow("置小数 is a byte-array command") << u("置小数") << u("ZQ_ByteArraySetFloat");
     QTest::newRow("picture mode") << u("#图片_拉伸") << u("std::wstring(L\"\\u62C9\\u4F38\")");
-    QTest::newRow("chinese runtime name") << u("取进程窗口句柄") << u("ZQ_取进程窗口句柄");
+    // The table once sent it to a function named in Chinese that no runtime defines.
+    QTest::newRow("the process window by its second name")
+        << u("取进程窗口句柄") << u("ZQ_GetProcessWindow");
     QTest::newRow("win32 function") << u("延时") << u("Sleep");
     QTest::newRow("keys as written 蓣") << u("#蓣色") << u("0xD8BFD8");
     QTest::newRow("keys as written 龙") << u("取目龙列表") << u("ZQ_GetDrives");

@@ -5,9 +5,26 @@
 // The owner-draw block that defines it is not part of this driver.
 std::map<HWND, std::wstring> g_labelTexts;
 
+// User functions as 数组过滤 and 数组映射 receive them: 是偶数(通用 x) 逻辑, 翻倍(通用 x) 通用.
+static bool ZQT_IsEven(ZQ_Any value)
+{
+    return value.intVal % 2 == 0;
+}
+static ZQ_Any ZQT_Twice(ZQ_Any value)
+{
+    return ZQ_Any(value.intVal * 2);
+}
+
 static void ZQT_Cases()
 {
     ZQT_TranslatedCases();
+
+    const std::vector<ZQ_Any> numbers {ZQ_Any(1), ZQ_Any(2), ZQ_Any(3), ZQ_Any(4)};
+    ZQT_CHECK("数组过滤 keeps the even numbers",
+              ZQ_ArrayJoin(ZQ_ArrayFilter(numbers, &ZQT_IsEven), L", "), L"2, 4");
+    ZQT_CHECK("数组映射 doubles", ZQ_ArrayJoin(ZQ_ArrayMap(numbers, &ZQT_Twice), L", "),
+              L"2, 4, 6, 8");
+    ZQT_CHECK("数组过滤 of nothing", ZQ_ArrayFilter(std::vector<ZQ_Any>(), &ZQT_IsEven).size(), 0u);
 
     // Type words: a declaration of a variable holding the value would use the same keyword.
     ZQT_CHECK("type of an Any integer", ZQ_GetTypeName(ZQ_Any(7)), L"整数");
