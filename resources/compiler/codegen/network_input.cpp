@@ -105,8 +105,16 @@ void ZQ_SendKey(int vkCode, bool down = true, bool up = true)
         inputs[count].ki.dwFlags = KEYEVENTF_KEYUP;
         ++count;
     }
-    if (count > 0)
-        SendInput(count, inputs, sizeof(INPUT));
+    if (count == 0 || SendInput(count, inputs, sizeof(INPUT)) != count || down == up)
+        return;
+    // A key only pressed or only released changes a state the program may read next; the input
+    // can reach the system after SendInput returns (seen under wine on a loaded machine), so wait
+    // (at most about 200 ms) until the key reads as sent.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (((GetAsyncKeyState(vkCode) & 0x8000) != 0) == down)
+            return;
+        Sleep(10);
+    }
 }
 
 // Moves the cursor and waits (at most about 200 ms) until the system reports it there: the

@@ -42,16 +42,28 @@ private slots:
                {QStringLiteral("folder"), QStringLiteral("class=#32770")},
                {QStringLiteral("colour"), QStringLiteral("class=#32770")},
                {QStringLiteral("font"), QStringLiteral("class=#32770")}};
-        for (const auto &dialog : dialogs) {
-            QVERIFY2(program->waitForOutput("value\topening\t" + dialog.first.toUtf8()),
-                     program->outputSoFar().constData());
-            const ZQTest::Inspection seen
-                = ZQTest::inspect({QStringLiteral("wait"), dialog.second,
-                                   QStringLiteral("timeout=20000"), QStringLiteral("close")},
-                                  program.get());
-            QVERIFY2(seen.ok, qPrintable(dialog.first + QStringLiteral(": ") + seen.log));
+        QVERIFY2(program->waitForOutput("value\topening\topen", 120000),
+                 program->outputSoFar().constData());
+        for (int i = 0; i < dialogs.size(); ++i) {
+            // The line the driver writes once this dialog has returned.
+            const QByteArray next = "value\topening\t"
+                + (i + 1 < dialogs.size() ? dialogs.at(i + 1).first.toUtf8() : QByteArray("done"));
+            // Wine's dialogs open and close slowly on a loaded machine, and a WM_CLOSE that
+            // arrives while a dialog is still setting itself up can be lost: close again until
+            // the driver moves on.
+            bool closed = false;
+            for (int attempt = 0; attempt < 6 && !closed; ++attempt) {
+                const ZQTest::Inspection seen
+                    = ZQTest::inspect({QStringLiteral("wait"), dialogs.at(i).second,
+                                       QStringLiteral("timeout=30000"), QStringLiteral("close")},
+                                      program.get());
+                closed = program->waitForOutput(next, seen.ok ? 15000 : 1000);
+            }
+            QVERIFY2(closed,
+                     qPrintable(dialogs.at(i).first + QStringLiteral(": ")
+                                + QString::fromUtf8(program->outputSoFar())));
         }
-        const ZQTest::WineRun run = program->wait(30000);
+        const ZQTest::WineRun run = program->wait(120000);
         const RuntimeDriver::Output output = RuntimeDriver::parseOutput(run.standardOutput);
         QVERIFY2(output.complete && run.exitCode == 0, run.standardOutput.constData());
         QVERIFY(output.checks.size() >= 10);
