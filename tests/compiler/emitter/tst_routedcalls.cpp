@@ -81,8 +81,10 @@ void TestRoutedCalls::initTestCase()
     for (const RuntimeSignature &s : parseRuntimeSignatures(runtime))
         defined.insert(s.name);
 
+    // The records are pointed to while this function runs: the catalogue must outlive them.
+    const BuiltinCommandCatalogue catalogue = builtinCommandCatalogue();
     QHash<QString, const BuiltinCommandRecord *> records;
-    for (const BuiltinCommandRecord &record : builtinCommandCatalogue().records)
+    for (const BuiltinCommandRecord &record : catalogue.records)
         records.insert(record.writtenName.trimmed(), &record);
 
     QMap<QString, QStringList> waiting; // runtime function -> names
