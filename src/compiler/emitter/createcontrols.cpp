@@ -95,13 +95,9 @@ struct FrameTables
     }
 };
 
-// Whether the kind block writes a window in this context (the common block and the tab
-// registration follow only then).
-bool controlKindIsCreated(int type, CreationContext context)
+// The kinds whose creation blocks come in a later wave: their kind block writes nothing yet.
+bool kindNotCreatedYet(int type)
 {
-    if (context == CreationContext::TabGroupBox)
-        return type != ZQ::Label && type != ZQ::CheckBox && type != ZQ::RadioButton
-            && type != ZQ::ComboBox;
     switch (type) {
     case ZQ::GroupBox:
     case ZQ::TabWidget:
@@ -119,10 +115,20 @@ bool controlKindIsCreated(int type, CreationContext context)
     case ZQ::Table:
     case ZQ::DrawingCanvas:
     case ZQ::PictureBox:
-        return false;
-    default:
         return true;
+    default:
+        return false;
     }
+}
+
+// Whether the kind block writes a window in this context (the common block and the tab
+// registration follow only then).
+bool controlKindIsCreated(int type, CreationContext context)
+{
+    if (context == CreationContext::TabGroupBox)
+        return type != ZQ::Label && type != ZQ::CheckBox && type != ZQ::RadioButton
+            && type != ZQ::ComboBox;
+    return !kindNotCreatedYet(type);
 }
 
 // The plain STATIC window of kinds without a block of their own, and of layouts.
@@ -166,6 +172,8 @@ void CodeGenerator::emitControlKindBlock(QTextStream &out, const ZQ::DesignCompo
         writePlainContainer(out, frame);
         return;
     }
+    if (kindNotCreatedYet(type))
+        return;
     switch (type) {
     case ZQ::Button:
         emitButton(out, component, frame);
@@ -173,24 +181,6 @@ void CodeGenerator::emitControlKindBlock(QTextStream &out, const ZQ::DesignCompo
     case ZQ::TextBox:
     case ZQ::TextArea:
         emitTextBox(out, component, frame);
-        return;
-    case ZQ::GroupBox:
-    case ZQ::TabWidget:
-    case ZQ::Label:
-    case ZQ::RichEdit:
-    case ZQ::SuperTextBox:
-    case ZQ::CheckBox:
-    case ZQ::RadioButton:
-    case ZQ::ComboBox:
-    case ZQ::ListBox:
-    case ZQ::ProgressBar:
-    case ZQ::Slider:
-    case ZQ::TreeView:
-    case ZQ::ListView:
-    case ZQ::Table:
-    case ZQ::DrawingCanvas:
-    case ZQ::PictureBox:
-        // These kinds are not created yet.
         return;
     default:
         // Panels, layouts on tab pages and kinds without a block of their own.
