@@ -59,18 +59,20 @@ Translation translate(const QString &source)
     return out;
 }
 
-// The runtime files of every section written for any program, in layout order: what the user
-// code is compiled against.
+// The runtime files of the sections written for a program without controls, in layout order
+// (the stubs of the absent text boxes included): what the user code is compiled against.
 QString runtimeText()
 {
     QString text;
     for (const Win32Emitter::ProgramSection &section : Win32Emitter::programSections()) {
         if (section.writer == Win32Emitter::SectionWriter::RuntimeFiles
-            && section.condition == Win32Emitter::SectionCondition::Always)
+            && Win32Emitter::sectionIsWritten(section, {}, true, false))
             text += Win32Emitter::sectionRuntimeText(section);
-        // Of the globals the emitter writes from the design, the runtime reads the main window.
+        // Of the globals the emitter writes from the design, the runtime reads these three.
         if (section.writer == Win32Emitter::SectionWriter::Globals)
-            text += QStringLiteral("HWND g_hWndMain = NULL;\n");
+            text += QStringLiteral("HINSTANCE g_hInstance;\n"
+                                   "HWND g_hWndMain;\n"
+                                   "DWORD g_mainThreadId = 0;\n");
     }
     return text;
 }
@@ -113,6 +115,14 @@ void BM_UserCodeVsCompile(benchmark::State &state)
         state.SkipWithError(qPrintable(QStringLiteral("the program has problems: ")
                                        + result.problems.mid(0, 3).join(QStringLiteral(" | "))));
         return;
+    }
+    // To compare the text of two builds of the translator: the C++ of each size is written to
+    // the folder that ZQ_BENCH_USERCODE_OUT names.
+    const QString outFolder = qEnvironmentVariable("ZQ_BENCH_USERCODE_OUT");
+    if (!outFolder.isEmpty()) {
+        QFile out(outFolder + QStringLiteral("/usercode_%1.cpp").arg(lines));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(result.cpp.toUtf8());
     }
     const double compile = compileSeconds(runtimeText() + result.cpp);
     if (compile < 0) {
