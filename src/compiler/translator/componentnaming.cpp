@@ -21,15 +21,35 @@ const QStringList &controlKindWords()
     return words;
 }
 
+namespace {
+
+// The NFKC form of a word, those of the kind words formed once: every identifier the translator
+// writes is compared with each of them.
+QString wordForm(const QString &word)
+{
+    static const QHash<QString, QString> kindWordForms = [] {
+        QHash<QString, QString> forms;
+        for (const QString &kind : controlKindWords())
+            forms.insert(kind, nfkc(kind));
+        return forms;
+    }();
+    const auto it = kindWordForms.constFind(word);
+    return it != kindWordForms.constEnd() ? *it : nfkc(word);
+}
+
+} // namespace
+
 QString numberAfterKindWord(const QString &name, const QString &nameForm, const QString &word)
 {
     QString suffix;
-    if (name.startsWith(word))
+    if (name.startsWith(word)) {
         suffix = name.mid(word.size());
-    else if (nameForm.startsWith(nfkc(word)))
-        suffix = nameForm.mid(nfkc(word).size());
-    else
-        return QString();
+    } else {
+        const QString form = wordForm(word);
+        if (!nameForm.startsWith(form))
+            return QString();
+        suffix = nameForm.mid(form.size());
+    }
     for (const QChar c : qAsConst(suffix)) {
         if (!c.isDigit())
             return QString();

@@ -48,9 +48,42 @@ bool isCppKeyword(const QString &word)
     return keywords.contains(word);
 }
 
-QString hex4(ushort unit)
+// Appends "_u" and the four lower-case hex digits of the unit.
+void appendUnitEscape(QString &out, ushort unit)
 {
-    return QStringLiteral("%1").arg(unit, 4, 16, QLatin1Char('0'));
+    static const char digits[] = "0123456789abcdef";
+    const QChar escape[6] = {QLatin1Char('_'),
+                             QLatin1Char('u'),
+                             QLatin1Char(digits[(unit >> 12) & 0xF]),
+                             QLatin1Char(digits[(unit >> 8) & 0xF]),
+                             QLatin1Char(digits[(unit >> 4) & 0xF]),
+                             QLatin1Char(digits[unit & 0xF])};
+    out.append(escape, 6);
+}
+
+// Whether every unit is an ASCII letter, digit or "_": such a name is its own identifier.
+bool isAsciiIdentifierText(const QString &name)
+{
+    for (const QChar c : name) {
+        const ushort u = c.unicode();
+        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
+              || u == '_'))
+            return false;
+    }
+    return true;
+}
+
+// Whether NFC leaves the name as it is without asking the normaliser: every unit is ASCII or a
+// CJK unified ideograph (extension A included), which have no decomposition and never combine
+// with a neighbour. Nearly every name of a program passes.
+bool isComposedByItself(const QString &name)
+{
+    for (const QChar c : name) {
+        const ushort u = c.unicode();
+        if (u >= 0x80 && !(u >= 0x4E00 && u <= 0x9FFF) && !(u >= 0x3400 && u <= 0x4DBF))
+            return false;
+    }
+    return true;
 }
 
 // The text with one leading "_" removed, if it has one.
@@ -65,16 +98,23 @@ QString sanitizeIdentifier(const QString &name)
 {
     if (name.isEmpty())
         return QStringLiteral("unnamed");
-    const QString composed = name.normalized(QString::NormalizationForm_C);
+    if (isAsciiIdentifierText(name)) {
+        const ushort first = name.at(0).unicode();
+        if ((first >= '0' && first <= '9') || isCppKeyword(name))
+            return QLatin1Char('_') + name;
+        return name;
+    }
+    const QString composed
+        = isComposedByItself(name) ? name : name.normalized(QString::NormalizationForm_C);
     QString out;
-    out.reserve(composed.size() * 2);
+    out.reserve(composed.size() * 6);
     for (const QChar c : composed) {
         const ushort u = c.unicode();
         if (c.isLetterOrNumber() || c == QLatin1Char('_')) {
             if (u < 128)
                 out += c;
             else
-                out += QLatin1String("_u") + hex4(u);
+                appendUnitEscape(out, u);
         } else {
             out += QLatin1Char('_');
         }

@@ -8,6 +8,7 @@
 #include "sourcetext.h"
 
 #include <QRegularExpression>
+#include <QVector>
 
 namespace {
 
@@ -35,9 +36,9 @@ const QRegularExpression &memberPattern()
 }
 
 // A line directly inside a class body that may declare a data member.
-bool isMemberCandidate(const QString &line)
+bool isMemberCandidate(const QStringRef &line)
 {
-    const QString trimmed = line.trimmed();
+    const QStringRef trimmed = line.trimmed();
     if (trimmed.isEmpty() || trimmed.contains(QLatin1Char('(')))
         return false;
     for (const QString &start : {QStringLiteral("//"), QStringLiteral("方法"),
@@ -48,13 +49,47 @@ bool isMemberCandidate(const QString &line)
     return true;
 }
 
+int lineBraceDepthDelta(const QStringRef &line)
+{
+    const int comment = line.indexOf(QLatin1String("//"));
+    const QStringRef code = comment < 0 ? line : line.left(comment);
+    return code.count(QLatin1Char('{')) - code.count(QLatin1Char('}'));
+}
+
+// The lines of the text, split at "\r\n", "\n" and "\r", as views into it.
+QVector<QStringRef> sourceLines(const QString &source)
+{
+    QVector<QStringRef> lines;
+    const int size = source.size();
+    const QChar *text = source.constData();
+    int start = 0;
+    for (int i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        lines.append(source.midRef(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    lines.append(source.midRef(start));
+    return lines;
+}
+
+bool isBlank(const QString &text)
+{
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int braceDepthDelta(const QString &line)
 {
-    const int comment = line.indexOf(QLatin1String("//"));
-    const QStringRef code = comment < 0 ? QStringRef(&line) : line.leftRef(comment);
-    return code.count(QLatin1Char('{')) - code.count(QLatin1Char('}'));
+    return lineBraceDepthDelta(QStringRef(&line));
 }
 
 QString classMemberCppType(const QString &typeWord, const ClassRegistryMap &registry)
@@ -93,11 +128,14 @@ QString classMemberCppType(const QString &typeWord, const ClassRegistryMap &regi
 
 void scanUserClassDefinitions(const QString &source, ClassRegistryMap *registry)
 {
-    if (!registry || source.trimmed().isEmpty())
+    if (!registry || isBlank(source))
         return;
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    const QStringList lines = source.split(lineBreak);
+    const QVector<QStringRef> lines = sourceLines(source);
+    const QChar keyword = classKeyword().at(0);
     for (int i = 0; i < lines.size(); ++i) {
+        // Only a line that holds the keyword can be a header; the pattern runs on those alone.
+        if (!lines.at(i).contains(keyword))
+            continue;
         const QRegularExpressionMatch header = classHeaderPattern().match(lines.at(i));
         if (!header.hasMatch())
             continue;
@@ -110,10 +148,10 @@ void scanUserClassDefinitions(const QString &source, ClassRegistryMap *registry)
         if (info.cppName.isEmpty() || info.cppName.startsWith(QLatin1String("ZQ_User_")))
             info.cppName
                 = QStringLiteral("ZQ_User_") + sanitizeIdentifier(name) + QStringLiteral("_t");
-        int depth = braceDepthDelta(lines.at(i));
+        int depth = lineBraceDepthDelta(lines.at(i));
         int j = i + 1;
         for (; depth > 0 && j < lines.size(); ++j) {
-            const QString &line = lines.at(j);
+            const QStringRef &line = lines.at(j);
             if (depth == 1 && isMemberCandidate(line)) {
                 const QRegularExpressionMatch member = memberPattern().match(line);
                 if (member.hasMatch()) {
@@ -126,7 +164,7 @@ void scanUserClassDefinitions(const QString &source, ClassRegistryMap *registry)
                     }
                 }
             }
-            depth += braceDepthDelta(line);
+            depth += lineBraceDepthDelta(line);
         }
         registry->insert(name, info);
         // Go on after the line that closed the body (j is one past it); a header sharing that

@@ -120,6 +120,11 @@ void TestIdentifiers::sanitize_data()
     QTest::newRow("full-width digit") << u("１") << u("_uff11");
     QTest::newRow("outside the plane") << emoji << u("__");
     QTest::newRow("decomposed accent") << u("e\xCC\x81") << u("_u00e9");
+    // Names of ideographs alone need no composition; these are the neighbours that do change.
+    QTest::newRow("compatibility ideograph") << QString(QChar(0xF900)) << u("_u8c48");
+    QTest::newRow("hangul jamo") << QString(QChar(0x1100)) + QChar(0x1161) << u("_uac00");
+    QTest::newRow("ideograph and combining mark") << u("中") + QChar(0x0301) << u("_u4e2d_");
+    QTest::newRow("extension A ideograph") << QString(QChar(0x3400)) << u("_u3400");
     QTest::newRow("only punctuation") << u("@") << u("_");
     QTest::newRow("trailing digit after chinese") << u("按钮1") << u("_u6309_u94ae1");
 }
