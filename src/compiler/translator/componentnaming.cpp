@@ -23,38 +23,45 @@ const QStringList &controlKindWords()
 
 namespace {
 
-// The NFKC form of a word, those of the kind words formed once: every identifier the translator
-// writes is compared with each of them.
-QString wordForm(const QString &word)
+QString numberAfterWord(const QString &name, const QString &nameForm, const QString &word,
+                        const QString &wordForm)
 {
-    static const QHash<QString, QString> kindWordForms = [] {
-        QHash<QString, QString> forms;
-        for (const QString &kind : controlKindWords())
-            forms.insert(kind, nfkc(kind));
-        return forms;
-    }();
-    const auto it = kindWordForms.constFind(word);
-    return it != kindWordForms.constEnd() ? *it : nfkc(word);
+    QString suffix;
+    if (name.startsWith(word))
+        suffix = name.mid(word.size());
+    else if (nameForm.startsWith(wordForm))
+        suffix = nameForm.mid(wordForm.size());
+    else
+        return QString();
+    for (const QChar c : qAsConst(suffix)) {
+        if (!c.isDigit())
+            return QString();
+    }
+    return suffix;
 }
 
 } // namespace
 
 QString numberAfterKindWord(const QString &name, const QString &nameForm, const QString &word)
 {
-    QString suffix;
-    if (name.startsWith(word)) {
-        suffix = name.mid(word.size());
-    } else {
-        const QString form = wordForm(word);
-        if (!nameForm.startsWith(form))
-            return QString();
-        suffix = nameForm.mid(form.size());
+    return numberAfterWord(name, nameForm, word, nfkc(word));
+}
+
+bool isKindWordNumberName(const QString &name, const QString &nameForm)
+{
+    // Every identifier the translator writes is compared with each word: their forms are formed
+    // once.
+    static const QVector<QPair<QString, QString>> words = [] {
+        QVector<QPair<QString, QString>> forms;
+        for (const QString &word : controlKindWords())
+            forms.append({word, nfkc(word)});
+        return forms;
+    }();
+    for (const auto &word : words) {
+        if (!numberAfterWord(name, nameForm, word.first, word.second).isEmpty())
+            return true;
     }
-    for (const QChar c : qAsConst(suffix)) {
-        if (!c.isDigit())
-            return QString();
-    }
-    return suffix;
+    return false;
 }
 
 QString componentName(const ZQ::DesignComponent &component, int position)
@@ -89,7 +96,8 @@ QString IdentifierSequence::next(const ZQ::DesignComponent &component, const QSt
     if (designComponentOnTabPage(component)) {
         const QString tab = sanitizeIdentifier(
             component.properties.value(QStringLiteral("_parentTabWidget")).toString());
-        base = base.startsWith(QLatin1Char('_')) ? tab + base : tab + QLatin1Char('_') + base;
+        base = base.startsWith(QLatin1Char('_')) ? QString(tab + base)
+                                                 : QString(tab + QLatin1Char('_') + base);
     }
     QString chosen = base;
     for (int suffix = 1; handedOut.contains(chosen); ++suffix)

@@ -25,6 +25,8 @@ QString numberAfterKindWord(const QString &name, const QString &nameForm, const 
 // The control-kind words that designer default names begin with (按钮 in 按钮7), in the order
 // they are tried.
 const QStringList &controlKindWords();
+// Whether numberAfterKindWord finds a number after one of the control-kind words.
+bool isKindWordNumberName(const QString &name, const QString &nameForm);
 
 // A component's name: its id as it stands; when that is empty, its "name" property as text
 // (even an empty one); without that property "ctrl_" and its position in the window's list.

@@ -128,16 +128,19 @@ void CodeGenerator::addWindowSpec(const QString &windowName, const QString &wind
         const QString &handle = names.handles.at(i);
 
         const QString dot = QStringLiteral(".");
-        for (const QString &key : {windowName + dot + name, windowForm + dot + form,
-                                   windowName + dot + form, windowForm + dot + name}) {
+        const QStringList windowKeys {windowName + dot + name, windowForm + dot + form,
+                                      windowName + dot + form, windowForm + dot + name};
+        for (const QString &key : windowKeys) {
             if (isMainWindow || !controlHandleNames.contains(key))
                 controlHandleNames.insert(key, handle);
         }
         if (isMainWindow) {
             mapName(controlHandleNames, name, handle);
             mapKindAlias(controlHandleNames, kinds, component.type, taken, handle);
-            for (const QString &key : {mainWindowWord() + dot + name, mainWindowWord() + dot + form,
-                                       mainForm + dot + name, mainForm + dot + form})
+            const QStringList mainKeys {mainWindowWord() + dot + name,
+                                        mainWindowWord() + dot + form, mainForm + dot + name,
+                                        mainForm + dot + form};
+            for (const QString &key : mainKeys)
                 controlHandleNames.insert(key, handle);
         } else {
             mapName(controlHandleNames, name, handle, false);

@@ -224,12 +224,13 @@ QString CodeGenerator::translateUnary(const Parser::ASTNode *node)
         const bool compound = operand
             && (operand->type == Parser::NodeBinary || operand->type == Parser::NodeConditional
                 || operand->type == Parser::NodeAssignment);
-        return compound ? QStringLiteral("!(") + x + QLatin1Char(')') : QLatin1Char('!') + x;
+        return compound ? QString(QStringLiteral("!(") + x + QLatin1Char(')'))
+                        : QString(QLatin1Char('!') + x);
     }
     // "- -5" must not become the decrement operator "--5".
     const bool joins = !op.isEmpty() && !x.isEmpty() && x.at(0) == op.at(op.size() - 1)
         && (x.at(0) == QLatin1Char('-') || x.at(0) == QLatin1Char('+'));
-    return joins ? op + QLatin1Char(' ') + x : op + x;
+    return joins ? QString(op + QLatin1Char(' ') + x) : QString(op + x);
 }
 
 QString CodeGenerator::translateIndexAccess(const Parser::ASTNode *node)
@@ -267,16 +268,12 @@ QString CodeGenerator::translateIdentifier(const Parser::ASTNode *node)
         return sanitizeIdentifier(n);
 
     // 2. A name that looks like a designer's default name but matches no control.
-    if (!controlHandleNames.contains(n) && !controlHandleNames.contains(k)) {
-        for (const QString &word : ComponentNaming::controlKindWords()) {
-            if (!ComponentNaming::numberAfterKindWord(n, k, word).isEmpty()) {
-                qWarning().noquote()
-                    << QStringLiteral(
-                           "[组件 ID] "
-                           "疑似纯数字后缀的控件名「%1」，请确认设计器命名是否与脚本一致。")
-                           .arg(n);
-            }
-        }
+    if (!controlHandleNames.contains(n) && !controlHandleNames.contains(k)
+        && ComponentNaming::isKindWordNumberName(n, k)) {
+        qWarning().noquote()
+            << QStringLiteral("[组件 ID] "
+                              "疑似纯数字后缀的控件名「%1」，请确认设计器命名是否与脚本一致。")
+                   .arg(n);
     }
 
     // 3. Controls of the window whose handler is being written.
@@ -323,12 +320,10 @@ QString CodeGenerator::translateIdentifier(const Parser::ASTNode *node)
         return colour;
 
     // 10. A control-kind word and a number: the handle the designer would give it.
-    for (const QString &word : ComponentNaming::controlKindWords()) {
-        if (!ComponentNaming::numberAfterKindWord(n, k, word).isEmpty()) {
-            const QString handle = controlHandleName(sanitizeIdentifier(n));
-            usedHandleVariables.insert(handle);
-            return handle;
-        }
+    if (ComponentNaming::isKindWordNumberName(n, k)) {
+        const QString handle = controlHandleName(sanitizeIdentifier(n));
+        usedHandleVariables.insert(handle);
+        return handle;
     }
 
     // 11. Anything else is an identifier of its own.

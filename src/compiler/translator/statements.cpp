@@ -54,9 +54,10 @@ QString CodeGenerator::translateStatement(const Parser::ASTNode *node, int level
     case Parser::NodeForEach:
         return translateForEachLoop(node, level);
     case Parser::NodeReturn:
-        text = node->children.isEmpty() ? indent + QStringLiteral("return;\n")
-                                        : indent + QStringLiteral("return ")
-                + translateExpression(node->child(0)) + QStringLiteral(";\n");
+        text = node->children.isEmpty()
+            ? QString(indent + QStringLiteral("return;\n"))
+            : QString(indent + QStringLiteral("return ") + translateExpression(node->child(0))
+                      + QStringLiteral(";\n"));
         marked = true;
         break;
     case Parser::NodeBreak:

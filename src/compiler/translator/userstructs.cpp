@@ -71,7 +71,7 @@ QStringList fields(const QMap<QString, Parser::MemberInfo> &properties,
 QString nativeConversions(const QMap<QString, Parser::MemberInfo> &properties, bool oneLine)
 {
     QString text;
-    const auto body = [&](const QStringList &statements) {
+    const auto body = [&](const QStringList &statements) -> QString {
         if (oneLine)
             return QStringLiteral(" { ") + statements.join(QLatin1Char(' '))
                 + QStringLiteral(" }\n");
