@@ -820,5 +820,5 @@ void TestCompiler::rewriteLinePrefix()
     QCOMPARE(Compiler::rewriteLinePrefix(fileLine, message), rewritten);
 }
 
-ZQ_CONTROLLER_TEST_MAIN(TestCompiler)
+ZQ_HANDOVER_TEST_MAIN(TestCompiler)
 #include "tst_compiler.moc"

@@ -446,7 +446,7 @@ void TestMinGWDriver::stopArrivesWhileTheToolsRun()
             MinGWDriver(o).build(c, build, &c.m_errors);
             {
                 // The semaphore's hand-over is inside Qt, unseen by the thread sanitizer.
-                const std::lock_guard<std::mutex> guard(ControllerTest::handOverLock());
+                const std::lock_guard<std::mutex> guard(ZQTest::handOverLock());
                 errors = c.m_errors;
             }
             ended.release();
@@ -463,9 +463,9 @@ void TestMinGWDriver::stopArrivesWhileTheToolsRun()
     worker.call("stop", Qt::BlockingQueuedConnection);
     QVERIFY(timer.elapsed() < 10000);
     QVERIFY(ended.tryAcquire(1, 10000));
-    ControllerTest::handOver();
+    ZQTest::handOver();
     QCOMPARE(errors, QStringList {QStringLiteral("本机构建失败，退出代码: -1")});
 }
 
-ZQ_CONTROLLER_TEST_MAIN(TestMinGWDriver)
+ZQ_HANDOVER_TEST_MAIN(TestMinGWDriver)
 #include "tst_mingwdriver.moc"

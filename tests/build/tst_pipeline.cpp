@@ -495,5 +495,5 @@ void TestPipeline::debugTrace()
              QByteArray("=== Compiler compile() ===\nm_parseHelper: valid\nm_projectPath: \n"));
 }
 
-ZQ_CONTROLLER_TEST_MAIN(TestPipeline)
+ZQ_HANDOVER_TEST_MAIN(TestPipeline)
 #include "tst_pipeline.moc"

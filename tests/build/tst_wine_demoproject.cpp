@@ -372,5 +372,5 @@ void TestWineDemoProject::compileErrorOnItsLine()
     QVERIFY2(found, qPrintable(b.events.join(u("\n")).right(6000)));
 }
 
-ZQ_CONTROLLER_TEST_MAIN(TestWineDemoProject)
+ZQ_HANDOVER_TEST_MAIN(TestWineDemoProject)
 #include "tst_wine_demoproject.moc"

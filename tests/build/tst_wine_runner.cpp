@@ -289,5 +289,5 @@ void TestWineRunner::designlessProjectBuildsAndRuns()
     QCOMPARE(log.events.last(), QStringLiteral("finished -1 ") + folder);
 }
 
-ZQ_CONTROLLER_TEST_MAIN(TestWineRunner)
+ZQ_HANDOVER_TEST_MAIN(TestWineRunner)
 #include "tst_wine_runner.moc"

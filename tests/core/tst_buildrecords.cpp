@@ -1,4 +1,5 @@
 #include "buildrecords.h"
+#include "handover.h"
 
 #include <QThread>
 #include <QtTest>
@@ -91,12 +92,12 @@ void TestBuildRecords::addLineMapRange()
 {
     SourceLineMap map;
     ::addLineMapRange(map, 5, QStringLiteral("/p/a.zc"), 3);
-    QCOMPARE(map.keys(), (QList<int>{5, 6, 7}));
-    QCOMPARE(map.value(5), (SourceLineOrigin{QStringLiteral("/p/a.zc"), 1}));
-    QCOMPARE(map.value(7), (SourceLineOrigin{QStringLiteral("/p/a.zc"), 3}));
+    QCOMPARE(map.keys(), (QList<int> {5, 6, 7}));
+    QCOMPARE(map.value(5), (SourceLineOrigin {QStringLiteral("/p/a.zc"), 1}));
+    QCOMPARE(map.value(7), (SourceLineOrigin {QStringLiteral("/p/a.zc"), 3}));
 
     ::addLineMapRange(map, 6, QStringLiteral("/p/b.zc"), 1); // replaces an entry
-    QCOMPARE(map.value(6), (SourceLineOrigin{QStringLiteral("/p/b.zc"), 1}));
+    QCOMPARE(map.value(6), (SourceLineOrigin {QStringLiteral("/p/b.zc"), 1}));
 
     const SourceLineMap before = map;
     ::addLineMapRange(map, 20, QStringLiteral("/p/c.zc"), 0);
@@ -138,11 +139,9 @@ void TestBuildRecords::queuedCallCopiesRequest()
     request.windows = {spec};
     request.components = spec.components;
 
-    QThread worker;
-    worker.setStackSize(32 * 1024 * 1024);
+    ZQTest::WorkerThread worker(32 * 1024 * 1024);
     EchoWorker echo;
-    echo.moveToThread(&worker);
-    worker.start();
+    echo.moveToThread(&worker.thread);
 
     CompilerBuildRequest back;
     bool gotBack = false;
@@ -152,15 +151,14 @@ void TestBuildRecords::queuedCallCopiesRequest()
     });
     {
         CompilerBuildRequest sent = request;
-        QVERIFY(QMetaObject::invokeMethod(&echo, "applyBuildAndCompile", Qt::QueuedConnection,
-                                          Q_ARG(CompilerBuildRequest, sent)));
+        QVERIFY(ZQTest::handOverCall(&echo, "applyBuildAndCompile", Qt::QueuedConnection,
+                                     Q_ARG(CompilerBuildRequest, sent)));
         sent.sourceText.clear(); // the queued call holds its own copy
     }
     QTRY_VERIFY(gotBack);
-    worker.quit();
-    QVERIFY(worker.wait(5000));
+    worker.stop();
 
-    QCOMPARE(echo.receivedOn, &worker);
+    QCOMPARE(echo.receivedOn, &worker.thread);
     QVERIFY(back == request);
     QCOMPARE(back.windows.first().components.at(1).properties.value(QStringLiteral("text")),
              QVariant(QStringLiteral("确定")));
@@ -168,5 +166,5 @@ void TestBuildRecords::queuedCallCopiesRequest()
     QCOMPARE(request.windows.first().components.at(1).x, 10); // copies own their data
 }
 
-QTEST_GUILESS_MAIN(TestBuildRecords)
+ZQ_HANDOVER_TEST_MAIN(TestBuildRecords)
 #include "tst_buildrecords.moc"

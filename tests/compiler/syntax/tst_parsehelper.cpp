@@ -1,3 +1,4 @@
+#include "handover.h"
 #include "hostilefiles.h"
 #include "parsehelper.h"
 #include "parsertestutil.h"
@@ -402,33 +403,30 @@ void TestParseHelper::slotsByNameOnWorkerThread()
     QTemporaryDir project;
     writeFile(project.filePath(QStringLiteral("source/a.zd")), "类型 点 {\n整数 x\n整数 y\n}\n");
 
-    QThread worker;
-    worker.setStackSize(33554432);
+    // The service is reached as the build controller reaches it, handed over where the thread
+    // sanitizer sees it.
+    ZQTest::WorkerThread worker(32 * 1024 * 1024);
     ParseHelper *service = newService();
-    service->moveToThread(&worker);
-    worker.start();
-    // Deletes the service on its own thread, as the build controller's shutdown does, and stops
-    // the thread, also when a check below fails.
+    service->moveToThread(&worker.thread);
+    // Deletes the service on its own thread, as the build controller's shutdown does, also when
+    // a check below fails; the worker stops after it.
     struct Shutdown
     {
-        QThread &thread;
+        ZQTest::WorkerThread &worker;
         ParseHelper *service;
         ~Shutdown()
         {
-            QMetaObject::invokeMethod(
-                service, [s = service] { delete s; }, Qt::BlockingQueuedConnection);
-            thread.quit();
-            thread.wait(8000);
+            worker.onWorker([s = service] { delete s; });
         }
     } shutdown {worker, service};
 
     const auto call = [service](const char *slot, QGenericReturnArgument ret,
                                 QGenericArgument arg = QGenericArgument()) {
-        return QMetaObject::invokeMethod(service, slot, Qt::BlockingQueuedConnection, ret, arg);
+        return ZQTest::handOverCall(service, slot, Qt::BlockingQueuedConnection, ret, arg);
     };
 
-    QVERIFY(QMetaObject::invokeMethod(service, "preScanZppDir", Qt::BlockingQueuedConnection,
-                                      Q_ARG(QString, project.path())));
+    QVERIFY(ZQTest::handOverCall(service, "preScanZppDir", Qt::BlockingQueuedConnection,
+                                 Q_ARG(QString, project.path())));
     ClassRegistryMap registry;
     QVERIFY(call("getClassRegistry", Q_RETURN_ARG(ClassRegistryMap, registry)));
     QCOMPARE(membersOf(registry, QStringLiteral("点")),
@@ -466,5 +464,5 @@ void TestParseHelper::slotsByNameOnWorkerThread()
     QCOMPARE(errors, QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestParseHelper)
+ZQ_HANDOVER_TEST_MAIN(TestParseHelper)
 #include "tst_parsehelper.moc"

@@ -1,7 +1,8 @@
 #pragma once
 
 // The build controller as the main window runs it: on a worker thread of its own (32 MiB
-// stack) with a parse service, reached only through queued and blocking-queued calls by name.
+// stack) with a parse service, reached only through queued and blocking-queued calls by name,
+// handed over as handover.h says (the tests' main is ZQ_HANDOVER_TEST_MAIN).
 //
 // StageCompiler lets a test put its own stage where the pipeline would run, and makes the
 // controller's state readable; read it only inside onWorker, which runs a function on the
@@ -9,6 +10,7 @@
 // the controller's signals queued, as the GUI does.
 
 #include "compiler.h"
+#include "handover.h"
 #include "lexer.h"
 #include "parsehelper.h"
 #include "parser.h"
@@ -16,71 +18,16 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QSemaphore>
 #include <QStringList>
-#include <QThread>
 #include <QtTest>
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 
 namespace ControllerTest {
 
-// The system Qt is not built for the thread sanitizer, which therefore cannot see the locks of
-// Qt's event queues: a queued call or signal looks like an unsynchronised hand-over. Every
-// delivery of an event, on every thread, and every call the test thread sends, passes through
-// one standard mutex, which the sanitizer does see, so that it checks the hand-overs as the
-// ordering they are.
-inline std::mutex &handOverLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-inline void handOver()
-{
-    const std::lock_guard<std::mutex> guard(handOverLock());
-}
-
-class HandOverApplication : public QCoreApplication
-{
-public:
-    using QCoreApplication::QCoreApplication;
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        handOver();
-        const bool result = QCoreApplication::notify(receiver, event);
-        handOver();
-        return result;
-    }
-};
-
-// Under the thread sanitizer the threads' event loops are Qt's own rather than GLib's: GLib
-// wakes a thread through an eventfd written outside Qt, which the sanitizer cannot pair with
-// the event it announces; Qt's own loop does the same inside Qt Core.
-inline void useQtEventLoopUnderThreadSanitizer()
-{
-#if defined(__SANITIZE_THREAD__)
-    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
-        qputenv("QT_NO_GLIB", "1");
-#endif
-}
-
-// QTEST_GUILESS_MAIN with HandOverApplication.
-#define ZQ_CONTROLLER_TEST_MAIN(TestObject)                                                        \
-    int main(int argc, char *argv[])                                                               \
-    {                                                                                              \
-        ControllerTest::useQtEventLoopUnderThreadSanitizer();                                      \
-        ControllerTest::HandOverApplication app(argc, argv);                                       \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
-        TestObject tc;                                                                             \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&tc, argc, argv);                                                      \
-    }
+using ZQTest::handOver;
 
 class StageCompiler : public Compiler
 {
@@ -179,77 +126,26 @@ public:
     QStringList events;
 };
 
-// Runs functions posted to it as events, on its thread; the test thread waits for each.
-class WorkerContext : public QObject
-{
-public:
-    struct RunEvent : QEvent
-    {
-        explicit RunEvent(const std::function<void()> &f)
-            : QEvent(QEvent::User)
-            , function(f)
-        {
-        }
-        std::function<void()> function;
-    };
-
-    // Runs f on this object's thread and returns when it has run.
-    void run(const std::function<void()> &f)
-    {
-        // Made before the hand-over, so the sanitizer sees it complete on the other side.
-        auto *event = new RunEvent(f);
-        handOver();
-        std::unique_lock<std::mutex> lock(m_lock);
-        m_done = false;
-        QCoreApplication::postEvent(this, event);
-        m_ran.wait(lock, [this] { return m_done; });
-    }
-
-protected:
-    bool event(QEvent *e) override
-    {
-        if (e->type() != QEvent::User)
-            return QObject::event(e);
-        static_cast<RunEvent *>(e)->function();
-        const std::lock_guard<std::mutex> lock(m_lock);
-        m_done = true;
-        m_ran.notify_all();
-        return true;
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_ran;
-    bool m_done = false;
-};
-
 class ControllerThread
 {
 public:
     ControllerThread()
     {
-        thread.setStackSize(32 * 1024 * 1024);
         compiler = new StageCompiler;
         helper = new ParseHelper(new Lexer, new Parser);
         compiler->setParseHelper(helper);
-        compiler->moveToThread(&thread);
-        helper->moveToThread(&thread);
-        context.moveToThread(&thread);
+        compiler->moveToThread(&worker.thread);
+        helper->moveToThread(&worker.thread);
         QObject::connect(compiler, &QObject::destroyed, [this] { compilerGone = true; });
         QObject::connect(helper, &QObject::destroyed, [this] { helperGone = true; });
         recorder = new SignalRecorder(compiler);
-        thread.start();
     }
 
     ~ControllerThread()
     {
         if (!compilerGone)
             shutdown();
-        QThread *const testThread = QThread::currentThread();
-        onWorker([this, testThread] { context.moveToThread(testThread); });
-        thread.quit();
-        thread.wait();
-        handOver();
+        worker.stop();
         delete recorder;
     }
 
@@ -257,22 +153,12 @@ public:
     ControllerThread &operator=(const ControllerThread &) = delete;
 
     // Runs f on the worker thread and waits for it.
-    void onWorker(const std::function<void()> &f) { context.run(f); }
+    void onWorker(const std::function<void()> &f) { worker.onWorker(f); }
 
     // A slot of the controller by name, as the GUI calls it.
     template<typename... Args> void call(const char *slot, Qt::ConnectionType type, Args... args)
     {
-        if (type == Qt::BlockingQueuedConnection) {
-            // The arguments stay here and the answer is written before the wait ends.
-            handOver();
-            QVERIFY(QMetaObject::invokeMethod(compiler, slot, type, args...));
-            handOver();
-            return;
-        }
-        // A queued call copies its arguments into the event it posts, and the worker may deliver
-        // it before this call returns: the copy is made under the lock that the delivery takes.
-        const std::lock_guard<std::mutex> guard(handOverLock());
-        QVERIFY(QMetaObject::invokeMethod(compiler, slot, type, args...));
+        QVERIFY(ZQTest::handOverCall(compiler, slot, type, args...));
     }
 
     // Delivers the signals emitted so far to the recorder.
@@ -310,8 +196,7 @@ public:
         return result;
     }
 
-    QThread thread;
-    WorkerContext context; // runs onWorker's functions on the worker thread
+    ZQTest::WorkerThread worker {32 * 1024 * 1024};
     StageCompiler *compiler = nullptr;
     ParseHelper *helper = nullptr;
     SignalRecorder *recorder = nullptr;
