@@ -455,12 +455,12 @@ QString SemanticRun::argumentCategory(const Node *argument) const
             category = textCategory();
         QString type = argument->attribute(QStringLiteral("varType"));
         if (type.isEmpty())
-            type = varTypes.value(argument->text.trimmed());
+            type = variableType(argument->text.trimmed());
         const QString fromType = varTypeCategory(type);
         if (!fromType.isEmpty())
             category = fromType;
         if (category.isEmpty())
-            category = canonicalTypeWord(lookupCommandInfo(argument->text.trimmed()).returnType);
+            category = canonicalTypeWord(lookupNodeCommandInfo(argument->text).returnType);
         break;
     }
     case Parser::NodeCall: {

@@ -83,6 +83,12 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
         return QStringList();
 
     varTypes = services.variableTypes();
+    // Every name is numbered once; the parser's typed variables first, as several checks read
+    // their types.
+    names.reserve(2 * (root->children.size() + varTypes.size()));
+    facts.reserve(size_t(2 * (root->children.size() + varTypes.size())));
+    for (auto it = varTypes.cbegin(); it != varTypes.cend(); ++it)
+        facts[size_t(nameId(it.key()))].varType = &it.value();
     const ClassRegistryMap serviceRegistry = services.parseServiceClassRegistry();
     const ClassRegistryMap ownRegistry = services.ownParserClassRegistry();
     for (auto it = serviceRegistry.cbegin(); it != serviceRegistry.cend(); ++it)
@@ -122,9 +128,10 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
     // in name order, each with all its lines in declaration order.
     if (!duplicatedGlobals.isEmpty()) {
         QHash<QString, QList<int>> lines;
-        for (const auto &declaration : qAsConst(globalDeclarations)) {
-            if (duplicatedGlobals.contains(declaration.first))
-                lines[declaration.first].append(declaration.second);
+        for (const auto &declaration : globalDeclarations) {
+            const QString &name = names.text(declaration.first);
+            if (duplicatedGlobals.contains(name))
+                lines[name].append(declaration.second);
         }
         QStringList names = duplicatedGlobals.values();
         std::sort(names.begin(), names.end());
@@ -140,9 +147,11 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
     errors.append(nameErrors);
 
     if (warnings) {
-        for (const auto &declaration : qAsConst(globalDeclarations)) {
-            if (!usedIdentifiers.contains(declaration.first))
-                warnings->append(Message::unusedGlobal(declaration.second, declaration.first));
+        for (const auto &declaration : globalDeclarations) {
+            if (!(facts[size_t(declaration.first)].flags & UsedGlobal)) {
+                warnings->append(
+                    Message::unusedGlobal(declaration.second, names.text(declaration.first)));
+            }
         }
     }
     checkFunctionsBelow(root, warnings);
@@ -154,23 +163,29 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
 
 void SemanticRun::collectKnownNames(const ClassRegistryMap &ownRegistry)
 {
-    knownNames = globalNames;
+    // Globals and typed variables are known by their own flags.
+    const auto know
+        = [this](const QString &name) { facts[size_t(nameId(name))].flags |= KnownName; };
     // Every name a control of a window answers to.
-    const QMap<QString, QSet<QString>> windows = services.windowControlNames();
-    for (const QSet<QString> &names : windows)
-        knownNames.unite(names);
+    windowControls = services.windowControlNames();
+    for (const QSet<QString> &controls : qAsConst(windowControls)) {
+        for (const QString &name : controls)
+            know(name);
+    }
     // Class properties come from the build's own parser; without it, from the class bodies.
-    QSet<QString> classPropertyNames;
     for (const Parser::ClassInfo &info : ownRegistry) {
         for (auto it = info.properties.cbegin(); it != info.properties.cend(); ++it)
-            classPropertyNames.insert(it.key());
+            registryPropertyNames.insert(it.key());
     }
-    knownNames.unite(classPropertyNames.isEmpty() ? treePropertyNames : classPropertyNames);
-    knownNames.unite(catalogue.constants);
+    for (const QString &name :
+         qAsConst(registryPropertyNames.isEmpty() ? treePropertyNames : registryPropertyNames))
+        know(name);
+    for (const QString &name : catalogue.constants)
+        know(name);
     for (const QString &name : qAsConst(userFunctionKeys))
-        knownNames.insert(name);
+        know(name);
     for (auto it = varTypes.cbegin(); it != varTypes.cend(); ++it)
-        knownNames.insert(it.key());
+        know(it.key());
 }
 
 void SemanticRun::collectDeclarations(const Node *root, bool collectUses)
@@ -202,21 +217,17 @@ void SemanticRun::collectDeclarations(const Node *root, bool collectUses)
             // Only uses of globals are wanted (for the unused-global warning); a constant of the
             // constants file is used under its "#" name.
             if (collectUses && !node->text.isEmpty() && !isCallee(node, parent)) {
-                if (globalNames.contains(node->text))
-                    usedIdentifiers.insert(node->text);
-                else if (node->text.size() > 1 && node->text.startsWith(QLatin1Char('#'))
-                         && globalNames.contains(node->text.mid(1)))
-                    usedIdentifiers.insert(node->text.mid(1));
+                if (!markGlobalUsed(node->text) && node->text.size() > 1
+                    && node->text.startsWith(QLatin1Char('#')))
+                    markGlobalUsed(QStringView(node->text).mid(1));
             }
             break;
         default:
             if (collectUses) {
                 QSet<QString> header;
                 addHeaderVariables(node, &header);
-                for (const QString &name : qAsConst(header)) {
-                    if (globalNames.contains(name))
-                        usedIdentifiers.insert(name);
-                }
+                for (const QString &name : qAsConst(header))
+                    markGlobalUsed(name);
             }
             break;
         }
@@ -300,25 +311,30 @@ bool SemanticRun::isProjectConstantLine(int line) const
 
 void SemanticRun::collectGlobals(const Node *root)
 {
-    // Sized once: a project of many globals would otherwise rehash these tables again and again.
-    const int count = root->children.size();
-    globalNames.reserve(count);
-    globalsByFoldedName.reserve(count);
-    globalDeclarations.reserve(count);
+    globalDeclarations.reserve(size_t(root->children.size()));
     for (const Node *child : root->children) {
         if (child->type != Parser::NodeDeclaration || child->text.isEmpty())
             continue;
-        if (globalNames.contains(child->text))
+        const int id = nameId(child->text);
+        if (facts[size_t(id)].flags & GlobalName)
             duplicatedGlobals.insert(child->text);
-        else
-            globalNames.insert(child->text);
-        globalDeclarations.append(qMakePair(child->text, child->line));
-        const QString folded = caseFoldedName(child->text);
-        if (!globalsByFoldedName.contains(folded))
-            globalsByFoldedName.insert(folded, child->text);
+        facts[size_t(id)].flags |= GlobalName;
+        globalDeclarations.emplace_back(id, child->line);
+        const int form = foldedFormId(id, child->text);
+        if (facts[size_t(form)].firstGlobalOfForm < 0)
+            facts[size_t(form)].firstGlobalOfForm = id;
         if (isProjectConstantLine(child->line))
-            projectConstants.insert(child->text);
+            facts[size_t(id)].flags |= ProjectConstant;
     }
+}
+
+bool SemanticRun::markGlobalUsed(QStringView name)
+{
+    const int id = names.find(name);
+    if (id < 0 || !(facts[size_t(id)].flags & GlobalName))
+        return false;
+    facts[size_t(id)].flags |= UsedGlobal;
+    return true;
 }
 
 // ---- Expression categories ----------------------------------------------------------------
@@ -455,11 +471,11 @@ QString SemanticRun::operandCategory(const Node *node) const
         if (t.isEmpty())
             t = node->attribute(QStringLiteral("paramType")).trimmed();
         if (t.isEmpty())
-            t = varTypes.value(name).trimmed();
+            t = variableType(name).trimmed();
         const QString r = canonicalTypeWord(t);
         if (!r.isEmpty())
             return r;
-        return canonicalTypeWord(lookupCommandInfo(name).returnType);
+        return canonicalTypeWord(lookupNodeCommandInfo(node->text).returnType);
     }
     case Parser::NodeLiteral:
         return literalCategory(node);
@@ -470,22 +486,41 @@ QString SemanticRun::operandCategory(const Node *node) const
     }
 }
 
+const StdlibCommandInfo &SemanticRun::lookupNodeCommandInfo(const QString &text) const
+{
+    const QString t = text.trimmed();
+    if (!t.isSharedWith(text))
+        return lookupCommandInfo(t);
+    // A program may use hundreds of thousands of names: cached by their numbers, not in a
+    // node table per name.
+    const int id = nameId(text);
+    if (!facts[size_t(id)].command) {
+        const StdlibCommandInfo *record = &keepCommandInfo(t);
+        facts[size_t(id)].command = record;
+    }
+    return *facts[size_t(id)].command;
+}
+
 const StdlibCommandInfo &SemanticRun::lookupCommandInfo(const QString &name) const
 {
     const QString t = name.trimmed();
     auto cached = commandCache.constFind(t);
     if (cached != commandCache.cend())
         return *cached.value();
+    const StdlibCommandInfo &record = keepCommandInfo(t);
+    commandCache.insert(t, &record);
+    return record;
+}
+
+const StdlibCommandInfo &SemanticRun::keepCommandInfo(const QString &t) const
+{
     StdlibCommandInfo found = findCommandInfo(t);
     // Every name that is no command shares one empty record: a program may use hundreds of
     // thousands of names, and a record is large.
     static const StdlibCommandInfo none;
-    if (found.name.isEmpty()) {
-        commandCache.insert(t, &none);
+    if (found.name.isEmpty())
         return none;
-    }
     commandRecords.push_back(std::move(found));
-    commandCache.insert(t, &commandRecords.back());
     return commandRecords.back();
 }
 

@@ -6,6 +6,7 @@
 #include "checkservices.h"
 #include "parser.h"
 #include "semanticcheck.h"
+#include "semanticnames.h"
 #include "semanticsyntax.h"
 #include "sourcetext.h"
 #include "stdlibrecords.h"
@@ -76,6 +77,9 @@ private:
 
     // The uncached look-up behind lookupCommandInfo.
     StdlibCommandInfo findCommandInfo(const QString &trimmedName) const;
+    // findCommandInfo's answer kept for the run (one shared record for every name that is no
+    // command).
+    const StdlibCommandInfo &keepCommandInfo(const QString &trimmedName) const;
 
     // Visits `root` and the nodes below it in pre-order (a node before its children, the
     // children in order) on an explicit stack: a deep tree costs heap, never the thread's stack,
@@ -133,12 +137,38 @@ private:
     // user functions, typed variables), for the undeclared-name check.
     void collectKnownNames(const ClassRegistryMap &ownRegistry);
     void collectGlobals(const Node *root);
+    // Marks a global as used; false when `name` is no global.
+    bool markGlobalUsed(QStringView name);
     bool isProjectConstantLine(int line) const;
 
     // Scopes and names.
     void checkNames(const Node *root, QStringList *undeclared);
     void checkScopeDeclaration(const Node *node, int context);
     void checkIdentifier(const Node *node, QStringList *undeclared, int context);
+    // Opens a scope of the name check; closeNameScope forgets what it declared.
+    void openNameScope();
+    void closeNameScope();
+    // Declares `text` in the innermost scope; returns its entry there.
+    int declareInScope(const QString &text);
+
+    // The number of a name of the run, added when new (the text must outlive the run).
+    int nameId(const QString &text) const;
+    // The number of the case-folded form of name `id`, whose text is `text`.
+    int foldedFormId(int id, const QString &text);
+    bool hasNameFlag(QStringView name, quint8 flag) const
+    {
+        const int id = names.find(name);
+        return id >= 0 && (facts[size_t(id)].flags & flag);
+    }
+    // The parser's type of a variable name, empty when it has none.
+    QString variableType(QStringView name) const
+    {
+        const int id = names.find(name);
+        const QString *type = id < 0 ? nullptr : facts[size_t(id)].varType;
+        return type ? *type : QString();
+    }
+    // lookupCommandInfo for the text of a node, which outlives the run: cached by its number.
+    const StdlibCommandInfo &lookupNodeCommandInfo(const QString &text) const;
 
     // Return values and unused names, one scan of each function.
     struct FunctionScan
@@ -189,7 +219,6 @@ private:
     mutable QHash<QString, const StdlibCommandInfo *> commandCache;
     mutable std::deque<StdlibCommandInfo> commandRecords; // stable addresses for the cache
     QHash<QString, SyntaxInfo> syntaxCache;
-    QSet<QString> knownNames; // see collectKnownNames
     QStringList errors;
 
     // Tables of the run.
@@ -204,31 +233,62 @@ private:
     // NFKC form of each trimmed key of userFunctions to their nodes, keys in ascending order.
     QHash<QString, QList<const Node *>> userFunctionsByForm;
     QMap<QString, QString> controlKinds;
-    QSet<QString> globalNames;
-    NameLines globalDeclarations;
+    // Globals in declaration order: name number and line.
+    std::vector<std::pair<int, int>> globalDeclarations;
     QSet<QString> duplicatedGlobals; // globals declared more than once
-    // Names declared at file scope of the project's constants file, written "#name" elsewhere.
-    QSet<QString> projectConstants;
     QSet<QString> treePropertyNames; // properties written in class bodies
-    QSet<QString> usedIdentifiers;
+    // Where the names of the known-name tables live while the run refers to them.
+    QMap<QString, QSet<QString>> windowControls;
+    QSet<QString> registryPropertyNames;
+    std::deque<QString> ownedNames; // case-folded forms that differ from the name
     SourceLineMap lineMap;
     QString constantsFile; // cleaned, with "/" separators; empty when the project has none
 
     // Class of the method the call walk is in (empty outside methods).
     QString enclosingClass;
 
-    QList<QMap<QString, QList<int>>> declarationScopes;
-    // One scope of the undeclared-name check: its names, and the same by their case-folded form
-    // for the suggestion.
-    struct NameScope
-    {
-        QSet<QString> names;
-        QHash<QString, QString> byFoldedName;
-        void insert(const QString &name);
+    // What the run knows of each name, by its number in `names`: every global, every name of a
+    // known-name table and every name a check looked up or declared.
+    enum NameFlag : quint8 {
+        GlobalName = 1,
+        KnownName = 2, // in a table of the undeclared-name check (globals count as known too)
+        ProjectConstant = 4, // declared at file scope of the constants file, written "#name"
+        UsedGlobal = 8,
     };
-    QList<NameScope> nameScopes;
-    // Case-folded form of each global name to the first global declared in that form.
-    QHash<QString, QString> globalsByFoldedName;
+    struct NameFacts
+    {
+        const StdlibCommandInfo *command = nullptr; // the cached look-up; null before it
+        const QString *varType = nullptr; // the parser's type of the variable, if any
+        int form = -1; // number of the case-folded form; -1 until needed
+        int firstGlobalOfForm = -1; // for a folded form: the first global declared in it
+        int scopeEntry = -1; // innermost scope entry declaring the name
+        int formEntry = -1; // for a folded form: innermost scope entry of a name in it
+        quint8 flags = 0;
+    };
+    // Mutable: the command cache of the const category checks numbers the names it meets.
+    mutable NameIndex names;
+    mutable std::vector<NameFacts> facts; // by name number
+
+    // The scopes of the name walk, as entries on one stack: each scope's names, with the lines
+    // of their declarations, and (for the suggestion) the first name of each folded form.
+    struct ScopeEntry
+    {
+        int name;
+        int previous; // the entry of the same name in an enclosing scope, or -1
+        int firstLine; // of its first declaration in this scope
+        int declarations; // 0 for a parameter
+    };
+    struct FormEntry
+    {
+        int form;
+        int name; // the first name of this form declared in the scope
+        int depth; // the scope's nesting depth
+        int previous; // the entry of the same form in an enclosing scope, or -1
+        int outermost; // the entry of the same form in the outermost scope
+    };
+    std::vector<ScopeEntry> scopeEntries;
+    std::vector<FormEntry> formEntries;
+    std::vector<std::pair<int, int>> scopeStarts; // per open scope: its first entries
 };
 
 template<typename Enter, typename Leave>

@@ -51,12 +51,75 @@ QString caseFoldedName(const QString &name)
     return changed ? out : name;
 }
 
-void SemanticRun::NameScope::insert(const QString &name)
+int SemanticRun::nameId(const QString &text) const
 {
-    names.insert(name);
-    const QString folded = caseFoldedName(name);
-    if (!byFoldedName.contains(folded))
-        byFoldedName.insert(folded, name);
+    const int id = names.add(text);
+    if (size_t(id) == facts.size())
+        facts.emplace_back();
+    return id;
+}
+
+int SemanticRun::foldedFormId(int id, const QString &text)
+{
+    int form = facts[size_t(id)].form;
+    if (form >= 0)
+        return form;
+    const QString folded = caseFoldedName(text);
+    if (folded.isSharedWith(text)) {
+        form = id;
+    } else {
+        const int known = names.find(folded);
+        if (known >= 0) {
+            form = known;
+        } else {
+            ownedNames.push_back(folded);
+            form = nameId(ownedNames.back());
+        }
+    }
+    facts[size_t(id)].form = form;
+    return form;
+}
+
+void SemanticRun::openNameScope()
+{
+    scopeStarts.emplace_back(int(scopeEntries.size()), int(formEntries.size()));
+}
+
+void SemanticRun::closeNameScope()
+{
+    const auto starts = scopeStarts.back();
+    scopeStarts.pop_back();
+    while (int(scopeEntries.size()) > starts.first) {
+        facts[size_t(scopeEntries.back().name)].scopeEntry = scopeEntries.back().previous;
+        scopeEntries.pop_back();
+    }
+    while (int(formEntries.size()) > starts.second) {
+        facts[size_t(formEntries.back().form)].formEntry = formEntries.back().previous;
+        formEntries.pop_back();
+    }
+}
+
+int SemanticRun::declareInScope(const QString &text)
+{
+    const int id = nameId(text);
+    const int innermost = scopeStarts.back().first;
+    int entry = facts[size_t(id)].scopeEntry;
+    if (entry < innermost) {
+        scopeEntries.push_back({id, entry, 0, 0});
+        entry = int(scopeEntries.size()) - 1;
+        facts[size_t(id)].scopeEntry = entry;
+    }
+    // The suggestion takes the first name of a folded form that a scope declares.
+    const int form = foldedFormId(id, text);
+    const int depth = int(scopeStarts.size());
+    const int head = facts[size_t(form)].formEntry;
+    if (head < 0 || formEntries[size_t(head)].depth != depth) {
+        const int added = int(formEntries.size());
+        formEntries.push_back(
+            {form, id, depth, head, head < 0 ? added : formEntries[size_t(head)].outermost});
+        facts[size_t(form)].formEntry = added;
+    }
+    return entry;
 }
 
 // One walk for both name checks: declarations twice in one scope or named like a global go to
@@ -64,21 +127,18 @@ void SemanticRun::NameScope::insert(const QString &name)
 void SemanticRun::checkNames(const Node *root, QStringList *undeclared)
 {
     const auto enter = [&](const Node *node, const Node *parent, int context) {
-        const bool scoped = opensScope(node);
-        if (scoped) {
-            declarationScopes.append(QMap<QString, QList<int>>());
-            nameScopes.append(NameScope());
+        if (opensScope(node)) {
+            openNameScope();
             if (node->type == Parser::NodeFunction) {
                 for (const Node *child : node->children) {
                     if (child->type == Parser::NodeIdentifier)
-                        nameScopes.last().insert(child->text);
+                        declareInScope(child->text);
                 }
             }
         }
         if (node->type == Parser::NodeDeclaration && !node->text.isEmpty()
-            && !declarationScopes.isEmpty()) {
+            && !scopeStarts.empty()) {
             checkScopeDeclaration(node, context);
-            nameScopes.last().insert(node->text);
         } else if (node->type == Parser::NodeIdentifier && !node->text.isEmpty()
                    && !isCallee(node, parent)) {
             checkIdentifier(node, undeclared, context);
@@ -86,10 +146,8 @@ void SemanticRun::checkNames(const Node *root, QStringList *undeclared)
         return true;
     };
     const auto leave = [&](const Node *node) {
-        if (opensScope(node)) {
-            declarationScopes.removeLast();
-            nameScopes.removeLast();
-        }
+        if (opensScope(node))
+            closeNameScope();
     };
     walk(root, nullptr, 0, enter, leave);
 }
@@ -97,18 +155,15 @@ void SemanticRun::checkNames(const Node *root, QStringList *undeclared)
 void SemanticRun::checkScopeDeclaration(const Node *node, int context)
 {
     const int line = lineFor(node, context);
-    if (globalNames.contains(node->text))
+    if (hasNameFlag(node->text, GlobalName))
         errors.append(Message::localShadowsGlobal(line, node->text));
-    QMap<QString, QList<int>> &scope = declarationScopes.last();
-    auto found = scope.find(node->text);
-    if (found == scope.end()) {
-        scope.insert(node->text, QList<int> {line});
-        return;
-    }
-    found->append(line);
-    if (found->size() == 2) {
-        for (int each : qAsConst(*found))
-            errors.append(Message::duplicateInScope(each, node->text));
+    ScopeEntry &entry = scopeEntries[size_t(declareInScope(node->text))];
+    // A parameter of the same name is no earlier declaration in this scope.
+    if (++entry.declarations == 1) {
+        entry.firstLine = line;
+    } else if (entry.declarations == 2) {
+        errors.append(Message::duplicateInScope(entry.firstLine, node->text));
+        errors.append(Message::duplicateInScope(line, node->text));
     } else {
         errors.append(Message::duplicateInScope(line, node->text));
     }
@@ -118,25 +173,45 @@ void SemanticRun::checkIdentifier(const Node *node, QStringList *undeclared, int
 {
     const QString &name = node->text;
     const bool hashed = name.size() > 1 && name.startsWith(QLatin1Char('#'));
-    if (hashed && globalNames.contains(name.mid(1))) {
-        // "#name" is right for a constant of the constants file, wrong for a global.
-        if (!projectConstants.contains(name.mid(1)))
-            undeclared->append(Message::hashPrefixedGlobal(lineFor(node, context), name.mid(1)));
-        return;
-    }
-    // Known to a table, or a "#" constant reference, which is not verified here.
-    if (knownNames.contains(name) || name.startsWith(QLatin1Char('#')))
-        return;
-    for (int i = nameScopes.size() - 1; i >= 0; --i) {
-        if (nameScopes.at(i).names.contains(name))
+    if (hashed) {
+        const int bare = names.find(QStringView(name).mid(1));
+        const quint8 flags = bare < 0 ? 0 : facts[size_t(bare)].flags;
+        if (flags & GlobalName) {
+            // "#name" is right for a constant of the constants file, wrong for a global.
+            if (!(flags & ProjectConstant))
+                undeclared->append(
+                    Message::hashPrefixedGlobal(lineFor(node, context), name.mid(1)));
             return;
+        }
     }
+    // A "#" constant reference is not verified here.
+    if (name.startsWith(QLatin1Char('#')))
+        return;
+    int id = names.find(name);
+    // Known to a table, or declared in an enclosing scope.
+    if (id >= 0
+        && ((facts[size_t(id)].flags & (GlobalName | KnownName))
+            || facts[size_t(id)].scopeEntry >= 0))
+        return;
     // Looked up by the case-folded name: scanning every global for every undeclared name was
     // quadratic (20k globals and 40k undeclared names: 23 s).
-    const QString folded = caseFoldedName(name);
-    QString similar = globalsByFoldedName.value(folded);
-    for (int i = 0; i < nameScopes.size() && similar.isEmpty(); ++i)
-        similar = nameScopes.at(i).byFoldedName.value(folded);
+    int form = -1;
+    if (id >= 0) {
+        form = foldedFormId(id, name);
+    } else {
+        const QString folded = caseFoldedName(name);
+        form = folded.isSharedWith(name) ? -1 : names.find(folded);
+    }
+    QString similar;
+    if (form >= 0) {
+        const NameFacts &formFacts = facts[size_t(form)];
+        if (formFacts.firstGlobalOfForm >= 0) {
+            similar = names.text(formFacts.firstGlobalOfForm);
+        } else if (formFacts.formEntry >= 0) {
+            const FormEntry &innermost = formEntries[size_t(formFacts.formEntry)];
+            similar = names.text(formEntries[size_t(innermost.outermost)].name);
+        }
+    }
     const QString suggestion
         = similar.isEmpty() ? QString() : Message::undeclaredSuggestion(similar);
     undeclared->append(Message::undeclaredIdentifier(lineFor(node, context), name, suggestion));
