@@ -105,37 +105,39 @@ QString dimensionWord(int n)
 
 } // namespace
 
-void SemanticRun::checkCallArguments(const Node *root)
+namespace {
+
+bool isMethod(const Node *node)
 {
-    // The class of each method being walked, innermost last (methods nest in classes only, but
-    // a class may be declared inside a method's body).
-    QStringList outerClasses;
-    const auto isMethod = [](const Node *node) {
-        return node->type == Parser::NodeFunction && node->hasFlag(QStringLiteral("classMethod"));
-    };
-    const auto enter = [&](const Node *node, const Node *parent, int context) {
-        if (node->type == Parser::NodeCall) {
-            if (node->children.isEmpty())
-                return false;
-            checkCall(node, parent, lineFor(node, context));
-            return true;
-        }
-        if (node->type == Parser::NodeAssignment)
-            checkAssignment(node, context);
-        else if (node->type == Parser::NodeDeclaration)
-            checkDeclaration(node, context);
-        // Inside a method, a plain call may name another method of the same class.
-        if (isMethod(node)) {
-            outerClasses.append(enclosingClass);
-            enclosingClass = node->attribute(QStringLiteral("className"));
-        }
+    return node->type == Parser::NodeFunction && node->hasFlag(QStringLiteral("classMethod"));
+}
+
+} // namespace
+
+bool SemanticRun::enterForCalls(const Node *node, const Node *parent, int context)
+{
+    if (node->type == Parser::NodeCall) {
+        if (node->children.isEmpty())
+            return false;
+        checkCall(node, parent, lineFor(node, context));
         return true;
-    };
-    const auto leave = [&](const Node *node) {
-        if (isMethod(node))
-            enclosingClass = outerClasses.takeLast();
-    };
-    walk(root, nullptr, 0, enter, leave);
+    }
+    if (node->type == Parser::NodeAssignment)
+        checkAssignment(node, context);
+    else if (node->type == Parser::NodeDeclaration)
+        checkDeclaration(node, context);
+    // Inside a method, a plain call may name another method of the same class.
+    if (isMethod(node)) {
+        outerClasses.append(enclosingClass);
+        enclosingClass = node->attribute(QStringLiteral("className"));
+    }
+    return true;
+}
+
+void SemanticRun::leaveForCalls(const Node *node)
+{
+    if (isMethod(node))
+        enclosingClass = outerClasses.takeLast();
 }
 
 void SemanticRun::checkCall(const Node *call, const Node *parent, int line)

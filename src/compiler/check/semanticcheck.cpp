@@ -85,10 +85,12 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
     varTypes = services.variableTypes();
     // Every name is numbered once; the parser's typed variables first, as several checks read
     // their types.
-    names.reserve(2 * (root->children.size() + varTypes.size()));
-    facts.reserve(size_t(2 * (root->children.size() + varTypes.size())));
-    for (auto it = varTypes.cbegin(); it != varTypes.cend(); ++it)
-        facts[size_t(nameId(it.key()))].varType = &it.value();
+    names.reserve(root->children.size() + varTypes.size());
+    for (auto it = varTypes.cbegin(); it != varTypes.cend(); ++it) {
+        NameFacts &facts = names.facts(nameId(it.key()));
+        facts.varType = &it.value();
+        facts.flags |= KnownName;
+    }
     const ClassRegistryMap serviceRegistry = services.parseServiceClassRegistry();
     const ClassRegistryMap ownRegistry = services.ownParserClassRegistry();
     for (auto it = serviceRegistry.cbegin(); it != serviceRegistry.cend(); ++it)
@@ -121,8 +123,23 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
     checkOverloads();
 
     controlKinds = services.controlKindsByName();
+    collectKnownNames(ownRegistry);
 
-    checkCallArguments(root);
+    // One walk for the call arguments and the names; its messages keep their order: those of the
+    // calls, the duplicate globals, declarations twice in a scope or named like a global, then
+    // the undeclared names.
+    QStringList scopeErrors;
+    QStringList undeclared;
+    walk(
+        root, nullptr, 0,
+        [&](const Node *node, const Node *parent, int context) {
+            enterForNames(node, parent, context, &scopeErrors, &undeclared);
+            return enterForCalls(node, parent, context);
+        },
+        [&](const Node *node) {
+            leaveForCalls(node);
+            leaveForNames(node);
+        });
 
     // Globals declared twice are few: their lines are gathered only now, and they are reported
     // in name order, each with all its lines in declaration order.
@@ -141,14 +158,12 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
         }
     }
 
-    collectKnownNames(ownRegistry);
-    QStringList nameErrors;
-    checkNames(root, &nameErrors);
-    errors.append(nameErrors);
+    errors.append(scopeErrors);
+    errors.append(undeclared);
 
     if (warnings) {
         for (const auto &declaration : globalDeclarations) {
-            if (!(facts[size_t(declaration.first)].flags & UsedGlobal)) {
+            if (!(names.facts(declaration.first).flags & UsedGlobal)) {
                 warnings->append(
                     Message::unusedGlobal(declaration.second, names.text(declaration.first)));
             }
@@ -163,9 +178,8 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
 
 void SemanticRun::collectKnownNames(const ClassRegistryMap &ownRegistry)
 {
-    // Globals and typed variables are known by their own flags.
-    const auto know
-        = [this](const QString &name) { facts[size_t(nameId(name))].flags |= KnownName; };
+    // Globals and the parser's typed variables are known already.
+    const auto know = [this](const QString &name) { names.facts(nameId(name)).flags |= KnownName; };
     // Every name a control of a window answers to.
     windowControls = services.windowControlNames();
     for (const QSet<QString> &controls : qAsConst(windowControls)) {
@@ -184,8 +198,6 @@ void SemanticRun::collectKnownNames(const ClassRegistryMap &ownRegistry)
         know(name);
     for (const QString &name : qAsConst(userFunctionKeys))
         know(name);
-    for (auto it = varTypes.cbegin(); it != varTypes.cend(); ++it)
-        know(it.key());
 }
 
 void SemanticRun::collectDeclarations(const Node *root, bool collectUses)
@@ -316,24 +328,24 @@ void SemanticRun::collectGlobals(const Node *root)
         if (child->type != Parser::NodeDeclaration || child->text.isEmpty())
             continue;
         const int id = nameId(child->text);
-        if (facts[size_t(id)].flags & GlobalName)
+        if (names.facts(id).flags & GlobalName)
             duplicatedGlobals.insert(child->text);
-        facts[size_t(id)].flags |= GlobalName;
+        names.facts(id).flags |= GlobalName;
         globalDeclarations.emplace_back(id, child->line);
         const int form = foldedFormId(id, child->text);
-        if (facts[size_t(form)].firstGlobalOfForm < 0)
-            facts[size_t(form)].firstGlobalOfForm = id;
+        if (names.facts(form).firstGlobalOfForm < 0)
+            names.facts(form).firstGlobalOfForm = id;
         if (isProjectConstantLine(child->line))
-            facts[size_t(id)].flags |= ProjectConstant;
+            names.facts(id).flags |= ProjectConstant;
     }
 }
 
 bool SemanticRun::markGlobalUsed(QStringView name)
 {
     const int id = names.find(name);
-    if (id < 0 || !(facts[size_t(id)].flags & GlobalName))
+    if (id < 0 || !(names.facts(id).flags & GlobalName))
         return false;
-    facts[size_t(id)].flags |= UsedGlobal;
+    names.facts(id).flags |= UsedGlobal;
     return true;
 }
 
@@ -494,11 +506,11 @@ const StdlibCommandInfo &SemanticRun::lookupNodeCommandInfo(const QString &text)
     // A program may use hundreds of thousands of names: cached by their numbers, not in a
     // node table per name.
     const int id = nameId(text);
-    if (!facts[size_t(id)].command) {
+    if (!names.facts(id).command) {
         const StdlibCommandInfo *record = &keepCommandInfo(t);
-        facts[size_t(id)].command = record;
+        names.facts(id).command = record;
     }
-    return *facts[size_t(id)].command;
+    return *names.facts(id).command;
 }
 
 const StdlibCommandInfo &SemanticRun::lookupCommandInfo(const QString &name) const

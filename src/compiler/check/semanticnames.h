@@ -1,40 +1,133 @@
 #pragma once
 
-// The names of one check run, each numbered once, in the order it is first added. A name is found
-// again by one probe of a flat table that holds its hash and number side by side: no allocation
-// per name, and a look-up touches one slot of that table and the text. Node tables of Qt's hashes
-// cost a scattered node per name, which in a program of 200,000 names no longer fits the caches
-// and made every look-up slower as the program grew.
+// The names of one check run, each numbered once, in the order it is first added, with what the
+// run knows of it. A name is found again by one probe of a flat table that holds its hash and
+// number side by side, and its entry (text and facts) is one record: no allocation per name, and
+// a look-up touches one slot of that table and one entry. Qt's node tables cost a scattered node
+// per name, which in a program of 200,000 names no longer fits the caches and made every look-up
+// slower as the program grew.
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
+#include <QtAlgorithms>
 
+#include <memory>
 #include <vector>
 
 namespace Semantic {
 
-class NameIndex
+template<typename Facts> class NameIndex
 {
 public:
     // The number of `name`, or -1 when it was never added.
-    int find(QStringView name) const;
-    // The number of `text`, added when new. The index refers to `text` and never copies it: the
-    // string must stay alive and unchanged as long as the index is used.
-    int add(const QString &text);
-    int size() const { return int(texts.size()); }
-    const QString &text(int id) const { return *texts[size_t(id)]; }
-    // Room for `count` names without growing.
-    void reserve(int count);
+    int find(QStringView name) const
+    {
+        if (table.empty())
+            return -1;
+        const quint64 slot = table[probe(name, hashOf(name))];
+        return slot == 0 ? -1 : int(quint32(slot) - 1);
+    }
+    // The number of `text`, added with default facts when new. The index refers to `text` and
+    // never copies it: the string must stay alive and unchanged as long as the index is used.
+    int add(const QString &text)
+    {
+        if ((count + 1) * 2 > table.size())
+            rehash(table.empty() ? 64 : table.size() * 2);
+        const QStringView name(text);
+        const quint32 hash = hashOf(name);
+        quint64 &slot = table[probe(name, hash)];
+        if (slot != 0)
+            return int(quint32(slot) - 1);
+        const int id = int(count);
+        slot = (quint64(hash) << 32) | quint64(id + 1);
+        if (count == (firstBlock << blocks.size()) - firstBlock)
+            blocks.emplace_back(new Entry[firstBlock << blocks.size()]);
+        entry(id) = {name, &text, Facts()};
+        ++count;
+        return id;
+    }
+    int size() const { return int(count); }
+    const QString &text(int id) const { return *entry(id).text; }
+    Facts &facts(int id) { return entry(id).facts; }
+    const Facts &facts(int id) const { return entry(id).facts; }
+    // Room for `names` names without growing the table.
+    void reserve(int names)
+    {
+        size_t capacity = 64;
+        while (capacity < size_t(names) * 2)
+            capacity *= 2;
+        if (capacity > table.size())
+            rehash(capacity);
+    }
 
 private:
-    static quint32 hashOf(QStringView name);
-    int probe(QStringView name, quint32 hash) const; // slot position; an empty one when absent
-    void rehash(size_t capacity);
+    struct Entry
+    {
+        QStringView view; // compared on a probe, without going through the QString
+        const QString *text = nullptr;
+        Facts facts;
+    };
+    // Entries live in blocks that never move, each twice the size of the one before: a few
+    // allocations per run, and growing copies nothing.
+    static constexpr size_t firstBlock = 1024;
+    static size_t blockOf(size_t id)
+    {
+        return size_t(31 - qCountLeadingZeroBits(quint32(id / firstBlock + 1)));
+    }
+    Entry &entry(int id)
+    {
+        const size_t block = blockOf(size_t(id));
+        return blocks[block][size_t(id) - firstBlock * ((size_t(1) << block) - 1)];
+    }
+    const Entry &entry(int id) const
+    {
+        const size_t block = blockOf(size_t(id));
+        return blocks[block][size_t(id) - firstBlock * ((size_t(1) << block) - 1)];
+    }
 
-    // (hash << 32) | (number + 1), 0 for an empty slot; linear probing, at most half full.
+    static quint32 hashOf(QStringView name) { return quint32(qHash(name, qGlobalQHashSeed())); }
+
+    // The slot of `name`, or the empty slot where it would go.
+    size_t probe(QStringView name, quint32 hash) const
+    {
+        const size_t mask = table.size() - 1;
+        size_t at = hash & mask;
+        for (;;) {
+            const quint64 slot = table[at];
+            if (slot == 0)
+                return at;
+            if (quint32(slot >> 32) == hash) {
+                const QStringView stored = entry(int(quint32(slot) - 1)).view;
+                // Names the lexer interned share their text: the same pointer needs no
+                // comparison.
+                if (stored.size() == name.size()
+                    && (stored.data() == name.data() || stored == name))
+                    return at;
+            }
+            at = (at + 1) & mask;
+        }
+    }
+
+    void rehash(size_t capacity)
+    {
+        std::vector<quint64> old(capacity, 0);
+        old.swap(table);
+        const size_t mask = capacity - 1;
+        for (const quint64 slot : old) {
+            if (slot == 0)
+                continue;
+            size_t at = quint32(slot >> 32) & mask;
+            while (table[at] != 0)
+                at = (at + 1) & mask;
+            table[at] = slot;
+        }
+    }
+
+    // (hash << 32) | (number + 1), 0 for an empty slot; linear probing, at most 70 % full.
     std::vector<quint64> table;
-    std::vector<QStringView> views; // compared on a probe, without going through the QString
-    std::vector<const QString *> texts;
+    std::vector<std::unique_ptr<Entry[]>> blocks;
+    size_t count = 0;
 };
 
 } // namespace Semantic

@@ -141,9 +141,13 @@ private:
     bool markGlobalUsed(QStringView name);
     bool isProjectConstantLine(int line) const;
 
-    // Scopes and names.
-    void checkNames(const Node *root, QStringList *undeclared);
-    void checkScopeDeclaration(const Node *node, int context);
+    // Scopes and names, one node at a time of the walk shared with the call check: declarations
+    // twice in one scope or named like a global go to `scopeErrors`, undeclared identifiers to
+    // `undeclared`.
+    void enterForNames(const Node *node, const Node *parent, int context, QStringList *scopeErrors,
+                       QStringList *undeclared);
+    void leaveForNames(const Node *node);
+    void checkScopeDeclaration(const Node *node, int context, QStringList *scopeErrors);
     void checkIdentifier(const Node *node, QStringList *undeclared, int context);
     // Opens a scope of the name check; closeNameScope forgets what it declared.
     void openNameScope();
@@ -152,19 +156,19 @@ private:
     int declareInScope(const QString &text);
 
     // The number of a name of the run, added when new (the text must outlive the run).
-    int nameId(const QString &text) const;
+    int nameId(const QString &text) const { return names.add(text); }
     // The number of the case-folded form of name `id`, whose text is `text`.
     int foldedFormId(int id, const QString &text);
     bool hasNameFlag(QStringView name, quint8 flag) const
     {
         const int id = names.find(name);
-        return id >= 0 && (facts[size_t(id)].flags & flag);
+        return id >= 0 && (names.facts(id).flags & flag);
     }
     // The parser's type of a variable name, empty when it has none.
     QString variableType(QStringView name) const
     {
         const int id = names.find(name);
-        const QString *type = id < 0 ? nullptr : facts[size_t(id)].varType;
+        const QString *type = id < 0 ? nullptr : names.facts(id).varType;
         return type ? *type : QString();
     }
     // lookupCommandInfo for the text of a node, which outlives the run: cached by its number.
@@ -187,8 +191,10 @@ private:
     void checkReturns(const Node *function, const QString &name, const FunctionScan &scan,
                       int context);
 
-    // Call arguments and initial values.
-    void checkCallArguments(const Node *root);
+    // Call arguments and initial values, one node at a time of the shared walk; enterForCalls
+    // tells whether to visit the node's children.
+    bool enterForCalls(const Node *node, const Node *parent, int context);
+    void leaveForCalls(const Node *node);
     void checkCall(const Node *call, const Node *parent, int line);
     void checkMemberCall(const Node *call, const QString &objectClass, const QString &name,
                          int line);
@@ -244,8 +250,11 @@ private:
     SourceLineMap lineMap;
     QString constantsFile; // cleaned, with "/" separators; empty when the project has none
 
-    // Class of the method the call walk is in (empty outside methods).
+    // Class of the method the call walk is in (empty outside methods), and those of the methods
+    // around it, innermost last (methods nest in classes only, but a class may be declared
+    // inside a method's body).
     QString enclosingClass;
+    QStringList outerClasses;
 
     // What the run knows of each name, by its number in `names`: every global, every name of a
     // known-name table and every name a check looked up or declared.
@@ -266,8 +275,7 @@ private:
         quint8 flags = 0;
     };
     // Mutable: the command cache of the const category checks numbers the names it meets.
-    mutable NameIndex names;
-    mutable std::vector<NameFacts> facts; // by name number
+    mutable NameIndex<NameFacts> names;
 
     // The scopes of the name walk, as entries on one stack: each scope's names, with the lines
     // of their declarations, and (for the suggestion) the first name of each folded form.

@@ -15,32 +15,24 @@ bool opensScope(const Node *node)
         || node->type == Parser::NodeLoop;
 }
 
-} // namespace
-
-QString caseFoldedName(const QString &name)
+// The code point at `*at` (a surrogate pair read whole), moving `*at` to its last unit.
+uint codePointAt(const QString &text, int *at)
 {
-    // Code point by code point with the simple folding, as QString::compare does when it
-    // ignores case: two names fold alike exactly when that comparison calls them equal.
-    // A name that folding leaves as it is (most are) is returned shared, not copied: the
-    // indexes keyed by folded names then hold no second copy of every name.
+    const int i = *at;
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        ++*at;
+        return QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+    }
+    return text.at(i).unicode();
+}
+
+// caseFoldedName for a name with a code point whose folded form is longer or shorter in UTF-16.
+QString rebuiltCaseFolded(const QString &name)
+{
     QString out;
-    bool changed = false;
+    out.reserve(name.size() + 1);
     for (int i = 0; i < name.size(); ++i) {
-        const int start = i;
-        uint point = name.at(i).unicode();
-        if (name.at(i).isHighSurrogate() && i + 1 < name.size()
-            && name.at(i + 1).isLowSurrogate()) {
-            point = QChar::surrogateToUcs4(name.at(i), name.at(i + 1));
-            ++i;
-        }
-        const uint folded = QChar::toCaseFolded(point);
-        if (!changed) {
-            if (folded == point)
-                continue;
-            changed = true;
-            out = name.left(start);
-            out.reserve(name.size());
-        }
+        const uint folded = QChar::toCaseFolded(codePointAt(name, &i));
         if (QChar::requiresSurrogates(folded)) {
             out += QChar(QChar::highSurrogate(folded));
             out += QChar(QChar::lowSurrogate(folded));
@@ -48,20 +40,46 @@ QString caseFoldedName(const QString &name)
             out += QChar(ushort(folded));
         }
     }
-    return changed ? out : name;
+    return out;
 }
 
-int SemanticRun::nameId(const QString &text) const
+} // namespace
+
+QString caseFoldedName(const QString &name)
 {
-    const int id = names.add(text);
-    if (size_t(id) == facts.size())
-        facts.emplace_back();
-    return id;
+    // Code point by code point with the simple folding, as QString::compare does when it
+    // ignores case: two names fold alike exactly when that comparison calls them equal.
+    // A name that folding leaves as it is (most are) is returned shared, not copied: the
+    // indexes keyed by folded names then hold no second copy of every name. Otherwise the
+    // copy is folded in place, one allocation, as long as no code point changes its length in
+    // UTF-16; should one do so, the folded text is built anew.
+    QString out;
+    QChar *write = nullptr;
+    for (int i = 0; i < name.size(); ++i) {
+        const int start = i;
+        const uint point = codePointAt(name, &i);
+        const uint folded = QChar::toCaseFolded(point);
+        if (folded == point)
+            continue;
+        if (QChar::requiresSurrogates(folded) != (i > start))
+            return rebuiltCaseFolded(name);
+        if (!write) {
+            out = name;
+            write = out.data();
+        }
+        if (QChar::requiresSurrogates(folded)) {
+            write[start] = QChar(QChar::highSurrogate(folded));
+            write[i] = QChar(QChar::lowSurrogate(folded));
+        } else {
+            write[start] = QChar(ushort(folded));
+        }
+    }
+    return write ? out : name;
 }
 
 int SemanticRun::foldedFormId(int id, const QString &text)
 {
-    int form = facts[size_t(id)].form;
+    int form = names.facts(id).form;
     if (form >= 0)
         return form;
     const QString folded = caseFoldedName(text);
@@ -76,7 +94,7 @@ int SemanticRun::foldedFormId(int id, const QString &text)
             form = nameId(ownedNames.back());
         }
     }
-    facts[size_t(id)].form = form;
+    names.facts(id).form = form;
     return form;
 }
 
@@ -90,11 +108,11 @@ void SemanticRun::closeNameScope()
     const auto starts = scopeStarts.back();
     scopeStarts.pop_back();
     while (int(scopeEntries.size()) > starts.first) {
-        facts[size_t(scopeEntries.back().name)].scopeEntry = scopeEntries.back().previous;
+        names.facts(scopeEntries.back().name).scopeEntry = scopeEntries.back().previous;
         scopeEntries.pop_back();
     }
     while (int(formEntries.size()) > starts.second) {
-        facts[size_t(formEntries.back().form)].formEntry = formEntries.back().previous;
+        names.facts(formEntries.back().form).formEntry = formEntries.back().previous;
         formEntries.pop_back();
     }
 }
@@ -103,69 +121,65 @@ int SemanticRun::declareInScope(const QString &text)
 {
     const int id = nameId(text);
     const int innermost = scopeStarts.back().first;
-    int entry = facts[size_t(id)].scopeEntry;
+    int entry = names.facts(id).scopeEntry;
     if (entry < innermost) {
         scopeEntries.push_back({id, entry, 0, 0});
         entry = int(scopeEntries.size()) - 1;
-        facts[size_t(id)].scopeEntry = entry;
+        names.facts(id).scopeEntry = entry;
     }
     // The suggestion takes the first name of a folded form that a scope declares.
     const int form = foldedFormId(id, text);
     const int depth = int(scopeStarts.size());
-    const int head = facts[size_t(form)].formEntry;
+    const int head = names.facts(form).formEntry;
     if (head < 0 || formEntries[size_t(head)].depth != depth) {
         const int added = int(formEntries.size());
         formEntries.push_back(
             {form, id, depth, head, head < 0 ? added : formEntries[size_t(head)].outermost});
-        facts[size_t(form)].formEntry = added;
+        names.facts(form).formEntry = added;
     }
     return entry;
 }
 
-// One walk for both name checks: declarations twice in one scope or named like a global go to
-// the run's errors; undeclared identifiers go to `undeclared`, which the run appends after them.
-void SemanticRun::checkNames(const Node *root, QStringList *undeclared)
+void SemanticRun::enterForNames(const Node *node, const Node *parent, int context,
+                                QStringList *scopeErrors, QStringList *undeclared)
 {
-    const auto enter = [&](const Node *node, const Node *parent, int context) {
-        if (opensScope(node)) {
-            openNameScope();
-            if (node->type == Parser::NodeFunction) {
-                for (const Node *child : node->children) {
-                    if (child->type == Parser::NodeIdentifier)
-                        declareInScope(child->text);
-                }
+    if (opensScope(node)) {
+        openNameScope();
+        if (node->type == Parser::NodeFunction) {
+            for (const Node *child : node->children) {
+                if (child->type == Parser::NodeIdentifier)
+                    declareInScope(child->text);
             }
         }
-        if (node->type == Parser::NodeDeclaration && !node->text.isEmpty()
-            && !scopeStarts.empty()) {
-            checkScopeDeclaration(node, context);
-        } else if (node->type == Parser::NodeIdentifier && !node->text.isEmpty()
-                   && !isCallee(node, parent)) {
-            checkIdentifier(node, undeclared, context);
-        }
-        return true;
-    };
-    const auto leave = [&](const Node *node) {
-        if (opensScope(node))
-            closeNameScope();
-    };
-    walk(root, nullptr, 0, enter, leave);
+    }
+    if (node->type == Parser::NodeDeclaration && !node->text.isEmpty() && !scopeStarts.empty()) {
+        checkScopeDeclaration(node, context, scopeErrors);
+    } else if (node->type == Parser::NodeIdentifier && !node->text.isEmpty()
+               && !isCallee(node, parent)) {
+        checkIdentifier(node, undeclared, context);
+    }
 }
 
-void SemanticRun::checkScopeDeclaration(const Node *node, int context)
+void SemanticRun::leaveForNames(const Node *node)
+{
+    if (opensScope(node))
+        closeNameScope();
+}
+
+void SemanticRun::checkScopeDeclaration(const Node *node, int context, QStringList *scopeErrors)
 {
     const int line = lineFor(node, context);
     if (hasNameFlag(node->text, GlobalName))
-        errors.append(Message::localShadowsGlobal(line, node->text));
+        scopeErrors->append(Message::localShadowsGlobal(line, node->text));
     ScopeEntry &entry = scopeEntries[size_t(declareInScope(node->text))];
     // A parameter of the same name is no earlier declaration in this scope.
     if (++entry.declarations == 1) {
         entry.firstLine = line;
     } else if (entry.declarations == 2) {
-        errors.append(Message::duplicateInScope(entry.firstLine, node->text));
-        errors.append(Message::duplicateInScope(line, node->text));
+        scopeErrors->append(Message::duplicateInScope(entry.firstLine, node->text));
+        scopeErrors->append(Message::duplicateInScope(line, node->text));
     } else {
-        errors.append(Message::duplicateInScope(line, node->text));
+        scopeErrors->append(Message::duplicateInScope(line, node->text));
     }
 }
 
@@ -175,7 +189,7 @@ void SemanticRun::checkIdentifier(const Node *node, QStringList *undeclared, int
     const bool hashed = name.size() > 1 && name.startsWith(QLatin1Char('#'));
     if (hashed) {
         const int bare = names.find(QStringView(name).mid(1));
-        const quint8 flags = bare < 0 ? 0 : facts[size_t(bare)].flags;
+        const quint8 flags = bare < 0 ? 0 : names.facts(bare).flags;
         if (flags & GlobalName) {
             // "#name" is right for a constant of the constants file, wrong for a global.
             if (!(flags & ProjectConstant))
@@ -190,8 +204,7 @@ void SemanticRun::checkIdentifier(const Node *node, QStringList *undeclared, int
     int id = names.find(name);
     // Known to a table, or declared in an enclosing scope.
     if (id >= 0
-        && ((facts[size_t(id)].flags & (GlobalName | KnownName))
-            || facts[size_t(id)].scopeEntry >= 0))
+        && ((names.facts(id).flags & (GlobalName | KnownName)) || names.facts(id).scopeEntry >= 0))
         return;
     // Looked up by the case-folded name: scanning every global for every undeclared name was
     // quadratic (20k globals and 40k undeclared names: 23 s).
@@ -204,7 +217,7 @@ void SemanticRun::checkIdentifier(const Node *node, QStringList *undeclared, int
     }
     QString similar;
     if (form >= 0) {
-        const NameFacts &formFacts = facts[size_t(form)];
+        const NameFacts &formFacts = names.facts(form);
         if (formFacts.firstGlobalOfForm >= 0) {
             similar = names.text(formFacts.firstGlobalOfForm);
         } else if (formFacts.formEntry >= 0) {

@@ -1,0 +1,191 @@
+// The name tables of the pre-generation check: the flat name index, the scope stack of the
+// undeclared-name check and its suggestions, checked against plain scans of the same rules.
+
+#include "semanticnames.h"
+#include "semantictesting.h"
+
+#include <QtTest>
+
+#include <deque>
+
+using namespace SemanticTesting;
+
+namespace {
+
+struct Facts
+{
+    int value = 0;
+};
+
+// The first global equal to `name` ignoring case, by the rule as written: compare every global
+// in declaration order.
+QString plainSuggestion(const QStringList &globals, const QString &name)
+{
+    for (const QString &global : globals) {
+        if (global.compare(name, Qt::CaseInsensitive) == 0)
+            return global;
+    }
+    return QString();
+}
+
+QString undeclaredMessage(int line, const QString &name, const QString &similar)
+{
+    const QString suggestion
+        = similar.isEmpty() ? QString() : QStringLiteral("（是否指 %1？）").arg(similar);
+    return QStringLiteral("第 %1 行：未声明的标识符 %2%3").arg(line).arg(name, suggestion);
+}
+
+} // namespace
+
+class TestSemanticNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void indexNumbersEachTextOnce();
+    void scopes_data();
+    void scopes();
+    void manyNamesMatchPlainScan();
+};
+
+void TestSemanticNames::indexNumbersEachTextOnce()
+{
+    // Enough names to grow the table several times and to fill several entry blocks; every name
+    // is added twice, the second time as another string of the same text.
+    Semantic::NameIndex<Facts> index;
+    std::deque<QString> texts;
+    std::deque<QString> copies;
+    QHash<QString, int> reference;
+    for (int i = 0; i < 9000; ++i) {
+        texts.push_back(i % 3 == 0 ? QStringLiteral("名%1").arg(i) : QStringLiteral("n%1").arg(i));
+        const int id = index.add(texts.back());
+        QCOMPARE(id, index.size() - 1);
+        index.facts(id).value = i * 7;
+        QCOMPARE(index.find(texts.back()), id);
+        reference.insert(texts.back(), id);
+        if (i % 2 == 0)
+            texts.push_back(texts.back().toUpper()); // case differs: another name
+        else
+            continue;
+        reference.insert(texts.back(), index.add(texts.back()));
+    }
+    QCOMPARE(index.size(), reference.size());
+    for (auto it = reference.cbegin(); it != reference.cend(); ++it) {
+        copies.push_back(QString(it.key().constData(), it.key().size())); // not shared
+        QCOMPARE(index.find(copies.back()), it.value());
+        QCOMPARE(index.add(copies.back()), it.value());
+        QCOMPARE(index.text(it.value()), it.key());
+    }
+    QCOMPARE(index.size(), reference.size());
+    QCOMPARE(index.facts(reference.value(QStringLiteral("n8999"))).value, 8999 * 7);
+    QCOMPARE(index.facts(reference.value(QStringLiteral("名8997"))).value, 8997 * 7);
+    QCOMPARE(index.find(QStringLiteral("n9000")), -1);
+    QCOMPARE(index.find(QString()), -1);
+    QCOMPARE(index.find(QStringLiteral("N1")), -1); // only even numbers have an upper-case twin
+    QVERIFY(index.find(QStringLiteral("N2")) >= 0);
+}
+
+void TestSemanticNames::scopes_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("a block's names end with the block")
+        << QStringLiteral("函数 f() {\n 如果 (真) {\n  整数 x = 1\n  输出(x)\n }\n 输出(x)\n}")
+        << QStringList {QStringLiteral("第 6 行：未声明的标识符 x")};
+    QTest::newRow("an inner declaration of an outer name leaves the outer one declared")
+        << QStringLiteral("函数 f() {\n 整数 x = 1\n 如果 (真) {\n  整数 x = 2\n  输出(x)\n }\n"
+                          " 输出(x)\n 整数 x = 3\n}")
+        << QStringList {QStringLiteral("第 2 行：变量「x」在同一作用域内重复声明。\n💡 提示："
+                                       "请删除多余的声明，或改用其他变量名。"),
+                        QStringLiteral("第 8 行：变量「x」在同一作用域内重复声明。\n💡 提示："
+                                       "请删除多余的声明，或改用其他变量名。")};
+    QTest::newRow("sibling blocks each declare their own")
+        << QStringLiteral("函数 f() {\n 如果 (真) {\n  整数 x = 1\n }\n 如果 (真) {\n"
+                          "  整数 x = 2\n  输出(x)\n }\n}")
+        << QStringList();
+    QTest::newRow("a parameter is no earlier declaration of a local")
+        << QStringLiteral("函数 f(整数 a) {\n 整数 a = 1\n 输出(a)\n}") << QStringList();
+    QTest::newRow("suggestion from the outermost scope that has the form")
+        << QStringLiteral("函数 f() {\n 整数 Count = 1\n 如果 (真) {\n  整数 COUNT = 2\n"
+                          "  输出(count, Count, COUNT)\n }\n 输出(count)\n}")
+        << QStringList {QStringLiteral("第 5 行：未声明的标识符 count（是否指 Count？）"),
+                        QStringLiteral("第 7 行：未声明的标识符 count（是否指 Count？）")};
+    QTest::newRow("suggestion from an inner scope ends with it")
+        << QStringLiteral("函数 f() {\n 如果 (真) {\n  整数 Total = 1\n  输出(TOTAL)\n }\n"
+                          " 输出(TOTAL)\n}")
+        << QStringList {QStringLiteral("第 4 行：未声明的标识符 TOTAL（是否指 Total？）"),
+                        QStringLiteral("第 6 行：未声明的标识符 TOTAL")};
+    QTest::newRow("a global comes before every scope, the first of a form")
+        << QStringLiteral("整数 value = 1\n整数 VALUE = 2\n函数 f() {\n 整数 Value = 3\n"
+                          " 输出(vaLue)\n}")
+        << QStringList {QStringLiteral("第 5 行：未声明的标识符 vaLue（是否指 value？）")};
+    QTest::newRow("the same undeclared name twice is reported twice")
+        << QStringLiteral("函数 f() {\n 输出(缺)\n 输出(缺)\n}")
+        << QStringList {QStringLiteral("第 2 行：未声明的标识符 缺"),
+                        QStringLiteral("第 3 行：未声明的标识符 缺")};
+}
+
+void TestSemanticNames::scopes()
+{
+    QFETCH(QString, source);
+    QFETCH(QStringList, expected);
+    ParsedProgram program(source);
+    QCOMPARE(program.parseErrors(), QStringList());
+    // The parser's variable types would declare every local for the whole program: without
+    // them only the scopes do.
+    program.services.varTypes.clear();
+    QCOMPARE(program.check(), expected);
+}
+
+void TestSemanticNames::manyNamesMatchPlainScan()
+{
+    // Thousands of globals, several of them folding alike, used as written, in other letter
+    // case and not at all, inside nested scopes that declare names of their own: the messages
+    // are those of a plain scan, in the order the names are used.
+    QStringList globals;
+    QString source;
+    for (int i = 0; i < 3000; ++i) {
+        QString name = QStringLiteral("g%1x").arg(i);
+        if (i % 5 == 0)
+            name = name.toUpper();
+        globals.append(name);
+        source += QStringLiteral("整数 %1 = %2\n").arg(name).arg(i);
+        if (i % 7 == 0) {
+            // A second global of the same form, declared later: never the suggestion.
+            const QString twin = name.left(1).toLower() + name.mid(1).toUpper();
+            if (twin != name) {
+                globals.append(twin);
+                source += QStringLiteral("整数 %1 = 0\n").arg(twin);
+            }
+        }
+    }
+    int line = source.count(QLatin1Char('\n')) + 1;
+    source += QStringLiteral("函数 f(整数 p) {\n");
+    ++line;
+    QStringList expected;
+    for (int i = 0; i < 3000; i += 3) {
+        const QString written
+            = i % 2 ? QStringLiteral("G%1X").arg(i) : QStringLiteral("g%1x").arg(i);
+        const QString local = QStringLiteral("Loc%1").arg(i);
+        source
+            += QStringLiteral(" 如果 (p > %1) {\n  整数 %2 = 1\n  输出(%3, %2, loc%1, 无%1)\n }\n")
+                   .arg(i)
+                   .arg(local, written);
+        const int useLine = line + 2;
+        if (!globals.contains(written))
+            expected.append(undeclaredMessage(useLine, written, plainSuggestion(globals, written)));
+        expected.append(undeclaredMessage(useLine, QStringLiteral("loc%1").arg(i), local));
+        expected.append(undeclaredMessage(useLine, QStringLiteral("无%1").arg(i), QString()));
+        line += 4;
+    }
+    source += QStringLiteral("}\n");
+    ParsedProgram program(source);
+    QCOMPARE(program.parseErrors(), QStringList());
+    QCOMPARE(program.check(), expected);
+    // The same with the locals and the parameter declared only by their scopes.
+    program.services.varTypes.clear();
+    QCOMPARE(program.check(), expected);
+}
+
+QTEST_GUILESS_MAIN(TestSemanticNames)
+#include "tst_semanticnames.moc"
