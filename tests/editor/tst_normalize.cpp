@@ -1,8 +1,21 @@
 #include "normalizetests.h"
 
+#include <QTimer>
+
 using EditorTest::Host;
 
 namespace {
+
+// Waits until the editor's deferred normalisation of the line the caret left (50 ms after it
+// moved) has had its turn. Qt runs due timers in the order they fall due, so a longer timer
+// started after that one fires after it, however late a loaded machine gets round to both; a
+// fixed wait would end first there.
+void waitForDeferredNormalisation()
+{
+    bool due = false;
+    QTimer::singleShot(80, [&due] { due = true; });
+    QVERIFY(QTest::qWaitFor([&due] { return due; }, 30000));
+}
 
 // Normalises the first line of `text` by moving the caret off it, as the user does, and returns
 // the document once the deferred call has run.
@@ -11,7 +24,7 @@ QString normalizedFirstLine(Host &host, const QString &text)
     host.editor->setPlainText(text + QStringLiteral("\n结束"));
     host.setCaret(0);
     host.setCaret(host.editor->document()->lastBlock().position());
-    QTest::qWait(80);
+    waitForDeferredNormalisation();
     return host.text().chopped(3);
 }
 
@@ -130,7 +143,7 @@ void TestNormalize::rawStringOverLinesAndComments()
     Host host(QStringLiteral("a=R\"(x\ny=1\n)\"\nz=1\n/* b\nw=1\n*/\nv=1\n结束"));
     for (int block = 0; block < 9; ++block)
         host.setCaret(host.editor->document()->findBlockByNumber(block).position());
-    QTest::qWait(100);
+    waitForDeferredNormalisation();
     QCOMPARE(host.text(), QStringLiteral("a=R\"(x\ny=1\n)\"\nz = 1\n/* b\nw=1\n*/\nv = 1\n结束"));
 }
 
@@ -177,7 +190,7 @@ void TestNormalize::cachedLineIsNotRewritten()
     host.editor->normalizedLineCache.insert(0, QStringLiteral("x=1"));
     host.setCaret(0);
     host.setCaret(host.editor->document()->lastBlock().position());
-    QTest::qWait(80);
+    waitForDeferredNormalisation();
     QCOMPARE(host.editor->document()->firstBlock().text(), QStringLiteral("x=1"));
 }
 
