@@ -15,69 +15,48 @@ using namespace ParserHelpers;
 
 namespace {
 
-// Put before every node: which arena the node lives in (null for a heap node). 16 bytes, so
-// that the node after it keeps the strictest alignment.
-struct alignas(16) NodeHeader
+// Put before every node: which arena the node lives in (null for a heap node), and for an arena
+// node whether it has been destroyed already.
+struct NodeHeader
 {
     Parser::ASTNode::Arena *arena;
+    std::size_t destroyed; // a word, so the node after the header keeps 16-byte alignment
 };
 static_assert(sizeof(NodeHeader) == 16, "node header keeps 16-byte alignment");
 
+NodeHeader *headerOf(Parser::ASTNode *node)
+{
+    return reinterpret_cast<NodeHeader *>(node) - 1;
+}
+
+// The arena whose root has just been destroyed: operator delete of that root frees it.
+thread_local Parser::ASTNode::Arena *releasingArena = nullptr;
+
 } // namespace
 
-// Bump allocation in large blocks: a parse's nodes cost a handful of allocations instead of one
-// each, and they are given back together when the root goes.
-class Parser::ASTNode::Arena
+// A node made by operator new while a parse runs comes from that parse's arena (see below), and
+// so do the elements of its containers.
+Parser::ASTNode::ASTNode()
+    : children(Arena::current)
+    , attributes(Arena::current)
 {
-public:
-    Arena() = default;
-    Arena(const Arena &) = delete;
-    Arena &operator=(const Arena &) = delete;
-    ~Arena()
-    {
-        for (void *block : blocks)
-            std::free(block);
-    }
+}
 
-    void *allocate(std::size_t size)
-    {
-        size = (size + 15) & ~std::size_t(15);
-        if (size > left) {
-            const std::size_t blockSize = size > defaultBlock ? size : defaultBlock;
-            void *block = std::malloc(blockSize);
-            if (!block)
-                throw std::bad_alloc();
-            blocks.push_back(block);
-            next = static_cast<char *>(block);
-            left = blockSize;
-        }
-        void *memory = next;
-        next += size;
-        left -= size;
-        return memory;
-    }
-
-    // The arena new nodes of this thread come from while a parse runs, else null.
-    static thread_local Arena *current;
-    // The arena whose root has just been destroyed: operator delete of that root frees it.
-    static thread_local Arena *releasing;
-
-private:
-    static constexpr std::size_t defaultBlock = 256 * 1024;
-    std::vector<void *> blocks;
-    char *next = nullptr;
-    std::size_t left = 0;
-};
-
-thread_local Parser::ASTNode::Arena *Parser::ASTNode::Arena::current = nullptr;
-thread_local Parser::ASTNode::Arena *Parser::ASTNode::Arena::releasing = nullptr;
+Parser::ASTNode::ASTNode(int nodeType, const QString &nodeText, int nodeLine)
+    : type(nodeType)
+    , text(nodeText)
+    , children(Arena::current)
+    , attributes(Arena::current)
+    , line(nodeLine)
+{
+}
 
 void *Parser::ASTNode::operator new(std::size_t size)
 {
     Arena *arena = Arena::current;
-    void *memory = arena ? arena->allocate(sizeof(NodeHeader) + size)
+    void *memory = arena ? arena->allocateNode(sizeof(NodeHeader) + size)
                          : ::operator new(sizeof(NodeHeader) + size);
-    auto *header = new (memory) NodeHeader {arena};
+    auto *header = new (memory) NodeHeader {arena, 0};
     return header + 1;
 }
 
@@ -93,13 +72,41 @@ void Parser::ASTNode::operator delete(void *memory) noexcept
     }
     // An arena node's memory goes with its arena; the root's own deletion releases the arena,
     // the root included (its destructor has already run).
-    if (arena == Arena::releasing) {
-        Arena::releasing = nullptr;
+    header->destroyed = 1;
+    if (arena == releasingArena) {
+        releasingArena = nullptr;
         delete arena;
     }
 }
 
 Parser::ASTNode::~ASTNode()
+{
+    if (ownedArena) {
+        // The root of a parse: when nothing was hung into the tree after the parse, every node
+        // of the tree is a node of the arena, and the arena's node blocks are visited in memory
+        // order instead of the tree (a large tree's nodes are far apart in the order of a
+        // walk). Otherwise the walk below frees the tree, nodes from elsewhere included.
+        if (!ownedArena->editedAfterSealing())
+            children.clear();
+        else
+            deleteChildren();
+        // Nodes of the arena that are in no tree any more (detached and not deleted) go too.
+        ownedArena->forEachNode([this](void *slot) {
+            auto *node = reinterpret_cast<ASTNode *>(static_cast<NodeHeader *>(slot) + 1);
+            NodeHeader *header = headerOf(node);
+            if (node == this || header->destroyed)
+                return;
+            node->children.clear();
+            node->~ASTNode();
+            header->destroyed = 1;
+        });
+        releasingArena = ownedArena;
+        return;
+    }
+    deleteChildren();
+}
+
+void Parser::ASTNode::deleteChildren()
 {
     // Post-order walk with an explicit stack of (node, next child) frames, so that a hostile
     // source (thousands of nested blocks or operators) cannot overflow the worker thread's
@@ -133,8 +140,6 @@ Parser::ASTNode::~ASTNode()
         }
     }
     children.clear();
-    if (ownedArena)
-        Arena::releasing = ownedArena;
 }
 
 void Parser::ASTNode::deleteNode(ASTNode *node)
@@ -186,6 +191,7 @@ Parser::ASTNode *Parser::parse(const Lexer::TokenList &list)
     parenMatchBuilt = false;
     if (userClassesStale)
         resetUserClasses();
+    const PrivateRegistryScope registryScope(*this);
     collectUserClasses();
     pos = 0;
     auto *arena = new ASTNode::Arena;
@@ -201,6 +207,7 @@ Parser::ASTNode *Parser::parse(const Lexer::TokenList &list)
         root = parseProgram();
     }
     root->ownedArena = arena;
+    arena->seal();
     userClassesStale = true;
     // Dropped, not cleared: clear() would first detach from the caller's list, copying every
     // token only to destroy the copies.

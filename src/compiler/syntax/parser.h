@@ -9,11 +9,13 @@
 // threads by copy once a parse has finished.
 
 #include "lexer.h"
+#include "syntaxtreestorage.h"
 
 #include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMetaType>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -117,13 +119,8 @@ public:
     class ASTNode
     {
     public:
-        ASTNode() = default;
-        ASTNode(int nodeType, const QString &nodeText = QString(), int nodeLine = 0)
-            : type(nodeType)
-            , text(nodeText)
-            , line(nodeLine)
-        {
-        }
+        ASTNode();
+        ASTNode(int nodeType, const QString &nodeText = QString(), int nodeLine = 0);
         // Destroys the whole subtree without recursion, so a deep tree cannot overflow the
         // stack.
         ~ASTNode();
@@ -137,10 +134,11 @@ public:
         // that parse owns and releases, in one step, when it is deleted; every other node (made
         // by hand, by tests, by the translator) is an ordinary heap node. Both kinds may be mixed
         // in one tree and are deleted the same way. A parser-made node must not outlive the
-        // root of its parse.
+        // root of its parse. The children and attributes of a node keep their elements where
+        // the node itself lives.
         static void *operator new(std::size_t size);
         static void operator delete(void *memory) noexcept;
-        class Arena;
+        using Arena = SyntaxTreeStorage::Arena;
 
         // The i-th child, or nullptr when i is out of range. Use it instead of children[i].
         ASTNode *child(int i) const
@@ -156,13 +154,16 @@ public:
 
         int type = NodeProgram;
         QString text;
-        QList<ASTNode *> children;
-        QMap<QString, QString> attributes;
+        // A list of child pointers and a map of texts in key order, with the interface of
+        // QList<ASTNode *> and QMap<QString, QString> that readers use (syntaxtreestorage.h).
+        SyntaxTreeStorage::NodeList<ASTNode> children;
+        SyntaxTreeStorage::AttributeMap attributes;
         int line = 0;
         int column = 0;
 
     private:
         friend class Parser;
+        void deleteChildren();
         Arena *ownedArena = nullptr; // on the root of a parse: the arena of its nodes
     };
 
@@ -284,7 +285,7 @@ private:
     ASTNode *parseExpressionStatement();
     ASTNode *parseBreakOrContinue(int nodeType);
     void checkCondition(const ASTNode *condition);
-    bool loopHeaderIsCStyle() const;
+    bool loopHeaderIsCStyle();
     void buildParenMatches();
 
 public:
@@ -311,6 +312,22 @@ private:
     void annotateMemberAccess(ASTNode *member, bool isCall);
 
     // Class registry and pre-scan
+    // While it lives, a parse or pre-scan runs: the registry is written by the parser alone, and
+    // the indexes are made afresh from it first (the registry may have been written through
+    // classRegistry() at any time before).
+    struct PrivateRegistryScope
+    {
+        explicit PrivateRegistryScope(Parser &owner)
+            : parser(owner)
+        {
+            parser.indexesValid = false;
+            parser.registryPrivate = true;
+        }
+        ~PrivateRegistryScope() { parser.registryPrivate = false; }
+        PrivateRegistryScope(const PrivateRegistryScope &) = delete;
+        PrivateRegistryScope &operator=(const PrivateRegistryScope &) = delete;
+        Parser &parser;
+    };
     void registerLibraryClasses();
     void storeClass(const QString &key, const ClassInfo &info);
     void rebuildIndexes() const;
@@ -337,12 +354,17 @@ private:
     // start independent of the number of classes.
     mutable QHash<QString, QString> nfkcIndex;
     mutable QHash<QString, QString> cppNameIndex;
+    // Every registry key. It answers for the registry only while a parse or pre-scan runs
+    // (registryPrivate): nothing outside the parser can write to the registry then, and each of
+    // them starts with fresh indexes.
+    mutable QSet<QString> keyIndex;
     mutable bool indexesValid = false;
+    bool registryPrivate = false;
 
     // True once a parse has finished: the next pre-scan or parse starts the user classes anew.
     bool userClassesStale = false;
     // Token index of the ")" matching each "(" (or -1), built on the first loop header of a
-    // parse, so that telling loop forms apart stays linear on hostile input.
+    // parse with a group inside, so that telling loop forms apart stays linear on hostile input.
     QVector<int> parenMatch;
     bool parenMatchBuilt = false;
     // Set by the pre-scan when a header search reached the end without "{": later headers of the

@@ -6,6 +6,9 @@
 #include "parser.h"
 #include "parser_helpers.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // ASCII and the CJK unified ideographs are unchanged by every normalisation form and do not
@@ -37,8 +40,11 @@ void Parser::rebuildIndexes() const
 {
     nfkcIndex.clear();
     cppNameIndex.clear();
+    keyIndex.clear();
+    keyIndex.reserve(registry.size());
     // Keys in key order, so the first key of each form wins.
     for (auto it = registry.constBegin(); it != registry.constEnd(); ++it) {
+        keyIndex.insert(it.key());
         const QString form = normalised(it.key(), QString::NormalizationForm_KC);
         if (!nfkcIndex.contains(form))
             nfkcIndex.insert(form, it.key());
@@ -57,6 +63,7 @@ void Parser::storeClass(const QString &key, const ClassInfo &info)
     if (!indexesValid)
         return;
     if (isNew) {
+        keyIndex.insert(key);
         const QString form = normalised(key, QString::NormalizationForm_KC);
         const auto hit = nfkcIndex.constFind(form);
         if (hit == nfkcIndex.constEnd() || key < hit.value())
@@ -89,8 +96,14 @@ QString Parser::resolveClassName(const QString &name) const
 {
     if (name.isEmpty())
         return QString();
-    if (registry.contains(name))
+    if (registryPrivate) {
+        if (!indexesValid)
+            rebuildIndexes();
+        if (keyIndex.contains(name))
+            return name;
+    } else if (registry.contains(name)) {
         return name;
+    }
     if (!indexesValid)
         rebuildIndexes();
     const QString form = normalised(name, QString::NormalizationForm_KC);
@@ -141,7 +154,10 @@ void Parser::preScanClasses(const Lexer::TokenList &list)
     const int savedPos = pos;
     tokens = list;
     pos = 0;
-    collectUserClasses();
+    {
+        const PrivateRegistryScope scope(*this);
+        collectUserClasses();
+    }
     tokens = savedTokens;
     pos = savedPos;
 }
@@ -284,13 +300,24 @@ void Parser::collectUserClasses()
 {
     const int size = tokens.size();
 
+    // Every 类 token, found in one pass over the list; both passes below go from one to the next
+    // instead of looking at every token again.
+    std::vector<int> classTokens;
+    for (int i = 0; i < size; ++i) {
+        if (tokens.at(i).type == Lexer::KeywordClass)
+            classTokens.push_back(i);
+    }
+    headerSearchFailedFrom = -1;
+    if (classTokens.empty())
+        return;
+    const auto nextClassToken = [&classTokens, size](int from) {
+        const auto at = std::lower_bound(classTokens.cbegin(), classTokens.cend(), from);
+        return at == classTokens.cend() ? size : *at;
+    };
+
     // Pass 1: every class name, so that classes may be used before their declaration.
     headerSearchFailedFrom = -1;
-    for (int i = 0; i < size;) {
-        if (tokens.at(i).type != Lexer::KeywordClass) {
-            ++i;
-            continue;
-        }
+    for (int i = nextClassToken(0); i < size; i = nextClassToken(i)) {
         QString name;
         if (!readClassHeader(i, name))
             continue;
@@ -302,11 +329,7 @@ void Parser::collectUserClasses()
     // type-definition file, for one) is never declared in the parsed source, so what is
     // recorded here is all the registry ever learns of it.
     headerSearchFailedFrom = -1;
-    for (int i = 0; i < size;) {
-        if (tokens.at(i).type != Lexer::KeywordClass) {
-            ++i;
-            continue;
-        }
+    for (int i = nextClassToken(0); i < size; i = nextClassToken(i)) {
         QString name;
         if (!readClassHeader(i, name))
             continue;

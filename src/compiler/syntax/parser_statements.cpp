@@ -264,7 +264,7 @@ void Parser::buildParenMatches()
     parenMatchBuilt = true;
 }
 
-bool Parser::loopHeaderIsCStyle() const
+bool Parser::loopHeaderIsCStyle()
 {
     // Is there a ";" at the header's own parenthesis level before it closes? Nested groups are
     // stepped over through their matching ")" so the look-ahead stays linear overall.
@@ -276,6 +276,10 @@ bool Parser::loopHeaderIsCStyle() const
         if (type == Lexer::RightParen || type == Lexer::EndOfInput)
             return false;
         if (type == Lexer::LeftParen) {
+            // Matches are needed only for headers with groups of their own: most programs
+            // never build them.
+            if (!parenMatchBuilt)
+                buildParenMatches();
             const int close = parenMatch.value(i, -1);
             if (close < 0)
                 return false; // never closes: the header's level is not reached again
@@ -292,8 +296,6 @@ Parser::ASTNode *Parser::parseLoop()
     auto *node = new ASTNode(NodeLoop, QString(), currentToken().line);
     advance(); // 循环 / 计次循环
     expect(Lexer::LeftParen, QStringLiteral("期望 '('"));
-    if (!parenMatchBuilt)
-        buildParenMatches();
 
     QString loopType;
     if (loopHeaderIsCStyle()) {

@@ -1,0 +1,273 @@
+// Memory of the syntax tree: arena blocks and the attribute map's out-of-line operations.
+
+#include "syntaxtreestorage.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace SyntaxTreeStorage {
+
+namespace {
+constexpr std::size_t blockSize = 256 * 1024;
+// Blocks kept for the next parse of the same thread, at most this many bytes. The build worker
+// parses again and again; without the pool every parse would take fresh memory from the system
+// (the C library gives a large free back at once) and fault in each page of it anew.
+constexpr std::size_t pooledBytesLimit = 64 * 1024 * 1024;
+
+void *allocateOrThrow(std::size_t bytes)
+{
+    void *memory = std::malloc(bytes);
+    if (!memory)
+        throw std::bad_alloc();
+    return memory;
+}
+
+struct BlockPool
+{
+    BlockPool() = default;
+    BlockPool(const BlockPool &) = delete;
+    BlockPool &operator=(const BlockPool &) = delete;
+    ~BlockPool()
+    {
+        for (void *block : blocks)
+            std::free(block);
+    }
+    void *take()
+    {
+        if (blocks.empty())
+            return allocateOrThrow(blockSize);
+        void *block = blocks.back();
+        blocks.pop_back();
+        return block;
+    }
+    void give(void *block)
+    {
+        if ((blocks.size() + 1) * blockSize > pooledBytesLimit) {
+            std::free(block);
+            return;
+        }
+        blocks.push_back(block);
+    }
+    std::vector<void *> blocks;
+};
+
+BlockPool &blockPool()
+{
+    static thread_local BlockPool pool;
+    return pool;
+}
+} // namespace
+
+thread_local Arena *Arena::current = nullptr;
+
+Arena::~Arena()
+{
+    BlockPool &pool = blockPool();
+    for (void *block : blocks)
+        pool.give(block);
+    for (void *block : nodeBlocks)
+        pool.give(block);
+    for (void *block : largeBlocks)
+        std::free(block);
+}
+
+void *Arena::allocateInNewBlock(std::size_t size)
+{
+    // A request larger than a quarter block (the root's child list of a large program) gets a
+    // block of its own, so the current block's rest is not thrown away for it.
+    if (size > blockSize / 4) {
+        largeBlocks.reserve(largeBlocks.size() + 1);
+        void *block = allocateOrThrow(size);
+        largeBlocks.push_back(block);
+        return block;
+    }
+    blocks.reserve(blocks.size() + 1);
+    void *block = blockPool().take();
+    blocks.push_back(block);
+    next = static_cast<char *>(block) + size;
+    left = blockSize - size;
+    return block;
+}
+
+std::size_t Arena::slotsPerBlock() const
+{
+    return blockSize / nodeSize;
+}
+
+void *Arena::allocateNodeInNewBlock(std::size_t size)
+{
+    size = (size + 7) & ~std::size_t(7);
+    if (nodeSize == 0 && size <= blockSize)
+        nodeSize = size;
+    if (size != nodeSize) {
+        edited = true;
+        return allocate(size);
+    }
+    nodeBlocks.reserve(nodeBlocks.size() + 1);
+    void *block = blockPool().take();
+    nodeBlocks.push_back(block);
+    nextNode = static_cast<char *>(block) + nodeSize;
+    nodeSlotsLeft = slotsPerBlock() - 1;
+    return block;
+}
+
+void *allocateElements(Arena *arena, std::size_t bytes)
+{
+    return arena ? arena->allocate(bytes) : allocateOrThrow(bytes);
+}
+
+void releaseElements(Arena *arena, void *memory)
+{
+    if (!arena)
+        std::free(memory);
+}
+
+// ---- AttributeMap ----
+
+AttributeMap::AttributeMap(const AttributeMap &other)
+{
+    *this = other;
+}
+
+AttributeMap::AttributeMap(const QMap<QString, QString> &map)
+{
+    *this = map;
+}
+
+AttributeMap::~AttributeMap()
+{
+    destroyEntries();
+    releaseElements(m_arena, m_data);
+}
+
+AttributeMap &AttributeMap::operator=(const AttributeMap &other)
+{
+    if (this == &other)
+        return *this;
+    clear();
+    reserve(other.m_size);
+    for (int i = 0; i < other.m_size; ++i)
+        new (m_data + i) Entry(other.m_data[i]);
+    m_size = other.m_size;
+    return *this;
+}
+
+AttributeMap &AttributeMap::operator=(const QMap<QString, QString> &map)
+{
+    clear();
+    reserve(map.size());
+    // A QMap is already in key order.
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+        new (m_data + m_size++) Entry {it.key(), it.value()};
+    return *this;
+}
+
+QMap<QString, QString> AttributeMap::toMap() const
+{
+    QMap<QString, QString> map;
+    for (int i = 0; i < m_size; ++i)
+        map.insert(map.cend(), m_data[i].key, m_data[i].value);
+    return map;
+}
+
+AttributeMap::iterator AttributeMap::insert(const QString &key, const QString &value)
+{
+    int i = 0;
+    while (i < m_size && m_data[i].key < key)
+        ++i;
+    if (i < m_size && m_data[i].key == key) {
+        m_data[i].value = value;
+        return iterator(m_data + i);
+    }
+    if (m_size == m_capacity)
+        reserve(m_capacity < 2 ? 2 : m_capacity * 2);
+    // QString is relocatable: entries move up as bytes.
+    std::memmove(static_cast<void *>(m_data + i + 1), static_cast<const void *>(m_data + i),
+                 std::size_t(m_size - i) * sizeof(Entry));
+    new (m_data + i) Entry {key, value};
+    ++m_size;
+    return iterator(m_data + i);
+}
+
+int AttributeMap::remove(const QString &key)
+{
+    const Entry *entry = entryFor(key);
+    if (!entry)
+        return 0;
+    const int i = int(entry - m_data);
+    m_data[i].~Entry();
+    std::memmove(static_cast<void *>(m_data + i), static_cast<const void *>(m_data + i + 1),
+                 std::size_t(m_size - i - 1) * sizeof(Entry));
+    --m_size;
+    return 1;
+}
+
+QString AttributeMap::take(const QString &key)
+{
+    const Entry *entry = entryFor(key);
+    if (!entry)
+        return QString();
+    const QString value = entry->value;
+    remove(key);
+    return value;
+}
+
+void AttributeMap::clear()
+{
+    destroyEntries();
+    releaseElements(m_arena, m_data);
+    m_data = nullptr;
+    m_size = 0;
+    m_capacity = 0;
+}
+
+QString &AttributeMap::operator[](const QString &key)
+{
+    const Entry *entry = entryFor(key);
+    if (entry)
+        return const_cast<Entry *>(entry)->value;
+    return insert(key, QString()).value();
+}
+
+QStringList AttributeMap::column(QString Entry::*field) const
+{
+    QStringList out;
+    out.reserve(m_size);
+    for (int i = 0; i < m_size; ++i)
+        out.append(m_data[i].*field);
+    return out;
+}
+
+bool AttributeMap::operator==(const AttributeMap &other) const
+{
+    if (m_size != other.m_size)
+        return false;
+    for (int i = 0; i < m_size; ++i) {
+        if (m_data[i].key != other.m_data[i].key || m_data[i].value != other.m_data[i].value)
+            return false;
+    }
+    return true;
+}
+
+void AttributeMap::reserve(int capacity)
+{
+    if (capacity <= m_capacity)
+        return;
+    auto *data
+        = static_cast<Entry *>(allocateElements(m_arena, std::size_t(capacity) * sizeof(Entry)));
+    if (m_size > 0)
+        std::memcpy(static_cast<void *>(data), static_cast<const void *>(m_data),
+                    std::size_t(m_size) * sizeof(Entry));
+    releaseElements(m_arena, m_data);
+    m_data = data;
+    m_capacity = capacity;
+}
+
+void AttributeMap::destroyEntries()
+{
+    for (int i = 0; i < m_size; ++i)
+        m_data[i].~Entry();
+}
+
+} // namespace SyntaxTreeStorage
