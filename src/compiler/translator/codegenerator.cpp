@@ -9,6 +9,7 @@
 #include "userclassscan.h"
 
 #include <QColor>
+#include <QVector>
 
 CodeGenerator::CodeGenerator()
 {
@@ -40,6 +41,7 @@ void CodeGenerator::resetForBuild()
     // A snapshot of an earlier build must not outlive it; the build sets its own.
     stdlibRegistry.reset();
     programIndexCache.reset();
+    catalogueCopy.reset();
 }
 
 void CodeGenerator::setClassRegistry(const ClassRegistryMap &registry)
@@ -165,5 +167,14 @@ bool hasCustomBackColor(const QMap<QString, QVariant> &properties)
 
 QString indentSpaces(int level)
 {
-    return level > 0 ? QString(level * 4, QLatin1Char(' ')) : QString();
+    // Every statement asks: the usual depths are made once and shared.
+    static const QVector<QString> common = [] {
+        QVector<QString> texts;
+        for (int i = 0; i < 16; ++i)
+            texts.append(QString(i * 4, QLatin1Char(' ')));
+        return texts;
+    }();
+    if (level <= 0)
+        return QString();
+    return level < common.size() ? common.at(level) : QString(level * 4, QLatin1Char(' '));
 }

@@ -34,6 +34,8 @@
 #include <memory>
 #include <optional>
 
+struct BuiltinCommandCatalogue;
+
 class QTextStream;
 struct MethodCall;
 struct StdlibCommandInfo;
@@ -582,6 +584,11 @@ private:
     // the last resort of command resolution, built with the table.
     QMap<QString, QString> commandNamesByForm;
     std::shared_ptr<const StdlibRegistry> stdlibRegistry;
+    // The built-in command catalogue's return type of a command (builtinCommandReturnType),
+    // from a copy of the catalogue taken on first use in a build: type inference asks for every
+    // identifier, and the shared catalogue is behind a lock.
+    QString catalogueReturnType(const QString &name) const;
+    mutable std::shared_ptr<const BuiltinCommandCatalogue> catalogueCopy;
 };
 
 // --- free functions kept with the object (codegenerator.cpp) ---

@@ -57,7 +57,12 @@ bool isKindWordNumberName(const QString &name, const QString &nameForm)
             forms.append({word, nfkc(word)});
         return forms;
     }();
+    // Most names begin with none of the words: told by their first characters.
+    const QChar first = name.isEmpty() ? QChar() : name.at(0);
+    const QChar formFirst = nameForm.isEmpty() ? QChar() : nameForm.at(0);
     for (const auto &word : words) {
+        if (first != word.first.at(0) && formFirst != word.second.at(0))
+            continue;
         if (!numberAfterWord(name, nameForm, word.first, word.second).isEmpty())
             return true;
     }

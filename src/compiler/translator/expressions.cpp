@@ -296,9 +296,12 @@ QString CodeGenerator::translateIdentifier(const Parser::ASTNode *node)
     // 6. Variables and parameters.
     if (node->attributes.contains(QStringLiteral("paramType"))
         || node->attributes.contains(QStringLiteral("varType")) || varTypes.contains(n)
-        || varTypes.contains(k) || varTypes.contains(sanitizeIdentifier(n))
-        || varTypes.contains(sanitizeIdentifier(k)))
+        || varTypes.contains(k))
         return sanitizeIdentifier(n);
+    const QString identifier = sanitizeIdentifier(n);
+    if (varTypes.contains(identifier)
+        || varTypes.contains(k == n ? identifier : sanitizeIdentifier(k)))
+        return identifier;
 
     // 7. Commands and constants of the name table.
     for (const QString &key : {n, k}) {
@@ -321,7 +324,7 @@ QString CodeGenerator::translateIdentifier(const Parser::ASTNode *node)
 
     // 10. A control-kind word and a number: the handle the designer would give it.
     if (ComponentNaming::isKindWordNumberName(n, k)) {
-        const QString handle = controlHandleName(sanitizeIdentifier(n));
+        const QString handle = controlHandleName(identifier);
         usedHandleVariables.insert(handle);
         return handle;
     }
@@ -329,5 +332,5 @@ QString CodeGenerator::translateIdentifier(const Parser::ASTNode *node)
     // 11. Anything else is an identifier of its own.
     if (n.startsWith(QLatin1Char('#')) && n.size() > 1)
         return sanitizeIdentifier(n.mid(1));
-    return sanitizeIdentifier(n);
+    return identifier;
 }

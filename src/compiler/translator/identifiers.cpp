@@ -45,6 +45,11 @@ bool isCppKeyword(const QString &word)
             set.insert(QString::fromLatin1(k));
         return set;
     }();
+    // Keywords are 2 to 16 lower-case ASCII letters, digits and "_", beginning with a letter:
+    // nearly every identifier is told apart before the set is asked.
+    const int size = word.size();
+    if (size < 2 || size > 16 || word.at(0) < QLatin1Char('a') || word.at(0) > QLatin1Char('z'))
+        return false;
     return keywords.contains(word);
 }
 
@@ -106,8 +111,12 @@ QString sanitizeIdentifier(const QString &name)
     }
     const QString composed
         = isComposedByItself(name) ? name : name.normalized(QString::NormalizationForm_C);
+    // Sized exactly, so that the name kept in tables and output holds no spare room.
+    int size = 0;
+    for (const QChar c : composed)
+        size += c.unicode() >= 128 && c.isLetterOrNumber() ? 6 : 1;
     QString out;
-    out.reserve(composed.size() * 6);
+    out.reserve(size);
     for (const QChar c : composed) {
         const ushort u = c.unicode();
         if (c.isLetterOrNumber() || c == QLatin1Char('_')) {

@@ -13,8 +13,15 @@ const QString lineMarker = QStringLiteral(" // ZQ_LINE:");
 void appendLineMarker(QString &text, int line)
 {
     const int lastBreak = text.lastIndexOf(QLatin1Char('\n'));
-    if (lastBreak > 0)
-        text.insert(lastBreak, lineMarker + QString::number(line));
+    if (lastBreak <= 0)
+        return;
+    if (lastBreak == text.size() - 1) {
+        // The usual case: the marker goes at the end, in place.
+        text.chop(1);
+        text += lineMarker + QString::number(line) + QLatin1Char('\n');
+        return;
+    }
+    text.insert(lastBreak, lineMarker + QString::number(line));
 }
 
 } // namespace

@@ -114,6 +114,13 @@ struct CodeGenerator::ProgramIndex
         }
     }
 
+    // The canonical type word of a type attribute; most nodes have none to look up.
+    static QString typeOf(const Node *node, const QString &key)
+    {
+        const QString written = node->attribute(key);
+        return written.isEmpty() ? QString() : normalizeTypeName(written);
+    }
+
     void build(const Node *tree)
     {
         root = tree;
@@ -129,18 +136,16 @@ struct CodeGenerator::ProgramIndex
                 continue;
             ++order;
             if (node->type == Parser::NodeDeclaration) {
-                QString type
-                    = normalizeTypeName(node->attribute(QStringLiteral("varType")).trimmed());
+                QString type = typeOf(node, QStringLiteral("varType"));
                 if (type.isEmpty()
                     && isTrueFlag(node->attribute(QStringLiteral("isClassInstance"))))
                     type = QStringLiteral("对象");
                 if (!type.isEmpty())
                     declare(node->text.trimmed(), order, type);
             } else if (node->type == Parser::NodeIdentifier) {
-                QString type
-                    = normalizeTypeName(node->attribute(QStringLiteral("paramType")).trimmed());
+                QString type = typeOf(node, QStringLiteral("paramType"));
                 if (type.isEmpty())
-                    type = normalizeTypeName(node->attribute(QStringLiteral("varType")).trimmed());
+                    type = typeOf(node, QStringLiteral("varType"));
                 if (!type.isEmpty())
                     declare(node->text.trimmed(), order, type);
             } else if (node->type == Parser::NodeFunction) {
@@ -335,9 +340,9 @@ QString CodeGenerator::inferCallType(const Parser::ASTNode *node)
     }
 
     // 3. The built-in catalogue.
-    QString written = builtinCommandReturnType(u);
+    QString written = catalogueReturnType(u);
     if (written.isEmpty())
-        written = builtinCommandReturnType(t);
+        written = catalogueReturnType(t);
     const QString catalogued = normalizeTypeName(written);
     if (!catalogued.isEmpty())
         return catalogued;
@@ -369,7 +374,7 @@ QString CodeGenerator::inferIdentifierType(const Parser::ASTNode *node)
         || i == QStringLiteral("#空格") || i == QStringLiteral("空格"))
         return textType;
 
-    const QString command = normalizeTypeName(builtinCommandReturnType(i));
+    const QString command = normalizeTypeName(catalogueReturnType(i));
     if (!command.isEmpty())
         return command;
 
@@ -421,6 +426,13 @@ QString binaryOperatorType(const QString &op, const QString &left, const QString
 QString builtinCommandReturnType(const QString &name)
 {
     return builtinCommandCatalogue().returnTypeOf(name);
+}
+
+QString CodeGenerator::catalogueReturnType(const QString &name) const
+{
+    if (!catalogueCopy)
+        catalogueCopy = std::make_shared<const BuiltinCommandCatalogue>(builtinCommandCatalogue());
+    return catalogueCopy->returnTypeOf(name);
 }
 
 QString classifyCppExpression(const QString &expression)

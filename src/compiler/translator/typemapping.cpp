@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QVector>
 
 #include <initializer_list>
 #include <utility>
@@ -80,9 +81,16 @@ const PrefixRow prefixRows[] = {
 
 const PrefixRow *prefixRow(const QString &type)
 {
-    for (const PrefixRow &row : prefixRows) {
-        if (type.startsWith(QString::fromUtf8(row.prefix)))
-            return &row;
+    // Every declaration with a type asks: the prefixes are decoded once.
+    static const QVector<QString> prefixes = [] {
+        QVector<QString> texts;
+        for (const PrefixRow &row : prefixRows)
+            texts.append(QString::fromUtf8(row.prefix));
+        return texts;
+    }();
+    for (int i = 0; i < prefixes.size(); ++i) {
+        if (type.startsWith(prefixes.at(i)))
+            return &prefixRows[i];
     }
     return nullptr;
 }
