@@ -5,6 +5,9 @@
 //
 // Goals: translation costs at most 1/20 of that compile; the per-line cost at 100k lines is
 // within 1.3x of the cost at 10k lines.
+//
+// translate_s is the whole that the goals measure; frontend_s and translator_s are its parts
+// (the rest frees the syntax tree).
 
 #include "codegenerator.h"
 #include "frontendrun.h"
@@ -30,6 +33,7 @@ struct Translation
     QStringList problems; // check and translation errors; the program should give none
     double seconds = 0;
     double frontEndSeconds = 0; // of which lexing, parsing and the checks
+    double translatorSeconds = 0; // of which the translator's own work
 };
 
 Translation translate(const QString &source)
@@ -44,6 +48,7 @@ Translation translate(const QString &source)
 
     CodeGenerator translator;
     translator.sourceText = source;
+    // The rest, freeing the tree aside, is the translator's.
     translator.setClassRegistry(parser.classRegistry());
     translator.setVarTypes(parser.varTypes());
     translator.setProgramRoot(root.get());
@@ -54,6 +59,7 @@ Translation translate(const QString &source)
     for (const QString &handler : translator.collectEventHandlerDefinitions(root.get()))
         out.cpp += handler;
     out.problems += translator.errors;
+    out.translatorSeconds = timer.nsecsElapsed() * 1e-9 - out.frontEndSeconds;
     root.reset();
     out.seconds = timer.nsecsElapsed() * 1e-9;
     return out;
@@ -131,6 +137,7 @@ void BM_UserCodeVsCompile(benchmark::State &state)
     }
     state.counters["translate_s"] = result.seconds;
     state.counters["frontend_s"] = result.frontEndSeconds;
+    state.counters["translator_s"] = result.translatorSeconds;
     state.counters["compile_s"] = compile;
     state.counters["translate_per_compile"] = result.seconds / compile;
     state.counters["us_per_line"] = result.seconds * 1e6 / lines;
