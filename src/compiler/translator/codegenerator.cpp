@@ -20,11 +20,20 @@ void CodeGenerator::loadNameTables()
 {
     commandNameMap = NameTables::commandNames();
     defaultArguments = NameTables::defaultArguments();
+    commandNameLookup.clear();
+    commandNameLookup.reserve(commandNameMap.size());
     for (auto it = commandNameMap.cbegin(); it != commandNameMap.cend(); ++it) {
+        commandNameLookup.insert(it.key(), it.value());
         const QString form = nfkc(it.key());
         if (!commandNamesByForm.contains(form))
             commandNamesByForm.insert(form, it.value());
     }
+}
+
+const QString *CodeGenerator::findCommandName(const QString &name) const
+{
+    const auto it = commandNameLookup.constFind(name);
+    return it == commandNameLookup.constEnd() ? nullptr : &*it;
 }
 
 void CodeGenerator::resetForBuild()

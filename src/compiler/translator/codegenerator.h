@@ -583,6 +583,10 @@ private:
     // commandNameMap keyed by the NFKC form of each key, the first key in key order winning:
     // the last resort of command resolution, built with the table.
     QMap<QString, QString> commandNamesByForm;
+    // commandNameMap hashed, built with the table: type inference and identifier translation
+    // look up every name there. Null when the name is not in the table.
+    QHash<QString, QString> commandNameLookup;
+    const QString *findCommandName(const QString &name) const;
     std::shared_ptr<const StdlibRegistry> stdlibRegistry;
     // The built-in command catalogue's return type of a command (builtinCommandReturnType),
     // from a copy of the catalogue taken on first use in a build: type inference asks for every

@@ -21,9 +21,8 @@ QString CodeGenerator::resolveCommandName(const QString &name) const
     const QString canonical = commandAliases(trimmed);
     const QString form = nfkc(trimmed);
     for (const QString &key : {trimmed, canonical, form}) {
-        const auto it = commandNameMap.constFind(key);
-        if (it != commandNameMap.constEnd())
-            return *it;
+        if (const QString *found = findCommandName(key))
+            return *found;
     }
     const auto byForm = commandNamesByForm.constFind(form);
     if (byForm != commandNamesByForm.constEnd())

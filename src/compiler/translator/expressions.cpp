@@ -305,9 +305,8 @@ QString CodeGenerator::translateIdentifier(const Parser::ASTNode *node)
 
     // 7. Commands and constants of the name table.
     for (const QString &key : {n, k}) {
-        const auto it = commandNameMap.constFind(key);
-        if (it != commandNameMap.constEnd())
-            return *it;
+        if (const QString *found = findCommandName(key))
+            return *found;
     }
 
     // 8. Controls of any window.

@@ -244,8 +244,7 @@ QString CodeGenerator::memberAccessText(const Parser::ASTNode *node, const QStri
 
     // A "#" constant of the name table: appended when it is a member text, else in place.
     if (written.startsWith(QLatin1Char('#'))) {
-        const auto constant = commandNameMap.constFind(written);
-        if (constant != commandNameMap.constEnd())
+        if (const QString *constant = findCommandName(written))
             return constant->startsWith(QLatin1Char('.')) ? object + *constant : *constant;
     }
 

@@ -167,8 +167,11 @@ struct CodeGenerator::ProgramIndex
                     byForm[nfkc(name)].append(at);
                 }
             }
-            for (int i = node->children.size() - 1; i >= 0; --i)
-                pending.push_back(node->child(i));
+            const auto &children = node->children;
+            for (auto it = children.crbegin(); it != children.crend(); ++it) {
+                if (*it)
+                    pending.push_back(*it);
+            }
         }
     }
 };
@@ -378,8 +381,7 @@ QString CodeGenerator::inferIdentifierType(const Parser::ASTNode *node)
     if (!command.isEmpty())
         return command;
 
-    const auto constant = commandNameMap.constFind(i);
-    if (constant != commandNameMap.constEnd()) {
+    if (const QString *constant = findCommandName(i)) {
         const QString r = classifyCppExpression(constant->trimmed());
         if (!r.isEmpty())
             return r;
