@@ -22,6 +22,8 @@ void CodeGenerator::loadNameTables()
     defaultArguments = NameTables::defaultArguments();
     commandNameLookup.clear();
     commandNameLookup.reserve(commandNameMap.size());
+    resolvedCommandNames = NameMemo();
+    windowCommandNames = NameMemo();
     for (auto it = commandNameMap.cbegin(); it != commandNameMap.cend(); ++it) {
         commandNameLookup.insert(it.key(), it.value());
         const QString form = nfkc(it.key());

@@ -592,6 +592,34 @@ private:
     // from a copy of the catalogue taken on first use in a build: type inference asks for every
     // identifier, and the shared catalogue is behind a lock.
     QString catalogueReturnType(const QString &name) const;
+    // The return type that the support libraries of the build give a command written `written`
+    // (its alias `alias`), NFKC forms included; empty when none does.
+    QString libraryReturnType(const QString &written, const QString &alias) const;
+    // Answers by name that hold while the build's registry (and the name table) stay the same:
+    // the same commands are called all over a program. Forgotten when the registry changes.
+    struct NameMemo
+    {
+        QHash<QString, QString> answers;
+        std::shared_ptr<const StdlibRegistry> of;
+        const QString *find(const std::shared_ptr<const StdlibRegistry> &registry,
+                            const QString &name)
+        {
+            if (registry != of) {
+                answers.clear();
+                of = registry;
+            }
+            const auto it = answers.constFind(name);
+            return it == answers.constEnd() ? nullptr : &*it;
+        }
+        const QString &remember(const QString &name, const QString &answer)
+        {
+            return *answers.insert(name, answer);
+        }
+    };
+    mutable NameMemo libraryReturnTypes; // libraryReturnType
+    mutable NameMemo resolvedCommandNames; // resolveCommandName
+    QString resolveCommandNameIn(const StdlibRegistry &libraries, const QString &name) const;
+    mutable NameMemo windowCommandNames; // windowCommandForm: a command's C++ name
     mutable std::shared_ptr<const BuiltinCommandCatalogue> catalogueCopy;
 };
 

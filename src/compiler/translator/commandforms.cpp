@@ -107,16 +107,20 @@ bool CodeGenerator::windowCommandForm(CallSite &site, QString *result)
     const QString written
         = callee && callee->type == Parser::NodeIdentifier ? callee->text.trimmed() : QString();
     if (!windowCommands().contains(cppName) && !written.isEmpty()) {
-        QString resolved = resolveCommandName(written).trimmed();
-        if (!windowCommands().contains(resolved)) {
-            const std::shared_ptr<const StdlibRegistry> libraries = registry();
-            resolved = libraries->cppFunctionName(written);
-            if (resolved.isEmpty())
-                resolved = libraries->cppFunctionName(nfkc(written));
-            resolved = resolved.trimmed();
+        const std::shared_ptr<const StdlibRegistry> libraries = registry();
+        const QString *known = windowCommandNames.find(libraries, written);
+        if (!known) {
+            QString resolved = resolveCommandName(written).trimmed();
+            if (!windowCommands().contains(resolved)) {
+                resolved = libraries->cppFunctionName(written);
+                if (resolved.isEmpty())
+                    resolved = libraries->cppFunctionName(nfkc(written));
+                resolved = resolved.trimmed();
+            }
+            known = &windowCommandNames.remember(written, resolved);
         }
-        if (windowCommands().contains(resolved))
-            cppName = resolved;
+        if (windowCommands().contains(*known))
+            cppName = *known;
     }
     const auto command = windowCommands().constFind(cppName);
     if (command == windowCommands().constEnd())

@@ -17,6 +17,15 @@ QString commandAliases(const QString &name)
 
 QString CodeGenerator::resolveCommandName(const QString &name) const
 {
+    const std::shared_ptr<const StdlibRegistry> libraries = registry();
+    if (const QString *known = resolvedCommandNames.find(libraries, name))
+        return *known;
+    return resolvedCommandNames.remember(name, resolveCommandNameIn(*libraries, name));
+}
+
+QString CodeGenerator::resolveCommandNameIn(const StdlibRegistry &libraries,
+                                            const QString &name) const
+{
     const QString trimmed = name.trimmed();
     const QString canonical = commandAliases(trimmed);
     const QString form = nfkc(trimmed);
@@ -30,11 +39,10 @@ QString CodeGenerator::resolveCommandName(const QString &name) const
 
     // A support-library command whose record names no C++ function cannot be called by name;
     // it is passed over rather than written as an empty callee.
-    const std::shared_ptr<const StdlibRegistry> libraries = registry();
     for (const QString &key : {trimmed, canonical, form}) {
-        if (!libraries->hasCommand(key))
+        if (!libraries.hasCommand(key))
             continue;
-        const QString function = libraries->cppFunctionName(key);
+        const QString function = libraries.cppFunctionName(key);
         if (!function.isEmpty())
             return function;
     }

@@ -331,16 +331,9 @@ QString CodeGenerator::inferCallType(const Parser::ASTNode *node)
     }
 
     // 2. Support libraries of the build.
-    const std::shared_ptr<const StdlibRegistry> libraries = registry();
-    for (const QString &name : {u, t, nfkc(u), nfkc(t)}) {
-        const StdlibCommandInfo record = libraries->commandInfo(name);
-        if (record.name.isEmpty())
-            continue;
-        const QString r = normalizeTypeName(record.returnType);
-        if (!r.isEmpty())
-            return r;
-        break;
-    }
+    const QString library = libraryReturnType(u, t);
+    if (!library.isEmpty())
+        return library;
 
     // 3. The built-in catalogue.
     QString written = catalogueReturnType(u);
@@ -428,6 +421,22 @@ QString binaryOperatorType(const QString &op, const QString &left, const QString
 QString builtinCommandReturnType(const QString &name)
 {
     return builtinCommandCatalogue().returnTypeOf(name);
+}
+
+QString CodeGenerator::libraryReturnType(const QString &written, const QString &alias) const
+{
+    const std::shared_ptr<const StdlibRegistry> libraries = registry();
+    if (const QString *known = libraryReturnTypes.find(libraries, written))
+        return *known;
+    QString type;
+    for (const QString &name : {written, alias, nfkc(written), nfkc(alias)}) {
+        const StdlibCommandInfo record = libraries->commandInfo(name);
+        if (record.name.isEmpty())
+            continue;
+        type = normalizeTypeName(record.returnType);
+        break;
+    }
+    return libraryReturnTypes.remember(written, type);
 }
 
 QString CodeGenerator::catalogueReturnType(const QString &name) const

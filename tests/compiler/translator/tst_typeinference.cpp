@@ -217,6 +217,9 @@ void TestTypeInference::supportLibrariesBeforeTheCatalogue()
     translator.setRegistry(libraries);
     const Tree tree(call("取文本长度", {str("a")}));
     QCOMPARE(translator.inferExpressionType(tree.get()), u("小数"));
+    // Another build's libraries lack the command: the catalogue answers, not the first build.
+    translator.setRegistry(std::make_shared<StdlibRegistry>());
+    QCOMPARE(translator.inferExpressionType(tree.get()), u("整数"));
 }
 
 void TestTypeInference::programIndexFollowsTheRoot()
