@@ -4,10 +4,60 @@
 
 namespace ZQ {
 
+namespace {
+
+// Sorts one state's (unit << 32 | needle) keys. They come in ascending needle order, so a
+// stable sort by unit alone gives the ascending order of the keys: for a large group, two
+// counting passes over the unit's bytes (the second skipped when all share their high byte)
+// instead of a comparison sort, which would grow with the logarithm of the group.
+void sortKeys(quint64 *begin, quint64 *end, QVector<quint64> *scratch)
+{
+    const int n = int(end - begin);
+    if (n < 64) {
+        std::sort(begin, end);
+        return;
+    }
+    scratch->resize(n);
+    quint64 *other = scratch->data();
+    int low[257] = {};
+    int high[257] = {};
+    for (const quint64 *k = begin; k != end; ++k) {
+        ++low[((*k >> 32) & 0xFF) + 1];
+        ++high[((*k >> 40) & 0xFF) + 1];
+    }
+    const bool oneHigh = high[((*begin >> 40) & 0xFF) + 1] == n;
+    for (int b = 0; b < 256; ++b) {
+        low[b + 1] += low[b];
+        high[b + 1] += high[b];
+    }
+    for (const quint64 *k = begin; k != end; ++k)
+        other[low[(*k >> 32) & 0xFF]++] = *k;
+    if (oneHigh) {
+        std::copy(other, other + n, begin);
+        return;
+    }
+    for (const quint64 *k = other; k != other + n; ++k)
+        begin[high[(*k >> 40) & 0xFF]++] = *k;
+}
+
+} // namespace
+
 SubstringSet::SubstringSet(const QStringList &needles)
 {
     const int count = needles.size();
     m_needleNext.fill(-1, count);
+
+    // The needles' units side by side: each level of the trie reads the next unit of every
+    // needle still alive, and reading it from one array in needle order touches far less
+    // memory than reaching each string through the list.
+    QVector<int> start(count + 1);
+    for (int index = 0; index < count; ++index)
+        start[index + 1] = start.at(index) + needles.at(index).size();
+    QVector<ushort> units(start.at(count));
+    for (int index = 0; index < count; ++index) {
+        const QString &text = needles.at(index);
+        std::copy(text.utf16(), text.utf16() + text.size(), units.data() + start.at(index));
+    }
 
     // The trie, made one level at a time: the needles that reach a state are grouped by their
     // next unit, and each group becomes a child. States are thus numbered breadth first, the
@@ -26,6 +76,7 @@ SubstringSet::SubstringSet(const QStringList &needles)
     groupStart = {0, int(items.size())};
     m_needleHead = {-1};
     QVector<quint64> keyed; // (unit << 32) | needle, for one state
+    QVector<quint64> scratch;
     QVector<int> nextItems;
     QVector<int> nextStart;
     for (int depth = 0, levelFirst = 0; groupStart.size() > 1; ++depth) {
@@ -39,15 +90,15 @@ SubstringSet::SubstringSet(const QStringList &needles)
             keyed.clear();
             for (int k = groupStart.at(g); k < groupStart.at(g + 1); ++k) {
                 const int needle = items.at(k);
-                const QString &text = needles.at(needle);
-                if (text.size() == depth) {
+                if (start.at(needle + 1) - start.at(needle) == depth) {
                     m_needleNext[needle] = m_needleHead.at(state);
                     m_needleHead[state] = needle;
                 } else {
-                    keyed.append((quint64(text.at(depth).unicode()) << 32) | quint32(needle));
+                    keyed.append((quint64(units.at(start.at(needle) + depth)) << 32)
+                                 | quint32(needle));
                 }
             }
-            std::sort(keyed.begin(), keyed.end());
+            sortKeys(keyed.begin(), keyed.end(), &scratch);
             for (int k = 0; k < keyed.size(); ++k) {
                 const ushort u = ushort(keyed.at(k) >> 32);
                 if (k == 0 || u != m_edgeUnits.last()) {
@@ -68,6 +119,9 @@ SubstringSet::SubstringSet(const QStringList &needles)
     items = QVector<int>();
     nextItems = QVector<int>();
     keyed = QVector<quint64>();
+    scratch = QVector<quint64>();
+    units = QVector<ushort>();
+    start = QVector<int>();
 
     // The direct table pays off only for a root with many children; a small set (the fixed rules,
     // a few libraries) searches the root's edges like any other state's.

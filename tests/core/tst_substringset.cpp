@@ -40,6 +40,21 @@ void TestSubstringSet::answersLikeContains_data()
     QTest::newRow("many first characters")
         << many
         << QStringLiteral("丁命令 一命令X 乙命 ") + QChar(0x4E00 + 199) + QStringLiteral("命令");
+    // States with hundreds of needles, whose next units differ in both bytes: their children
+    // are ordered by counting passes over the units, not by comparisons.
+    QRandomGenerator random(5);
+    const QVector<ushort> units {'a', 'z', 0x0101, 0x01FF, 0x4E00, 0x4E01, 0x9FA5, 0xFF0F};
+    QStringList grouped;
+    QString text;
+    for (int i = 0; i < 700; ++i) {
+        QString needle = i % 2 ? QStringLiteral("命令") : QStringLiteral("ZQ_");
+        for (int k = 0, n = 1 + int(random.bounded(4)); k < n; ++k)
+            needle += QChar(units.at(int(random.bounded(units.size()))));
+        grouped << needle;
+        if (i % 3 == 0)
+            text += needle + QLatin1Char(' ');
+    }
+    QTest::newRow("large groups") << grouped << text;
     QTest::newRow("symbol calls") << QStringList {"ZQ_Beta_Run(", "ZQ_Beta(", "ZQ_Beta_Run"}
                                   << QStringLiteral("ZQ_Beta_Run (1); ZQ_Beta_Run2(2)");
 }

@@ -86,6 +86,7 @@ private:
         return blocks[block][size_t(id) - firstBlock * ((size_t(1) << block) - 1)];
     }
 
+    // Seeded, like the hashes of QHash.
     static quint32 hashOf(QStringView name) { return quint32(qHash(name, qGlobalQHashSeed())); }
 
     // The slot of `name`, or the empty slot where it would go.
@@ -124,7 +125,7 @@ private:
         }
     }
 
-    // (hash << 32) | (number + 1), 0 for an empty slot; linear probing, at most 70 % full.
+    // (hash << 32) | (number + 1), 0 for an empty slot; linear probing, at most half full.
     std::vector<quint64> table;
     std::vector<std::unique_ptr<Entry[]>> blocks;
     size_t count = 0;
