@@ -168,9 +168,9 @@ struct CodeGenerator::ProgramIndex
                 }
             }
             const auto &children = node->children;
-            for (auto it = children.crbegin(); it != children.crend(); ++it) {
-                if (*it)
-                    pending.push_back(*it);
+            for (int i = children.size() - 1; i >= 0; --i) {
+                if (const Node *child = children.at(i))
+                    pending.push_back(child);
             }
         }
     }
