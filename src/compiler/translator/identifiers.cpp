@@ -2,6 +2,7 @@
 
 #include "cppliteral.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -99,6 +100,12 @@ QString withoutOneUnderscore(const QString &text)
 
 } // namespace
 
+namespace {
+
+QString sanitizedNonAscii(const QString &name);
+
+} // namespace
+
 QString sanitizeIdentifier(const QString &name)
 {
     if (name.isEmpty())
@@ -109,6 +116,21 @@ QString sanitizeIdentifier(const QString &name)
             return QLatin1Char('_') + name;
         return name;
     }
+    // A program writes the same few names over and over: the last answers are kept per thread,
+    // a bounded number of them.
+    thread_local QHash<QString, QString> known;
+    const auto it = known.constFind(name);
+    if (it != known.constEnd())
+        return *it;
+    if (known.size() >= 4096)
+        known.clear();
+    return *known.insert(name, sanitizedNonAscii(name));
+}
+
+namespace {
+
+QString sanitizedNonAscii(const QString &name)
+{
     const QString composed
         = isComposedByItself(name) ? name : name.normalized(QString::NormalizationForm_C);
     // Sized exactly, so that the name kept in tables and output holds no spare room.
@@ -135,6 +157,8 @@ QString sanitizeIdentifier(const QString &name)
         out.prepend(QLatin1Char('_'));
     return out;
 }
+
+} // namespace
 
 QString sanitizeNonAsciiIdentifier(const QString &name)
 {
