@@ -198,7 +198,11 @@ public:
     void append(const QList<T *> &list)
     {
         noteEdited();
-        reserve(m_size + list.size());
+        // Grown like one append at a time: reserving the exact size made a list that is
+        // appended short lists again and again (a program's top-level declarations) reallocate
+        // every time, and the arena keeps each old array: 2 GB for 20,000 globals.
+        if (m_size + list.size() > m_capacity)
+            grow(m_size + list.size());
         for (T *node : list)
             m_data[m_size++] = node;
     }
