@@ -425,6 +425,21 @@ Lexer::Token Lexer::scanNumber()
         return token;
     }
 
+    // Plain ASCII digits without a leading zero, the common case: the text is the source's own.
+    int end = pos;
+    while (end < size && source.at(end).unicode() >= '0' && source.at(end).unicode() <= '9')
+        ++end;
+    const QChar after = end < size ? source.at(end) : QChar();
+    if (!after.isDigit() && after != QLatin1Char('.')
+        && (source.at(pos) != QLatin1Char('0') || end - pos == 1)) {
+        const QStringView digits = QStringView(source).mid(pos, end - pos);
+        token.type = IntegerLiteral;
+        token.text = names ? names->intern(digits) : digits.toString();
+        column += end - pos;
+        pos = end;
+        return token;
+    }
+
     QString text;
     bool seenDot = false;
     while (pos < size) {

@@ -5,6 +5,8 @@
 #include "parser.h"
 #include "parser_helpers.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -15,14 +17,22 @@ using namespace ParserHelpers;
 
 namespace {
 
-// Put before every node: which arena the node lives in (null for a heap node), and for an arena
-// node whether it has been destroyed already.
+// Put before every node: which arena the node lives in (null for a heap node) and, in the lowest
+// bit, whether an arena node has been destroyed already. Eight bytes: nodes need no more than
+// pointer alignment.
 struct NodeHeader
 {
-    Parser::ASTNode::Arena *arena;
-    std::size_t destroyed; // a word, so the node after the header keeps 16-byte alignment
+    std::uintptr_t word;
+
+    Parser::ASTNode::Arena *arena() const
+    {
+        return reinterpret_cast<Parser::ASTNode::Arena *>(word & ~std::uintptr_t(1));
+    }
+    bool destroyed() const { return word & 1; }
+    void markDestroyed() { word |= 1; }
 };
-static_assert(sizeof(NodeHeader) == 16, "node header keeps 16-byte alignment");
+static_assert(sizeof(NodeHeader) == 8, "node header is one word");
+static_assert(alignof(Parser::ASTNode) <= alignof(NodeHeader), "nodes need pointer alignment");
 
 NodeHeader *headerOf(Parser::ASTNode *node)
 {
@@ -56,7 +66,7 @@ void *Parser::ASTNode::operator new(std::size_t size)
     Arena *arena = Arena::current;
     void *memory = arena ? arena->allocateNode(sizeof(NodeHeader) + size)
                          : ::operator new(sizeof(NodeHeader) + size);
-    auto *header = new (memory) NodeHeader {arena, 0};
+    auto *header = new (memory) NodeHeader {reinterpret_cast<std::uintptr_t>(arena)};
     return header + 1;
 }
 
@@ -65,14 +75,14 @@ void Parser::ASTNode::operator delete(void *memory) noexcept
     if (!memory)
         return;
     NodeHeader *header = static_cast<NodeHeader *>(memory) - 1;
-    Arena *arena = header->arena;
+    Arena *arena = header->arena();
     if (!arena) {
         ::operator delete(header);
         return;
     }
     // An arena node's memory goes with its arena; the root's own deletion releases the arena,
     // the root included (its destructor has already run).
-    header->destroyed = 1;
+    header->markDestroyed();
     if (arena == releasingArena) {
         releasingArena = nullptr;
         delete arena;
@@ -91,14 +101,15 @@ Parser::ASTNode::~ASTNode()
         else
             deleteChildren();
         // Nodes of the arena that are in no tree any more (detached and not deleted) go too.
+        // Their memory goes with the arena: only what their members hold is released, and
+        // nothing is written to them.
         ownedArena->forEachNode([this](void *slot) {
             auto *node = reinterpret_cast<ASTNode *>(static_cast<NodeHeader *>(slot) + 1);
-            NodeHeader *header = headerOf(node);
-            if (node == this || header->destroyed)
+            if (node == this || headerOf(node)->destroyed())
                 return;
-            node->children.clear();
-            node->~ASTNode();
-            header->destroyed = 1;
+            node->text.~QString();
+            node->children.~NodeList();
+            node->attributes.~AttributeMap();
         });
         releasingArena = ownedArena;
         return;
@@ -187,6 +198,7 @@ Parser::ASTNode *Parser::parse(const Lexer::TokenList &list)
     errors.clear();
     // A previous build's variables must not leak into this one.
     variableTypes.clear();
+    parseVarTypes.clear();
     parenMatch.clear();
     parenMatchBuilt = false;
     if (userClassesStale)
@@ -208,6 +220,15 @@ Parser::ASTNode *Parser::parse(const Lexer::TokenList &list)
     }
     root->ownedArena = arena;
     arena->seal();
+    std::vector<std::pair<QString, QString>> types;
+    types.reserve(std::size_t(parseVarTypes.size()));
+    for (auto it = parseVarTypes.cbegin(); it != parseVarTypes.cend(); ++it)
+        types.emplace_back(it.key(), it.value());
+    std::sort(types.begin(), types.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &type : types)
+        variableTypes.insert(variableTypes.cend(), type.first, type.second);
+    parseVarTypes.clear();
     userClassesStale = true;
     // Dropped, not cleared: clear() would first detach from the caller's list, copying every
     // token only to destroy the copies.

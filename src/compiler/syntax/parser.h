@@ -346,6 +346,9 @@ private:
     bool friendlyErrors = true;
     int depth = 0;
     QMap<QString, QString> variableTypes;
+    // The variable types while a parse runs, in a hash (a large program declares thousands of
+    // names); variableTypes receives them, in key order, when the parse ends.
+    QHash<QString, QString> parseVarTypes;
     QMap<QString, ClassInfo> registry;
 
     // Look-up indexes over the registry keys, kept up to date by storeClass() and rebuilt after

@@ -84,7 +84,7 @@ QList<Parser::ASTNode *> Parser::parseVariableDeclaration(bool severalAllowed)
         // A failed declaration leaves nothing behind but its message.
         qDeleteAll(declared);
         for (const QString &name : qAsConst(recorded))
-            variableTypes.remove(name);
+            parseVarTypes.remove(name);
         pos = start;
         return QList<ASTNode *>();
     };
@@ -101,7 +101,7 @@ QList<Parser::ASTNode *> Parser::parseVariableDeclaration(bool severalAllowed)
         auto *node = new ASTNode(NodeDeclaration, nameToken.text, nameToken.line);
         node->attributes.insert(QStringLiteral("varType"), typeText);
         declared.append(node);
-        variableTypes.insert(nameToken.text, typeText);
+        parseVarTypes.insert(nameToken.text, typeText);
         recorded.append(nameToken.text);
         advance();
 
@@ -191,7 +191,7 @@ Parser::ASTNode *Parser::parseClassInstanceDeclaration()
         return node;
     }
     node->text = currentToken().text;
-    variableTypes.insert(node->text, className);
+    parseVarTypes.insert(node->text, className);
     advance();
     if (match(Lexer::Assign))
         appendIfAny(node, parseExpression());
@@ -215,7 +215,7 @@ QStringList Parser::recordClassTypedParameters(const ASTNode *function)
             = registry.contains(paramType) ? paramType : classKeyForCppName(paramType);
         if (key.isEmpty())
             continue;
-        variableTypes.insert(param->text, key);
+        parseVarTypes.insert(param->text, key);
         recorded.append(param->text);
     }
     return recorded;
@@ -224,7 +224,7 @@ QStringList Parser::recordClassTypedParameters(const ASTNode *function)
 void Parser::removeVarTypes(const QStringList &names)
 {
     for (const QString &name : names)
-        variableTypes.remove(name);
+        parseVarTypes.remove(name);
 }
 
 Parser::ASTNode *Parser::parseFunctionDeclaration()

@@ -285,8 +285,8 @@ void Parser::annotateMemberAccess(ASTNode *member, bool isCall)
     const ASTNode *object = member->child(0);
     if (!object)
         return;
-    const auto entry = variableTypes.constFind(object->text);
-    if (entry == variableTypes.constEnd())
+    const auto entry = parseVarTypes.constFind(object->text);
+    if (entry == parseVarTypes.constEnd())
         return;
     member->attributes.insert(QStringLiteral("className"), entry.value());
     const auto classEntry = registry.constFind(resolveClassName(entry.value()));

@@ -6,10 +6,27 @@
 #include <cstring>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+// Under AddressSanitizer, a pooled block is poisoned while no arena holds it, so that a node
+// used after its tree was freed is reported as it would be on the heap.
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define ZQ_POISON_BLOCK(block, size) ASAN_POISON_MEMORY_REGION(block, size)
+#define ZQ_UNPOISON_BLOCK(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
+#else
+#define ZQ_POISON_BLOCK(block, size) ((void)(block), (void)(size))
+#define ZQ_UNPOISON_BLOCK(block, size) ((void)(block), (void)(size))
+#endif
+
 namespace SyntaxTreeStorage {
 
 namespace {
-constexpr std::size_t blockSize = 256 * 1024;
+// One block is one huge page where the system offers them: a large tree's nodes then cost a
+// handful of address translations instead of one per 4 KiB, and a block is faulted in at once.
+constexpr std::size_t blockSize = 2 * 1024 * 1024;
 // Blocks kept for the next parse of the same thread, at most this many bytes. The build worker
 // parses again and again; without the pool every parse would take fresh memory from the system
 // (the C library gives a large free back at once) and fault in each page of it anew.
@@ -23,6 +40,17 @@ void *allocateOrThrow(std::size_t bytes)
     return memory;
 }
 
+void *allocateBlock()
+{
+    void *block = std::aligned_alloc(blockSize, blockSize);
+    if (!block)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(block, blockSize, MADV_HUGEPAGE); // a hint: without it the block still works
+#endif
+    return block;
+}
+
 struct BlockPool
 {
     BlockPool() = default;
@@ -30,15 +58,18 @@ struct BlockPool
     BlockPool &operator=(const BlockPool &) = delete;
     ~BlockPool()
     {
-        for (void *block : blocks)
+        for (void *block : blocks) {
+            ZQ_UNPOISON_BLOCK(block, blockSize);
             std::free(block);
+        }
     }
     void *take()
     {
         if (blocks.empty())
-            return allocateOrThrow(blockSize);
+            return allocateBlock();
         void *block = blocks.back();
         blocks.pop_back();
+        ZQ_UNPOISON_BLOCK(block, blockSize);
         return block;
     }
     void give(void *block)
@@ -47,6 +78,7 @@ struct BlockPool
             std::free(block);
             return;
         }
+        ZQ_POISON_BLOCK(block, blockSize);
         blocks.push_back(block);
     }
     std::vector<void *> blocks;
