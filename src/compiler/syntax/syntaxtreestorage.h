@@ -187,6 +187,12 @@ public:
     const_iterator cend() const { return m_data + m_size; }
     const_iterator constBegin() const { return m_data; }
     const_iterator constEnd() const { return m_data + m_size; }
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+    using reverse_iterator = const_reverse_iterator;
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+    const_reverse_iterator crbegin() const { return rbegin(); }
+    const_reverse_iterator crend() const { return rend(); }
 
     void append(T *node)
     {

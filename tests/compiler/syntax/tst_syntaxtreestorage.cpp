@@ -147,6 +147,14 @@ void TestSyntaxTreeStorage::childListEdits()
     QCOMPARE(asList.at(4), node->child(4));
     QCOMPARE(node->children.mid(1, 2).size(), 2);
     QCOMPARE(node->children.mid(1, 2).at(0)->text, QStringLiteral("c"));
+
+    QStringList reversed;
+    for (auto it = node->children.crbegin(); it != node->children.crend(); ++it)
+        reversed << (*it)->text;
+    QCOMPARE(reversed.join(QLatin1Char(' ')), QStringLiteral("g f e c b"));
+    for (int i = 0; i < 3; ++i)
+        node->children.append(QList<Parser::ASTNode *> {named("x"), named("y")});
+    QCOMPARE(childTexts(node), QStringLiteral("b c e f g x y x y x y"));
 }
 
 // Later stages hang nodes of their own into a parsed tree, move parsed nodes below them and
