@@ -24,9 +24,16 @@
 namespace SyntaxTreeStorage {
 
 namespace {
-// One block is one huge page where the system offers them: a large tree's nodes then cost a
-// handful of address translations instead of one per 4 KiB, and a block is faulted in at once.
-constexpr std::size_t blockSize = 2 * 1024 * 1024;
+// An arena starts with small blocks, so that a small program's tree holds little memory. Once it
+// holds hugeBlocksFrom bytes, each further block is one huge page where the system offers them:
+// a large tree's nodes then cost a handful of address translations instead of one per 4 KiB,
+// and a block is faulted in at once.
+constexpr std::size_t smallBlockSize = 256 * 1024;
+constexpr std::size_t hugeBlockSize = 2 * 1024 * 1024;
+constexpr std::size_t hugeBlocksFrom = 2 * 1024 * 1024;
+// A request larger than this (the root's child list of a large program) gets memory of its own,
+// so that the current block's rest is not thrown away for it.
+constexpr std::size_t ownMemoryFrom = smallBlockSize / 4;
 // Blocks kept for the next parse of the same thread, at most this many bytes. The build worker
 // parses again and again; without the pool every parse would take fresh memory from the system
 // (the C library gives a large free back at once) and fault in each page of it anew.
@@ -40,13 +47,15 @@ void *allocateOrThrow(std::size_t bytes)
     return memory;
 }
 
-void *allocateBlock()
+void *allocateBlock(std::size_t size)
 {
-    void *block = std::aligned_alloc(blockSize, blockSize);
+    if (size != hugeBlockSize)
+        return allocateOrThrow(size);
+    void *block = std::aligned_alloc(hugeBlockSize, hugeBlockSize);
     if (!block)
         throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-    madvise(block, blockSize, MADV_HUGEPAGE); // a hint: without it the block still works
+    madvise(block, hugeBlockSize, MADV_HUGEPAGE); // a hint: without it the block still works
 #endif
     return block;
 }
@@ -58,30 +67,39 @@ struct BlockPool
     BlockPool &operator=(const BlockPool &) = delete;
     ~BlockPool()
     {
-        for (void *block : blocks) {
-            ZQ_UNPOISON_BLOCK(block, blockSize);
-            std::free(block);
+        for (std::vector<void *> *list : {&small, &huge}) {
+            const std::size_t size = list == &small ? smallBlockSize : hugeBlockSize;
+            for (void *block : *list) {
+                ZQ_UNPOISON_BLOCK(block, size);
+                std::free(block);
+            }
         }
     }
-    void *take()
+    std::vector<void *> &listFor(std::size_t size) { return size == smallBlockSize ? small : huge; }
+    void *take(std::size_t size)
     {
-        if (blocks.empty())
-            return allocateBlock();
-        void *block = blocks.back();
-        blocks.pop_back();
-        ZQ_UNPOISON_BLOCK(block, blockSize);
+        std::vector<void *> &list = listFor(size);
+        if (list.empty())
+            return allocateBlock(size);
+        void *block = list.back();
+        list.pop_back();
+        pooledBytes -= size;
+        ZQ_UNPOISON_BLOCK(block, size);
         return block;
     }
-    void give(void *block)
+    void give(void *block, std::size_t size)
     {
-        if ((blocks.size() + 1) * blockSize > pooledBytesLimit) {
+        if (pooledBytes + size > pooledBytesLimit) {
             std::free(block);
             return;
         }
-        ZQ_POISON_BLOCK(block, blockSize);
-        blocks.push_back(block);
+        ZQ_POISON_BLOCK(block, size);
+        listFor(size).push_back(block);
+        pooledBytes += size;
     }
-    std::vector<void *> blocks;
+    std::vector<void *> small;
+    std::vector<void *> huge;
+    std::size_t pooledBytes = 0;
 };
 
 BlockPool &blockPool()
@@ -96,52 +114,53 @@ thread_local Arena *Arena::current = nullptr;
 Arena::~Arena()
 {
     BlockPool &pool = blockPool();
-    for (void *block : blocks)
-        pool.give(block);
-    for (void *block : nodeBlocks)
-        pool.give(block);
-    for (void *block : largeBlocks)
-        std::free(block);
+    for (const Block &block : blocks)
+        pool.give(block.memory, block.size);
+    for (const Block &block : nodeBlocks)
+        pool.give(block.memory, block.size);
+    for (void *memory : ownMemory)
+        std::free(memory);
+}
+
+Arena::Block Arena::takeBlock()
+{
+    const std::size_t size = heldBytes < hugeBlocksFrom ? smallBlockSize : hugeBlockSize;
+    Block block {blockPool().take(size), size};
+    heldBytes += size;
+    return block;
 }
 
 void *Arena::allocateInNewBlock(std::size_t size)
 {
-    // A request larger than a quarter block (the root's child list of a large program) gets a
-    // block of its own, so the current block's rest is not thrown away for it.
-    if (size > blockSize / 4) {
-        largeBlocks.reserve(largeBlocks.size() + 1);
-        void *block = allocateOrThrow(size);
-        largeBlocks.push_back(block);
-        return block;
+    if (size > ownMemoryFrom) {
+        ownMemory.reserve(ownMemory.size() + 1);
+        void *memory = allocateOrThrow(size);
+        ownMemory.push_back(memory);
+        return memory;
     }
     blocks.reserve(blocks.size() + 1);
-    void *block = blockPool().take();
+    const Block block = takeBlock();
     blocks.push_back(block);
-    next = static_cast<char *>(block) + size;
-    left = blockSize - size;
-    return block;
-}
-
-std::size_t Arena::slotsPerBlock() const
-{
-    return blockSize / nodeSize;
+    next = static_cast<char *>(block.memory) + size;
+    left = block.size - size;
+    return block.memory;
 }
 
 void *Arena::allocateNodeInNewBlock(std::size_t size)
 {
     size = (size + 7) & ~std::size_t(7);
-    if (nodeSize == 0 && size <= blockSize)
+    if (nodeSize == 0 && size <= ownMemoryFrom)
         nodeSize = size;
     if (size != nodeSize) {
         edited = true;
         return allocate(size);
     }
     nodeBlocks.reserve(nodeBlocks.size() + 1);
-    void *block = blockPool().take();
+    const Block block = takeBlock();
     nodeBlocks.push_back(block);
-    nextNode = static_cast<char *>(block) + nodeSize;
-    nodeSlotsLeft = slotsPerBlock() - 1;
-    return block;
+    nextNode = static_cast<char *>(block.memory) + nodeSize;
+    nodeSlotsLeft = block.size / nodeSize - 1;
+    return block.memory;
 }
 
 void *allocateElements(Arena *arena, std::size_t bytes)

@@ -64,9 +64,10 @@ public:
     template<typename Visit> void forEachNode(Visit visit) const
     {
         for (std::size_t b = 0; b < nodeBlocks.size(); ++b) {
-            char *slot = static_cast<char *>(nodeBlocks[b]);
+            char *slot = static_cast<char *>(nodeBlocks[b].memory);
+            const std::size_t slotCount = nodeBlocks[b].size / nodeSize;
             const std::size_t used
-                = b + 1 < nodeBlocks.size() ? slotsPerBlock() : slotsPerBlock() - nodeSlotsLeft;
+                = b + 1 < nodeBlocks.size() ? slotCount : slotCount - nodeSlotsLeft;
             for (std::size_t i = 0; i < used; ++i, slot += nodeSize)
                 visit(static_cast<void *>(slot));
         }
@@ -86,13 +87,19 @@ public:
     static thread_local Arena *current;
 
 private:
+    struct Block
+    {
+        void *memory;
+        std::size_t size;
+    };
+    Block takeBlock();
     void *allocateInNewBlock(std::size_t size);
     void *allocateNodeInNewBlock(std::size_t size);
-    std::size_t slotsPerBlock() const;
 
-    std::vector<void *> blocks;
-    std::vector<void *> largeBlocks; // requests larger than a block, each alone
-    std::vector<void *> nodeBlocks;
+    std::vector<Block> blocks;
+    std::vector<Block> nodeBlocks;
+    std::vector<void *> ownMemory; // requests too large for a block, each alone
+    std::size_t heldBytes = 0;
     char *next = nullptr;
     std::size_t left = 0;
     char *nextNode = nullptr;
