@@ -457,12 +457,12 @@ QString SemanticRun::argumentCategory(const Node *argument) const
             category = textCategory();
         QString type = argument->attribute(QStringLiteral("varType"));
         if (type.isEmpty())
-            type = variableType(argument->text.trimmed());
+            type = nodeVariableType(argument);
         const QString fromType = varTypeCategory(type);
         if (!fromType.isEmpty())
             category = fromType;
         if (category.isEmpty())
-            category = canonicalTypeWord(lookupNodeCommandInfo(argument->text).returnType);
+            category = canonicalTypeWord(lookupNodeCommandInfo(argument).returnType);
         break;
     }
     case Parser::NodeCall: {

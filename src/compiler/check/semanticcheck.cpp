@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <functional>
 
 namespace Semantic {
 
@@ -82,15 +83,6 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
     if (!root)
         return QStringList();
 
-    varTypes = services.variableTypes();
-    // Every name is numbered once; the parser's typed variables first, as several checks read
-    // their types.
-    names.reserve(root->children.size() + varTypes.size());
-    for (auto it = varTypes.cbegin(); it != varTypes.cend(); ++it) {
-        NameFacts &facts = names.facts(nameId(it.key()));
-        facts.varType = &it.value();
-        facts.flags |= KnownName;
-    }
     const ClassRegistryMap serviceRegistry = services.parseServiceClassRegistry();
     const ClassRegistryMap ownRegistry = services.ownParserClassRegistry();
     for (auto it = serviceRegistry.cbegin(); it != serviceRegistry.cend(); ++it)
@@ -106,7 +98,22 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
     const QString constants = services.constantsFile();
     if (!constants.isEmpty())
         constantsFile = QDir::cleanPath(QDir::fromNativeSeparators(constants));
+    // Every name is numbered once, the globals first in the order of their declarations, as
+    // the walks meet them; then the parser's typed variables, whose types several checks read.
     collectGlobals(root);
+    varTypes = services.variableTypes();
+    std::vector<std::pair<const QString *, quint32>> typed;
+    std::vector<const QString *> types;
+    typed.reserve(size_t(varTypes.size()));
+    types.reserve(size_t(varTypes.size()));
+    for (auto it = varTypes.cbegin(); it != varTypes.cend(); ++it) {
+        typed.emplace_back(&it.key(), names.hashOf(it.key()));
+        types.push_back(&it.value());
+    }
+    names.addAll(typed, [&](size_t i, int id) {
+        names.facts(id).varType = types[i];
+        names.facts(id).flags |= KnownName;
+    });
     collectDeclarations(root, warnings != nullptr);
     userFunctionKeys = userFunctions.keys();
     std::sort(userFunctionKeys.begin(), userFunctionKeys.end());
@@ -202,6 +209,9 @@ void SemanticRun::collectKnownNames(const ClassRegistryMap &ownRegistry)
 
 void SemanticRun::collectDeclarations(const Node *root, bool collectUses)
 {
+    std::vector<std::pair<const QString *, quint32>> texts;
+    std::vector<const Node *> identifiers;
+    std::vector<bool> uses;
     walk(root, nullptr, 0, [&](const Node *node, const Node *parent, int) {
         switch (node->type) {
         case Parser::NodeFunction: {
@@ -226,12 +236,12 @@ void SemanticRun::collectDeclarations(const Node *root, bool collectUses)
             }
             break;
         case Parser::NodeIdentifier:
-            // Only uses of globals are wanted (for the unused-global warning); a constant of the
-            // constants file is used under its "#" name.
-            if (collectUses && !node->text.isEmpty() && !isCallee(node, parent)) {
-                if (!markGlobalUsed(node->text) && node->text.size() > 1
-                    && node->text.startsWith(QLatin1Char('#')))
-                    markGlobalUsed(QStringView(node->text).mid(1));
+            // Every identifier is numbered here for the walks after this one; the uses (no
+            // callee) of globals are marked for the unused-global warning.
+            if (!node->text.isEmpty()) {
+                texts.emplace_back(&node->text, names.hashOf(node->text));
+                identifiers.push_back(node);
+                uses.push_back(collectUses && !isCallee(node, parent));
             }
             break;
         default:
@@ -245,6 +255,7 @@ void SemanticRun::collectDeclarations(const Node *root, bool collectUses)
         }
         return true;
     });
+    numberIdentifiers(texts, identifiers, uses);
 }
 
 namespace {
@@ -323,11 +334,17 @@ bool SemanticRun::isProjectConstantLine(int line) const
 
 void SemanticRun::collectGlobals(const Node *root)
 {
-    globalDeclarations.reserve(size_t(root->children.size()));
+    std::vector<const Node *> declarations;
+    std::vector<std::pair<const QString *, quint32>> texts;
     for (const Node *child : root->children) {
         if (child->type != Parser::NodeDeclaration || child->text.isEmpty())
             continue;
-        const int id = nameId(child->text);
+        declarations.push_back(child);
+        texts.emplace_back(&child->text, names.hashOf(child->text));
+    }
+    globalDeclarations.reserve(declarations.size());
+    names.addAll(texts, [&](size_t i, int id) {
+        const Node *child = declarations[i];
         if (names.facts(id).flags & GlobalName)
             duplicatedGlobals.insert(child->text);
         names.facts(id).flags |= GlobalName;
@@ -337,7 +354,87 @@ void SemanticRun::collectGlobals(const Node *root)
             names.facts(form).firstGlobalOfForm = id;
         if (isProjectConstantLine(child->line))
             names.facts(id).flags |= ProjectConstant;
+    });
+}
+
+void SemanticRun::numberIdentifiers(const std::vector<std::pair<const QString *, quint32>> &texts,
+                                    const std::vector<const Node *> &identifiers,
+                                    const std::vector<bool> &uses)
+{
+    nodeNames.reserve(identifiers.size());
+    names.addAll(texts, [&](size_t i, int id) {
+        const Node *node = identifiers[i];
+        nodeNames.emplace_back(node, id);
+        if (!uses[i])
+            return;
+        // A constant of the constants file is used under its "#" name.
+        if (names.facts(id).flags & GlobalName)
+            names.facts(id).flags |= UsedGlobal;
+        else if (node->text.size() > 1 && node->text.startsWith(QLatin1Char('#')))
+            markGlobalUsed(QStringView(node->text).mid(1));
+    });
+    const auto byAddress
+        = [](const std::pair<const Node *, int> &a, const std::pair<const Node *, int> &b) {
+              return std::less<const Node *>()(a.first, b.first);
+          };
+    // The parser's nodes lie about in visit order (a statement's nodes a few places apart), so
+    // each entry is first moved back only a few places; should one need more, a full sort.
+    constexpr size_t nearby = 64;
+    for (size_t i = 1; i < nodeNames.size(); ++i) {
+        const auto entry = nodeNames[i];
+        size_t at = i;
+        while (at > 0 && i - at < nearby && byAddress(entry, nodeNames[at - 1])) {
+            nodeNames[at] = nodeNames[at - 1];
+            --at;
+        }
+        nodeNames[at] = entry;
+        if (at > 0 && byAddress(entry, nodeNames[at - 1])) {
+            std::sort(nodeNames.begin(), nodeNames.end(), byAddress);
+            break;
+        }
     }
+}
+
+int SemanticRun::nodeNameId(const Node *identifier) const
+{
+    const size_t count = nodeNames.size();
+    if (count > 0) {
+        // The walks ask for the identifiers of a statement about where they asked last.
+        const size_t from = nodeNameAt > 8 ? nodeNameAt - 8 : 0;
+        const size_t to = qMin(count, nodeNameAt + 24);
+        for (size_t i = nodeNameAt; i < to; ++i) {
+            if (nodeNames[i].first == identifier) {
+                nodeNameAt = i;
+                return nodeNames[i].second;
+            }
+        }
+        for (size_t i = from; i < nodeNameAt && i < count; ++i) {
+            if (nodeNames[i].first == identifier) {
+                nodeNameAt = i;
+                return nodeNames[i].second;
+            }
+        }
+        const auto found
+            = std::lower_bound(nodeNames.begin(), nodeNames.end(), identifier,
+                               [](const std::pair<const Node *, int> &entry, const Node *node) {
+                                   return std::less<const Node *>()(entry.first, node);
+                               });
+        if (found != nodeNames.end() && found->first == identifier) {
+            nodeNameAt = size_t(found - nodeNames.begin());
+            return found->second;
+        }
+    }
+    // A node the walk that numbers identifiers did not reach.
+    return nameId(identifier->text);
+}
+
+QString SemanticRun::nodeVariableType(const Node *identifier) const
+{
+    if (identifier->text.trimmed().isSharedWith(identifier->text)) {
+        const QString *type = names.facts(nodeNameId(identifier)).varType;
+        return type ? *type : QString();
+    }
+    return variableType(identifier->text.trimmed());
 }
 
 bool SemanticRun::markGlobalUsed(QStringView name)
@@ -478,16 +575,15 @@ QString SemanticRun::operandCategory(const Node *node) const
     case Parser::NodeIdentifier: {
         if (isEncodingConstantName(node->text))
             return textCategory();
-        const QString name = node->text.trimmed();
         QString t = node->attribute(QStringLiteral("varType")).trimmed();
         if (t.isEmpty())
             t = node->attribute(QStringLiteral("paramType")).trimmed();
         if (t.isEmpty())
-            t = variableType(name).trimmed();
+            t = nodeVariableType(node).trimmed();
         const QString r = canonicalTypeWord(t);
         if (!r.isEmpty())
             return r;
-        return canonicalTypeWord(lookupNodeCommandInfo(node->text).returnType);
+        return canonicalTypeWord(lookupNodeCommandInfo(node).returnType);
     }
     case Parser::NodeLiteral:
         return literalCategory(node);
@@ -498,14 +594,15 @@ QString SemanticRun::operandCategory(const Node *node) const
     }
 }
 
-const StdlibCommandInfo &SemanticRun::lookupNodeCommandInfo(const QString &text) const
+const StdlibCommandInfo &SemanticRun::lookupNodeCommandInfo(const Node *node) const
 {
+    const QString &text = node->text;
     const QString t = text.trimmed();
     if (!t.isSharedWith(text))
         return lookupCommandInfo(t);
     // A program may use hundreds of thousands of names: cached by their numbers, not in a
     // node table per name.
-    const int id = nameId(text);
+    const int id = node->type == Parser::NodeIdentifier ? nodeNameId(node) : nameId(text);
     if (!names.facts(id).command) {
         const StdlibCommandInfo *record = &keepCommandInfo(t);
         names.facts(id).command = record;

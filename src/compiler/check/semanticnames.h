@@ -30,12 +30,13 @@ public:
     }
     // The number of `text`, added with default facts when new. The index refers to `text` and
     // never copies it: the string must stay alive and unchanged as long as the index is used.
-    int add(const QString &text)
+    int add(const QString &text) { return add(text, hashOf(text)); }
+    // add with the name's hashOf computed already.
+    int add(const QString &text, quint32 hash)
     {
         if ((count + 1) * 2 > table.size())
             rehash(table.empty() ? 64 : table.size() * 2);
         const QStringView name(text);
-        const quint32 hash = hashOf(name);
         quint64 &slot = table[probe(name, hash)];
         if (slot != 0)
             return int(quint32(slot) - 1);
@@ -47,6 +48,34 @@ public:
         ++count;
         return id;
     }
+    // add for each of `texts` (each text with its hashOf), in order, reading the table a few
+    // names ahead so that a large table's scattered slots are waited for together; calls
+    // `added(i, number)` for the i-th text.
+    template<typename Added>
+    void addAll(const std::vector<std::pair<const QString *, quint32>> &texts, Added &&added)
+    {
+        // Room first: the slots read ahead must not move.
+        reserve(int(count + texts.size()));
+        constexpr size_t ahead = 16;
+        const size_t total = texts.size();
+        for (size_t i = 0; i < total && i < ahead; ++i)
+            prefetch(texts[i].second);
+        for (size_t i = 0; i < total; ++i) {
+            if (i + ahead < total)
+                prefetch(texts[i + ahead].second);
+            added(i, add(*texts[i].first, texts[i].second));
+        }
+    }
+    // Starts reading the table slot where a name of this hash is probed for: a caller that
+    // knows the names it will add soon hides the wait for memory of a large table. Reserve room
+    // first, as growing the table moves its slots.
+    void prefetch(quint32 hash) const
+    {
+        if (!table.empty())
+            __builtin_prefetch(&table[hash & (table.size() - 1)]);
+    }
+    // Seeded, like the hashes of QHash.
+    static quint32 hashOf(QStringView name) { return quint32(qHash(name, qGlobalQHashSeed())); }
     int size() const { return int(count); }
     const QString &text(int id) const { return *entry(id).text; }
     Facts &facts(int id) { return entry(id).facts; }
@@ -85,9 +114,6 @@ private:
         const size_t block = blockOf(size_t(id));
         return blocks[block][size_t(id) - firstBlock * ((size_t(1) << block) - 1)];
     }
-
-    // Seeded, like the hashes of QHash.
-    static quint32 hashOf(QStringView name) { return quint32(qHash(name, qGlobalQHashSeed())); }
 
     // The slot of `name`, or the empty slot where it would go.
     size_t probe(QStringView name, quint32 hash) const

@@ -172,7 +172,18 @@ private:
         return type ? *type : QString();
     }
     // lookupCommandInfo for the text of a node, which outlives the run: cached by its number.
-    const StdlibCommandInfo &lookupNodeCommandInfo(const QString &text) const;
+    const StdlibCommandInfo &lookupNodeCommandInfo(const Node *node) const;
+    // The name number of an identifier node's text, added when new: looked up in nodeNames
+    // near where the last look-up found its node, as the walks meet identifiers in about the
+    // order of their addresses.
+    int nodeNameId(const Node *identifier) const;
+    // Numbers `texts`, those of `identifiers` (found in this order), ahead of the walks; marks
+    // the uses among them of globals as used.
+    void numberIdentifiers(const std::vector<std::pair<const QString *, quint32>> &texts,
+                           const std::vector<const Node *> &identifiers,
+                           const std::vector<bool> &uses);
+    // variableType of an identifier node's text.
+    QString nodeVariableType(const Node *identifier) const;
 
     // Return values and unused names, one scan of each function.
     struct FunctionScan
@@ -276,6 +287,11 @@ private:
     };
     // Mutable: the command cache of the const category checks numbers the names it meets.
     mutable NameIndex<NameFacts> names;
+    // Every identifier node of the tree with the number of its text, by node address; where
+    // nodeNameId last found one. A large program's names are then found in memory order
+    // instead of one scattered table slot per identifier.
+    std::vector<std::pair<const Node *, int>> nodeNames;
+    mutable size_t nodeNameAt = 0;
 
     // The scopes of the name walk, as entries on one stack: each scope's names, with the lines
     // of their declarations, and (for the suggestion) the first name of each folded form.

@@ -201,22 +201,16 @@ void SemanticRun::checkIdentifier(const Node *node, QStringList *undeclared, int
     // A "#" constant reference is not verified here.
     if (name.startsWith(QLatin1Char('#')))
         return;
-    int id = names.find(name);
+    // Numbered when new: a name no table knows has no facts, as if it had no number.
+    const int id = nodeNameId(node);
     // Known to a table, or declared in an enclosing scope.
-    if (id >= 0
-        && ((names.facts(id).flags & (GlobalName | KnownName)) || names.facts(id).scopeEntry >= 0))
+    if ((names.facts(id).flags & (GlobalName | KnownName)) || names.facts(id).scopeEntry >= 0)
         return;
     // Looked up by the case-folded name: scanning every global for every undeclared name was
     // quadratic (20k globals and 40k undeclared names: 23 s).
-    int form = -1;
-    if (id >= 0) {
-        form = foldedFormId(id, name);
-    } else {
-        const QString folded = caseFoldedName(name);
-        form = folded.isSharedWith(name) ? -1 : names.find(folded);
-    }
+    const int form = foldedFormId(id, name);
     QString similar;
-    if (form >= 0) {
+    {
         const NameFacts &formFacts = names.facts(form);
         if (formFacts.firstGlobalOfForm >= 0) {
             similar = names.text(formFacts.firstGlobalOfForm);

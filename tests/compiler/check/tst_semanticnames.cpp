@@ -3,6 +3,7 @@
 
 #include "semanticnames.h"
 #include "semantictesting.h"
+#include "testtree.h"
 
 #include <QtTest>
 
@@ -35,6 +36,35 @@ QString undeclaredMessage(int line, const QString &name, const QString &similar)
     return QStringLiteral("第 %1 行：未声明的标识符 %2%3").arg(line).arg(name, suggestion);
 }
 
+// A copy of `root` made of heap nodes, allocated in the reverse of the order a walk visits them,
+// so that their addresses descend where the parser's ascend.
+Parser::ASTNode *reversedCopy(const Parser::ASTNode *root)
+{
+    std::vector<const Parser::ASTNode *> order;
+    std::vector<const Parser::ASTNode *> pending {root};
+    while (!pending.empty()) {
+        const Parser::ASTNode *node = pending.back();
+        pending.pop_back();
+        order.push_back(node);
+        for (int i = node->children.size() - 1; i >= 0; --i)
+            pending.push_back(node->children.at(i));
+    }
+    QHash<const Parser::ASTNode *, Parser::ASTNode *> copies;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        auto *copy = new Parser::ASTNode((*it)->type, (*it)->text, (*it)->line);
+        copy->column = (*it)->column;
+        for (auto attribute = (*it)->attributes.cbegin(); attribute != (*it)->attributes.cend();
+             ++attribute)
+            copy->attributes.insert(attribute.key(), attribute.value());
+        copies.insert(*it, copy);
+    }
+    for (const Parser::ASTNode *node : order) {
+        for (const Parser::ASTNode *child : node->children)
+            copies.value(node)->children.append(copies.value(child));
+    }
+    return copies.value(root);
+}
+
 } // namespace
 
 class TestSemanticNames : public QObject
@@ -46,6 +76,7 @@ private slots:
     void scopes_data();
     void scopes();
     void manyNamesMatchPlainScan();
+    void nodesInAnyMemoryOrder();
 };
 
 void TestSemanticNames::indexNumbersEachTextOnce()
@@ -185,6 +216,37 @@ void TestSemanticNames::manyNamesMatchPlainScan()
     // The same with the locals and the parameter declared only by their scopes.
     program.services.varTypes.clear();
     QCOMPARE(program.check(), expected);
+}
+
+void TestSemanticNames::nodesInAnyMemoryOrder()
+{
+    // The check numbers identifiers by node address ahead of its walks: a tree made by hand,
+    // whose nodes lie in no useful order, gives the same messages as the parsed one.
+    QString source
+        = QStringLiteral("整数 总数 = 1\n整数 Count = 2\n整数 闲置 = 3\n函数 f(整数 p) {\n"
+                         " 整数 局部 = p\n");
+    QStringList expected;
+    for (int i = 0; i < 60; ++i) {
+        source += QStringLiteral(" 输出(总数, COUNT, 局部, 缺失%1, p)\n").arg(i);
+        expected << undeclaredMessage(6 + i, QStringLiteral("COUNT"), QStringLiteral("Count"))
+                 << undeclaredMessage(6 + i, QStringLiteral("缺失%1").arg(i), QString());
+    }
+    source += QStringLiteral("}\n");
+    ParsedProgram program(source);
+    QCOMPARE(program.parseErrors(), QStringList());
+    QStringList warnings;
+    QCOMPARE(program.check(&warnings), expected);
+    // COUNT is no use of Count.
+    QCOMPARE(warnings,
+             QStringList({QStringLiteral("第 2 行：全局变量 Count 已声明但未使用"),
+                          QStringLiteral("第 3 行：全局变量 闲置 已声明但未使用")}));
+
+    const TestTree::Tree copy(reversedCopy(program.root.get()));
+    QStringList copyWarnings;
+    QCOMPARE(Semantic::runSemanticChecks(copy.get(), &copyWarnings, program.services,
+                                         fixtureCatalogue()),
+             expected);
+    QCOMPARE(copyWarnings, warnings);
 }
 
 QTEST_GUILESS_MAIN(TestSemanticNames)
