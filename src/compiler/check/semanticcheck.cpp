@@ -377,22 +377,50 @@ void SemanticRun::numberIdentifiers(const std::vector<std::pair<const QString *,
         = [](const std::pair<const Node *, int> &a, const std::pair<const Node *, int> &b) {
               return std::less<const Node *>()(a.first, b.first);
           };
-    // The parser's nodes lie about in visit order (a statement's nodes a few places apart), so
-    // each entry is first moved back only a few places; should one need more, a full sort.
+    // The parser's nodes lie in visit order within each of its memory blocks, wherever the
+    // blocks lie: the entries are a few ascending runs (a statement's nodes may lie a few places
+    // apart within one), put in order by their first addresses. Anything else is sorted whole.
     constexpr size_t nearby = 64;
-    for (size_t i = 1; i < nodeNames.size(); ++i) {
+    const size_t count = nodeNames.size();
+    std::vector<size_t> runStarts {0};
+    bool inRuns = true;
+    for (size_t i = 1; i < count && inRuns; ++i) {
         const auto entry = nodeNames[i];
+        if (!byAddress(entry, nodeNames[i - 1]))
+            continue;
+        const size_t runStart = runStarts.back();
+        if (byAddress(entry, nodeNames[runStart])) {
+            runStarts.push_back(i);
+            continue;
+        }
         size_t at = i;
-        while (at > 0 && i - at < nearby && byAddress(entry, nodeNames[at - 1])) {
+        while (at > runStart && i - at < nearby && byAddress(entry, nodeNames[at - 1])) {
             nodeNames[at] = nodeNames[at - 1];
             --at;
         }
         nodeNames[at] = entry;
-        if (at > 0 && byAddress(entry, nodeNames[at - 1])) {
-            std::sort(nodeNames.begin(), nodeNames.end(), byAddress);
-            break;
+        inRuns = !byAddress(entry, nodeNames[at - 1]);
+    }
+    if (inRuns && runStarts.size() > 1) {
+        std::vector<std::pair<size_t, size_t>> runs; // first and end of each run
+        for (size_t r = 0; r < runStarts.size(); ++r)
+            runs.emplace_back(runStarts[r], r + 1 < runStarts.size() ? runStarts[r + 1] : count);
+        std::sort(runs.begin(), runs.end(), [&](const auto &a, const auto &b) {
+            return byAddress(nodeNames[a.first], nodeNames[b.first]);
+        });
+        for (size_t r = 1; r < runs.size() && inRuns; ++r)
+            inRuns = byAddress(nodeNames[runs[r - 1].second - 1], nodeNames[runs[r].first]);
+        if (inRuns) {
+            std::vector<std::pair<const Node *, int>> ordered;
+            ordered.reserve(count);
+            for (const auto &run : runs)
+                ordered.insert(ordered.end(), nodeNames.begin() + run.first,
+                               nodeNames.begin() + run.second);
+            nodeNames.swap(ordered);
         }
     }
+    if (!inRuns)
+        std::sort(nodeNames.begin(), nodeNames.end(), byAddress);
 }
 
 int SemanticRun::nodeNameId(const Node *identifier) const
