@@ -98,36 +98,14 @@ QString withoutOneUnderscore(const QString &text)
     return text.startsWith(QLatin1Char('_')) ? text.mid(1) : text;
 }
 
-} // namespace
-
-namespace {
-
-QString sanitizedNonAscii(const QString &name);
-
-} // namespace
-
-QString sanitizeIdentifier(const QString &name)
+// A C++ identifier may not begin with a digit nor be a keyword: such a name gets a "_" before it.
+QString withSafeStart(const QString &identifier)
 {
-    if (name.isEmpty())
-        return QStringLiteral("unnamed");
-    if (isAsciiIdentifierText(name)) {
-        const ushort first = name.at(0).unicode();
-        if ((first >= '0' && first <= '9') || isCppKeyword(name))
-            return QLatin1Char('_') + name;
-        return name;
-    }
-    // A program writes the same few names over and over: the last answers are kept per thread,
-    // a bounded number of them.
-    thread_local QHash<QString, QString> known;
-    const auto it = known.constFind(name);
-    if (it != known.constEnd())
-        return *it;
-    if (known.size() >= 4096)
-        known.clear();
-    return *known.insert(name, sanitizedNonAscii(name));
+    const ushort first = identifier.at(0).unicode();
+    if ((first >= '0' && first <= '9') || isCppKeyword(identifier))
+        return QLatin1Char('_') + identifier;
+    return identifier;
 }
-
-namespace {
 
 QString sanitizedNonAscii(const QString &name)
 {
@@ -152,13 +130,27 @@ QString sanitizedNonAscii(const QString &name)
     }
     if (out.isEmpty())
         return QStringLiteral("unnamed");
-    const ushort first = out.at(0).unicode();
-    if ((first >= '0' && first <= '9') || isCppKeyword(out))
-        out.prepend(QLatin1Char('_'));
-    return out;
+    return withSafeStart(out);
 }
 
 } // namespace
+
+QString sanitizeIdentifier(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("unnamed");
+    if (isAsciiIdentifierText(name))
+        return withSafeStart(name);
+    // A program writes the same few names over and over: the last answers are kept per thread,
+    // a bounded number of them.
+    thread_local QHash<QString, QString> known;
+    const auto it = known.constFind(name);
+    if (it != known.constEnd())
+        return *it;
+    if (known.size() >= 4096)
+        known.clear();
+    return *known.insert(name, sanitizedNonAscii(name));
+}
 
 QString sanitizeNonAsciiIdentifier(const QString &name)
 {
