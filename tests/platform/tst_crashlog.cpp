@@ -149,10 +149,14 @@ void TestCrashLog::childDiesBySignalLeavingOneLine()
     if (!info0.isEmpty())
         QCOMPARE(m.captured(4), info0);
 
-    // Local time of the zone in force at install (UTC+8), to the second.
+    // Local time of the zone in force at install (UTC+8), to the second. The stamp is whole
+    // seconds of time(), which reads a coarse clock a few milliseconds behind Qt's: compare it
+    // with the whole second before the child started, less one.
     QDateTime stamp = QDateTime::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     stamp.setTimeSpec(Qt::UTC);
-    QVERIFY2(stamp >= before.addSecs(-1) && stamp <= after.addSecs(1), qPrintable(m.captured(1)));
+    QDateTime earliest = before;
+    earliest.setTime(QTime(before.time().hour(), before.time().minute(), before.time().second()));
+    QVERIFY2(stamp >= earliest.addSecs(-1) && stamp <= after.addSecs(1), qPrintable(m.captured(1)));
 }
 
 void TestCrashLog::logIsAppended()
