@@ -279,7 +279,7 @@ void SemanticRun::checkCommandCall(const Node *call, const StdlibCommandInfo &re
     if (syntax.isEmpty())
         return;
     const int argc = call->children.size() - 1;
-    const SyntaxInfo &info = syntaxInfo(syntax);
+    const SyntaxInfo &info = syntaxInfo(record);
     const QList<SyntaxParameter> &parameters = info.parameters;
     const QList<int> &callbacks = info.callbacks;
     const bool multiLine = info.multiLine;
@@ -331,12 +331,12 @@ void SemanticRun::checkCommandCall(const Node *call, const StdlibCommandInfo &re
 
     for (int k = 0; k < argc; ++k) {
         const SyntaxParameter &parameter = parameters.at(k);
+        const ParameterRule &rule = info.rules.at(k);
         const Node *argument = call->child(k + 1);
-        const QString ordinal = ordinalParameterName(k + 1);
         if (isEmptyArgument(argument)) {
             if (!parameter.optional) {
-                errors.append(
-                    Message::argumentMustNotBeEmpty(line, shown, ordinal, parameter.name));
+                errors.append(Message::argumentMustNotBeEmpty(
+                    line, shown, ordinalParameterName(k + 1), parameter.name));
             }
             continue;
         }
@@ -344,34 +344,81 @@ void SemanticRun::checkCommandCall(const Node *call, const StdlibCommandInfo &re
         const QString &type = parameter.type;
         if (actual.isEmpty() || type.isEmpty())
             continue;
-        if (argument->type == Parser::NodeIdentifier && isEncodingConstantName(argument->text)
-            && (parameter.name.contains(QStringLiteral("编码"))
-                || type.contains(QStringLiteral("常量")) || type.contains(textCategory())))
+        if (rule.takesEncodingConstant && argument->type == Parser::NodeIdentifier
+            && isEncodingConstantName(argument->text))
             continue;
-        if (type.contains(QLatin1Char('/'))) {
+        if (rule.alternatives) {
             if (!typeAlternativesAccept(type, actual))
-                errors.append(Message::commandAlternativesRefused(line, shown, ordinal, type));
+                errors.append(Message::commandAlternativesRefused(
+                    line, shown, ordinalParameterName(k + 1), type));
             continue;
         }
-        QString expected;
         bool refused = false;
-        if (containsAnyOf(type, {"整数", "int", "long"})) {
-            expected = integerCategory();
+        switch (rule.expected) {
+        case ParameterRule::Integer:
+        case ParameterRule::Decimal:
             refused = actual == textCategory();
-        } else if (containsAnyOf(type, {"文本", "string", "str"})) {
-            expected = textCategory();
+            break;
+        case ParameterRule::Text:
             refused = actual == integerCategory() || actual == decimalCategory();
-        } else if (containsAnyOf(type, {"小数", "double", "float"})) {
-            expected = decimalCategory();
-            refused = actual == textCategory();
-        } else if (containsAnyOf(type, {"逻辑", "bool"})) {
-            expected = logicalCategory();
+            break;
+        case ParameterRule::Logical:
             refused = actual == textCategory() || actual == integerCategory()
                 || actual == decimalCategory();
+            break;
+        case ParameterRule::Unchecked:
+            break;
         }
-        if (refused)
-            errors.append(Message::parameterCategory(line, shown, ordinal, expected));
+        if (refused) {
+            errors.append(Message::parameterCategory(line, shown, ordinalParameterName(k + 1),
+                                                     rule.expectedCategory()));
+        }
     }
+}
+
+SemanticRun::ParameterRule SemanticRun::ParameterRule::of(const SyntaxParameter &parameter)
+{
+    ParameterRule rule;
+    const QString &type = parameter.type;
+    rule.takesEncodingConstant = parameter.name.contains(QStringLiteral("编码"))
+        || type.contains(QStringLiteral("常量")) || type.contains(textCategory());
+    rule.alternatives = type.contains(QLatin1Char('/'));
+    if (containsAnyOf(type, {"整数", "int", "long"}))
+        rule.expected = Integer;
+    else if (containsAnyOf(type, {"文本", "string", "str"}))
+        rule.expected = Text;
+    else if (containsAnyOf(type, {"小数", "double", "float"}))
+        rule.expected = Decimal;
+    else if (containsAnyOf(type, {"逻辑", "bool"}))
+        rule.expected = Logical;
+    return rule;
+}
+
+QString SemanticRun::ParameterRule::expectedCategory() const
+{
+    switch (expected) {
+    case Integer:
+        return integerCategory();
+    case Text:
+        return textCategory();
+    case Decimal:
+        return decimalCategory();
+    case Logical:
+        return logicalCategory();
+    case Unchecked:
+        break;
+    }
+    return QString();
+}
+
+const SemanticRun::SyntaxInfo &SemanticRun::syntaxInfo(const StdlibCommandInfo &record)
+{
+    // Records live as long as the run: a call finds its syntax by the record's address rather
+    // than by hashing the whole syntax text again.
+    const SyntaxInfo *&known = syntaxOfRecord[&record];
+    if (!known)
+        known = &syntaxInfo(record.syntax);
+    return *known;
 }
 
 const SemanticRun::SyntaxInfo &SemanticRun::syntaxInfo(const QString &syntax)
@@ -381,6 +428,8 @@ const SemanticRun::SyntaxInfo &SemanticRun::syntaxInfo(const QString &syntax)
         return found.value();
     SyntaxInfo info;
     info.parameters = parseSyntaxParameters(syntax);
+    for (const SyntaxParameter &parameter : qAsConst(info.parameters))
+        info.rules.append(ParameterRule::of(parameter));
     info.callbacks = callbackParameterIndexes(syntax);
     const QString expanded = expandEscapedNewlines(syntax);
     info.multiLine = expanded.contains(QLatin1Char('\n'));

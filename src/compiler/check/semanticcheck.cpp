@@ -115,18 +115,6 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
         names.facts(id).flags |= KnownName;
     });
     collectDeclarations(root, warnings != nullptr);
-    userFunctionKeys = userFunctions.keys();
-    std::sort(userFunctionKeys.begin(), userFunctionKeys.end());
-    for (const QString &key : qAsConst(userFunctionKeys)) {
-        const QString trimmed = key.trimmed();
-        if (!trimmed.isEmpty())
-            userFunctionsByForm[nfkc(trimmed)].append(userFunctions.value(key));
-    }
-    for (auto it = classMethods.cbegin(); it != classMethods.cend(); ++it) {
-        const QString trimmed = it.key().trimmed();
-        if (!trimmed.isEmpty())
-            classKeysByForm[nfkc(trimmed)].append(it.key());
-    }
     checkOverloads();
 
     controlKinds = services.controlKindsByName();
@@ -203,8 +191,8 @@ void SemanticRun::collectKnownNames(const ClassRegistryMap &ownRegistry)
         know(name);
     for (const QString &name : catalogue.constants)
         know(name);
-    for (const QString &name : qAsConst(userFunctionKeys))
-        know(name);
+    for (auto it = userFunctions.cbegin(); it != userFunctions.cend(); ++it)
+        know(it.key());
 }
 
 void SemanticRun::collectDeclarations(const Node *root, bool collectUses)
@@ -283,10 +271,15 @@ void SemanticRun::checkOverloads()
     // Each later definition with the parameter types of an earlier one is reported once, against
     // the first definition of those types (the message names that line). Comparing every pair
     // gave n(n-1)/2 messages for n copies: 50 million for 10,000 identical functions.
-    for (const QString &name : qAsConst(userFunctionKeys)) {
+    // In name order; only names defined more than once can have anything to report.
+    QStringList overloaded;
+    for (auto it = userFunctions.cbegin(); it != userFunctions.cend(); ++it) {
+        if (it.value().size() > 1)
+            overloaded.append(it.key());
+    }
+    std::sort(overloaded.begin(), overloaded.end());
+    for (const QString &name : qAsConst(overloaded)) {
         const QList<const Node *> nodes = userFunctions.value(name);
-        if (nodes.size() < 2)
-            continue;
         QHash<QString, int> groupOfSignature;
         QVector<QVector<int>> groups; // node positions per signature, by first appearance
         for (int i = 0; i < nodes.size(); ++i) {
@@ -686,6 +679,28 @@ QString SemanticRun::functionReturnCategory(const Node *function)
     return canonicalTypeWord(declaredReturnType(function));
 }
 
+const SemanticRun::FormTables &SemanticRun::keysByForm() const
+{
+    // Made when a name is first not found exactly: most programs call functions and methods by
+    // the names they declare, and the NFKC forms of thousands of names are costly.
+    if (formTables)
+        return *formTables;
+    formTables.reset(new FormTables);
+    QStringList functionKeys = userFunctions.keys();
+    std::sort(functionKeys.begin(), functionKeys.end());
+    for (const QString &key : qAsConst(functionKeys)) {
+        const QString trimmed = key.trimmed();
+        if (!trimmed.isEmpty())
+            formTables->userFunctions[nfkc(trimmed)].append(userFunctions.value(key));
+    }
+    for (auto it = classMethods.cbegin(); it != classMethods.cend(); ++it) {
+        const QString trimmed = it.key().trimmed();
+        if (!trimmed.isEmpty())
+            formTables->classKeys[nfkc(trimmed)].append(it.key());
+    }
+    return *formTables;
+}
+
 QString SemanticRun::userReturnType(const QString &name, const QString &className) const
 {
     const QString n = name.trimmed();
@@ -694,7 +709,7 @@ QString SemanticRun::userReturnType(const QString &name, const QString &classNam
         return QString();
     if (!c.isEmpty()) {
         const QString foldedName = nfkc(n);
-        for (const QString &classKey : classKeysByForm.value(nfkc(c))) {
+        for (const QString &classKey : keysByForm().classKeys.value(nfkc(c))) {
             const auto cls = classMethods.constFind(classKey);
             const auto exact = cls.value().constFind(n);
             if (exact != cls.value().cend()) {
@@ -723,8 +738,9 @@ QString SemanticRun::userReturnType(const QString &name, const QString &classNam
         }
     }
     // Names that differ only in their Unicode form (full-width letters ...).
-    const auto similar = userFunctionsByForm.constFind(nfkc(n));
-    if (similar == userFunctionsByForm.cend())
+    const QHash<QString, QList<const Node *>> &byForm = keysByForm().userFunctions;
+    const auto similar = byForm.constFind(nfkc(n));
+    if (similar == byForm.cend())
         return QString();
     for (const Node *function : similar.value()) {
         const QString r = functionReturnCategory(function);

@@ -36,6 +36,7 @@ QList<const Node *> SemanticRun::checkFunction(const Node *function, QStringList
     }
     FunctionScan scan;
     scan.collectNames = warnings != nullptr;
+    scan.stamp = ++functionScans;
     for (const Node *child : function->children)
         scanFunction(child, function, child == body, &scan, here);
 
@@ -46,13 +47,13 @@ QList<const Node *> SemanticRun::checkFunction(const Node *function, QStringList
     if (warnings) {
         for (const Node *child : function->children) {
             if (child->type == Parser::NodeIdentifier && !child->text.isEmpty()
-                && !scan.used.contains(child->text)) {
+                && !usedInScan(child->text, scan)) {
                 // Parameters carry no line of their own: they are reported on the function's.
                 warnings->append(Message::unusedParameter(lineFor(child, here), child->text));
             }
         }
         for (const auto &local : qAsConst(scan.locals)) {
-            if (!scan.used.contains(local.first))
+            if (!usedInScan(local.first, scan))
                 warnings->append(Message::unusedVariable(local.second, local.first));
         }
     }
@@ -80,12 +81,33 @@ void SemanticRun::scanFunction(const Node *root, const Node *rootParent, bool in
                 scan->locals.append(qMakePair(node->text, lineFor(node, context)));
             else if (node->type == Parser::NodeIdentifier && !node->text.isEmpty()
                      && !isCallee(node, parent))
-                scan->used.insert(node->text);
-            else
-                addHeaderVariables(node, &scan->used);
+                names.facts(nodeNameId(node)).usedInScan = scan->stamp;
+            else if (node->type == Parser::NodeForEach)
+                markHeaderVariablesUsed(node, *scan);
         }
         return true;
     });
+}
+
+void SemanticRun::markHeaderVariablesUsed(const Node *node, const FunctionScan &scan) const
+{
+    QSet<QString> header;
+    addHeaderVariables(node, &header);
+    for (const QString &name : qAsConst(header)) {
+        int id = names.find(name);
+        if (id < 0) {
+            ownedNames.push_back(name);
+            id = nameId(ownedNames.back());
+        }
+        names.facts(id).usedInScan = scan.stamp;
+    }
+}
+
+bool SemanticRun::usedInScan(const QString &name, const FunctionScan &scan) const
+{
+    // Every use marks the name's number, so a name without one was not used.
+    const int id = names.find(name);
+    return id >= 0 && names.facts(id).usedInScan == scan.stamp;
 }
 
 void SemanticRun::checkReturns(const Node *function, const QString &name, const FunctionScan &scan,

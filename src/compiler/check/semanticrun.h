@@ -18,8 +18,10 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -191,9 +193,13 @@ private:
         bool collectNames = false;
         QList<QPair<int, QString>> values; // value returns: line, category
         NameLines locals;
-        QSet<QString> used;
+        // Names used in the scan carry this number in NameFacts::usedInScan.
+        int stamp = 0;
         QList<const Node *> nested;
     };
+    mutable int functionScans = 0;
+    void markHeaderVariablesUsed(const Node *forEach, const FunctionScan &scan) const;
+    bool usedInScan(const QString &name, const FunctionScan &scan) const;
     void checkFunctionsBelow(const Node *root, QStringList *warnings);
     // Checks one function; returns the functions declared in its body, in order.
     QList<const Node *> checkFunction(const Node *function, QStringList *warnings, int context);
@@ -217,10 +223,22 @@ private:
     void checkDeclaration(const Node *node, int context);
     QString argumentCategory(const Node *argument) const;
 
+    // How the call check judges an argument for one parameter of a command, read once from the
+    // parameter's type and name.
+    struct ParameterRule
+    {
+        enum Expected : quint8 { Unchecked, Integer, Text, Decimal, Logical };
+        Expected expected = Unchecked;
+        bool alternatives = false; // the type lists alternatives ("整数/文本")
+        bool takesEncodingConstant = false; // an encoding constant is accepted as it is
+        static ParameterRule of(const SyntaxParameter &parameter);
+        QString expectedCategory() const;
+    };
     // What the call check reads from one syntax text.
     struct SyntaxInfo
     {
         QList<SyntaxParameter> parameters;
+        QVector<ParameterRule> rules; // one per parameter
         QList<int> callbacks;
         bool multiLine = false;
         int minimum = 0;
@@ -228,6 +246,7 @@ private:
         bool variadic = false;
     };
     const SyntaxInfo &syntaxInfo(const QString &syntax);
+    const SyntaxInfo &syntaxInfo(const StdlibCommandInfo &record);
 
     const SemanticCheckServices &services;
     const CatalogueTables &catalogue;
@@ -236,19 +255,26 @@ private:
     mutable QHash<QString, const StdlibCommandInfo *> commandCache;
     mutable std::deque<StdlibCommandInfo> commandRecords; // stable addresses for the cache
     QHash<QString, SyntaxInfo> syntaxCache;
+    QHash<const StdlibCommandInfo *, const SyntaxInfo *> syntaxOfRecord;
     QStringList errors;
 
     // Tables of the run.
     VarTypesMap varTypes;
     ClassRegistryMap classRegistryCopy; // its keys are the known class names
     QMap<QString, QMap<QString, const Node *>> classMethods;
-    // NFKC form of each trimmed key of classMethods to those keys, in ascending order.
-    QHash<QString, QStringList> classKeysByForm;
     QMap<QString, const Node *> classConstructors;
     QHash<QString, QList<const Node *>> userFunctions;
-    QStringList userFunctionKeys; // the keys of userFunctions in ascending order
-    // NFKC form of each trimmed key of userFunctions to their nodes, keys in ascending order.
-    QHash<QString, QList<const Node *>> userFunctionsByForm;
+    struct FormTables
+    {
+        // NFKC form of each trimmed key of classMethods to those keys, in ascending order.
+        QHash<QString, QStringList> classKeys;
+        // NFKC form of each trimmed key of userFunctions to their nodes, keys in ascending
+        // order.
+        QHash<QString, QList<const Node *>> userFunctions;
+    };
+    // Made on first use, once the declarations are collected.
+    const FormTables &keysByForm() const;
+    mutable std::unique_ptr<FormTables> formTables;
     QMap<QString, QString> controlKinds;
     // Globals in declaration order: name number and line.
     std::vector<std::pair<int, int>> globalDeclarations;
@@ -257,7 +283,8 @@ private:
     // Where the names of the known-name tables live while the run refers to them.
     QMap<QString, QSet<QString>> windowControls;
     QSet<QString> registryPropertyNames;
-    std::deque<QString> ownedNames; // case-folded forms that differ from the name
+    // Case-folded forms that differ from the name, and other names the tree holds no text of.
+    mutable std::deque<QString> ownedNames;
     SourceLineMap lineMap;
     QString constantsFile; // cleaned, with "/" separators; empty when the project has none
 
@@ -283,6 +310,7 @@ private:
         int firstGlobalOfForm = -1; // for a folded form: the first global declared in it
         int scopeEntry = -1; // innermost scope entry declaring the name
         int formEntry = -1; // for a folded form: innermost scope entry of a name in it
+        int usedInScan = 0; // the FunctionScan::stamp of the last function scan that used it
         quint8 flags = 0;
     };
     // Mutable: the command cache of the const category checks numbers the names it meets.
@@ -345,6 +373,10 @@ void SemanticRun::walk(const Node *root, const Node *parent, int context, Enter 
                 continue;
             }
             top.next = 0;
+            // A large tree does not fit the caches: the children are read together, while
+            // this node's first ones are visited, instead of one wait for memory per node.
+            for (const Node *child : top.node->children)
+                __builtin_prefetch(child);
         }
         if (top.next < top.node->children.size()) {
             const Node *node = top.node;
