@@ -151,7 +151,10 @@ void BM_UndeclaredNames(benchmark::State &state)
     }
     setPerItem(state, 3 * globals);
 }
-BENCHMARK(BM_UndeclaredNames)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndeclaredNames)->Arg(20000)->Unit(benchmark::kMillisecond);
+// One run of the large case takes about a second and swings with the machine's load: each
+// figure is the mean of five runs, so that the median of repetitions means something.
+BENCHMARK(BM_UndeclaredNames)->Arg(200000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
