@@ -3,25 +3,73 @@
 #include <QVector>
 
 #include <algorithm>
-#include <unordered_map>
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+// Texts already met while tokenize() runs, so that repeated names and numbers share one string:
+// open addressing over a power-of-two array of buckets (hash and text number), the texts in order
+// of arrival. A program repeats a few thousand names hundreds of thousands of times; a node per
+// entry, as a standard hash map keeps, cost a cache miss and a division per look-up.
 struct Lexer::NameTable
 {
-    struct ViewHash
+    struct Slot
     {
-        size_t operator()(QStringView view) const { return qHash(view); }
+        std::uint32_t hash = 0;
+        std::uint32_t index = 0; // text number + 1; 0 marks an empty slot
     };
-    // Each key views the characters of its own value, which the table keeps alive.
-    std::unordered_map<QStringView, QString, ViewHash> byText;
+    std::vector<Slot> buckets = std::vector<Slot>(256);
+    std::uint32_t mask = 255;
+    std::vector<QString> texts;
+
+    static std::uint32_t hashOf(const QChar *text, int size)
+    {
+        std::uint32_t h = 2166136261u ^ std::uint32_t(size);
+        for (int i = 0; i < size; ++i)
+            h = (h ^ text[i].unicode()) * 16777619u;
+        return h;
+    }
+    std::uint32_t slotOf(std::uint32_t hash) const { return (hash * 2654435761u) >> 8 & mask; }
 
     QString intern(QStringView view)
     {
-        auto hit = byText.find(view);
-        if (hit != byText.end())
-            return hit->second;
-        const QString text = view.toString();
-        byText.emplace(QStringView(text.constData(), text.size()), text);
-        return text;
+        const QChar *text = view.data();
+        const int size = int(view.size());
+        const std::uint32_t hash = hashOf(text, size);
+        for (std::uint32_t i = slotOf(hash);; i = (i + 1) & mask) {
+            const Slot bucket = buckets[i];
+            if (bucket.index == 0)
+                break;
+            if (bucket.hash != hash)
+                continue;
+            const QString &known = texts[bucket.index - 1];
+            if (known.size() == size
+                && std::memcmp(known.constData(), text, std::size_t(size) * sizeof(QChar)) == 0)
+                return known;
+        }
+        texts.push_back(view.toString());
+        if (texts.size() * 2 > buckets.size())
+            grow();
+        else
+            place(hash, std::uint32_t(texts.size()));
+        return texts.back();
+    }
+
+private:
+    void place(std::uint32_t hash, std::uint32_t index)
+    {
+        std::uint32_t i = slotOf(hash);
+        while (buckets[i].index != 0)
+            i = (i + 1) & mask;
+        buckets[i] = Slot {hash, index};
+    }
+    void grow()
+    {
+        buckets.assign(buckets.size() * 2, Slot());
+        mask = std::uint32_t(buckets.size() - 1);
+        for (std::size_t k = 0; k < texts.size(); ++k)
+            place(hashOf(texts[k].constData(), texts[k].size()), std::uint32_t(k + 1));
     }
 };
 
@@ -34,71 +82,105 @@ struct KeywordEntry
 };
 
 // The keyword table and, for the scanner, the keywords grouped by their first character, each
-// group longest first. Built once; C++ guarantees a thread-safe first initialisation.
+// group longest first, found through a small open-addressed table of first characters. The
+// words are static texts, so that the many tokens and nodes that carry them never touch a
+// reference count. Built once; C++ guarantees a thread-safe first initialisation.
 struct KeywordTables
 {
     QHash<QString, int> byWord;
-    QHash<ushort, QVector<KeywordEntry>> byFirstChar;
+    std::vector<KeywordEntry> grouped;
+    struct FirstChar
+    {
+        ushort unit = 0; // 0: empty slot (no keyword starts with U+0000)
+        std::uint8_t begin = 0;
+        std::uint8_t end = 0;
+    };
+    static constexpr int firstCharSlots = 128;
+    FirstChar firstChars[firstCharSlots];
+
+    static int slotOf(ushort unit) { return int((unit * 40503u) >> 9) & (firstCharSlots - 1); }
+
+    // The keywords starting with `unit`, longest first.
+    const KeywordEntry *group(ushort unit, const KeywordEntry **end) const
+    {
+        for (int i = slotOf(unit);; i = (i + 1) & (firstCharSlots - 1)) {
+            const FirstChar &slot = firstChars[i];
+            if (slot.unit == unit) {
+                *end = grouped.data() + slot.end;
+                return grouped.data() + slot.begin;
+            }
+            if (slot.unit == 0)
+                return nullptr;
+        }
+    }
 
     KeywordTables()
     {
-        static const struct
-        {
-            const char16_t *word;
-            int type;
-        } entries[] = {
-            {u"变量", Lexer::TypeVariable},
-            {u"整数", Lexer::TypeInteger},
-            {u"长整数", Lexer::TypeInteger},
-            {u"小数", Lexer::TypeDecimal},
-            {u"双浮点", Lexer::TypeDecimal},
-            {u"单浮点", Lexer::TypeFloat},
-            {u"文本", Lexer::TypeText},
-            {u"逻辑", Lexer::TypeBool},
-            {u"数组", Lexer::TypeArray},
-            {u"二维数组", Lexer::TypeArray2D},
-            {u"三维数组", Lexer::TypeArray3D},
-            {u"字节集", Lexer::TypeBytes},
-            {u"空", Lexer::TypeVoid},
-            {u"如果", Lexer::KeywordIf},
-            {u"否则如果", Lexer::KeywordElseIf},
-            {u"否则", Lexer::KeywordElse},
-            {u"循环", Lexer::KeywordLoop},
-            {u"当", Lexer::KeywordWhile},
-            {u"跳出", Lexer::KeywordBreak},
-            {u"继续", Lexer::KeywordContinue},
-            {u"函数", Lexer::KeywordFunction},
-            {u"返回", Lexer::KeywordReturn},
-            {u"拖放类", Lexer::Identifier},
-            {u"类", Lexer::KeywordClass},
-            {u"属性", Lexer::KeywordProperty},
-            {u"方法", Lexer::KeywordMethod},
-            {u"公开", Lexer::KeywordPublic},
-            {u"私有", Lexer::KeywordPrivate},
-            {u"真", Lexer::KeywordTrue},
-            {u"假", Lexer::KeywordFalse},
-            {u"计次循环", Lexer::KeywordLoop},
-            {u"遍历", Lexer::KeywordForEach},
-            {u"选择", Lexer::KeywordSwitch},
-            {u"分支", Lexer::KeywordCase},
-            {u"默认", Lexer::KeywordDefault},
-            {u"通用", Lexer::TypeAny},
-            {u"并且", Lexer::LogicalAnd},
-            {u"且", Lexer::LogicalAnd},
-            {u"或者", Lexer::LogicalOr},
-            {u"或", Lexer::LogicalOr},
-            {u"非", Lexer::LogicalNot},
+        const KeywordEntry entries[] = {
+            {QStringLiteral("变量"), Lexer::TypeVariable},
+            {QStringLiteral("整数"), Lexer::TypeInteger},
+            {QStringLiteral("长整数"), Lexer::TypeInteger},
+            {QStringLiteral("小数"), Lexer::TypeDecimal},
+            {QStringLiteral("双浮点"), Lexer::TypeDecimal},
+            {QStringLiteral("单浮点"), Lexer::TypeFloat},
+            {QStringLiteral("文本"), Lexer::TypeText},
+            {QStringLiteral("逻辑"), Lexer::TypeBool},
+            {QStringLiteral("数组"), Lexer::TypeArray},
+            {QStringLiteral("二维数组"), Lexer::TypeArray2D},
+            {QStringLiteral("三维数组"), Lexer::TypeArray3D},
+            {QStringLiteral("字节集"), Lexer::TypeBytes},
+            {QStringLiteral("空"), Lexer::TypeVoid},
+            {QStringLiteral("如果"), Lexer::KeywordIf},
+            {QStringLiteral("否则如果"), Lexer::KeywordElseIf},
+            {QStringLiteral("否则"), Lexer::KeywordElse},
+            {QStringLiteral("循环"), Lexer::KeywordLoop},
+            {QStringLiteral("当"), Lexer::KeywordWhile},
+            {QStringLiteral("跳出"), Lexer::KeywordBreak},
+            {QStringLiteral("继续"), Lexer::KeywordContinue},
+            {QStringLiteral("函数"), Lexer::KeywordFunction},
+            {QStringLiteral("返回"), Lexer::KeywordReturn},
+            {QStringLiteral("拖放类"), Lexer::Identifier},
+            {QStringLiteral("类"), Lexer::KeywordClass},
+            {QStringLiteral("属性"), Lexer::KeywordProperty},
+            {QStringLiteral("方法"), Lexer::KeywordMethod},
+            {QStringLiteral("公开"), Lexer::KeywordPublic},
+            {QStringLiteral("私有"), Lexer::KeywordPrivate},
+            {QStringLiteral("真"), Lexer::KeywordTrue},
+            {QStringLiteral("假"), Lexer::KeywordFalse},
+            {QStringLiteral("计次循环"), Lexer::KeywordLoop},
+            {QStringLiteral("遍历"), Lexer::KeywordForEach},
+            {QStringLiteral("选择"), Lexer::KeywordSwitch},
+            {QStringLiteral("分支"), Lexer::KeywordCase},
+            {QStringLiteral("默认"), Lexer::KeywordDefault},
+            {QStringLiteral("通用"), Lexer::TypeAny},
+            {QStringLiteral("并且"), Lexer::LogicalAnd},
+            {QStringLiteral("且"), Lexer::LogicalAnd},
+            {QStringLiteral("或者"), Lexer::LogicalOr},
+            {QStringLiteral("或"), Lexer::LogicalOr},
+            {QStringLiteral("非"), Lexer::LogicalNot},
         };
-        for (const auto &e : entries) {
-            const QString word = QString::fromUtf16(e.word);
-            byWord.insert(word, e.type);
-            byFirstChar[word.at(0).unicode()].append({word, e.type});
+        for (const KeywordEntry &e : entries)
+            byWord.insert(e.word, e.type);
+        // Grouped by first character in the order of the list above, then longest first.
+        std::vector<ushort> order;
+        for (const KeywordEntry &e : entries) {
+            if (std::find(order.begin(), order.end(), e.word.at(0).unicode()) == order.end())
+                order.push_back(e.word.at(0).unicode());
         }
-        for (auto it = byFirstChar.begin(); it != byFirstChar.end(); ++it) {
-            std::stable_sort(it->begin(), it->end(),
+        for (const ushort unit : order) {
+            const std::size_t begin = grouped.size();
+            for (const KeywordEntry &e : entries) {
+                if (e.word.at(0).unicode() == unit)
+                    grouped.push_back(e);
+            }
+            std::stable_sort(grouped.begin() + std::ptrdiff_t(begin), grouped.end(),
                              [](const KeywordEntry &a, const KeywordEntry &b) {
                                  return a.word.size() > b.word.size();
                              });
+            int slot = slotOf(unit);
+            while (firstChars[slot].unit != 0)
+                slot = (slot + 1) & (firstCharSlots - 1);
+            firstChars[slot] = {unit, std::uint8_t(begin), std::uint8_t(grouped.size())};
         }
     }
 };
@@ -142,7 +224,7 @@ const OperatorTexts &ops()
 }
 
 // Characters that may follow a keyword; anything else glued to it makes the run an identifier.
-bool isKeywordDelimiter(QChar c)
+constexpr bool isKeywordDelimiter(QChar c)
 {
     switch (c.unicode()) {
     case 0:
@@ -220,7 +302,7 @@ bool isWideOperatorChar(QChar c)
     }
 }
 
-inline bool isNameChar(QChar c)
+constexpr bool isNameChar(QChar c)
 {
     const ushort u = c.unicode();
     if (u < 0x80) {
@@ -228,6 +310,35 @@ inline bool isNameChar(QChar c)
             || u == '_';
     }
     return true;
+}
+
+// The CJK unified ideographs, most of a Z++ program's text: letters, no digits, no operator or
+// delimiter among them, so the scanner decides them without the tests above.
+inline bool isIdeograph(ushort u)
+{
+    return u >= 0x4E00 && u <= 0x9FFF;
+}
+
+// Classes of the ASCII characters for the scanner's inner loops, made from the tests above.
+enum AsciiClass : std::uint8_t { NameChar = 1, KeywordDelimiter = 2 };
+struct AsciiClasses
+{
+    std::uint8_t of[128] = {};
+    constexpr AsciiClasses()
+    {
+        for (ushort u = 0; u < 128; ++u) {
+            of[u] = std::uint8_t((isNameChar(QChar(u)) ? NameChar : 0)
+                                 | (isKeywordDelimiter(QChar(u)) ? KeywordDelimiter : 0));
+        }
+    }
+};
+constexpr AsciiClasses asciiClasses;
+
+inline bool endsKeyword(ushort u)
+{
+    if (u < 0x80)
+        return asciiClasses.of[u] & KeywordDelimiter;
+    return !isIdeograph(u) && isKeywordDelimiter(QChar(u));
 }
 
 // Any Unicode decimal digit becomes its ASCII digit, so that full-width numbers reach the
@@ -247,6 +358,28 @@ inline bool isHexLetter(QChar c)
 }
 
 } // namespace
+
+namespace {
+// The last token list tokenize() returned on this thread, with its 类 token indexes.
+struct LastTokenList
+{
+    Lexer::TokenList tokens;
+    std::vector<int> classIndexes;
+};
+thread_local LastTokenList lastTokenList;
+} // namespace
+
+bool Lexer::takeClassKeywordIndexes(const TokenList &tokens, std::vector<int> *indexes)
+{
+    LastTokenList &last = lastTokenList;
+    if (last.tokens.isEmpty() || last.tokens.constData() != tokens.constData()
+        || last.tokens.size() != tokens.size())
+        return false;
+    indexes->swap(last.classIndexes);
+    last.tokens = TokenList();
+    last.classIndexes.clear();
+    return true;
+}
 
 const QHash<QString, int> &Lexer::keywordTable()
 {
@@ -281,16 +414,38 @@ Lexer::TokenList Lexer::tokenize()
     tokens.reserve((source.size() - pos) / 2 + 2);
     NameTable table;
     names = &table;
+    LastTokenList &last = lastTokenList;
+    last.tokens = TokenList(); // not held while this list grows
+    last.classIndexes.clear();
+    const QChar *data = source.constData();
+    const int size = source.size();
     for (;;) {
+        // Blanks and line breaks are stepped over here: nextToken() would make a token of each
+        // line break only for it to be dropped.
+        while (pos < size) {
+            const ushort u = data[pos].unicode();
+            if (u == ' ' || u == '\t' || u == '\r') {
+                ++column;
+            } else if (u == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                break;
+            }
+            ++pos;
+        }
         Token token = nextToken();
         if (token.type == LineBreak)
-            continue;
+            continue; // after a comment
         const bool end = token.type == EndOfInput;
+        if (token.type == KeywordClass)
+            last.classIndexes.push_back(tokens.size());
         tokens.append(std::move(token));
         if (end)
             break;
     }
     names = nullptr;
+    last.tokens = tokens;
     return tokens;
 }
 
@@ -336,6 +491,8 @@ Lexer::Token Lexer::nextToken()
             return token;
         }
         const QChar c = source.at(pos);
+        if (isIdeograph(c.unicode()))
+            return scanWord();
         const QChar next = charAt(pos + 1);
         if (c == QLatin1Char('\n')) {
             token.type = LineBreak;
@@ -584,39 +741,43 @@ Lexer::Token Lexer::scanWord()
     token.line = line;
     token.column = column;
     const int size = source.size();
+    const QChar *data = source.constData();
 
     const KeywordTables &tables = keywordTables();
-    const auto group = tables.byFirstChar.constFind(source.at(pos).unicode());
-    if (group != tables.byFirstChar.constEnd()) {
-        for (const KeywordEntry &entry : *group) {
-            const int length = entry.word.size();
-            if (pos + length > size)
-                continue;
-            if (QStringView(source).mid(pos, length) != QStringView(entry.word))
-                continue;
-            if (pos + length < size && !isKeywordDelimiter(source.at(pos + length)))
-                continue;
-            token.type = entry.type;
-            token.text = entry.word;
-            pos += length;
-            column += length;
-            return token;
-        }
+    const KeywordEntry *groupEnd = nullptr;
+    for (const KeywordEntry *entry = tables.group(data[pos].unicode(), &groupEnd);
+         entry && entry != groupEnd; ++entry) {
+        const int length = entry->word.size();
+        if (pos + length > size)
+            continue;
+        if (QStringView(data + pos, length) != QStringView(entry->word))
+            continue;
+        if (pos + length < size && !endsKeyword(data[pos + length].unicode()))
+            continue;
+        token.type = entry->type;
+        token.text = entry->word;
+        pos += length;
+        column += length;
+        return token;
     }
 
     const int start = pos;
     while (pos < size) {
-        const QChar c = source.at(pos);
-        if (isWideOperatorChar(c) || !isNameChar(c))
+        const ushort u = data[pos].unicode();
+        if (u < 0x80) {
+            if (!(asciiClasses.of[u] & NameChar))
+                break;
+        } else if (!isIdeograph(u) && isWideOperatorChar(QChar(u))) {
+            // Non-ASCII letters and digits are name characters (everything above U+007F).
             break;
-        // Non-ASCII letters and digits are covered by isNameChar (everything above U+007F).
+        }
         ++pos;
-        ++column;
     }
+    column += pos - start;
     if (pos == start)
         return scanOperator();
     token.type = Identifier;
-    const QStringView name = QStringView(source).mid(start, pos - start);
+    const QStringView name(data + start, pos - start);
     token.text = names ? names->intern(name) : name.toString();
     return token;
 }

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 class Lexer
 {
 public:
@@ -130,6 +132,14 @@ public:
         const ushort u = c.unicode();
         return u == '/' || u == 0xFF0F || u == 0x00F7;
     }
+
+    // The indexes of the 类 tokens in `tokens`, in order, when `tokens` is the very list the
+    // last tokenize() of this thread returned, unchanged since; false otherwise (scan the list
+    // instead). The class pre-scan of a parse needs them before anything else, and finding them
+    // in a large list means reading all of it once more. The lexer keeps a shared reference to
+    // that list until this is asked for it or the thread tokenizes again: a change to the list
+    // in between copies it first, so a list that still matches is what the lexer made.
+    static bool takeClassKeywordIndexes(const TokenList &tokens, std::vector<int> *indexes);
 
     // Registers Lexer::Token, QList<Lexer::Token> and QVector<Lexer::Token> with the meta-type
     // system (idempotent).

@@ -322,6 +322,9 @@ private:
         {
             parser.indexesValid = false;
             parser.registryPrivate = true;
+            // Unshared from here on (a copy taken before stays as it is), so that the entries
+            // the key index points at keep their places until the scope ends.
+            parser.registry.detach();
         }
         ~PrivateRegistryScope() { parser.registryPrivate = false; }
         PrivateRegistryScope(const PrivateRegistryScope &) = delete;
@@ -330,6 +333,15 @@ private:
     };
     void registerLibraryClasses();
     void storeClass(const QString &key, const ClassInfo &info);
+    // The registry entry of a key, or null; through the key index while a parse or pre-scan
+    // runs, so that look-ups do not grow with the number of classes.
+    const ClassInfo *findClass(const QString &key) const;
+    // The C++ name of a registered key, empty when there is none.
+    QString classCppName(const QString &key) const
+    {
+        const ClassInfo *info = findClass(key);
+        return info ? info->cppName : QString();
+    }
     void rebuildIndexes() const;
     QString classKeyForCppName(const QString &cppName) const;
     void collectUserClasses();
@@ -357,10 +369,11 @@ private:
     // start independent of the number of classes.
     mutable QHash<QString, QString> nfkcIndex;
     mutable QHash<QString, QString> cppNameIndex;
-    // Every registry key. It answers for the registry only while a parse or pre-scan runs
-    // (registryPrivate): nothing outside the parser can write to the registry then, and each of
-    // them starts with fresh indexes.
-    mutable QSet<QString> keyIndex;
+    // Every registry key with its entry. It answers for the registry only while a parse or
+    // pre-scan runs (registryPrivate): nothing outside the parser can write to the registry
+    // then, the registry is unshared (its entries stay where they are), and each of them starts
+    // with fresh indexes.
+    mutable QHash<QString, const ClassInfo *> keyIndex;
     mutable bool indexesValid = false;
     bool registryPrivate = false;
 

@@ -44,7 +44,7 @@ void Parser::rebuildIndexes() const
     keyIndex.reserve(registry.size());
     // Keys in key order, so the first key of each form wins.
     for (auto it = registry.constBegin(); it != registry.constEnd(); ++it) {
-        keyIndex.insert(it.key());
+        keyIndex.insert(it.key(), &it.value());
         const QString form = normalised(it.key(), QString::NormalizationForm_KC);
         if (!nfkcIndex.contains(form))
             nfkcIndex.insert(form, it.key());
@@ -56,14 +56,24 @@ void Parser::rebuildIndexes() const
 
 void Parser::storeClass(const QString &key, const ClassInfo &info)
 {
-    const auto existing = registry.constFind(key);
-    const bool isNew = existing == registry.constEnd();
-    const QString oldCppName = isNew ? QString() : existing->cppName;
-    registry.insert(key, info);
-    if (!indexesValid)
+    if (!indexesValid || !registryPrivate) {
+        registry.insert(key, info);
+        indexesValid = false;
         return;
+    }
+    // The key index holds every key with its entry (see parser.h), so one hash look-up tells
+    // a new class from a known one, and a known one is written in place.
+    const auto existing = keyIndex.constFind(key);
+    const bool isNew = existing == keyIndex.constEnd();
+    QString oldCppName;
     if (isNew) {
-        keyIndex.insert(key);
+        keyIndex.insert(key, &registry.insert(key, info).value());
+    } else {
+        auto *entry = const_cast<ClassInfo *>(existing.value());
+        oldCppName = entry->cppName;
+        *entry = info;
+    }
+    if (isNew) {
         const QString form = normalised(key, QString::NormalizationForm_KC);
         const auto hit = nfkcIndex.constFind(form);
         if (hit == nfkcIndex.constEnd() || key < hit.value())
@@ -83,6 +93,17 @@ void Parser::storeClass(const QString &key, const ClassInfo &info)
     const auto hit = cppNameIndex.constFind(info.cppName);
     if (hit == cppNameIndex.constEnd() || key < hit.value())
         cppNameIndex.insert(info.cppName, key);
+}
+
+const Parser::ClassInfo *Parser::findClass(const QString &key) const
+{
+    if (registryPrivate) {
+        if (!indexesValid)
+            rebuildIndexes();
+        return keyIndex.value(key, nullptr);
+    }
+    const auto it = registry.constFind(key);
+    return it == registry.constEnd() ? nullptr : &it.value();
 }
 
 QString Parser::classKeyForCppName(const QString &cppName) const
@@ -171,19 +192,24 @@ bool Parser::readClassHeader(int &index, QString &name)
         // An earlier header of this walk already found no "{" up to the end.
         return false;
     }
-    QStringList parts;
     int i = index;
     const int size = tokens.size();
-    while (i < size && tokens.at(i).type != Lexer::LeftBrace) {
-        parts.append(tokens.at(i).text);
+    const Lexer::Token *list = tokens.constData();
+    while (i < size && list[i].type != Lexer::LeftBrace)
         ++i;
-    }
     if (i >= size) {
         headerSearchFailedFrom = index;
         index = start + 1;
         return false;
     }
-    name = parts.join(QLatin1Char(' ')).trimmed();
+    if (i == index + 1) {
+        name = list[index].text.trimmed(); // one word, the common case: nothing to join
+    } else {
+        QStringList parts;
+        for (int k = index; k < i; ++k)
+            parts.append(list[k].text);
+        name = parts.join(QLatin1Char(' ')).trimmed();
+    }
     if (name.isEmpty()) {
         index = start + 1;
         return false;
@@ -232,7 +258,7 @@ QString Parser::readMemberType(int &index) const
         break;
     case Lexer::Identifier: {
         const QString key = resolveClassName(token.text);
-        type = key.isEmpty() ? QStringLiteral("ZQ_Any") : registry.value(key).cppName;
+        type = key.isEmpty() ? QStringLiteral("ZQ_Any") : classCppName(key);
         break;
     }
     default:
@@ -300,12 +326,16 @@ void Parser::collectUserClasses()
 {
     const int size = tokens.size();
 
-    // Every 类 token, found in one pass over the list; both passes below go from one to the next
-    // instead of looking at every token again.
+    // Every 类 token, from the lexer when this is the list it has just made, else found in one
+    // pass over the list; both passes below go from one to the next instead of looking at every
+    // token again.
     std::vector<int> classTokens;
-    for (int i = 0; i < size; ++i) {
-        if (tokens.at(i).type == Lexer::KeywordClass)
-            classTokens.push_back(i);
+    if (!Lexer::takeClassKeywordIndexes(tokens, &classTokens)) {
+        const Lexer::Token *list = tokens.constData();
+        for (int i = 0; i < size; ++i) {
+            if (list[i].type == Lexer::KeywordClass)
+                classTokens.push_back(i);
+        }
     }
     headerSearchFailedFrom = -1;
     if (classTokens.empty())
@@ -314,27 +344,40 @@ void Parser::collectUserClasses()
         const auto at = std::lower_bound(classTokens.cbegin(), classTokens.cend(), from);
         return at == classTokens.cend() ? size : *at;
     };
+    if (!indexesValid)
+        rebuildIndexes();
+    const int expected = keyIndex.size() + int(classTokens.size());
+    keyIndex.reserve(expected);
+    nfkcIndex.reserve(expected);
+    cppNameIndex.reserve(expected);
 
-    // Pass 1: every class name, so that classes may be used before their declaration.
+    // Pass 1: every class name, so that classes may be used before their declaration. Each
+    // header read is kept (its "{" and the class's key) for pass 2, which meets the same headers
+    // in the same order: a class body ends at its matching brace in both passes.
+    struct Header
+    {
+        int brace;
+        QString key;
+    };
+    std::vector<Header> headers;
+    headers.reserve(classTokens.size());
     headerSearchFailedFrom = -1;
     for (int i = nextClassToken(0); i < size; i = nextClassToken(i)) {
         QString name;
         if (!readClassHeader(i, name))
             continue;
-        registerUserClassStub(name);
+        headers.push_back({i, registerUserClassStub(name)});
         skipBalancedBlock(i);
     }
 
     // Pass 2: every member of each body. A class that is only pre-scanned (a type of a
     // type-definition file, for one) is never declared in the parsed source, so what is
     // recorded here is all the registry ever learns of it.
-    headerSearchFailedFrom = -1;
-    for (int i = nextClassToken(0); i < size; i = nextClassToken(i)) {
-        QString name;
-        if (!readClassHeader(i, name))
-            continue;
-        const QString key = registerUserClassStub(name);
-        ClassInfo info = registry.value(key);
+    for (const Header &header : headers) {
+        int i = header.brace;
+        const QString &key = header.key;
+        const ClassInfo *known = findClass(key);
+        ClassInfo info = known ? *known : ClassInfo();
         int level = 0;
         while (i < size) {
             const Lexer::Token &token = tokens.at(i);

@@ -181,8 +181,7 @@ Parser::ASTNode *Parser::parseClassInstanceDeclaration()
     const QString className = key.isEmpty() ? classToken.text : key;
     node->attributes.insert(QStringLiteral("className"), className);
     setFlag(node, QStringLiteral("isClassInstance"));
-    const auto entry = registry.constFind(className);
-    if (entry != registry.constEnd())
+    if (const ClassInfo *entry = findClass(className))
         node->attributes.insert(QStringLiteral("cppClass"), entry->cppName);
     advance();
 
@@ -211,8 +210,7 @@ QStringList Parser::recordClassTypedParameters(const ASTNode *function)
         const QString paramType = param->attribute(QStringLiteral("paramType"));
         if (paramType.isEmpty() || paramType == QLatin1String("auto"))
             continue;
-        const QString key
-            = registry.contains(paramType) ? paramType : classKeyForCppName(paramType);
+        const QString key = findClass(paramType) ? paramType : classKeyForCppName(paramType);
         if (key.isEmpty())
             continue;
         parseVarTypes.insert(param->text, key);
@@ -288,7 +286,7 @@ Parser::ASTNode *Parser::parseFunctionDeclaration()
             const QString key
                 = peekToken(1).type == Lexer::Identifier ? resolveClassName(first.text) : QString();
             if (!key.isEmpty()) {
-                param->attributes.insert(QStringLiteral("paramType"), registry.value(key).cppName);
+                param->attributes.insert(QStringLiteral("paramType"), classCppName(key));
                 advance();
             } else {
                 param->attributes.insert(QStringLiteral("paramType"), QStringLiteral("auto"));
@@ -335,7 +333,7 @@ Parser::ASTNode *Parser::parseFunctionDeclaration()
     case Lexer::Identifier: {
         const QString key = resolveClassName(currentToken().text);
         if (!key.isEmpty())
-            returnType = registry.value(key).cppName;
+            returnType = classCppName(key);
         advance();
         break;
     }
@@ -378,7 +376,7 @@ Parser::ASTNode *Parser::parseClassDeclaration()
             QString typeText = memberTypeText(currentType(), true);
             if (typeText.isEmpty() && currentType() == Lexer::Identifier) {
                 const QString key = resolveClassName(currentToken().text);
-                typeText = key.isEmpty() ? QStringLiteral("ZQ_Any") : registry.value(key).cppName;
+                typeText = key.isEmpty() ? QStringLiteral("ZQ_Any") : classCppName(key);
             }
             if (typeText.isEmpty())
                 return abandon(QStringLiteral("期望属性类型"));
@@ -422,8 +420,7 @@ Parser::ASTNode *Parser::parseClassDeclaration()
                     paramType = typeToken.text;
                 } else if (typeToken.type == Lexer::Identifier) {
                     const QString key = resolveClassName(typeToken.text);
-                    paramType
-                        = key.isEmpty() ? QStringLiteral("auto") : registry.value(key).cppName;
+                    paramType = key.isEmpty() ? QStringLiteral("auto") : classCppName(key);
                 } else {
                     break;
                 }
@@ -465,7 +462,7 @@ Parser::ASTNode *Parser::parseClassDeclaration()
                 advance();
             } else if (currentType() == Lexer::Identifier) {
                 const QString key = resolveClassName(currentToken().text);
-                returnType = key.isEmpty() ? currentToken().text : registry.value(key).cppName;
+                returnType = key.isEmpty() ? currentToken().text : classCppName(key);
                 advance();
             } else {
                 returnType = QStringLiteral("void");

@@ -289,10 +289,10 @@ void Parser::annotateMemberAccess(ASTNode *member, bool isCall)
     if (entry == parseVarTypes.constEnd())
         return;
     member->attributes.insert(QStringLiteral("className"), entry.value());
-    const auto classEntry = registry.constFind(resolveClassName(entry.value()));
-    if (classEntry == registry.constEnd())
+    const ClassInfo *classEntry = findClass(resolveClassName(entry.value()));
+    if (!classEntry)
         return;
-    const ClassInfo &info = classEntry.value();
+    const ClassInfo &info = *classEntry;
     const QString memberKey = resolveClassMemberName(info, member->text);
     const auto cppNameOf
         = [&](const QMap<QString, MemberInfo> &first, const QMap<QString, MemberInfo> &second) {
