@@ -63,6 +63,7 @@ private slots:
     void preScan_data();
     void preScan();
     void preScanOfAnotherList();
+    void classIndexesFromTheLexer();
     void stateDoesNotLeakAcrossParses();
     void metaTypes();
 };
@@ -96,20 +97,21 @@ void TestParser::nodeDefaultsAndCheckedChild()
 // two-operand node with one operand: both print, and freeing them is safe.
 void TestParser::handBuiltTreeWithGaps()
 {
-    Tree root(makeNode(
-        Parser::NodeExpressionStatement, QString(), 3,
-        {makeNode(Parser::NodeBinary, QStringLiteral("+"), 0,
-                  {makeNode(Parser::NodeIdentifier, QStringLiteral("a"), 3), nullptr}),
-         makeNode(Parser::NodeBinary, QStringLiteral("-"), 0,
-                  {makeNode(Parser::NodeLiteral, QStringLiteral("1"), 0, {},
-                            {{QStringLiteral("literalType"), QStringLiteral("int")}})})}));
+    Tree root(
+        makeNode(Parser::NodeExpressionStatement, QString(), 3,
+                 {makeNode(Parser::NodeBinary, QStringLiteral("+"), 0,
+                           {makeNode(Parser::NodeIdentifier, QStringLiteral("a"), 3), nullptr}),
+                  makeNode(Parser::NodeBinary, QStringLiteral("-"), 0,
+                           {makeNode(Parser::NodeLiteral, QStringLiteral("1"), 0, {},
+                                     {{QStringLiteral("literalType"), QStringLiteral("int")}})})}));
     QCOMPARE(compact(root.get()), QStringLiteral("Stmt(Bin[+](Id[a] null) Bin[-](Lit[1]))"));
-    QCOMPARE(dumpTree(root.get()), QStringLiteral("Stmt L3\n"
-                                                  "  Bin \"+\"\n"
-                                                  "    Id \"a\" L3\n"
-                                                  "    null\n"
-                                                  "  Bin \"-\"\n"
-                                                  "    Lit \"1\" {literalType=int}"));
+    QCOMPARE(dumpTree(root.get()),
+             QStringLiteral("Stmt L3\n"
+                            "  Bin \"+\"\n"
+                            "    Id \"a\" L3\n"
+                            "    null\n"
+                            "  Bin \"-\"\n"
+                            "    Lit \"1\" {literalType=int}"));
     QCOMPARE(root->child(1)->child(1), nullptr);
 }
 
@@ -874,6 +876,41 @@ void TestParser::preScanOfAnotherList()
     result = parse(QStringLiteral("类 我的 学生 { }"));
     QVERIFY(!result.errors.isEmpty());
     QVERIFY(result.errors.first().contains(QStringLiteral("缺少左花括号")));
+}
+
+void TestParser::classIndexesFromTheLexer()
+{
+    // The lexer gives the 类 token indexes of the list it has just made, once, and only for that
+    // very list.
+    const Lexer::TokenList earlier = lex(QStringLiteral("类 丙 { }"));
+    Lexer lexer;
+    lexer.setSource(QStringLiteral("类 甲 { }\n整数 x\n类 乙 { 属性 整数 y }"));
+    const Lexer::TokenList tokens = lexer.tokenize();
+    std::vector<int> indexes;
+    QVERIFY(!Lexer::takeClassKeywordIndexes(earlier, &indexes));
+    QVERIFY(Lexer::takeClassKeywordIndexes(tokens, &indexes));
+    QCOMPARE(indexes, (std::vector<int> {0, 6}));
+    QVERIFY(!Lexer::takeClassKeywordIndexes(tokens, &indexes));
+
+    // A list changed after lexing is scanned afresh: a 类 turned into a name registers nothing,
+    // a name turned into 类 registers its class.
+    lexer.setSource(QStringLiteral("类 甲 { }\n某 乙 { }"));
+    Lexer::TokenList edited = lexer.tokenize();
+    edited[0].type = Lexer::Identifier;
+    edited[4].type = Lexer::KeywordClass;
+    Parser parser;
+    std::unique_ptr<Parser::ASTNode> root(parser.parse(edited));
+    QVERIFY(!parser.classRegistry().contains(QStringLiteral("甲")));
+    QVERIFY(parser.classRegistry().contains(QStringLiteral("乙")));
+
+    // The list as lexed, parsed twice: both parses register its classes.
+    lexer.setSource(QStringLiteral("类 甲 { 方法 说() { } }"));
+    const Lexer::TokenList again = lexer.tokenize();
+    for (int round = 0; round < 2; ++round) {
+        root.reset(parser.parse(again));
+        QCOMPARE(parser.classRegistry().value(QStringLiteral("甲")).methods.keys(),
+                 QStringList {QStringLiteral("说")});
+    }
 }
 
 void TestParser::stateDoesNotLeakAcrossParses()
