@@ -98,6 +98,16 @@ private:
     {
         walk(root, parent, context, std::forward<Enter>(enter), [](const Node *) {});
     }
+    struct WalkFrame
+    {
+        const Node *node;
+        const Node *parent;
+        int context;
+        int next; // index of the next child to visit; -1 before the node is entered
+    };
+    // One per level of walks open; a deque, so that opening a deeper level moves none.
+    mutable std::deque<std::vector<WalkFrame>> walkStacks;
+    mutable size_t walksOpen = 0;
     void noteTooDeep(int line) const
     {
         if (tooDeepLine == 0)
@@ -347,17 +357,21 @@ template<typename Enter, typename Leave>
 void SemanticRun::walk(const Node *root, const Node *parent, int context, Enter &&enter,
                        Leave &&leave) const
 {
-    struct Frame
+    // Walks run inside walks (a function scan inside the walk that finds functions): each
+    // level keeps its stack for the next walk at that level, as a program has thousands of
+    // functions and each walk over one would allocate its stack anew.
+    if (walksOpen == walkStacks.size())
+        walkStacks.emplace_back();
+    std::vector<WalkFrame> &stack = walkStacks[walksOpen++];
+    struct Close
     {
-        const Node *node;
-        const Node *parent;
-        int context;
-        int next; // index of the next child to visit; -1 before the node is entered
-    };
-    std::vector<Frame> stack;
+        size_t &open;
+        ~Close() { --open; }
+    } close {walksOpen};
+    stack.clear();
     stack.push_back({root, parent, context, -1});
     while (!stack.empty()) {
-        Frame &top = stack.back();
+        WalkFrame &top = stack.back();
         if (top.next < 0) {
             if (!top.node) {
                 stack.pop_back();
