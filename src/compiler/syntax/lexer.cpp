@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 // Texts already met while tokenize() runs, so that repeated names and numbers share one string:
@@ -30,6 +29,15 @@ struct Lexer::NameTable
             h = (h ^ text[i].unicode()) * 16777619u;
         return h;
     }
+    // Names are a few units long: a loop beats a call of memcmp.
+    static bool sameUnits(const QChar *a, const QChar *b, int size)
+    {
+        for (int i = 0; i < size; ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
+    }
     std::uint32_t slotOf(std::uint32_t hash) const { return (hash * 2654435761u) >> 8 & mask; }
 
     QString intern(QStringView view)
@@ -44,8 +52,7 @@ struct Lexer::NameTable
             if (bucket.hash != hash)
                 continue;
             const QString &known = texts[bucket.index - 1];
-            if (known.size() == size
-                && std::memcmp(known.constData(), text, std::size_t(size) * sizeof(QChar)) == 0)
+            if (known.size() == size && sameUnits(known.constData(), text, size))
                 return known;
         }
         texts.push_back(view.toString());

@@ -83,10 +83,16 @@ Parser::ASTNode *Parser::parseTernary()
     QVector<Part> parts;
     ASTNode *last = parseLogicalOr();
     int entered = 0;
-    while (currentType() == Lexer::Question || currentToken().text == QLatin1String("?")) {
+    // The text test (a token of another kind spelt "?") only for one-unit texts: it runs after
+    // every expression.
+    const auto spelt = [this](QLatin1String mark) {
+        const QString &text = currentToken().text;
+        return text.size() == 1 && text == mark;
+    };
+    while (currentType() == Lexer::Question || spelt(QLatin1String("?"))) {
         advance();
         ASTNode *middle = parseExpression();
-        if (currentType() != Lexer::Colon && currentToken().text != QLatin1String(":")) {
+        if (currentType() != Lexer::Colon && !spelt(QLatin1String(":"))) {
             addRawError(QStringLiteral("三目运算符缺少 ':'"));
             delete middle;
             break;

@@ -168,12 +168,6 @@ void *allocateElements(Arena *arena, std::size_t bytes)
     return arena ? arena->allocate(bytes) : allocateOrThrow(bytes);
 }
 
-void releaseElements(Arena *arena, void *memory)
-{
-    if (!arena)
-        std::free(memory);
-}
-
 // ---- AttributeMap ----
 
 AttributeMap::AttributeMap(const AttributeMap &other)

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <cstdlib>
 #include <initializer_list>
 #include <iterator>
 #include <vector>
@@ -112,7 +113,11 @@ private:
 // Element storage of one container: from `arena` when given (never given back alone), else from
 // the heap.
 void *allocateElements(Arena *arena, std::size_t bytes);
-void releaseElements(Arena *arena, void *memory);
+inline void releaseElements(Arena *arena, void *memory)
+{
+    if (!arena)
+        std::free(memory);
+}
 
 // The child list of a node: pointers in one array.
 template<typename T> class NodeList
