@@ -1,6 +1,7 @@
 #include "semanticmessages.h"
 
 #include <QRegularExpression>
+#include <QStringBuilder>
 
 namespace Semantic {
 
@@ -26,9 +27,11 @@ namespace Message {
 
 namespace {
 
+// The line's digits are written straight in: a large program may get hundreds of thousands of
+// messages, and formatting each prefix through arg() cost allocations of its own.
 QString at(int line, const QString &text)
 {
-    return QStringLiteral("第 %1 行：").arg(line) + text;
+    return QStringLiteral("第 ") % QString::number(line) % QStringLiteral(" 行：") % text;
 }
 
 } // namespace
@@ -89,12 +92,14 @@ QString hashPrefixedGlobal(int line, const QString &name)
 
 QString undeclaredIdentifier(int line, const QString &name, const QString &suggestion)
 {
-    return at(line, QStringLiteral("未声明的标识符 %1%2").arg(name, suggestion));
+    // The most frequent message of a broken program: made in one allocation.
+    return QStringLiteral("第 ") % QString::number(line) % QStringLiteral(" 行：未声明的标识符 ")
+        % name % suggestion;
 }
 
 QString undeclaredSuggestion(const QString &name)
 {
-    return QStringLiteral("（是否指 %1？）").arg(name);
+    return QStringLiteral("（是否指 ") % name % QStringLiteral("？）");
 }
 
 QString valueFromVoidFunction(int line, const QString &function, const QString &category)

@@ -164,18 +164,13 @@ private:
     // Opens a scope of the name check; closeNameScope forgets what it declared.
     void openNameScope();
     void closeNameScope();
-    // Declares `text` in the innermost scope; returns its entry there.
-    int declareInScope(const QString &text);
+    // Declares name `id`, whose text is `text`, in the innermost scope; returns its entry there.
+    int declareInScope(int id, const QString &text);
 
     // The number of a name of the run, added when new (the text must outlive the run).
     int nameId(const QString &text) const { return names.add(text); }
     // The number of the case-folded form of name `id`, whose text is `text`.
     int foldedFormId(int id, const QString &text);
-    bool hasNameFlag(QStringView name, quint8 flag) const
-    {
-        const int id = names.find(name);
-        return id >= 0 && (names.facts(id).flags & flag);
-    }
     // The parser's type of a variable name, empty when it has none.
     QString variableType(QStringView name) const
     {

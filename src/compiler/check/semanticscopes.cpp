@@ -56,6 +56,11 @@ QString caseFoldedName(const QString &name)
     QString out;
     QChar *write = nullptr;
     for (int i = 0; i < name.size(); ++i) {
+        // ASCII other than capitals and the common ideographs, of which most names are made,
+        // fold to themselves: no look-up in the Unicode tables.
+        const ushort unit = name.at(i).unicode();
+        if ((unit < 0x80 && (unit < 'A' || unit > 'Z')) || (unit >= 0x3400 && unit <= 0x9FFF))
+            continue;
         const int start = i;
         const uint point = codePointAt(name, &i);
         const uint folded = QChar::toCaseFolded(point);
@@ -117,9 +122,8 @@ void SemanticRun::closeNameScope()
     }
 }
 
-int SemanticRun::declareInScope(const QString &text)
+int SemanticRun::declareInScope(int id, const QString &text)
 {
-    const int id = nameId(text);
     const int innermost = scopeStarts.back().first;
     int entry = names.facts(id).scopeEntry;
     if (entry < innermost) {
@@ -148,7 +152,7 @@ void SemanticRun::enterForNames(const Node *node, const Node *parent, int contex
         if (node->type == Parser::NodeFunction) {
             for (const Node *child : node->children) {
                 if (child->type == Parser::NodeIdentifier)
-                    declareInScope(child->text);
+                    declareInScope(nodeNameId(child), child->text);
             }
         }
     }
@@ -169,9 +173,10 @@ void SemanticRun::leaveForNames(const Node *node)
 void SemanticRun::checkScopeDeclaration(const Node *node, int context, QStringList *scopeErrors)
 {
     const int line = lineFor(node, context);
-    if (hasNameFlag(node->text, GlobalName))
+    const int id = nameId(node->text);
+    if (names.facts(id).flags & GlobalName)
         scopeErrors->append(Message::localShadowsGlobal(line, node->text));
-    ScopeEntry &entry = scopeEntries[size_t(declareInScope(node->text))];
+    ScopeEntry &entry = scopeEntries[size_t(declareInScope(id, node->text))];
     // A parameter of the same name is no earlier declaration in this scope.
     if (++entry.declarations == 1) {
         entry.firstLine = line;

@@ -2,6 +2,7 @@
 // undeclared-name check and its suggestions, checked against plain scans of the same rules.
 
 #include "semanticnames.h"
+#include "semanticrun.h"
 #include "semantictesting.h"
 #include "testtree.h"
 
@@ -77,6 +78,8 @@ private slots:
     void scopes();
     void manyNamesMatchPlainScan();
     void nodesInAnyMemoryOrder();
+    void foldingAgreesWithCaseInsensitiveComparison_data();
+    void foldingAgreesWithCaseInsensitiveComparison();
 };
 
 void TestSemanticNames::indexNumbersEachTextOnce()
@@ -247,6 +250,36 @@ void TestSemanticNames::nodesInAnyMemoryOrder()
                                          fixtureCatalogue()),
              expected);
     QCOMPARE(copyWarnings, warnings);
+}
+
+void TestSemanticNames::foldingAgreesWithCaseInsensitiveComparison_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::newRow("ascii") << QStringLiteral("Total_1") << QStringLiteral("tOTAL_1");
+    QTest::newRow("ascii, other digit") << QStringLiteral("total1") << QStringLiteral("TOTAL2");
+    QTest::newRow("ideographs and a capital") << QStringLiteral("计算A") << QStringLiteral("计算a");
+    QTest::newRow("other ideographs") << QStringLiteral("计算") << QStringLiteral("计数");
+    QTest::newRow("full-width letters") << QStringLiteral("ＡＢ") << QStringLiteral("ａｂ");
+    QTest::newRow("final sigma") << QStringLiteral("ΣΑΣ") << QStringLiteral("σας");
+    QTest::newRow("kelvin sign") << QStringLiteral("温度\u212A") << QStringLiteral("温度k");
+    QTest::newRow("roman numeral") << QStringLiteral("\u2160号") << QStringLiteral("\u2170号");
+    QTest::newRow("circled letter") << QStringLiteral("\u24B6") << QStringLiteral("\u24D0");
+    QTest::newRow("beside the ideographs")
+        << QStringLiteral("\u33FF\uA000") << QStringLiteral("\u33FF\uA000");
+    QTest::newRow("surrogate pair")
+        << QString::fromUcs4(U"\U00010400x") << QString::fromUcs4(U"\U00010428X");
+}
+
+void TestSemanticNames::foldingAgreesWithCaseInsensitiveComparison()
+{
+    // The suggestion finds names by their folded forms: two names must fold alike exactly when
+    // Qt's comparison ignoring case calls them equal.
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    const bool equal = a.compare(b, Qt::CaseInsensitive) == 0;
+    QCOMPARE(Semantic::caseFoldedName(a) == Semantic::caseFoldedName(b), equal);
+    QCOMPARE(Semantic::caseFoldedName(a).compare(a, Qt::CaseInsensitive), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSemanticNames)
