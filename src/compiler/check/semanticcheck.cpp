@@ -98,23 +98,32 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
     const QString constants = services.constantsFile();
     if (!constants.isEmpty())
         constantsFile = QDir::cleanPath(QDir::fromNativeSeparators(constants));
-    // Every name is numbered once, the globals first in the order of their declarations, as
-    // the walks meet them; then the parser's typed variables, whose types several checks read.
-    collectGlobals(root);
+    // The declarations first, with every identifier node; then each name is numbered once, in
+    // a table made once for them all: the globals first in the order of their declarations, as
+    // the walks meet them; then the parser's typed variables, whose types several checks read;
+    // then the identifiers.
+    collectDeclarations(root);
     varTypes = services.variableTypes();
-    std::vector<std::pair<const QString *, quint32>> typed;
+    names.reserve(int(root->children.size() + varTypes.size() + nodeNames.size() / 2));
+    collectGlobals(root);
+    std::vector<const QString *> typed;
     std::vector<const QString *> types;
     typed.reserve(size_t(varTypes.size()));
     types.reserve(size_t(varTypes.size()));
     for (auto it = varTypes.cbegin(); it != varTypes.cend(); ++it) {
-        typed.emplace_back(&it.key(), names.hashOf(it.key()));
+        typed.push_back(&it.key());
         types.push_back(&it.value());
     }
-    names.addAll(typed, [&](size_t i, int id) {
-        names.facts(id).varType = types[i];
-        names.facts(id).flags |= KnownName;
-    });
-    collectDeclarations(root, warnings != nullptr);
+    names.addAll(
+        typed.size(), [&](size_t i) { return typed[i]; },
+        [&](size_t i, int id) {
+            if (id < 0) // an empty name, which addAll passes over
+                id = names.add(*typed[i]);
+            names.facts(id).varType = types[i];
+            names.facts(id).flags |= KnownName;
+        },
+        [](size_t) {});
+    numberIdentifiers(warnings != nullptr);
     checkOverloads();
 
     controlKinds = services.controlKindsByName();
@@ -195,11 +204,8 @@ void SemanticRun::collectKnownNames(const ClassRegistryMap &ownRegistry)
         know(it.key());
 }
 
-void SemanticRun::collectDeclarations(const Node *root, bool collectUses)
+void SemanticRun::collectDeclarations(const Node *root)
 {
-    std::vector<std::pair<const QString *, quint32>> texts;
-    std::vector<const Node *> identifiers;
-    std::vector<bool> uses;
     walk(root, nullptr, 0, [&](const Node *node, const Node *parent, int) {
         switch (node->type) {
         case Parser::NodeFunction: {
@@ -224,26 +230,18 @@ void SemanticRun::collectDeclarations(const Node *root, bool collectUses)
             }
             break;
         case Parser::NodeIdentifier:
-            // Every identifier is numbered here for the walks after this one; the uses (no
-            // callee) of globals are marked for the unused-global warning.
-            if (!node->text.isEmpty()) {
-                texts.emplace_back(&node->text, names.hashOf(node->text));
-                identifiers.push_back(node);
-                uses.push_back(collectUses && !isCallee(node, parent));
-            }
+            // Numbered once this walk is done (numberIdentifiers), for the walks after it.
+            nodeNames.emplace_back(node,
+                                   isCallee(node, parent) ? CalleeIdentifier : UsedIdentifier);
+            break;
+        case Parser::NodeForEach:
+            forEachNodes.push_back(node);
             break;
         default:
-            if (collectUses) {
-                QSet<QString> header;
-                addHeaderVariables(node, &header);
-                for (const QString &name : qAsConst(header))
-                    markGlobalUsed(name);
-            }
             break;
         }
         return true;
     });
-    numberIdentifiers(texts, identifiers, uses);
 }
 
 namespace {
@@ -328,44 +326,59 @@ bool SemanticRun::isProjectConstantLine(int line) const
 void SemanticRun::collectGlobals(const Node *root)
 {
     std::vector<const Node *> declarations;
-    std::vector<std::pair<const QString *, quint32>> texts;
     for (const Node *child : root->children) {
-        if (child->type != Parser::NodeDeclaration || child->text.isEmpty())
-            continue;
-        declarations.push_back(child);
-        texts.emplace_back(&child->text, names.hashOf(child->text));
+        if (child->type == Parser::NodeDeclaration && !child->text.isEmpty())
+            declarations.push_back(child);
     }
     globalDeclarations.reserve(declarations.size());
-    names.addAll(texts, [&](size_t i, int id) {
-        const Node *child = declarations[i];
-        if (names.facts(id).flags & GlobalName)
-            duplicatedGlobals.insert(child->text);
-        names.facts(id).flags |= GlobalName;
-        globalDeclarations.emplace_back(id, child->line);
-        const int form = foldedFormId(id, child->text);
-        if (names.facts(form).firstGlobalOfForm < 0)
-            names.facts(form).firstGlobalOfForm = id;
-        if (isProjectConstantLine(child->line))
-            names.facts(id).flags |= ProjectConstant;
-    });
+    names.addAll(
+        declarations.size(), [&](size_t i) { return &declarations[i]->text; },
+        [&](size_t i, int id) {
+            const Node *child = declarations[i];
+            if (names.facts(id).flags & GlobalName)
+                duplicatedGlobals.insert(child->text);
+            names.facts(id).flags |= GlobalName;
+            globalDeclarations.emplace_back(id, child->line);
+            const int form = foldedFormId(id, child->text);
+            if (names.facts(form).firstGlobalOfForm < 0)
+                names.facts(form).firstGlobalOfForm = id;
+            if (isProjectConstantLine(child->line))
+                names.facts(id).flags |= ProjectConstant;
+        },
+        [](size_t) {});
 }
 
-void SemanticRun::numberIdentifiers(const std::vector<std::pair<const QString *, quint32>> &texts,
-                                    const std::vector<const Node *> &identifiers,
-                                    const std::vector<bool> &uses)
+void SemanticRun::numberIdentifiers(bool markUses)
 {
-    nodeNames.reserve(identifiers.size());
-    names.addAll(texts, [&](size_t i, int id) {
-        const Node *node = identifiers[i];
-        nodeNames.emplace_back(node, id);
-        if (!uses[i])
-            return;
-        // A constant of the constants file is used under its "#" name.
-        if (names.facts(id).flags & GlobalName)
-            names.facts(id).flags |= UsedGlobal;
-        else if (node->text.size() > 1 && node->text.startsWith(QLatin1Char('#')))
-            markGlobalUsed(QStringView(node->text).mid(1));
-    });
+    // The uses (no callee) of globals are marked for the unused-global warning; identifiers
+    // without a name are dropped.
+    size_t kept = 0;
+    names.addAll(
+        nodeNames.size(), [&](size_t i) { return &nodeNames[i].first->text; },
+        [&](size_t i, int id) {
+            const Node *node = nodeNames[i].first;
+            const bool use = nodeNames[i].second == UsedIdentifier;
+            if (id < 0)
+                return;
+            nodeNames[kept++] = {node, id};
+            if (!markUses || !use)
+                return;
+            // A constant of the constants file is used under its "#" name.
+            if (names.facts(id).flags & GlobalName)
+                names.facts(id).flags |= UsedGlobal;
+            else if (node->text.size() > 1 && node->text.startsWith(QLatin1Char('#')))
+                markGlobalUsed(QStringView(node->text).mid(1));
+        },
+        [&](size_t i) { __builtin_prefetch(nodeNames[i].first); });
+    nodeNames.resize(kept);
+    if (markUses) {
+        for (const Node *node : forEachNodes) {
+            QSet<QString> header;
+            addHeaderVariables(node, &header);
+            for (const QString &name : qAsConst(header))
+                markGlobalUsed(name);
+        }
+    }
     const auto byAddress
         = [](const std::pair<const Node *, int> &a, const std::pair<const Node *, int> &b) {
               return std::less<const Node *>()(a.first, b.first);

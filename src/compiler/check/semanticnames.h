@@ -13,6 +13,8 @@
 #include <QtAlgorithms>
 
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace Semantic {
@@ -42,33 +44,54 @@ public:
             return int(quint32(slot) - 1);
         const int id = int(count);
         slot = (quint64(hash) << 32) | quint64(id + 1);
-        if (count == (firstBlock << blocks.size()) - firstBlock)
-            blocks.emplace_back(new Entry[firstBlock << blocks.size()]);
-        entry(id) = {name, &text, Facts()};
+        if (count == (firstBlock << blocks.size()) - firstBlock) {
+            // Raw memory, each entry made as it is added: the pages of a large block are
+            // touched only as far as names fill it.
+            const size_t entries = firstBlock << blocks.size();
+            blocks.emplace_back(static_cast<Entry *>(::operator new(entries * sizeof(Entry))));
+        }
+        new (&entry(id)) Entry {name, &text, Facts()};
         ++count;
         return id;
     }
-    // add for each of `texts` (each text with its hashOf), in order, reading the table a few
-    // names ahead so that a large table's scattered slots are waited for together; calls
-    // `added(i, number)` for the i-th text.
-    template<typename Added>
-    void addAll(const std::vector<std::pair<const QString *, quint32>> &texts, Added &&added)
+    // add for the texts `textOf(0)` .. `textOf(count - 1)` in order, passing over empty ones;
+    // calls `added(i, number)` for the i-th, with -1 for an empty one. A large program's texts
+    // and table slots lie all over memory: each is read a few names ahead, `ahead(i)` first
+    // (where the caller starts reading what holds the i-th QString), then the text, then the
+    // slot for its hash, so that the waits for memory overlap instead of following one another.
+    template<typename TextOf, typename Added, typename Ahead>
+    void addAll(size_t count, TextOf &&textOf, Added &&added, Ahead &&ahead)
     {
-        // Room first: the slots read ahead must not move.
-        reserve(int(count + texts.size()));
-        constexpr size_t ahead = 16;
-        const size_t total = texts.size();
-        for (size_t i = 0; i < total && i < ahead; ++i)
-            prefetch(texts[i].second);
-        for (size_t i = 0; i < total; ++i) {
-            if (i + ahead < total)
-                prefetch(texts[i + ahead].second);
-            added(i, add(*texts[i].first, texts[i].second));
+        constexpr size_t holderAhead = 48;
+        constexpr size_t textAhead = 28;
+        constexpr size_t slotAhead = 12;
+        constexpr size_t ring = 16; // hashes from slotAhead names ahead until their add
+        quint32 hashes[ring];
+        const auto hashAhead = [&](size_t i) {
+            const QString &text = *textOf(i);
+            hashes[i % ring] = text.isEmpty() ? 0 : hashOf(text);
+            prefetch(hashes[i % ring]);
+        };
+        for (size_t i = 0; i < count && i < holderAhead; ++i)
+            ahead(i);
+        for (size_t i = 0; i < count && i < textAhead; ++i)
+            __builtin_prefetch(textOf(i)->constData());
+        for (size_t i = 0; i < count && i < slotAhead; ++i)
+            hashAhead(i);
+        for (size_t i = 0; i < count; ++i) {
+            if (i + holderAhead < count)
+                ahead(i + holderAhead);
+            if (i + textAhead < count)
+                __builtin_prefetch(textOf(i + textAhead)->constData());
+            if (i + slotAhead < count)
+                hashAhead(i + slotAhead);
+            const QString &text = *textOf(i);
+            // A slot read ahead of a growth of the table was read in vain, nothing worse.
+            added(i, text.isEmpty() ? -1 : add(text, hashes[i % ring]));
         }
     }
     // Starts reading the table slot where a name of this hash is probed for: a caller that
-    // knows the names it will add soon hides the wait for memory of a large table. Reserve room
-    // first, as growing the table moves its slots.
+    // knows the names it will add soon hides the wait for memory of a large table.
     void prefetch(quint32 hash) const
     {
         if (!table.empty())
@@ -107,12 +130,12 @@ private:
     Entry &entry(int id)
     {
         const size_t block = blockOf(size_t(id));
-        return blocks[block][size_t(id) - firstBlock * ((size_t(1) << block) - 1)];
+        return blocks[block].get()[size_t(id) - firstBlock * ((size_t(1) << block) - 1)];
     }
     const Entry &entry(int id) const
     {
         const size_t block = blockOf(size_t(id));
-        return blocks[block][size_t(id) - firstBlock * ((size_t(1) << block) - 1)];
+        return blocks[block].get()[size_t(id) - firstBlock * ((size_t(1) << block) - 1)];
     }
 
     // The slot of `name`, or the empty slot where it would go.
@@ -153,7 +176,13 @@ private:
 
     // (hash << 32) | (number + 1), 0 for an empty slot; linear probing, at most half full.
     std::vector<quint64> table;
-    std::vector<std::unique_ptr<Entry[]>> blocks;
+    static_assert(std::is_trivially_destructible<Entry>::value,
+                  "entries are released with their blocks, never destroyed one by one");
+    struct ReleaseBlock
+    {
+        void operator()(Entry *block) const { ::operator delete(block); }
+    };
+    std::vector<std::unique_ptr<Entry, ReleaseBlock>> blocks;
     size_t count = 0;
 };
 

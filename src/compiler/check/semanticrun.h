@@ -141,9 +141,9 @@ private:
     }
 
     // Frame.
-    // Functions, methods, class properties written in class bodies and, when asked, the names
-    // used anywhere (not as a callee).
-    void collectDeclarations(const Node *root, bool collectUses);
+    // Functions, methods, class properties written in class bodies, every identifier node (in
+    // nodeNames, with whether it is a callee) and every 遍历.
+    void collectDeclarations(const Node *root);
     void checkOverloads();
     // Every name a table declares (globals, controls, class properties, catalogue constants,
     // user functions, typed variables), for the undeclared-name check.
@@ -184,11 +184,10 @@ private:
     // near where the last look-up found its node, as the walks meet identifiers in about the
     // order of their addresses.
     int nodeNameId(const Node *identifier) const;
-    // Numbers `texts`, those of `identifiers` (found in this order), ahead of the walks; marks
-    // the uses among them of globals as used.
-    void numberIdentifiers(const std::vector<std::pair<const QString *, quint32>> &texts,
-                           const std::vector<const Node *> &identifiers,
-                           const std::vector<bool> &uses);
+    // Numbers the texts of the identifiers collectDeclarations put in nodeNames, ahead of the
+    // walks, and puts nodeNames in address order; when asked, marks the globals the identifiers
+    // and the headers of 遍历 use.
+    void numberIdentifiers(bool markUses);
     // variableType of an identifier node's text.
     QString nodeVariableType(const Node *identifier) const;
 
@@ -324,6 +323,9 @@ private:
     // nodeNameId last found one. A large program's names are then found in memory order
     // instead of one scattered table slot per identifier.
     std::vector<std::pair<const Node *, int>> nodeNames;
+    // What collectDeclarations holds in place of the numbers it leaves to numberIdentifiers.
+    enum : int { CalleeIdentifier = -2, UsedIdentifier = -3 };
+    std::vector<const Node *> forEachNodes; // for the names their headers use
     mutable size_t nodeNameAt = 0;
 
     // The scopes of the name walk, as entries on one stack: each scope's names, with the lines
