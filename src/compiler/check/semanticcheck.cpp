@@ -379,54 +379,6 @@ void SemanticRun::numberIdentifiers(bool markUses)
                 markGlobalUsed(name);
         }
     }
-    const auto byAddress
-        = [](const std::pair<const Node *, int> &a, const std::pair<const Node *, int> &b) {
-              return std::less<const Node *>()(a.first, b.first);
-          };
-    // The parser's nodes lie in visit order within each of its memory blocks, wherever the
-    // blocks lie: the entries are a few ascending runs (a statement's nodes may lie a few places
-    // apart within one), put in order by their first addresses. Anything else is sorted whole.
-    constexpr size_t nearby = 64;
-    const size_t count = nodeNames.size();
-    std::vector<size_t> runStarts {0};
-    bool inRuns = true;
-    for (size_t i = 1; i < count && inRuns; ++i) {
-        const auto entry = nodeNames[i];
-        if (!byAddress(entry, nodeNames[i - 1]))
-            continue;
-        const size_t runStart = runStarts.back();
-        if (byAddress(entry, nodeNames[runStart])) {
-            runStarts.push_back(i);
-            continue;
-        }
-        size_t at = i;
-        while (at > runStart && i - at < nearby && byAddress(entry, nodeNames[at - 1])) {
-            nodeNames[at] = nodeNames[at - 1];
-            --at;
-        }
-        nodeNames[at] = entry;
-        inRuns = !byAddress(entry, nodeNames[at - 1]);
-    }
-    if (inRuns && runStarts.size() > 1) {
-        std::vector<std::pair<size_t, size_t>> runs; // first and end of each run
-        for (size_t r = 0; r < runStarts.size(); ++r)
-            runs.emplace_back(runStarts[r], r + 1 < runStarts.size() ? runStarts[r + 1] : count);
-        std::sort(runs.begin(), runs.end(), [&](const auto &a, const auto &b) {
-            return byAddress(nodeNames[a.first], nodeNames[b.first]);
-        });
-        for (size_t r = 1; r < runs.size() && inRuns; ++r)
-            inRuns = byAddress(nodeNames[runs[r - 1].second - 1], nodeNames[runs[r].first]);
-        if (inRuns) {
-            std::vector<std::pair<const Node *, int>> ordered;
-            ordered.reserve(count);
-            for (const auto &run : runs)
-                ordered.insert(ordered.end(), nodeNames.begin() + run.first,
-                               nodeNames.begin() + run.second);
-            nodeNames.swap(ordered);
-        }
-    }
-    if (!inRuns)
-        std::sort(nodeNames.begin(), nodeNames.end(), byAddress);
 }
 
 int SemanticRun::nodeNameId(const Node *identifier) const
@@ -448,17 +400,9 @@ int SemanticRun::nodeNameId(const Node *identifier) const
                 return nodeNames[i].second;
             }
         }
-        const auto found
-            = std::lower_bound(nodeNames.begin(), nodeNames.end(), identifier,
-                               [](const std::pair<const Node *, int> &entry, const Node *node) {
-                                   return std::less<const Node *>()(entry.first, node);
-                               });
-        if (found != nodeNames.end() && found->first == identifier) {
-            nodeNameAt = size_t(found - nodeNames.begin());
-            return found->second;
-        }
     }
-    // A node the walk that numbers identifiers did not reach.
+    // Farther away, or a node the walk that numbers identifiers did not reach: the number of
+    // its text, which is what the entry holds.
     return nameId(identifier->text);
 }
 

@@ -181,12 +181,11 @@ private:
     // lookupCommandInfo for the text of a node, which outlives the run: cached by its number.
     const StdlibCommandInfo &lookupNodeCommandInfo(const Node *node) const;
     // The name number of an identifier node's text, added when new: looked up in nodeNames
-    // near where the last look-up found its node, as the walks meet identifiers in about the
-    // order of their addresses.
+    // near where the last look-up found its node, as the later walks meet identifiers in the
+    // order of the walk that collected them; else by its text.
     int nodeNameId(const Node *identifier) const;
     // Numbers the texts of the identifiers collectDeclarations put in nodeNames, ahead of the
-    // walks, and puts nodeNames in address order; when asked, marks the globals the identifiers
-    // and the headers of 遍历 use.
+    // walks; when asked, marks the globals the identifiers and the headers of 遍历 use.
     void numberIdentifiers(bool markUses);
     // variableType of an identifier node's text.
     QString nodeVariableType(const Node *identifier) const;
@@ -319,9 +318,10 @@ private:
     };
     // Mutable: the command cache of the const category checks numbers the names it meets.
     mutable NameIndex<NameFacts> names;
-    // Every identifier node of the tree with the number of its text, by node address; where
-    // nodeNameId last found one. A large program's names are then found in memory order
-    // instead of one scattered table slot per identifier.
+    // Every identifier node of the tree with the number of its text, in the order of the walk
+    // that collected them; where nodeNameId last found one. A large program's names are then
+    // found one after another instead of in one scattered table slot per identifier, and
+    // without sorting the nodes (whose addresses follow the parser's memory blocks).
     std::vector<std::pair<const Node *, int>> nodeNames;
     // What collectDeclarations holds in place of the numbers it leaves to numberIdentifiers.
     enum : int { CalleeIdentifier = -2, UsedIdentifier = -3 };

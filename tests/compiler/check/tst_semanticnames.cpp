@@ -223,8 +223,9 @@ void TestSemanticNames::manyNamesMatchPlainScan()
 
 void TestSemanticNames::nodesInAnyMemoryOrder()
 {
-    // The check numbers identifiers by node address ahead of its walks: a tree made by hand,
-    // whose nodes lie in no useful order, gives the same messages as the parsed one.
+    // The check numbers identifiers ahead of its walks and finds them again near the last one
+    // found: a tree made by hand, whose nodes lie in no useful order, gives the same messages as
+    // the parsed one.
     QString source
         = QStringLiteral("整数 总数 = 1\n整数 Count = 2\n整数 闲置 = 3\n函数 f(整数 p) {\n"
                          " 整数 局部 = p\n");
