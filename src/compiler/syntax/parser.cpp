@@ -202,7 +202,7 @@ Parser::ASTNode *Parser::parse(const Lexer::TokenList &list)
     parenMatch.clear();
     parenMatchBuilt = false;
     if (userClassesStale)
-        resetUserClasses();
+        startNewBuild();
     const PrivateRegistryScope registryScope(*this);
     collectUserClasses();
     pos = 0;
@@ -230,6 +230,9 @@ Parser::ASTNode *Parser::parse(const Lexer::TokenList &list)
         variableTypes.insert(variableTypes.cend(), type.first, type.second);
     parseVarTypes.clear();
     userClassesStale = true;
+    previousRegistry = ClassRegistryMap();
+    previousIndex.clear();
+    previousIndexBuilt = false;
     // Dropped, not cleared: clear() would first detach from the caller's list, copying every
     // token only to destroy the copies.
     tokens = Lexer::TokenList();

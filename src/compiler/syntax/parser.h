@@ -333,6 +333,10 @@ private:
     };
     void registerLibraryClasses();
     void storeClass(const QString &key, const ClassInfo &info);
+    // Starts the user classes of a new build (see userClassesStale), keeping the last build's
+    // registry aside until the parse ends.
+    void startNewBuild();
+    const ClassInfo *previousEntry(const QString &key);
     // The registry entry of a key, or null; through the key index while a parse or pre-scan
     // runs, so that look-ups do not grow with the number of classes.
     const ClassInfo *findClass(const QString &key) const;
@@ -379,6 +383,13 @@ private:
 
     // True once a parse has finished: the next pre-scan or parse starts the user classes anew.
     bool userClassesStale = false;
+    // The registry of the previous build while the next one is made, and its keys once needed:
+    // a class stored with the very entry it had then takes that entry (shared), so that a build
+    // of an unchanged program neither frees the old entries one by one nor keeps new copies of
+    // them. Dropped when the parse ends.
+    QMap<QString, ClassInfo> previousRegistry;
+    QHash<QString, const ClassInfo *> previousIndex;
+    bool previousIndexBuilt = false;
     // Token index of the ")" matching each "(" (or -1), built on the first loop header of a
     // parse with a group inside, so that telling loop forms apart stays linear on hostile input.
     QVector<int> parenMatch;

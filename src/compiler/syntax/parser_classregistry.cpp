@@ -29,6 +29,25 @@ QString normalised(const QString &text, QString::NormalizationForm form)
     return isNormalisationStable(text) ? text : text.normalized(form);
 }
 
+bool sameMembers(const QMap<QString, Parser::MemberInfo> &a,
+                 const QMap<QString, Parser::MemberInfo> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto x = a.constBegin(), y = b.constBegin(); x != a.constEnd(); ++x, ++y) {
+        if (x.key() != y.key() || x->name != y->name || x->cppName != y->cppName
+            || x->type != y->type)
+            return false;
+    }
+    return true;
+}
+
+bool sameClass(const Parser::ClassInfo &a, const Parser::ClassInfo &b)
+{
+    return a.name == b.name && a.cppName == b.cppName && sameMembers(a.methods, b.methods)
+        && sameMembers(a.properties, b.properties);
+}
+
 QString stripClassWord(QString name)
 {
     return name.remove(QStringLiteral("类"));
@@ -63,15 +82,17 @@ void Parser::storeClass(const QString &key, const ClassInfo &info)
     }
     // The key index holds every key with its entry (see parser.h), so one hash look-up tells
     // a new class from a known one, and a known one is written in place.
+    const ClassInfo *previous = previousEntry(key);
+    const ClassInfo &value = previous && sameClass(*previous, info) ? *previous : info;
     const auto existing = keyIndex.constFind(key);
     const bool isNew = existing == keyIndex.constEnd();
     QString oldCppName;
     if (isNew) {
-        keyIndex.insert(key, &registry.insert(key, info).value());
+        keyIndex.insert(key, &registry.insert(key, value).value());
     } else {
         auto *entry = const_cast<ClassInfo *>(existing.value());
         oldCppName = entry->cppName;
-        *entry = info;
+        *entry = value;
     }
     if (isNew) {
         const QString form = normalised(key, QString::NormalizationForm_KC);
@@ -164,12 +185,34 @@ void Parser::resetUserClasses()
     userClassesStale = false;
 }
 
+void Parser::startNewBuild()
+{
+    previousRegistry = registry;
+    previousIndex.clear();
+    previousIndexBuilt = false;
+    resetUserClasses();
+}
+
+const Parser::ClassInfo *Parser::previousEntry(const QString &key)
+{
+    if (previousRegistry.isEmpty())
+        return nullptr;
+    if (!previousIndexBuilt) {
+        // The kept registry is never written, so its entries stay where they are.
+        previousIndex.reserve(previousRegistry.size());
+        for (auto it = previousRegistry.constBegin(); it != previousRegistry.constEnd(); ++it)
+            previousIndex.insert(it.key(), &it.value());
+        previousIndexBuilt = true;
+    }
+    return previousIndex.value(key, nullptr);
+}
+
 void Parser::preScanClasses(const Lexer::TokenList &list)
 {
     if (userClassesStale) {
         // First pre-scan of a new build: classes deleted from the project since the previous
         // build must not survive into this one.
-        resetUserClasses();
+        startNewBuild();
     }
     const Lexer::TokenList savedTokens = tokens;
     const int savedPos = pos;

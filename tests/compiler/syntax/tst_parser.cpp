@@ -64,6 +64,8 @@ private slots:
     void preScan();
     void preScanOfAnotherList();
     void classIndexesFromTheLexer();
+    void registryAcrossBuilds_data();
+    void registryAcrossBuilds();
     void stateDoesNotLeakAcrossParses();
     void metaTypes();
 };
@@ -911,6 +913,65 @@ void TestParser::classIndexesFromTheLexer()
         QCOMPARE(parser.classRegistry().value(QStringLiteral("甲")).methods.keys(),
                  QStringList {QStringLiteral("说")});
     }
+}
+
+namespace {
+// A class of the registry as "cppName; methods name:cppName:type; properties ...".
+QString describeClass(const Parser::ClassInfo &info)
+{
+    const auto members = [](const QMap<QString, Parser::MemberInfo> &map) {
+        QStringList out;
+        for (const Parser::MemberInfo &m : map)
+            out << m.name + ':' + m.cppName + ':' + m.type;
+        return out.join(' ');
+    };
+    return info.cppName + QStringLiteral("; ") + members(info.methods) + QStringLiteral("; ")
+        + members(info.properties);
+}
+} // namespace
+
+void TestParser::registryAcrossBuilds_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("expected"); // class 甲 after the second build
+
+    QTest::newRow("unchanged") << QStringLiteral("类 甲 { 属性 整数 x 方法 说() 返回 文本 { } }")
+                               << QStringLiteral("类 甲 { 属性 整数 x 方法 说() 返回 文本 { } }")
+                               << QStringLiteral("ZQ_User_甲_t; 说:说:wstring; x:x:intptr_t");
+    QTest::newRow("property type")
+        << QStringLiteral("类 甲 { 属性 整数 x }") << QStringLiteral("类 甲 { 属性 文本 x }")
+        << QStringLiteral("ZQ_User_甲_t; ; x:x:wstring");
+    QTest::newRow("method added") << QStringLiteral("类 甲 { 属性 整数 x }")
+                                  << QStringLiteral("类 甲 { 属性 整数 x 方法 跑() { } }")
+                                  << QStringLiteral("ZQ_User_甲_t; 跑:跑:void; x:x:intptr_t");
+    QTest::newRow("result type") << QStringLiteral("类 甲 { 方法 说() 返回 文本 { } }")
+                                 << QStringLiteral("类 甲 { 方法 说() 返回 整数 { } }")
+                                 << QStringLiteral("ZQ_User_甲_t; 说:说:intptr_t; ");
+    QTest::newRow("member renamed")
+        << QStringLiteral("类 甲 { 属性 整数 x }") << QStringLiteral("类 甲 { 属性 整数 y }")
+        << QStringLiteral("ZQ_User_甲_t; ; y:y:intptr_t");
+    QTest::newRow("class of a property") << QStringLiteral("类 乙 { }\n类 甲 { 属性 乙 x }")
+                                         << QStringLiteral("类 乙类 { }\n类 甲 { 属性 乙类 x }")
+                                         << QStringLiteral("ZQ_User_甲_t; ; x:x:ZQ_User_乙_t");
+}
+
+void TestParser::registryAcrossBuilds()
+{
+    // A build takes over the previous build's entries where they are equal; every difference
+    // must still reach the registry, with a copy of the old registry held meanwhile.
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, expected);
+    Parser parser;
+    std::unique_ptr<Parser::ASTNode> root(parser.parse(lex(first)));
+    const ClassRegistryMap held = parser.classRegistry();
+    root.reset(parser.parse(lex(second)));
+    QVERIFY2(parser.errorList().isEmpty(), qPrintable(parser.errorList().join('\n')));
+    QCOMPARE(describeClass(parser.classRegistry().value(QStringLiteral("甲"))), expected);
+    root.reset(parser.parse(lex(second)));
+    QCOMPARE(describeClass(parser.classRegistry().value(QStringLiteral("甲"))), expected);
+    QCOMPARE(held.size(), 12 + first.count(QStringLiteral("\n")));
 }
 
 void TestParser::stateDoesNotLeakAcrossParses()
