@@ -55,12 +55,26 @@ struct Lexer::NameTable
             if (known.size() == size && sameUnits(known.constData(), text, size))
                 return known;
         }
+        if (texts.size() >= maxTexts)
+            clear(); // texts still in use elsewhere live on by their own reference counts
         texts.push_back(view.toString());
         if (texts.size() * 2 > buckets.size())
             grow();
         else
             place(hash, std::uint32_t(texts.size()));
         return texts.back();
+    }
+
+    // The table of a thread lives from one tokenize() to the next: a build parses the same
+    // program again and again, and its names then keep their strings (no allocation and no
+    // freeing of each distinct name per run, and their reference counts stay in the cache).
+    // At most this many texts are kept; then the table starts afresh.
+    static constexpr std::size_t maxTexts = std::size_t(1) << 16;
+    void clear()
+    {
+        texts.clear();
+        buckets.assign(256, Slot());
+        mask = 255;
     }
 
 private:
@@ -419,7 +433,7 @@ Lexer::TokenList Lexer::tokenize()
     // Z++ source runs at about one token per two or three UTF-16 units; growing a large vector
     // step by step would copy it again and again.
     tokens.reserve((source.size() - pos) / 2 + 2);
-    NameTable table;
+    static thread_local NameTable table;
     names = &table;
     LastTokenList &last = lastTokenList;
     last.tokens = TokenList(); // not held while this list grows

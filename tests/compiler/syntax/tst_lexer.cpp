@@ -38,6 +38,7 @@ private slots:
     void keywordTableIsComplete();
     void tokenizeMatchesNextToken();
     void tokenizeDoesNotReset();
+    void namesBeyondTheSharedTable();
     void metaTypesRegistered();
 };
 
@@ -335,6 +336,27 @@ void TestLexer::tokenizeDoesNotReset()
     QCOMPARE(rest.at(0).text, QStringLiteral("b"));
     lexer.setSource(QStringLiteral("c"));
     QCOMPARE(lexer.tokenize().at(0).text, QStringLiteral("c"));
+}
+
+void TestLexer::namesBeyondTheSharedTable()
+{
+    // The names of a thread's lists share strings across runs up to a bound, then the table
+    // starts afresh: lists made before keep their texts, and every text stays right.
+    const Lexer::TokenList before = lex(QStringLiteral("甲 乙 甲"));
+    QString many;
+    for (int i = 0; i < 70000; ++i)
+        many += QStringLiteral("名") + QString::number(i) + QLatin1Char(' ');
+    const Lexer::TokenList tokens = lex(many + QStringLiteral("名0 名69999"));
+    QCOMPARE(tokens.size(), 70003);
+    QCOMPARE(tokens.at(0).text, QStringLiteral("名0"));
+    QCOMPARE(tokens.at(65536).text, QStringLiteral("名65536"));
+    QCOMPARE(tokens.at(69999).text, QStringLiteral("名69999"));
+    QCOMPARE(tokens.at(70000).text, QStringLiteral("名0"));
+    QCOMPARE(tokens.at(70001).text, QStringLiteral("名69999"));
+    const Lexer::TokenList after = lex(QStringLiteral("甲 乙"));
+    QCOMPARE(before.at(0).text, QStringLiteral("甲"));
+    QCOMPARE(before.at(2).text, QStringLiteral("甲"));
+    QCOMPARE(after.at(1).text, QStringLiteral("乙"));
 }
 
 void TestLexer::metaTypesRegistered()
