@@ -166,8 +166,9 @@ void SemanticRun::checkCall(const Node *call, const Node *parent, int line)
     }
     if (callee->type != Parser::NodeIdentifier)
         return;
-    if (userFunctions.contains(name)) {
-        checkUserFunctionCall(call, name, line);
+    const auto overloads = userFunctions.constFind(name);
+    if (overloads != userFunctions.cend()) {
+        checkUserFunctionCall(call, name, overloads.value(), line);
         return;
     }
     const StdlibCommandInfo &record = lookupCommandInfo(name);
@@ -218,7 +219,8 @@ void SemanticRun::checkMemberCall(const Node *call, const QString &objectClass, 
     errors.append(Message::unknownMethod(line, objectClass, name));
 }
 
-void SemanticRun::checkUserFunctionCall(const Node *call, const QString &name, int line)
+void SemanticRun::checkUserFunctionCall(const Node *call, const QString &name,
+                                        const QList<const Node *> &overloads, int line)
 {
     const int argc = call->children.size() - 1;
     // The first overload that takes argc arguments; failing that, the earliest of the widest.
@@ -226,7 +228,7 @@ void SemanticRun::checkUserFunctionCall(const Node *call, const QString &name, i
     const Node *widest = nullptr;
     ParameterCounts widestCounts;
     widestCounts.total = -1;
-    for (const Node *candidate : userFunctions.value(name)) {
+    for (const Node *candidate : overloads) {
         const ParameterCounts counts = parameterCounts(candidate);
         if (counts.required <= argc && argc <= counts.total) {
             chosen = candidate;

@@ -218,7 +218,9 @@ private:
     void checkCall(const Node *call, const Node *parent, int line);
     void checkMemberCall(const Node *call, const QString &objectClass, const QString &name,
                          int line);
-    void checkUserFunctionCall(const Node *call, const QString &name, int line);
+    // `overloads`: the functions of that name, in the order they are written.
+    void checkUserFunctionCall(const Node *call, const QString &name,
+                               const QList<const Node *> &overloads, int line);
     void checkCommandCall(const Node *call, const StdlibCommandInfo &record, const QString &shown,
                           const QString &name, int line);
     void checkUnknownName(const Node *call, const QString &name, const Node *parent, int line);
