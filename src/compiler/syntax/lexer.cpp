@@ -20,14 +20,29 @@ struct Lexer::NameTable
     };
     std::vector<Slot> buckets = std::vector<Slot>(256);
     std::uint32_t mask = 255;
+    int shift = 24; // 32 - log2(buckets)
     std::vector<QString> texts;
 
-    static std::uint32_t hashOf(const QChar *text, int size)
+    // The table outlives a program, so a source of names made to collide must not turn every
+    // look-up into a long probe: the hash starts from a seed drawn once per process (QHash's own,
+    // so that QT_HASH_SEED makes runs repeatable), is carried in 64 bits and mixed at the end.
+    static std::uint64_t seed()
     {
-        std::uint32_t h = 2166136261u ^ std::uint32_t(size);
+        static const std::uint64_t value
+            = (std::uint64_t(uint(qGlobalQHashSeed())) * 0x9E3779B97F4A7C15ull)
+            ^ 0xCBF29CE484222325ull;
+        return value;
+    }
+    const std::uint64_t start = seed();
+    std::uint32_t hashOf(const QChar *text, int size) const
+    {
+        std::uint64_t h = start ^ std::uint64_t(size);
         for (int i = 0; i < size; ++i)
-            h = (h ^ text[i].unicode()) * 16777619u;
-        return h;
+            h = (h ^ text[i].unicode()) * 0x100000001B3ull;
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        return std::uint32_t(h);
     }
     // Names are a few units long: a loop beats a call of memcmp.
     static bool sameUnits(const QChar *a, const QChar *b, int size)
@@ -38,7 +53,8 @@ struct Lexer::NameTable
         }
         return true;
     }
-    std::uint32_t slotOf(std::uint32_t hash) const { return (hash * 2654435761u) >> 8 & mask; }
+    // The top bits of the product are the well mixed ones: take as many as the mask needs.
+    std::uint32_t slotOf(std::uint32_t hash) const { return (hash * 2654435761u) >> shift; }
 
     QString intern(QStringView view)
     {
@@ -75,6 +91,7 @@ struct Lexer::NameTable
         texts.clear();
         buckets.assign(256, Slot());
         mask = 255;
+        shift = 24;
     }
 
 private:
@@ -89,6 +106,7 @@ private:
     {
         buckets.assign(buckets.size() * 2, Slot());
         mask = std::uint32_t(buckets.size() - 1);
+        --shift;
         for (std::size_t k = 0; k < texts.size(); ++k)
             place(hashOf(texts[k].constData(), texts[k].size()), std::uint32_t(k + 1));
     }

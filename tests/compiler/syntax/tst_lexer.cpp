@@ -39,6 +39,7 @@ private slots:
     void tokenizeMatchesNextToken();
     void tokenizeDoesNotReset();
     void namesBeyondTheSharedTable();
+    void namesOfOneHash();
     void metaTypesRegistered();
 };
 
@@ -357,6 +358,28 @@ void TestLexer::namesBeyondTheSharedTable()
     QCOMPARE(before.at(0).text, QStringLiteral("甲"));
     QCOMPARE(before.at(2).text, QStringLiteral("甲"));
     QCOMPARE(after.at(1).text, QStringLiteral("乙"));
+}
+
+void TestLexer::namesOfOneHash()
+{
+    // Pairs of names that an unseeded 32-bit FNV-1a hash (the table's hash once) maps to one
+    // value, the kind of names a hostile file repeats: each name keeps its own text, first met
+    // and met again, whatever the table's hash makes of them.
+    const QStringList names = {
+        QStringLiteral("\u5683\u9dbd\u79d7"), QStringLiteral("\u587b\u56c0\u8594"),
+        QStringLiteral("\u596c\u5803\u9edf"), QStringLiteral("\u5e6b\u80b1\u5fea"),
+        QStringLiteral("\u610f\u50fc\u7aa6"), QStringLiteral("\u77a6\u9d30\u6623"),
+        QStringLiteral("\u5975\u593e\u91fd"), QStringLiteral("\u7f18\u8281\u5709"),
+        QStringLiteral("\u4ece\u9c93\u54f1"), QStringLiteral("\u5432\u8183\u90ed"),
+    };
+    const QString source
+        = names.join(QLatin1Char(' ')) + QLatin1Char('\n') + names.join(QLatin1Char(' '));
+    const Lexer::TokenList tokens = lex(source);
+    QCOMPARE(tokens.size(), 2 * names.size() + 1);
+    for (int i = 0; i < 2 * names.size(); ++i) {
+        QCOMPARE(tokens.at(i).type, Lexer::Identifier);
+        QCOMPARE(tokens.at(i).text, names.at(i % names.size()));
+    }
 }
 
 void TestLexer::metaTypesRegistered()
