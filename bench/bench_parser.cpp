@@ -4,7 +4,8 @@
 //
 // Goals: lexing >= 40 MB/s and lexing plus parsing with the tree's destruction >= 15 MB/s of UTF-8
 // source, per-line cost at 100k lines within 1.2x of 10k lines, tree memory under 60x the source
-// size. Every benchmark says in its label whether the tree's destruction is timed.
+// size. Every benchmark says in its label whether the tree's destruction is timed. Lexing names
+// made to collide under a fixed hash must cost no more per name for 8,192 of them than for 1,024.
 
 #include "generatedprogram.h"
 #include "lexer.h"
@@ -13,6 +14,12 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <random>
+#include <vector>
 
 // Heap in use, from the C library: Qt's containers allocate with malloc, not operator new.
 namespace {
@@ -145,6 +152,76 @@ void BM_TreeMemory(benchmark::State &state)
     state.counters["source_MB"] = bytes / 1e6;
 }
 BENCHMARK(BM_TreeMemory)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Names made to collide: 8,192 distinct names of 40 units that a fixed 32-bit FNV-1a hash (the
+// kind of hash a name table may use) maps to one value. Each name is "甲" and 13 blocks of three
+// ideographs; each block is one of a pair whose two members lead from the same hash state to the
+// same next state (found by the birthday bound), so every choice of one member per block gives
+// the same hash. A table keyed by that hash would probe through every name met before, and the
+// time per name would grow with their number; with a seeded hash it stays flat.
+const QStringList &collidingNames()
+{
+    static const QStringList names = [] {
+        constexpr int blocks = 13;
+        constexpr int length = 1 + 3 * blocks;
+        const auto step = [](std::uint32_t h, ushort unit) { return (h ^ unit) * 16777619u; };
+        std::uint32_t state = step(2166136261u ^ std::uint32_t(length), 0x7532); // 甲
+        std::mt19937 random(18);
+        std::uniform_int_distribution<int> ideograph(0x4E00, 0x9FA5);
+        std::vector<std::array<QString, 2>> pairs;
+        while (int(pairs.size()) < blocks) {
+            std::vector<std::pair<std::uint32_t, std::uint64_t>> found;
+            for (int i = 0; i < (1 << 18); ++i) {
+                const ushort a = ushort(ideograph(random));
+                const ushort b = ushort(ideograph(random));
+                const ushort c = ushort(ideograph(random));
+                found.push_back({step(step(step(state, a), b), c),
+                                 std::uint64_t(a) << 32 | std::uint64_t(b) << 16 | c});
+            }
+            std::sort(found.begin(), found.end());
+            for (std::size_t i = 1; i < found.size(); ++i) {
+                if (found[i].first != found[i - 1].first || found[i].second == found[i - 1].second)
+                    continue;
+                const auto text = [](std::uint64_t units) {
+                    const QChar block[3] = {QChar(ushort(units >> 32)), QChar(ushort(units >> 16)),
+                                            QChar(ushort(units))};
+                    return QString(block, 3);
+                };
+                pairs.push_back({text(found[i - 1].second), text(found[i].second)});
+                state = found[i].first;
+                break;
+            }
+        }
+        QStringList list;
+        for (int choice = 0; choice < (1 << blocks); ++choice) {
+            QString name = QStringLiteral("甲");
+            for (int k = 0; k < blocks; ++k)
+                name += pairs[std::size_t(k)][std::size_t(choice >> k & 1)];
+            list << name;
+        }
+        return list;
+    }();
+    return names;
+}
+
+void BM_LexCollidingNames(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const QString source = collidingNames().mid(0, count).join(QLatin1Char('\n'));
+    Lexer lexer;
+    for (auto _ : state) {
+        lexer.setSource(source);
+        const Lexer::TokenList tokens = lexer.tokenize();
+        if (tokens.size() != count + 1 || tokens.first().type != Lexer::Identifier) {
+            state.SkipWithError("the names did not lex as names");
+            break;
+        }
+    }
+    state.counters["time_per_name"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetLabel("token list freed inside the timing");
+}
+BENCHMARK(BM_LexCollidingNames)->Arg(1024)->Arg(8192)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
