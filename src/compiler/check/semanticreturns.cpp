@@ -16,17 +16,17 @@ void SemanticRun::checkFunctionsBelow(const Node *root, QStringList *warnings)
         QVector<QPair<const Node *, int>> pending {qMakePair(node, context)};
         while (!pending.isEmpty()) {
             const auto next = pending.takeLast();
-            const QList<const Node *> nested = checkFunction(next.first, warnings, next.second);
+            checkFunction(next.first, warnings, next.second);
+            const std::vector<const Node *> &nested = functionScan.nested;
             const int here = contextLine(next.first, next.second);
-            for (int i = nested.size() - 1; i >= 0; --i)
-                pending.append(qMakePair(nested.at(i), here));
+            for (auto it = nested.crbegin(); it != nested.crend(); ++it)
+                pending.append(qMakePair(*it, here));
         }
         return false;
     });
 }
 
-QList<const Node *> SemanticRun::checkFunction(const Node *function, QStringList *warnings,
-                                               int context)
+void SemanticRun::checkFunction(const Node *function, QStringList *warnings, int context)
 {
     const int here = contextLine(function, context);
     const Node *body = nullptr;
@@ -34,9 +34,12 @@ QList<const Node *> SemanticRun::checkFunction(const Node *function, QStringList
         if (child->type == Parser::NodeBlock)
             body = child;
     }
-    FunctionScan scan;
+    FunctionScan &scan = functionScan;
     scan.collectNames = warnings != nullptr;
     scan.stamp = ++functionScans;
+    scan.values.clear();
+    scan.locals.clear();
+    scan.nested.clear();
     for (const Node *child : function->children)
         scanFunction(child, function, child == body, &scan, here);
 
@@ -52,13 +55,11 @@ QList<const Node *> SemanticRun::checkFunction(const Node *function, QStringList
                 warnings->append(Message::unusedParameter(lineFor(child, here), child->text));
             }
         }
-        for (const auto &local : qAsConst(scan.locals)) {
-            if (!usedInScan(local.first, scan))
-                warnings->append(Message::unusedVariable(local.second, local.first));
+        for (const auto &local : scan.locals) {
+            if (!usedInScan(local.first->text, scan))
+                warnings->append(Message::unusedVariable(local.second, local.first->text));
         }
     }
-
-    return scan.nested;
 }
 
 void SemanticRun::scanFunction(const Node *root, const Node *rootParent, bool inBody,
@@ -67,18 +68,18 @@ void SemanticRun::scanFunction(const Node *root, const Node *rootParent, bool in
     walk(root, rootParent, rootContext, [&](const Node *node, const Node *parent, int context) {
         // A function declared inside a body has returns and names of its own.
         if (node->type == Parser::NodeFunction) {
-            scan->nested.append(node);
+            scan->nested.push_back(node);
             return false;
         }
         if (node->type == Parser::NodeReturn && !node->children.isEmpty()) {
             QString category = expressionTypeCategory(node->child(0));
             if (category.isEmpty())
                 category = anyCategory();
-            scan->values.append(qMakePair(lineFor(node, context), category));
+            scan->values.emplace_back(lineFor(node, context), category);
         }
         if (inBody && scan->collectNames) {
             if (node->type == Parser::NodeDeclaration && !node->text.isEmpty())
-                scan->locals.append(qMakePair(node->text, lineFor(node, context)));
+                scan->locals.emplace_back(node, lineFor(node, context));
             else if (node->type == Parser::NodeIdentifier && !node->text.isEmpty()
                      && !isCallee(node, parent))
                 names.facts(nodeNameId(node)).usedInScan = scan->stamp;
@@ -121,7 +122,7 @@ void SemanticRun::checkReturns(const Node *function, const QString &name, const 
             errors.append(Message::valueFromVoidFunction(value.first, name, value.second));
         return;
     }
-    if (scan.values.isEmpty()) {
+    if (scan.values.empty()) {
         // The merged line, like every other message: the build controller maps it.
         errors.append(Message::missingReturnValue(lineFor(function, context), name, declared));
         return;

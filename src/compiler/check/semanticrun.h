@@ -75,8 +75,6 @@ public:
     static constexpr int maxWalkDepth = maxExpressionDepth;
 
 private:
-    using NameLines = QList<QPair<QString, int>>;
-
     // The uncached look-up behind lookupCommandInfo.
     StdlibCommandInfo findCommandInfo(const QString &trimmedName) const;
     // findCommandInfo's answer kept for the run (one shared record for every name that is no
@@ -190,22 +188,26 @@ private:
     // variableType of an identifier node's text.
     QString nodeVariableType(const Node *identifier) const;
 
-    // Return values and unused names, one scan of each function.
+    // Return values and unused names, one scan of each function. One scan's lists serve every
+    // function in turn (a function is checked whole before the next): a program has thousands
+    // of small functions, and lists of their own allocated for every local and return.
     struct FunctionScan
     {
         bool collectNames = false;
-        QList<QPair<int, QString>> values; // value returns: line, category
-        NameLines locals;
+        std::vector<std::pair<int, QString>> values; // value returns: line, category
+        std::vector<std::pair<const Node *, int>> locals; // declarations in the body, lines
         // Names used in the scan carry this number in NameFacts::usedInScan.
         int stamp = 0;
-        QList<const Node *> nested;
+        std::vector<const Node *> nested;
     };
+    FunctionScan functionScan;
     mutable int functionScans = 0;
     void markHeaderVariablesUsed(const Node *forEach, const FunctionScan &scan) const;
     bool usedInScan(const QString &name, const FunctionScan &scan) const;
     void checkFunctionsBelow(const Node *root, QStringList *warnings);
-    // Checks one function; returns the functions declared in its body, in order.
-    QList<const Node *> checkFunction(const Node *function, QStringList *warnings, int context);
+    // Checks one function; the functions declared in its body are left, in order, in
+    // functionScan.nested until the next function is checked.
+    void checkFunction(const Node *function, QStringList *warnings, int context);
     void scanFunction(const Node *node, const Node *parent, bool inBody, FunctionScan *scan,
                       int context) const;
     void checkReturns(const Node *function, const QString &name, const FunctionScan &scan,
