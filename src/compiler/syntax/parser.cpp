@@ -54,10 +54,10 @@ Parser::ASTNode::ASTNode()
 
 Parser::ASTNode::ASTNode(int nodeType, const QString &nodeText, int nodeLine)
     : type(nodeType)
+    , line(nodeLine)
     , text(nodeText)
     , children(Arena::current)
     , attributes(Arena::current)
-    , line(nodeLine)
 {
 }
 

@@ -152,14 +152,16 @@ public:
             return attributes.value(key) == QLatin1String("true");
         }
 
+        // The fields every walk reads (type, line, the child list) come first, within one
+        // cache line of the node's start: a large tree is read from memory, node by node.
         int type = NodeProgram;
+        int line = 0;
+        int column = 0;
         QString text;
         // A list of child pointers and a map of texts in key order, with the interface of
         // QList<ASTNode *> and QMap<QString, QString> that readers use (syntaxtreestorage.h).
         SyntaxTreeStorage::NodeList<ASTNode> children;
         SyntaxTreeStorage::AttributeMap attributes;
-        int line = 0;
-        int column = 0;
 
     private:
         friend class Parser;
