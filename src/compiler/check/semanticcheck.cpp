@@ -364,9 +364,8 @@ void SemanticRun::numberIdentifiers(bool markUses)
             if (!markUses || !use)
                 return;
             // A constant of the constants file is used under its "#" name.
-            if (names.facts(id).flags & GlobalName)
-                names.facts(id).flags |= UsedGlobal;
-            else if (node->text.size() > 1 && node->text.startsWith(QLatin1Char('#')))
+            if (!markGlobalUsed(id) && node->text.size() > 1
+                && node->text.startsWith(QLatin1Char('#')))
                 markGlobalUsed(QStringView(node->text).mid(1));
         },
         [&](size_t i) { __builtin_prefetch(nodeNames[i].first); });
@@ -417,7 +416,11 @@ QString SemanticRun::nodeVariableType(const Node *identifier) const
 
 bool SemanticRun::markGlobalUsed(QStringView name)
 {
-    const int id = names.find(name);
+    return markGlobalUsed(names.find(name));
+}
+
+bool SemanticRun::markGlobalUsed(int id)
+{
     if (id < 0 || !(names.facts(id).flags & GlobalName))
         return false;
     names.facts(id).flags |= UsedGlobal;

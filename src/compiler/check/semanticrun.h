@@ -149,6 +149,8 @@ private:
     void collectGlobals(const Node *root);
     // Marks a global as used; false when `name` is no global.
     bool markGlobalUsed(QStringView name);
+    // markGlobalUsed for name number `id`.
+    bool markGlobalUsed(int id);
     bool isProjectConstantLine(int line) const;
 
     // Scopes and names, one node at a time of the walk shared with the call check: declarations

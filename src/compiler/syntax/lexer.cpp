@@ -76,8 +76,7 @@ struct Lexer::NameTable
         texts.push_back(view.toString());
         if (texts.size() * 2 > buckets.size())
             grow();
-        else
-            place(hash, std::uint32_t(texts.size()));
+        place(hash, std::uint32_t(texts.size()));
         return texts.back();
     }
 
@@ -104,11 +103,16 @@ private:
     }
     void grow()
     {
-        buckets.assign(buckets.size() * 2, Slot());
+        // The texts already placed move with the hashes their slots keep; the newest is placed
+        // after them.
+        const std::vector<Slot> old = std::move(buckets);
+        buckets.assign(old.size() * 2, Slot());
         mask = std::uint32_t(buckets.size() - 1);
         --shift;
-        for (std::size_t k = 0; k < texts.size(); ++k)
-            place(hashOf(texts[k].constData(), texts[k].size()), std::uint32_t(k + 1));
+        for (const Slot &slot : old) {
+            if (slot.index != 0)
+                place(slot.hash, slot.index);
+        }
     }
 };
 
