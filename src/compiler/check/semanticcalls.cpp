@@ -342,6 +342,10 @@ void SemanticRun::checkCommandCall(const Node *call, const StdlibCommandInfo &re
             }
             continue;
         }
+        // A parameter that takes any category ("通用 内容") judges nothing: its argument's
+        // category, a look-up of every name in the command tables, is not needed.
+        if (!rule.alternatives && rule.expected == ParameterRule::Unchecked)
+            continue;
         const QString actual = argumentCategory(argument);
         const QString &type = parameter.type;
         if (actual.isEmpty() || type.isEmpty())

@@ -98,10 +98,18 @@ private:
     }
     struct WalkFrame
     {
+        // Made in place: a frame built aside and copied in was written as two halves and read
+        // back whole, a stall on every node of every walk.
+        WalkFrame(const Node *node, const Node *parent, int context)
+            : node(node)
+            , parent(parent)
+            , context(context)
+        {
+        }
         const Node *node;
         const Node *parent;
         int context;
-        int next; // index of the next child to visit; -1 before the node is entered
+        int next = -1; // index of the next child to visit; -1 before the node is entered
     };
     // One per level of walks open; a deque, so that opening a deeper level moves none.
     mutable std::deque<std::vector<WalkFrame>> walkStacks;
@@ -372,7 +380,7 @@ void SemanticRun::walk(const Node *root, const Node *parent, int context, Enter 
         ~Close() { --open; }
     } close {walksOpen};
     stack.clear();
-    stack.push_back({root, parent, context, -1});
+    stack.emplace_back(root, parent, context);
     while (!stack.empty()) {
         WalkFrame &top = stack.back();
         if (top.next < 0) {
@@ -399,7 +407,7 @@ void SemanticRun::walk(const Node *root, const Node *parent, int context, Enter 
             const Node *node = top.node;
             const Node *child = node->children.at(top.next++);
             const int here = contextLine(node, top.context);
-            stack.push_back({child, node, here, -1}); // `top` is not used after this
+            stack.emplace_back(child, node, here); // `top` is not used after this
         } else {
             leave(top.node);
             stack.pop_back();
