@@ -102,6 +102,7 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
     // a table made once for them all: the globals first in the order of their declarations, as
     // the walks meet them; then the parser's typed variables, whose types several checks read;
     // then the identifiers.
+    recordUses = warnings != nullptr;
     collectDeclarations(root);
     varTypes = services.variableTypes();
     names.reserve(int(root->children.size() + varTypes.size() + nodeNames.size() / 2));
@@ -173,7 +174,11 @@ QStringList SemanticRun::run(const Node *root, QStringList *warnings)
             }
         }
     }
-    checkFunctionsBelow(root, warnings);
+    // A walk stopped too deep leaves the records short, where a function's own walk may reach.
+    if (recordsUsable && tooDeepLine == 0)
+        checkRecordedFunctions(warnings);
+    else
+        checkFunctionsBelow(root, warnings);
 
     if (tooDeepLine > 0)
         errors.append(Message::nestingTooDeep(tooDeepLine, maxWalkDepth));
@@ -206,42 +211,55 @@ void SemanticRun::collectKnownNames(const ClassRegistryMap &ownRegistry)
 
 void SemanticRun::collectDeclarations(const Node *root)
 {
-    walk(root, nullptr, 0, [&](const Node *node, const Node *parent, int) {
-        switch (node->type) {
-        case Parser::NodeFunction: {
-            const QString name = node->text.trimmed();
-            if (node->hasFlag(QStringLiteral("classMethod"))) {
-                const QString className = node->attribute(QStringLiteral("className"));
-                if (!className.isEmpty()) {
-                    classMethods[className].insert(name, node);
-                    if (name == QStringLiteral("构造"))
-                        classConstructors.insert(className, node);
-                }
-            } else if (!name.contains(QLatin1Char('.'))) {
-                userFunctions[name].append(node);
+    walk(
+        root, nullptr, 0,
+        [&](const Node *node, const Node *parent, int context) {
+            if (!openFunctions.empty())
+                recordScanEvent(node, parent, context);
+            collectDeclaration(node, parent, context);
+            return true;
+        },
+        [&](const Node *node) {
+            if (!openFunctions.empty())
+                leaveRecordedNode(node);
+        });
+}
+
+void SemanticRun::collectDeclaration(const Node *node, const Node *parent, int context)
+{
+    switch (node->type) {
+    case Parser::NodeFunction: {
+        recordFunctionNode(node, context);
+        const QString name = node->text.trimmed();
+        if (node->hasFlag(QStringLiteral("classMethod"))) {
+            const QString className = node->attribute(QStringLiteral("className"));
+            if (!className.isEmpty()) {
+                classMethods[className].insert(name, node);
+                if (name == QStringLiteral("构造"))
+                    classConstructors.insert(className, node);
             }
-            break;
+        } else if (!name.contains(QLatin1Char('.'))) {
+            userFunctions[name].append(node);
         }
-        case Parser::NodeClass:
-            for (const Node *child : node->children) {
-                if (child->type == Parser::NodeDeclaration
-                    && child->hasFlag(QStringLiteral("classProperty")))
-                    treePropertyNames.insert(child->text);
-            }
-            break;
-        case Parser::NodeIdentifier:
-            // Numbered once this walk is done (numberIdentifiers), for the walks after it.
-            nodeNames.emplace_back(node,
-                                   isCallee(node, parent) ? CalleeIdentifier : UsedIdentifier);
-            break;
-        case Parser::NodeForEach:
-            forEachNodes.push_back(node);
-            break;
-        default:
-            break;
+        break;
+    }
+    case Parser::NodeClass:
+        for (const Node *child : node->children) {
+            if (child->type == Parser::NodeDeclaration
+                && child->hasFlag(QStringLiteral("classProperty")))
+                treePropertyNames.insert(child->text);
         }
-        return true;
-    });
+        break;
+    case Parser::NodeIdentifier:
+        // Numbered once this walk is done (numberIdentifiers), for the walks after it.
+        nodeNames.emplace_back(node, isCallee(node, parent) ? CalleeIdentifier : UsedIdentifier);
+        break;
+    case Parser::NodeForEach:
+        forEachNodes.push_back(node);
+        break;
+    default:
+        break;
+    }
 }
 
 namespace {
@@ -351,17 +369,15 @@ void SemanticRun::collectGlobals(const Node *root)
 void SemanticRun::numberIdentifiers(bool markUses)
 {
     // The uses (no callee) of globals are marked for the unused-global warning; identifiers
-    // without a name are dropped.
-    size_t kept = 0;
+    // without a name keep -1, and stay in place: the function checks refer to identifiers by
+    // their place.
     names.addAll(
         nodeNames.size(), [&](size_t i) { return &nodeNames[i].first->text; },
         [&](size_t i, int id) {
             const Node *node = nodeNames[i].first;
             const bool use = nodeNames[i].second == UsedIdentifier;
-            if (id < 0)
-                return;
-            nodeNames[kept++] = {node, id};
-            if (!markUses || !use)
+            nodeNames[i].second = id;
+            if (id < 0 || !markUses || !use)
                 return;
             // A constant of the constants file is used under its "#" name.
             if (!markGlobalUsed(id) && node->text.size() > 1
@@ -369,7 +385,6 @@ void SemanticRun::numberIdentifiers(bool markUses)
                 markGlobalUsed(QStringView(node->text).mid(1));
         },
         [&](size_t i) { __builtin_prefetch(nodeNames[i].first); });
-    nodeNames.resize(kept);
     if (markUses) {
         for (const Node *node : forEachNodes) {
             QSet<QString> header;
@@ -387,21 +402,27 @@ int SemanticRun::nodeNameId(const Node *identifier) const
         // The walks ask for the identifiers of a statement about where they asked last.
         const size_t from = nodeNameAt > 8 ? nodeNameAt - 8 : 0;
         const size_t to = qMin(count, nodeNameAt + 24);
-        for (size_t i = nodeNameAt; i < to; ++i) {
-            if (nodeNames[i].first == identifier) {
-                nodeNameAt = i;
-                return nodeNames[i].second;
-            }
+        size_t i = nodeNameAt;
+        for (; i < to; ++i) {
+            if (nodeNames[i].first == identifier)
+                break;
         }
-        for (size_t i = from; i < nodeNameAt && i < count; ++i) {
-            if (nodeNames[i].first == identifier) {
-                nodeNameAt = i;
-                return nodeNames[i].second;
+        if (i == to) {
+            for (i = from; i < nodeNameAt && i < count; ++i) {
+                if (nodeNames[i].first == identifier)
+                    break;
             }
+            if (i == nodeNameAt || i >= count)
+                i = count;
+        }
+        if (i < count) {
+            nodeNameAt = i;
+            if (nodeNames[i].second >= 0)
+                return nodeNames[i].second;
         }
     }
-    // Farther away, or a node the walk that numbers identifiers did not reach: the number of
-    // its text, which is what the entry holds.
+    // Farther away, a node the walk that numbers identifiers did not reach, or one without a
+    // name: the number of its text, which is what the entry holds.
     return nameId(identifier->text);
 }
 

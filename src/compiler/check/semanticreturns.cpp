@@ -26,23 +26,159 @@ void SemanticRun::checkFunctionsBelow(const Node *root, QStringList *warnings)
     });
 }
 
-void SemanticRun::checkFunction(const Node *function, QStringList *warnings, int context)
+namespace {
+
+// A function's body: its last block.
+const Node *functionBody(const Node *function)
 {
-    const int here = contextLine(function, context);
     const Node *body = nullptr;
     for (const Node *child : function->children) {
         if (child->type == Parser::NodeBlock)
             body = child;
     }
+    return body;
+}
+
+} // namespace
+
+SemanticRun::FunctionScan &SemanticRun::startFunctionScan(QStringList *warnings)
+{
     FunctionScan &scan = functionScan;
     scan.collectNames = warnings != nullptr;
     scan.stamp = ++functionScans;
     scan.values.clear();
     scan.locals.clear();
     scan.nested.clear();
+    return scan;
+}
+
+void SemanticRun::checkFunction(const Node *function, QStringList *warnings, int context)
+{
+    const int here = contextLine(function, context);
+    const Node *body = functionBody(function);
+    FunctionScan &scan = startFunctionScan(warnings);
     for (const Node *child : function->children)
         scanFunction(child, function, child == body, &scan, here);
+    finishFunction(function, scan, warnings, context);
+}
 
+void SemanticRun::recordFunctionNode(const Node *node, int context)
+{
+    int scanContext = context;
+    if (!openFunctions.empty()) {
+        FunctionRecord &outer = functionRecords[size_t(openFunctions.back().first)];
+        scanContext = contextLine(outer.node, outer.context);
+        if (node->line <= 0)
+            recordsUsable = false;
+    }
+    const int index = int(functionRecords.size());
+    const int first = int(scanEvents.size());
+    if (!openFunctions.empty()) {
+        FunctionRecord &outer = functionRecords[size_t(openFunctions.back().first)];
+        if (outer.firstNested < 0)
+            outer.firstNested = index;
+        else
+            functionRecords[size_t(outer.lastNested)].nextSibling = index;
+        outer.lastNested = index;
+    }
+    functionRecords.push_back({node, functionBody(node), scanContext, first, first});
+    openFunctions.emplace_back(index, false);
+}
+
+void SemanticRun::recordScanEvent(const Node *node, const Node *parent, int context)
+{
+    // The events of the innermost function open, as its scan would meet them.
+    auto &open = openFunctions.back();
+    const FunctionRecord &function = functionRecords[size_t(open.first)];
+    switch (node->type) {
+    case Parser::NodeReturn:
+        scanEvents.push_back({node, context, ReturnEvent});
+        return;
+    case Parser::NodeBlock:
+        if (node == function.body && parent == function.node)
+            open.second = true;
+        return;
+    default:
+        break;
+    }
+    if (!open.second || !recordUses)
+        return;
+    switch (node->type) {
+    case Parser::NodeDeclaration:
+        scanEvents.push_back({node, context, LocalEvent});
+        break;
+    case Parser::NodeIdentifier:
+        // Its place in nodeNames, where collectDeclaration puts it next.
+        if (!isCallee(node, parent))
+            scanEvents.push_back({node, int(nodeNames.size()), UseEvent});
+        break;
+    case Parser::NodeForEach:
+        scanEvents.push_back({node, context, ForEachEvent});
+        break;
+    default:
+        break;
+    }
+}
+
+void SemanticRun::leaveRecordedNode(const Node *node)
+{
+    auto &open = openFunctions.back();
+    FunctionRecord &function = functionRecords[size_t(open.first)];
+    if (node == function.node) {
+        function.endEvent = int(scanEvents.size());
+        openFunctions.pop_back();
+    } else if (node == function.body) {
+        open.second = false;
+    }
+}
+
+void SemanticRun::checkRecordedFunctions(QStringList *warnings)
+{
+    // In pre-order: each function before those declared in it, as the walk finds them.
+    for (const FunctionRecord &function : functionRecords) {
+        FunctionScan &scan = startFunctionScan(warnings);
+        int at = function.firstEvent;
+        int nested = function.firstNested;
+        while (at < function.endEvent) {
+            if (nested >= 0 && functionRecords[size_t(nested)].firstEvent == at) {
+                at = functionRecords[size_t(nested)].endEvent;
+                nested = functionRecords[size_t(nested)].nextSibling;
+                continue;
+            }
+            const ScanEvent &event = scanEvents[size_t(at++)];
+            const Node *node = event.node;
+            switch (event.kind) {
+            case ReturnEvent:
+                if (!node->children.isEmpty()) {
+                    QString category = expressionTypeCategory(node->child(0));
+                    if (category.isEmpty())
+                        category = anyCategory();
+                    scan.values.emplace_back(lineFor(node, event.value), category);
+                }
+                break;
+            case LocalEvent:
+                if (!node->text.isEmpty())
+                    scan.locals.emplace_back(node, lineFor(node, event.value));
+                break;
+            case UseEvent: {
+                const int id = nodeNames[size_t(event.value)].second;
+                if (id >= 0)
+                    names.facts(id).usedInScan = scan.stamp;
+                break;
+            }
+            case ForEachEvent:
+                markHeaderVariablesUsed(node, scan);
+                break;
+            }
+        }
+        finishFunction(function.node, scan, warnings, function.context);
+    }
+}
+
+void SemanticRun::finishFunction(const Node *function, const FunctionScan &scan,
+                                 QStringList *warnings, int context)
+{
+    const int here = contextLine(function, context);
     const QString name = function->text.trimmed();
     if (!name.contains(QLatin1Char('.')))
         checkReturns(function, name, scan, context);

@@ -150,6 +150,7 @@ private:
     // Functions, methods, class properties written in class bodies, every identifier node (in
     // nodeNames, with whether it is a callee) and every 遍历.
     void collectDeclarations(const Node *root);
+    void collectDeclaration(const Node *node, const Node *parent, int context);
     void checkOverloads();
     // Every name a table declares (globals, controls, class properties, catalogue constants,
     // user functions, typed variables), for the undeclared-name check.
@@ -220,6 +221,47 @@ private:
     void checkFunction(const Node *function, QStringList *warnings, int context);
     void scanFunction(const Node *node, const Node *parent, bool inBody, FunctionScan *scan,
                       int context) const;
+    // Empties the scan for the next function.
+    FunctionScan &startFunctionScan(QStringList *warnings);
+    // The checks of a function once its scan is filled.
+    void finishFunction(const Node *function, const FunctionScan &scan, QStringList *warnings,
+                        int context);
+
+    // What the walk that collects the declarations keeps for the function checks, so that they
+    // need not walk every function again: the returns of each function, and the declarations,
+    // identifiers and 遍历 of its body, in the order of the walk. A function's own events lie
+    // between its first and end event, except the ranges of the functions declared in it.
+    enum ScanEventKind : int { ReturnEvent, LocalEvent, UseEvent, ForEachEvent };
+    struct ScanEvent
+    {
+        const Node *node;
+        int value; // the context line; for a use, the identifier's place in nodeNames
+        int kind;
+    };
+    struct FunctionRecord
+    {
+        const Node *node;
+        const Node *body; // its last block, or null
+        int context; // as the function checks see it: the line of the function declaring it
+        int firstEvent;
+        int endEvent;
+        int firstNested = -1; // records of the functions declared in it, in order
+        int lastNested = -1;
+        int nextSibling = -1; // the next function declared in the same function
+    };
+    std::vector<FunctionRecord> functionRecords; // every function, in pre-order
+    std::vector<ScanEvent> scanEvents;
+    // While the declarations are collected: the functions open, innermost last, and whether the
+    // walk is in that function's body.
+    std::vector<std::pair<int, bool>> openFunctions;
+    bool recordUses = false; // unused names are reported: uses and locals are kept
+    // A function without a line declared in another is checked with a context line that the
+    // collecting walk does not give its nodes: the functions are then walked again.
+    bool recordsUsable = true;
+    void recordFunctionNode(const Node *node, int context);
+    void recordScanEvent(const Node *node, const Node *parent, int context);
+    void leaveRecordedNode(const Node *node);
+    void checkRecordedFunctions(QStringList *warnings);
     void checkReturns(const Node *function, const QString &name, const FunctionScan &scan,
                       int context);
 

@@ -44,6 +44,8 @@ private slots:
     void warnings_data();
     void warnings();
     void overloadParameterWithoutType();
+    void functionChecksOfNestedFunctions_data();
+    void functionChecksOfNestedFunctions();
     void categories_data();
     void categories();
     void literalCategories_data();
@@ -289,6 +291,69 @@ void TestSemanticCheck::overloadParameterWithoutType()
     ValueCheckServices services;
     QCOMPARE(Semantic::runSemanticChecks(root.get(), nullptr, services, fixtureCatalogue()),
              QStringList {Semantic::Message::duplicateFunction(6, QStringLiteral("f"), 2)});
+}
+
+void TestSemanticCheck::functionChecksOfNestedFunctions_data()
+{
+    QTest::addColumn<int>("innerLine");
+    QTest::addColumn<QStringList>("expectedErrors");
+    QTest::addColumn<QStringList>("expectedWarnings");
+    // A function without a line of its own, declared in another, reports its lineless nodes on
+    // the line of the function around it, not on the line of the block it stands in.
+    QTest::newRow("nested function without a line")
+        << 0 << QStringList {QStringLiteral("第 1 行：内() 无返回值不能返回文本")}
+        << QStringList {QStringLiteral("第 4 行：变量 x 已声明但未使用"),
+                        QStringLiteral("第 7 行：变量 z 已声明但未使用"),
+                        QStringLiteral("第 1 行：变量 y 已声明但未使用")};
+    QTest::newRow("nested function on line 9")
+        << 9 << QStringList {QStringLiteral("第 9 行：内() 无返回值不能返回文本")}
+        << QStringList {QStringLiteral("第 4 行：变量 x 已声明但未使用"),
+                        QStringLiteral("第 7 行：变量 z 已声明但未使用"),
+                        QStringLiteral("第 9 行：变量 y 已声明但未使用")};
+}
+
+void TestSemanticCheck::functionChecksOfNestedFunctions()
+{
+    // 外 has two blocks: only the last is its body, whose declarations count as locals (前 does
+    // not), while a return anywhere in it counts. The use of p comes after the nested function,
+    // whose declaration and return are its own.
+    QFETCH(int, innerLine);
+    QFETCH(QStringList, expectedErrors);
+    QFETCH(QStringList, expectedWarnings);
+    const QMap<QString, QString> integer {{QStringLiteral("literalType"), QStringLiteral("int")}};
+    const QMap<QString, QString> text {{QStringLiteral("literalType"), QStringLiteral("string")}};
+    Tree root(makeNode(
+        Parser::NodeProgram, QString(), 0,
+        {makeNode(
+            Parser::NodeFunction, QStringLiteral("外"), 1,
+            {makeNode(Parser::NodeIdentifier, QStringLiteral("p")),
+             makeNode(
+                 Parser::NodeBlock, QString(), 0,
+                 {makeNode(Parser::NodeDeclaration, QStringLiteral("前"), 2),
+                  makeNode(Parser::NodeReturn, QString(), 3,
+                           {makeNode(Parser::NodeLiteral, QStringLiteral("1"), 0, {}, integer)})}),
+             makeNode(
+                 Parser::NodeBlock, QString(), 4,
+                 {makeNode(Parser::NodeDeclaration, QStringLiteral("x"), 4),
+                  makeNode(Parser::NodeFunction, QStringLiteral("内"), innerLine,
+                           {makeNode(Parser::NodeBlock, QString(), 0,
+                                     {makeNode(Parser::NodeDeclaration, QStringLiteral("y")),
+                                      makeNode(Parser::NodeReturn, QString(), 0,
+                                               {makeNode(Parser::NodeLiteral, QStringLiteral("t"),
+                                                         0, {}, text)})})}),
+                  makeNode(Parser::NodeExpressionStatement, QString(), 6,
+                           {makeNode(Parser::NodeCall, QString(), 6,
+                                     {makeNode(Parser::NodeIdentifier, QStringLiteral("输出"), 6),
+                                      makeNode(Parser::NodeIdentifier, QStringLiteral("p"), 6)})}),
+                  makeNode(Parser::NodeDeclaration, QStringLiteral("z"), 7)})},
+            {{QStringLiteral("returnType"), QStringLiteral("整数")}})}));
+    ValueCheckServices services;
+    QStringList warnings;
+    QCOMPARE(Semantic::runSemanticChecks(root.get(), &warnings, services, fixtureCatalogue()),
+             expectedErrors);
+    QCOMPARE(warnings, expectedWarnings);
+    QCOMPARE(Semantic::runSemanticChecks(root.get(), nullptr, services, fixtureCatalogue()),
+             expectedErrors);
 }
 
 void TestSemanticCheck::categories_data()
