@@ -1,4 +1,5 @@
 #include "lexer.h"
+#include "textindex.h"
 
 #include <QVector>
 
@@ -24,35 +25,7 @@ struct Lexer::NameTable
     std::vector<QString> texts;
 
     // The table outlives a program, so a source of names made to collide must not turn every
-    // look-up into a long probe: the hash starts from a seed drawn once per process (QHash's own,
-    // so that QT_HASH_SEED makes runs repeatable), is carried in 64 bits and mixed at the end.
-    static std::uint64_t seed()
-    {
-        static const std::uint64_t value
-            = (std::uint64_t(uint(qGlobalQHashSeed())) * 0x9E3779B97F4A7C15ull)
-            ^ 0xCBF29CE484222325ull;
-        return value;
-    }
-    const std::uint64_t start = seed();
-    std::uint32_t hashOf(const QChar *text, int size) const
-    {
-        std::uint64_t h = start ^ std::uint64_t(size);
-        for (int i = 0; i < size; ++i)
-            h = (h ^ text[i].unicode()) * 0x100000001B3ull;
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDull;
-        h ^= h >> 33;
-        return std::uint32_t(h);
-    }
-    // Names are a few units long: a loop beats a call of memcmp.
-    static bool sameUnits(const QChar *a, const QChar *b, int size)
-    {
-        for (int i = 0; i < size; ++i) {
-            if (a[i] != b[i])
-                return false;
-        }
-        return true;
-    }
+    // look-up into a long probe: the hash is seeded per process (see TextHash).
     // The top bits of the product are the well mixed ones: take as many as the mask needs.
     std::uint32_t slotOf(std::uint32_t hash) const { return (hash * 2654435761u) >> shift; }
 
@@ -60,7 +33,7 @@ struct Lexer::NameTable
     {
         const QChar *text = view.data();
         const int size = int(view.size());
-        const std::uint32_t hash = hashOf(text, size);
+        const std::uint32_t hash = TextHash::of(text, size);
         for (std::uint32_t i = slotOf(hash);; i = (i + 1) & mask) {
             const Slot bucket = buckets[i];
             if (bucket.index == 0)
@@ -68,7 +41,7 @@ struct Lexer::NameTable
             if (bucket.hash != hash)
                 continue;
             const QString &known = texts[bucket.index - 1];
-            if (known.size() == size && sameUnits(known.constData(), text, size))
+            if (known.size() == size && TextHash::sameUnits(known.constData(), text, size))
                 return known;
         }
         if (texts.size() >= maxTexts)

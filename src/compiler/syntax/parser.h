@@ -10,6 +10,7 @@
 
 #include "lexer.h"
 #include "syntaxtreestorage.h"
+#include "textindex.h"
 
 #include <QHash>
 #include <QList>
@@ -372,14 +373,18 @@ private:
     // Look-up indexes over the registry keys, kept up to date by storeClass() and rebuilt after
     // outside writes: NFKC form of a key -> first key in key order with that form, and C++ name
     // -> first key in key order with that C++ name. They keep class look-ups at every statement
-    // start independent of the number of classes.
-    mutable QHash<QString, QString> nfkcIndex;
-    mutable QHash<QString, QString> cppNameIndex;
+    // start independent of the number of classes. Flat tables, filled again on every build
+    // without allocating.
+    mutable TextIndex<QString> nfkcIndex;
+    mutable TextIndex<QString> cppNameIndex;
     // Every registry key with its entry. It answers for the registry only while a parse or
     // pre-scan runs (registryPrivate): nothing outside the parser can write to the registry
     // then, the registry is unshared (its entries stay where they are), and each of them starts
     // with fresh indexes.
-    mutable QHash<QString, const ClassInfo *> keyIndex;
+    mutable TextIndex<const ClassInfo *> keyIndex;
+    // True while every key is its own NFKC form, as names of ASCII and ideographs are: a name of
+    // that kind that is no key then has no key of its form either.
+    mutable bool keysAreOwnForms = true;
     mutable bool indexesValid = false;
     bool registryPrivate = false;
 
@@ -390,7 +395,7 @@ private:
     // of an unchanged program neither frees the old entries one by one nor keeps new copies of
     // them. Dropped when the parse ends.
     QMap<QString, ClassInfo> previousRegistry;
-    QHash<QString, const ClassInfo *> previousIndex;
+    TextIndex<const ClassInfo *> previousIndex;
     bool previousIndexBuilt = false;
     // Token index of the ")" matching each "(" (or -1), built on the first loop header of a
     // parse with a group inside, so that telling loop forms apart stays linear on hostile input.

@@ -61,10 +61,13 @@ void Parser::rebuildIndexes() const
     cppNameIndex.clear();
     keyIndex.clear();
     keyIndex.reserve(registry.size());
+    keysAreOwnForms = true;
     // Keys in key order, so the first key of each form wins.
     for (auto it = registry.constBegin(); it != registry.constEnd(); ++it) {
         keyIndex.insert(it.key(), &it.value());
         const QString form = normalised(it.key(), QString::NormalizationForm_KC);
+        if (form != it.key())
+            keysAreOwnForms = false;
         if (!nfkcIndex.contains(form))
             nfkcIndex.insert(form, it.key());
         if (!cppNameIndex.contains(it->cppName))
@@ -84,20 +87,22 @@ void Parser::storeClass(const QString &key, const ClassInfo &info)
     // a new class from a known one, and a known one is written in place.
     const ClassInfo *previous = previousEntry(key);
     const ClassInfo &value = previous && sameClass(*previous, info) ? *previous : info;
-    const auto existing = keyIndex.constFind(key);
-    const bool isNew = existing == keyIndex.constEnd();
+    const ClassInfo *const *existing = keyIndex.find(key);
+    const bool isNew = !existing;
     QString oldCppName;
     if (isNew) {
         keyIndex.insert(key, &registry.insert(key, value).value());
     } else {
-        auto *entry = const_cast<ClassInfo *>(existing.value());
+        auto *entry = const_cast<ClassInfo *>(*existing);
         oldCppName = entry->cppName;
         *entry = value;
     }
     if (isNew) {
         const QString form = normalised(key, QString::NormalizationForm_KC);
-        const auto hit = nfkcIndex.constFind(form);
-        if (hit == nfkcIndex.constEnd() || key < hit.value())
+        if (form != key)
+            keysAreOwnForms = false;
+        const QString *hit = nfkcIndex.find(form);
+        if (!hit || key < *hit)
             nfkcIndex.insert(form, key);
     }
     if (!isNew && oldCppName == info.cppName)
@@ -111,8 +116,8 @@ void Parser::storeClass(const QString &key, const ClassInfo &info)
             }
         }
     }
-    const auto hit = cppNameIndex.constFind(info.cppName);
-    if (hit == cppNameIndex.constEnd() || key < hit.value())
+    const QString *hit = cppNameIndex.find(info.cppName);
+    if (!hit || key < *hit)
         cppNameIndex.insert(info.cppName, key);
 }
 
@@ -148,7 +153,10 @@ QString Parser::resolveClassName(const QString &name) const
     }
     if (!indexesValid)
         rebuildIndexes();
-    const QString form = normalised(name, QString::NormalizationForm_KC);
+    const bool stable = isNormalisationStable(name);
+    if (stable && keysAreOwnForms && registryPrivate)
+        return QString(); // its form is itself, and no key has it
+    const QString form = stable ? name : name.normalized(QString::NormalizationForm_KC);
     QString key = nfkcIndex.value(form);
     if (!key.isEmpty() && !registry.contains(key)) {
         // The registry was changed through an old reference: look again from scratch.

@@ -57,6 +57,8 @@ private slots:
     void libraryClassRows();
     void classNameLookup_data();
     void classNameLookup();
+    void classNameOfOtherWidthInParse_data();
+    void classNameOfOtherWidthInParse();
     void memberNameLookup();
     void memberAnnotations_data();
     void memberAnnotations();
@@ -682,6 +684,39 @@ void TestParser::classNameLookup()
     Parser parser;
     QCOMPARE(parser.resolveClassName(name), key);
     QCOMPARE(parser.isClassName(name), !key.isEmpty());
+}
+
+// Inside a parse the class look-ups go through the parser's own indexes: a name written in the
+// other width of a user class's key (or of a library class's) still finds that key, also when
+// every other key of the registry is its own normal form.
+void TestParser::classNameOfOtherWidthInParse_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("item"); // the file-scope item to compare
+    QTest::addColumn<QString>("declaration");
+
+    QTest::newRow("full-width key, half-width use")
+        << "类 ＡＢ类 { 属性 整数 值 }\nAB类 甲" << 1
+        << "Decl \"甲\" L2 C1 {className=ＡＢ类 cppClass=ZQ_User_ＡＢ_t isClassInstance=true}";
+    QTest::newRow("half-width key, full-width use")
+        << "类 AB类 { 属性 整数 值 }\nＡＢ类 甲" << 1
+        << "Decl \"甲\" L2 C1 {className=AB类 cppClass=ZQ_User_AB_t isClassInstance=true}";
+    QTest::newRow("full-width key used before its declaration")
+        << "AB类 甲\n类 ＡＢ类 { }" << 0
+        << "Decl \"甲\" L1 C1 {className=ＡＢ类 cppClass=ZQ_User_ＡＢ_t isClassInstance=true}";
+    QTest::newRow("library class, full-width use")
+        << "类 学生 { }\nＨＴＴＰ类 网" << 1
+        << "Decl \"网\" L2 C1 {className=HTTP类 cppClass=ZQ_HttpClass isClassInstance=true}";
+}
+
+void TestParser::classNameOfOtherWidthInParse()
+{
+    QFETCH(QString, source);
+    QFETCH(int, item);
+    QFETCH(QString, declaration);
+    const ParseResult result = parse(source);
+    QVERIFY2(result.errors.isEmpty(), qPrintable(result.errors.join('\n')));
+    QCOMPARE(nodeLine(result.root->child(item)), declaration);
 }
 
 void TestParser::memberNameLookup()
