@@ -214,8 +214,6 @@ void SemanticRun::collectDeclarations(const Node *root)
     walk(
         root, nullptr, 0,
         [&](const Node *node, const Node *parent, int context) {
-            if (!openFunctions.empty())
-                recordScanEvent(node, parent, context);
             collectDeclaration(node, parent, context);
             return true;
         },
@@ -250,12 +248,30 @@ void SemanticRun::collectDeclaration(const Node *node, const Node *parent, int c
                 treePropertyNames.insert(child->text);
         }
         break;
-    case Parser::NodeIdentifier:
+    case Parser::NodeIdentifier: {
         // Numbered once this walk is done (numberIdentifiers), for the walks after it.
-        nodeNames.emplace_back(node, isCallee(node, parent) ? CalleeIdentifier : UsedIdentifier);
+        const bool callee = isCallee(node, parent);
+        if (recordingBody && !callee)
+            scanEvents.push_back({node, int(nodeNames.size()), UseEvent});
+        nodeNames.emplace_back(node, callee ? CalleeIdentifier : UsedIdentifier);
         break;
+    }
     case Parser::NodeForEach:
         forEachNodes.push_back(node);
+        if (recordingBody)
+            scanEvents.push_back({node, context, ForEachEvent});
+        break;
+    case Parser::NodeBlock:
+        if (!openFunctions.empty())
+            enterRecordedBlock(node, parent);
+        break;
+    case Parser::NodeDeclaration:
+        if (recordingBody)
+            scanEvents.push_back({node, context, LocalEvent});
+        break;
+    case Parser::NodeReturn:
+        if (!openFunctions.empty())
+            scanEvents.push_back({node, context, ReturnEvent});
         break;
     default:
         break;

@@ -59,6 +59,9 @@ public:
     // and table slots lie all over memory: each is read a few names ahead, `ahead(i)` first
     // (where the caller starts reading what holds the i-th QString), then the text, then the
     // slot for its hash, so that the waits for memory overlap instead of following one another.
+    // A text met again by its very characters (the lexer gives every occurrence of a name the
+    // same ones) takes the number it had, from a small table of the texts met last, without
+    // hashing it or probing the index.
     template<typename TextOf, typename Added, typename Ahead>
     void addAll(size_t count, TextOf &&textOf, Added &&added, Ahead &&ahead)
     {
@@ -67,10 +70,30 @@ public:
         constexpr size_t slotAhead = 12;
         constexpr size_t ring = 16; // hashes from slotAhead names ahead until their add
         quint32 hashes[ring];
+        bool hashed[ring];
+        struct Recent
+        {
+            const QChar *data;
+            int size;
+            int id;
+        };
+        constexpr size_t recentSlots = 1024;
+        std::unique_ptr<Recent[]> recent(new Recent[recentSlots]());
+        const auto recentOf = [&](const QString &text) -> Recent & {
+            const quintptr at = quintptr(text.constData());
+            return recent[((at >> 3) ^ (at >> 13)) & (recentSlots - 1)];
+        };
+        const auto isRecent = [&](const QString &text) {
+            const Recent &r = recentOf(text);
+            return r.data == text.constData() && r.size == text.size();
+        };
         const auto hashAhead = [&](size_t i) {
             const QString &text = *textOf(i);
-            hashes[i % ring] = text.isEmpty() ? 0 : hashOf(text);
-            prefetch(hashes[i % ring]);
+            hashed[i % ring] = !text.isEmpty() && !isRecent(text);
+            if (hashed[i % ring]) {
+                hashes[i % ring] = hashOf(text);
+                prefetch(hashes[i % ring]);
+            }
         };
         for (size_t i = 0; i < count && i < holderAhead; ++i)
             ahead(i);
@@ -86,8 +109,17 @@ public:
             if (i + slotAhead < count)
                 hashAhead(i + slotAhead);
             const QString &text = *textOf(i);
-            // A slot read ahead of a growth of the table was read in vain, nothing worse.
-            added(i, text.isEmpty() ? -1 : add(text, hashes[i % ring]));
+            if (text.isEmpty()) {
+                added(i, -1);
+                continue;
+            }
+            Recent &r = recentOf(text);
+            if (r.data != text.constData() || r.size != text.size()) {
+                // A slot read ahead of a growth of the table was read in vain, nothing worse.
+                const quint32 hash = hashed[i % ring] ? hashes[i % ring] : hashOf(text);
+                r = {text.constData(), text.size(), add(text, hash)};
+            }
+            added(i, r.id);
         }
     }
     // Starts reading the table slot where a name of this hash is probed for: a caller that

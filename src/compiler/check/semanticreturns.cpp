@@ -83,40 +83,17 @@ void SemanticRun::recordFunctionNode(const Node *node, int context)
     }
     functionRecords.push_back({node, functionBody(node), scanContext, first, first});
     openFunctions.emplace_back(index, false);
+    recordingBody = false;
 }
 
-void SemanticRun::recordScanEvent(const Node *node, const Node *parent, int context)
+void SemanticRun::enterRecordedBlock(const Node *node, const Node *parent)
 {
-    // The events of the innermost function open, as its scan would meet them.
+    // The events of the innermost function open are those its own walk would meet.
     auto &open = openFunctions.back();
     const FunctionRecord &function = functionRecords[size_t(open.first)];
-    switch (node->type) {
-    case Parser::NodeReturn:
-        scanEvents.push_back({node, context, ReturnEvent});
-        return;
-    case Parser::NodeBlock:
-        if (node == function.body && parent == function.node)
-            open.second = true;
-        return;
-    default:
-        break;
-    }
-    if (!open.second || !recordUses)
-        return;
-    switch (node->type) {
-    case Parser::NodeDeclaration:
-        scanEvents.push_back({node, context, LocalEvent});
-        break;
-    case Parser::NodeIdentifier:
-        // Its place in nodeNames, where collectDeclaration puts it next.
-        if (!isCallee(node, parent))
-            scanEvents.push_back({node, int(nodeNames.size()), UseEvent});
-        break;
-    case Parser::NodeForEach:
-        scanEvents.push_back({node, context, ForEachEvent});
-        break;
-    default:
-        break;
+    if (node == function.body && parent == function.node) {
+        open.second = true;
+        recordingBody = recordUses;
     }
 }
 
@@ -127,8 +104,10 @@ void SemanticRun::leaveRecordedNode(const Node *node)
     if (node == function.node) {
         function.endEvent = int(scanEvents.size());
         openFunctions.pop_back();
+        recordingBody = recordUses && !openFunctions.empty() && openFunctions.back().second;
     } else if (node == function.body) {
         open.second = false;
+        recordingBody = false;
     }
 }
 

@@ -255,11 +255,12 @@ private:
     // walk is in that function's body.
     std::vector<std::pair<int, bool>> openFunctions;
     bool recordUses = false; // unused names are reported: uses and locals are kept
+    bool recordingBody = false; // recordUses, in the body of the innermost function open
     // A function without a line declared in another is checked with a context line that the
     // collecting walk does not give its nodes: the functions are then walked again.
     bool recordsUsable = true;
     void recordFunctionNode(const Node *node, int context);
-    void recordScanEvent(const Node *node, const Node *parent, int context);
+    void enterRecordedBlock(const Node *node, const Node *parent);
     void leaveRecordedNode(const Node *node);
     void checkRecordedFunctions(QStringList *warnings);
     void checkReturns(const Node *function, const QString &name, const FunctionScan &scan,

@@ -74,6 +74,7 @@ class TestSemanticNames : public QObject
 
 private slots:
     void indexNumbersEachTextOnce();
+    void addAllTellsTextsBySizeAndCharacters();
     void scopes_data();
     void scopes();
     void manyNamesMatchPlainScan();
@@ -117,6 +118,49 @@ void TestSemanticNames::indexNumbersEachTextOnce()
     QCOMPARE(index.find(QString()), -1);
     QCOMPARE(index.find(QStringLiteral("N1")), -1); // only even numbers have an upper-case twin
     QVERIFY(index.find(QStringLiteral("N2")) >= 0);
+}
+
+void TestSemanticNames::addAllTellsTextsBySizeAndCharacters()
+{
+    // addAll remembers the texts it met last by where their characters lie: texts on the same
+    // characters but of other lengths are other names, the same text repeated (shared or
+    // copied) is one name, and thousands of names that take turns in its small table keep
+    // their numbers.
+    static const QChar letters[]
+        = {QLatin1Char('a'), QLatin1Char('b'), QLatin1Char('c'), QLatin1Char('d')};
+    std::vector<QString> texts;
+    for (int round = 0; round < 3; ++round) {
+        for (int size = 4; size >= 0; --size)
+            texts.push_back(QString::fromRawData(letters, size));
+    }
+    const QString shared = QStringLiteral("共享");
+    for (int i = 0; i < 5000; ++i) {
+        texts.push_back(QStringLiteral("n%1").arg(i % 2500));
+        texts.push_back(shared);
+        texts.push_back(QString(shared.constData(), shared.size()));
+    }
+    Semantic::NameIndex<Facts> index;
+    std::vector<int> numbers(texts.size(), -2);
+    index.addAll(
+        texts.size(), [&](size_t i) { return &texts[i]; },
+        [&](size_t i, int id) { numbers[i] = id; }, [](size_t) {});
+    QHash<QString, int> byText;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].isEmpty()) {
+            QCOMPARE(numbers[i], -1);
+            continue;
+        }
+        QVERIFY(numbers[i] >= 0);
+        QCOMPARE(index.text(numbers[i]), texts[i]);
+        const auto known = byText.constFind(texts[i]);
+        if (known == byText.cend())
+            byText.insert(texts[i], numbers[i]);
+        else
+            QCOMPARE(numbers[i], known.value());
+    }
+    // "abcd", "abc", "ab", "a", the 2,500 numbered names and 共享.
+    QCOMPARE(index.size(), 4 + 2500 + 1);
+    QCOMPARE(byText.size(), index.size());
 }
 
 void TestSemanticNames::scopes_data()
