@@ -33,10 +33,19 @@ struct NodeHeader
 };
 static_assert(sizeof(NodeHeader) == 8, "node header is one word");
 static_assert(alignof(Parser::ASTNode) <= alignof(NodeHeader), "nodes need pointer alignment");
+// With its header a node of a parse is one cache line (the arena's node blocks start on one).
+static_assert(sizeof(NodeHeader) + sizeof(Parser::ASTNode) == 64, "a node slot is 64 bytes");
 
-NodeHeader *headerOf(Parser::ASTNode *node)
+NodeHeader *headerOf(const Parser::ASTNode *node)
 {
-    return reinterpret_cast<NodeHeader *>(node) - 1;
+    return reinterpret_cast<NodeHeader *>(const_cast<Parser::ASTNode *>(node)) - 1;
+}
+
+// A node of an arena whose tree is being freed: that release destroys it, nothing else may.
+bool leftToItsRelease(const Parser::ASTNode *node)
+{
+    const Parser::ASTNode::Arena *arena = headerOf(node)->arena();
+    return arena && arena->isReleasing();
 }
 
 // The arena whose root has just been destroyed: operator delete of that root frees it.
@@ -45,7 +54,7 @@ thread_local Parser::ASTNode::Arena *releasingArena = nullptr;
 } // namespace
 
 // A node made by operator new while a parse runs comes from that parse's arena (see below), and
-// so do the elements of its containers.
+// so do the elements of its containers while the parse runs.
 Parser::ASTNode::ASTNode()
     : children(Arena::current)
     , attributes(Arena::current)
@@ -64,8 +73,11 @@ Parser::ASTNode::ASTNode(int nodeType, const QString &nodeText, int nodeLine)
 void *Parser::ASTNode::operator new(std::size_t size)
 {
     Arena *arena = Arena::current;
-    void *memory = arena ? arena->allocateNode(sizeof(NodeHeader) + size)
-                         : ::operator new(sizeof(NodeHeader) + size);
+    void *memory = arena ? arena->allocateNode(sizeof(NodeHeader) + size) : nullptr;
+    if (!memory) {
+        arena = nullptr;
+        memory = ::operator new(sizeof(NodeHeader) + size);
+    }
     auto *header = new (memory) NodeHeader {reinterpret_cast<std::uintptr_t>(arena)};
     return header + 1;
 }
@@ -91,66 +103,83 @@ void Parser::ASTNode::operator delete(void *memory) noexcept
 
 Parser::ASTNode::~ASTNode()
 {
-    if (ownedArena) {
-        // The root of a parse: when nothing was hung into the tree after the parse, every node
-        // of the tree is a node of the arena, and the arena's node blocks are visited in memory
-        // order instead of the tree (a large tree's nodes are far apart in the order of a
-        // walk). Otherwise the walk below frees the tree, nodes from elsewhere included.
-        if (!ownedArena->editedAfterSealing())
-            children.clear();
-        else
-            deleteChildren();
-        // Nodes of the arena that are in no tree any more (detached and not deleted) go too.
-        // Their memory goes with the arena: only what their members hold is released, and
-        // nothing is written to them.
-        ownedArena->forEachNode([this](void *slot) {
-            auto *node = reinterpret_cast<ASTNode *>(static_cast<NodeHeader *>(slot) + 1);
-            if (node == this || headerOf(node)->destroyed())
-                return;
-            node->text.~QString();
-            node->children.~NodeList();
-            node->attributes.~AttributeMap();
-        });
-        releasingArena = ownedArena;
-        return;
+    if (ownsArena)
+        releaseArenaTree();
+    else
+        deleteChildren();
+}
+
+// The root of a parse: every node of its arena is visited in memory order instead of following
+// the tree (a large tree's nodes are far apart in the order of a walk), whether it is still in
+// the tree or was detached and not deleted. Their memory goes with the arena: only what their
+// members hold is released, and nothing is written to them. A list that took nodes after the
+// parse may hold nodes from elsewhere (hand-made, or of another parse): those are deleted with
+// their subtrees, except for nodes of this arena, which this visit destroys.
+void Parser::ASTNode::releaseArenaTree()
+{
+    Arena *arena = headerOf(this)->arena();
+    arena->startRelease();
+    if (children.addedOutsideParse()) {
+        for (ASTNode *child : qAsConst(children))
+            deleteSubtree(child);
     }
-    deleteChildren();
+    children.clear();
+    arena->forEachNode([this](void *slot) {
+        auto *header = static_cast<NodeHeader *>(slot);
+        auto *node = reinterpret_cast<ASTNode *>(header + 1);
+        if (header->destroyed() || node == this)
+            return;
+        if (node->children.addedOutsideParse()) {
+            for (ASTNode *child : qAsConst(node->children))
+                deleteSubtree(child);
+        }
+        node->text.~QString();
+        node->children.~NodeList();
+        node->attributes.~AttributeMap();
+    });
+    releasingArena = arena;
 }
 
 void Parser::ASTNode::deleteChildren()
 {
-    // Post-order walk with an explicit stack of (node, next child) frames, so that a hostile
-    // source (thousands of nested blocks or operators) cannot overflow the worker thread's
-    // stack. Leaves are freed at once; the stack only grows with the depth of the tree.
+    for (ASTNode *child : qAsConst(children))
+        deleteSubtree(child);
+    children.clear();
+}
+
+// Deletes a node with its subtree, passing over the nodes of arenas being released (see
+// leftToItsRelease). Post-order walk with an explicit stack of (node, next child) frames, so that
+// a hostile source (thousands of nested blocks or operators) cannot overflow the worker thread's
+// stack. Leaves are freed at once; the stack only grows with the depth of the tree. The root of
+// another parse frees its own tree.
+void Parser::ASTNode::deleteSubtree(ASTNode *top)
+{
     struct Frame
     {
         ASTNode *node;
         int next;
     };
     std::vector<Frame> stack;
-    const auto visit = [&stack](ASTNode *child) {
-        if (!child)
+    const auto visit = [&stack](ASTNode *node) {
+        if (!node || leftToItsRelease(node))
             return; // a hand-built tree may hold null entries
-        if (child->children.isEmpty())
-            delete child;
+        if (node->children.isEmpty() || node->ownsArena)
+            delete node;
         else
-            stack.push_back({child, 0});
+            stack.push_back({node, 0});
     };
-    for (ASTNode *child : qAsConst(children)) {
-        visit(child);
-        while (!stack.empty()) {
-            Frame &frame = stack.back();
-            if (frame.next < frame.node->children.size()) {
-                visit(frame.node->children.at(frame.next++));
-                continue;
-            }
-            ASTNode *done = frame.node;
-            stack.pop_back();
-            done->children.clear();
-            delete done;
+    visit(top);
+    while (!stack.empty()) {
+        Frame &frame = stack.back();
+        if (frame.next < frame.node->children.size()) {
+            visit(frame.node->children.at(frame.next++));
+            continue;
         }
+        ASTNode *done = frame.node;
+        stack.pop_back();
+        done->children.clear();
+        delete done;
     }
-    children.clear();
 }
 
 void Parser::ASTNode::deleteNode(ASTNode *node)
@@ -218,8 +247,7 @@ Parser::ASTNode *Parser::parse(const Lexer::TokenList &list)
         } scope(arena);
         root = parseProgram();
     }
-    root->ownedArena = arena;
-    arena->seal();
+    root->ownsArena = true;
     std::vector<std::pair<QString, QString>> types;
     types.reserve(std::size_t(parseVarTypes.size()));
     for (auto it = parseVarTypes.cbegin(); it != parseVarTypes.cend(); ++it)

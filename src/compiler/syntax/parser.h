@@ -154,10 +154,17 @@ public:
         }
 
         // The fields every walk reads (type, line, the child list) come first, within one
-        // cache line of the node's start: a large tree is read from memory, node by node.
+        // cache line of the node's start: a large tree is read from memory, node by node. With
+        // the word before it that says where it lives, a node of a parse fills one 64-byte slot.
         int type = NodeProgram;
         int line = 0;
         int column = 0;
+
+    private:
+        friend class Parser;
+        bool ownsArena = false; // the root of a parse: its arena goes with it
+
+    public:
         QString text;
         // A list of child pointers and a map of texts in key order, with the interface of
         // QList<ASTNode *> and QMap<QString, QString> that readers use (syntaxtreestorage.h).
@@ -165,9 +172,9 @@ public:
         SyntaxTreeStorage::AttributeMap attributes;
 
     private:
-        friend class Parser;
         void deleteChildren();
-        Arena *ownedArena = nullptr; // on the root of a parse: the arena of its nodes
+        void releaseArenaTree();
+        static void deleteSubtree(ASTNode *top);
     };
 
     // One member of a class.

@@ -47,15 +47,17 @@ void *allocateOrThrow(std::size_t bytes)
     return memory;
 }
 
+// Node slots of 64 bytes from the start of a block then lie on one cache line each.
+constexpr std::size_t blockAlignment = 64;
+
 void *allocateBlock(std::size_t size)
 {
-    if (size != hugeBlockSize)
-        return allocateOrThrow(size);
-    void *block = std::aligned_alloc(hugeBlockSize, hugeBlockSize);
+    void *block = std::aligned_alloc(size == hugeBlockSize ? hugeBlockSize : blockAlignment, size);
     if (!block)
         throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-    madvise(block, hugeBlockSize, MADV_HUGEPAGE); // a hint: without it the block still works
+    if (size == hugeBlockSize)
+        madvise(block, hugeBlockSize, MADV_HUGEPAGE); // a hint: without it the block still works
 #endif
     return block;
 }
@@ -109,8 +111,6 @@ BlockPool &blockPool()
 }
 } // namespace
 
-thread_local Arena *Arena::current = nullptr;
-
 Arena::~Arena()
 {
     BlockPool &pool = blockPool();
@@ -151,10 +151,8 @@ void *Arena::allocateNodeInNewBlock(std::size_t size)
     size = (size + 7) & ~std::size_t(7);
     if (nodeSize == 0 && size <= ownMemoryFrom)
         nodeSize = size;
-    if (size != nodeSize) {
-        edited = true;
-        return allocate(size);
-    }
+    if (size != nodeSize)
+        return nullptr;
     nodeBlocks.reserve(nodeBlocks.size() + 1);
     const Block block = takeBlock();
     nodeBlocks.push_back(block);
@@ -163,19 +161,21 @@ void *Arena::allocateNodeInNewBlock(std::size_t size)
     return block.memory;
 }
 
-void *allocateElements(Arena *arena, std::size_t bytes)
+void *allocateHeapElements(std::size_t bytes)
 {
-    return arena ? arena->allocate(bytes) : allocateOrThrow(bytes);
+    return allocateOrThrow(bytes);
 }
 
 // ---- AttributeMap ----
 
 AttributeMap::AttributeMap(const AttributeMap &other)
+    : AttributeMap()
 {
     *this = other;
 }
 
 AttributeMap::AttributeMap(const QMap<QString, QString> &map)
+    : AttributeMap()
 {
     *this = map;
 }
@@ -183,7 +183,7 @@ AttributeMap::AttributeMap(const QMap<QString, QString> &map)
 AttributeMap::~AttributeMap()
 {
     destroyEntries();
-    releaseElements(m_arena, m_data);
+    releaseElements(m_onHeap, m_data);
 }
 
 AttributeMap &AttributeMap::operator=(const AttributeMap &other)
@@ -225,8 +225,8 @@ AttributeMap::iterator AttributeMap::insert(const QString &key, const QString &v
         m_data[i].value = value;
         return iterator(m_data + i);
     }
-    if (m_size == m_capacity)
-        reserve(m_capacity < 2 ? 2 : m_capacity * 2);
+    if (m_size == int(m_capacity))
+        reserve(m_capacity < 2 ? 2 : int(m_capacity) * 2);
     // QString is relocatable: entries move up as bytes.
     std::memmove(static_cast<void *>(m_data + i + 1), static_cast<const void *>(m_data + i),
                  std::size_t(m_size - i) * sizeof(Entry));
@@ -261,10 +261,11 @@ QString AttributeMap::take(const QString &key)
 void AttributeMap::clear()
 {
     destroyEntries();
-    releaseElements(m_arena, m_data);
+    releaseElements(m_onHeap, m_data);
     m_data = nullptr;
     m_size = 0;
     m_capacity = 0;
+    m_onHeap = false;
 }
 
 QString &AttributeMap::operator[](const QString &key)
@@ -297,16 +298,18 @@ bool AttributeMap::operator==(const AttributeMap &other) const
 
 void AttributeMap::reserve(int capacity)
 {
-    if (capacity <= m_capacity)
+    if (capacity <= int(m_capacity))
         return;
-    auto *data
-        = static_cast<Entry *>(allocateElements(m_arena, std::size_t(capacity) * sizeof(Entry)));
+    bool onHeap = false;
+    auto *data = static_cast<Entry *>(
+        allocateElements(m_ofArenaNode, std::size_t(capacity) * sizeof(Entry), onHeap));
     if (m_size > 0)
         std::memcpy(static_cast<void *>(data), static_cast<const void *>(m_data),
                     std::size_t(m_size) * sizeof(Entry));
-    releaseElements(m_arena, m_data);
+    releaseElements(m_onHeap, m_data);
     m_data = data;
-    m_capacity = capacity;
+    m_capacity = std::uint32_t(capacity);
+    m_onHeap = onHeap;
 }
 
 void AttributeMap::destroyEntries()

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
@@ -22,10 +23,14 @@
 
 namespace SyntaxTreeStorage {
 
+// malloc, throwing std::bad_alloc when it fails.
+void *allocateHeapElements(std::size_t bytes);
+
 // Bump allocation in large blocks, all given back together when the arena goes. Nodes, all of
 // one size, lie one after another in blocks of their own, so that freeing a whole tree can visit
 // them in memory order instead of chasing child pointers; container elements take the other
-// blocks. Not shared between threads: a parse and its tree are used by one thread at a time.
+// blocks. Blocks start on a cache line, so that a node slot of 64 bytes is one line. Not shared
+// between threads: a parse and its tree are used by one thread at a time.
 class Arena
 {
 public:
@@ -46,9 +51,8 @@ public:
         return memory;
     }
 
-    // Memory for one node of `size` bytes (aligned to 8). The first node fixes the size of the
-    // node slots; a node of another size lies among the elements, where forEachNode does not
-    // see it, and marks the arena edited (see below).
+    // Memory for one node slot of `size` bytes (aligned to 8), or null for a size other than
+    // the one the first node fixed (the caller then takes heap memory).
     void *allocateNode(std::size_t size)
     {
         size = (size + 7) & ~std::size_t(7);
@@ -74,18 +78,13 @@ public:
         }
     }
 
-    // Once the parse has finished, a child list of the arena that takes a node (which may then
-    // come from elsewhere) marks the arena edited: freeing it must then follow the tree.
-    void seal() { sealed = true; }
-    void noteChildrenEdited()
-    {
-        if (sealed)
-            edited = true;
-    }
-    bool editedAfterSealing() const { return edited; }
+    // While the tree of this arena is being freed, its nodes are left to that release: a walk
+    // that frees nodes hung into the tree from elsewhere passes over them.
+    void startRelease() { releasing = true; }
+    bool isReleasing() const { return releasing; }
 
     // The arena that nodes made on this thread come from while a parse runs, else null.
-    static thread_local Arena *current;
+    static inline thread_local Arena *current = nullptr;
 
 private:
     struct Block
@@ -106,20 +105,26 @@ private:
     char *nextNode = nullptr;
     std::size_t nodeSize = 0;
     std::size_t nodeSlotsLeft = 0;
-    bool sealed = false;
-    bool edited = false;
+    bool releasing = false;
 };
 
-// Element storage of one container: from `arena` when given (never given back alone), else from
-// the heap.
-void *allocateElements(Arena *arena, std::size_t bytes);
-inline void releaseElements(Arena *arena, void *memory)
+// Element storage of one container. A container of a node made by a parse takes its elements
+// from that parse's arena while the parse runs (never given back alone); every other request,
+// and every request once the parse has finished, goes to the heap, and `onHeap` says so.
+inline void *allocateElements(bool ofArenaNode, std::size_t bytes, bool &onHeap)
 {
-    if (!arena)
+    Arena *arena = ofArenaNode ? Arena::current : nullptr;
+    onHeap = arena == nullptr;
+    return arena ? arena->allocate(bytes) : allocateHeapElements(bytes);
+}
+inline void releaseElements(bool onHeap, void *memory)
+{
+    if (onHeap)
         std::free(memory);
 }
 
-// The child list of a node: pointers in one array.
+// The child list of a node: pointers in one array. Sixteen bytes: the array, the size, and the
+// capacity with three marks beside it.
 template<typename T> class NodeList
 {
 public:
@@ -132,16 +137,36 @@ public:
     using size_type = int;
     using difference_type = std::ptrdiff_t;
 
-    NodeList() = default;
-    explicit NodeList(Arena *arena)
-        : m_arena(arena)
+    NodeList()
+        : m_capacity(0)
+        , m_onHeap(false)
+        , m_ofArenaNode(false)
+        , m_addedOutsideParse(false)
     {
     }
+    // The list of a node made by a parse (`arenaOfNode` not null), see allocateElements.
+    explicit NodeList(Arena *arenaOfNode)
+        : NodeList()
+    {
+        m_ofArenaNode = arenaOfNode != nullptr;
+    }
     // Copies live on the heap, whatever the original's storage.
-    NodeList(const NodeList &other) { assign(other.cbegin(), other.m_size); }
-    NodeList(const QList<T *> &list) { assign(list); }
-    NodeList(std::initializer_list<T *> list) { assign(list.begin(), int(list.size())); }
-    ~NodeList() { releaseElements(m_arena, m_data); }
+    NodeList(const NodeList &other)
+        : NodeList()
+    {
+        assign(other.cbegin(), other.m_size);
+    }
+    NodeList(const QList<T *> &list)
+        : NodeList()
+    {
+        assign(list);
+    }
+    NodeList(std::initializer_list<T *> list)
+        : NodeList()
+    {
+        assign(list.begin(), int(list.size()));
+    }
+    ~NodeList() { releaseElements(m_onHeap, m_data); } // never on the heap when inline
 
     NodeList &operator=(const NodeList &other)
     {
@@ -171,18 +196,18 @@ public:
     T *at(int i) const
     {
         Q_ASSERT_X(i >= 0 && i < m_size, "NodeList::at", "index out of range");
-        return m_data[i];
+        return items()[i];
     }
     T *operator[](int i) const { return at(i); }
     T *&operator[](int i)
     {
-        noteEdited();
+        noteAdding();
         Q_ASSERT_X(i >= 0 && i < m_size, "NodeList::operator[]", "index out of range");
-        return m_data[i];
+        return items()[i];
     }
     T *value(int i, T *defaultValue = nullptr) const
     {
-        return i >= 0 && i < m_size ? m_data[i] : defaultValue;
+        return i >= 0 && i < m_size ? items()[i] : defaultValue;
     }
     T *first() const { return at(0); }
     T *last() const { return at(m_size - 1); }
@@ -193,12 +218,12 @@ public:
 
     // Read-only iteration also on a non-const list: a node is put in through the functions
     // below, never through an iterator.
-    const_iterator begin() const { return m_data; }
-    const_iterator end() const { return m_data + m_size; }
-    const_iterator cbegin() const { return m_data; }
-    const_iterator cend() const { return m_data + m_size; }
-    const_iterator constBegin() const { return m_data; }
-    const_iterator constEnd() const { return m_data + m_size; }
+    const_iterator begin() const { return items(); }
+    const_iterator end() const { return items() + m_size; }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+    const_iterator constBegin() const { return begin(); }
+    const_iterator constEnd() const { return end(); }
     using const_reverse_iterator = std::reverse_iterator<const_iterator>;
     using reverse_iterator = const_reverse_iterator;
     const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
@@ -208,33 +233,33 @@ public:
 
     void append(T *node)
     {
-        noteEdited();
-        if (m_size == m_capacity)
+        noteAdding();
+        if (m_size == int(m_capacity))
             grow(m_size + 1);
-        m_data[m_size++] = node;
+        items()[m_size++] = node;
     }
     void append(const QList<T *> &list)
     {
-        noteEdited();
+        noteAdding();
         // Grown like one append at a time: reserving the exact size made a list that is
         // appended short lists again and again (a program's top-level declarations) reallocate
         // every time, and the arena keeps each old array: 2 GB for 20,000 globals.
-        if (m_size + list.size() > m_capacity)
+        if (m_size + list.size() > int(m_capacity))
             grow(m_size + list.size());
         for (T *node : list)
-            m_data[m_size++] = node;
+            items()[m_size++] = node;
     }
     void push_back(T *node) { append(node); }
     void prepend(T *node) { insert(0, node); }
     void insert(int i, T *node)
     {
         Q_ASSERT_X(i >= 0 && i <= m_size, "NodeList::insert", "index out of range");
-        noteEdited();
-        if (m_size == m_capacity)
+        noteAdding();
+        if (m_size == int(m_capacity))
             grow(m_size + 1);
         for (int k = m_size; k > i; --k)
-            m_data[k] = m_data[k - 1];
-        m_data[i] = node;
+            items()[k] = items()[k - 1];
+        items()[i] = node;
         ++m_size;
     }
     void replace(int i, T *node) { (*this)[i] = node; }
@@ -242,7 +267,7 @@ public:
     {
         T *node = at(i);
         for (int k = i + 1; k < m_size; ++k)
-            m_data[k - 1] = m_data[k];
+            items()[k - 1] = items()[k];
         --m_size;
         return node;
     }
@@ -262,21 +287,23 @@ public:
     void clear()
     {
         // As QList: the memory goes too (arena memory stays for the arena's life).
-        releaseElements(m_arena, m_data);
+        releaseElements(m_onHeap, m_data);
         m_data = nullptr;
         m_size = 0;
         m_capacity = 0;
+        m_onHeap = false;
+        m_addedOutsideParse = false;
     }
     void reserve(int capacity)
     {
-        if (capacity > m_capacity)
+        if (capacity > int(m_capacity))
             reallocate(capacity);
     }
 
     int indexOf(const T *node, int from = 0) const
     {
         for (int i = qMax(from, 0); i < m_size; ++i) {
-            if (m_data[i] == node)
+            if (items()[i] == node)
                 return i;
         }
         return -1;
@@ -289,7 +316,7 @@ public:
         const int to = length < 0 ? m_size : qBound(from, from + length, m_size);
         out.reserve(to - from);
         for (int i = from; i < to; ++i)
-            out.append(m_data[i]);
+            out.append(items()[i]);
         return out;
     }
 
@@ -298,57 +325,79 @@ public:
         if (m_size != other.m_size)
             return false;
         for (int i = 0; i < m_size; ++i) {
-            if (m_data[i] != other.m_data[i])
+            if (items()[i] != other.items()[i])
                 return false;
         }
         return true;
     }
     bool operator!=(const NodeList &other) const { return !(*this == other); }
 
+    // Whether a node may have been put in outside a parse (and so may come from elsewhere than
+    // the parse that made this list's node). A parse puts in only nodes it has just made.
+    bool addedOutsideParse() const { return m_addedOutsideParse; }
+
 private:
-    void noteEdited()
+    void noteAdding()
     {
-        if (m_arena)
-            m_arena->noteChildrenEdited();
+        if (!Arena::current)
+            m_addedOutsideParse = true;
     }
     void assign(T *const *from, int count)
     {
-        noteEdited();
+        noteAdding();
         m_size = 0;
         reserve(count);
         for (int i = 0; i < count; ++i)
-            m_data[i] = from[i];
+            items()[i] = from[i];
         m_size = count;
     }
     void assign(const QList<T *> &list)
     {
-        noteEdited();
+        noteAdding();
         m_size = 0;
         reserve(list.size());
         for (T *node : list)
-            m_data[m_size++] = node;
+            items()[m_size++] = node;
     }
     void grow(int minimum)
     {
         // Most nodes have one to three children: start small, then double.
-        const int doubled = m_capacity < 2 ? 2 : m_capacity * 2;
+        const int doubled = m_capacity < 2 ? int(m_capacity) + 1 : int(m_capacity) * 2;
         reallocate(minimum > doubled ? minimum : doubled);
     }
     void reallocate(int capacity)
     {
-        auto *data
-            = static_cast<T **>(allocateElements(m_arena, std::size_t(capacity) * sizeof(T *)));
+        if (capacity == 1) {
+            // From no storage (a list never shrinks its capacity but by clear()).
+            m_single = nullptr;
+            m_capacity = 1;
+            return;
+        }
+        bool onHeap = false;
+        auto *data = static_cast<T **>(
+            allocateElements(m_ofArenaNode, std::size_t(capacity) * sizeof(T *), onHeap));
+        T *const *from = items();
         for (int i = 0; i < m_size; ++i)
-            data[i] = m_data[i];
-        releaseElements(m_arena, m_data);
+            data[i] = from[i];
+        releaseElements(m_onHeap, m_data);
         m_data = data;
-        m_capacity = capacity;
+        m_capacity = std::uint32_t(capacity);
+        m_onHeap = onHeap;
     }
+    // A list of one child keeps it in place of the array pointer: nodes with a single child
+    // (statements, returns, unary operations, declarations with a value) need no array.
+    T **items() { return m_capacity == 1 ? &m_single : m_data; }
+    T *const *items() const { return m_capacity == 1 ? &m_single : m_data; }
 
-    T **m_data = nullptr;
+    union {
+        T **m_data = nullptr;
+        T *m_single;
+    };
     int m_size = 0;
-    int m_capacity = 0;
-    Arena *m_arena = nullptr;
+    std::uint32_t m_capacity : 29;
+    std::uint32_t m_onHeap : 1; // the array is a heap block of its own
+    std::uint32_t m_ofArenaNode : 1;
+    std::uint32_t m_addedOutsideParse : 1;
 };
 
 // The attributes of a node: key-value texts in one array, in key order (QString's operator<, as
@@ -420,10 +469,17 @@ public:
     using iterator = Iterator<Entry, QString>;
     using const_iterator = Iterator<const Entry, const QString>;
 
-    AttributeMap() = default;
-    explicit AttributeMap(Arena *arena)
-        : m_arena(arena)
+    AttributeMap()
+        : m_capacity(0)
+        , m_onHeap(false)
+        , m_ofArenaNode(false)
     {
+    }
+    // The map of a node made by a parse (`arenaOfNode` not null), see allocateElements.
+    explicit AttributeMap(Arena *arenaOfNode)
+        : AttributeMap()
+    {
+        m_ofArenaNode = arenaOfNode != nullptr;
     }
     // Copies live on the heap, whatever the original's storage.
     AttributeMap(const AttributeMap &other);
@@ -494,8 +550,9 @@ private:
 
     Entry *m_data = nullptr;
     int m_size = 0;
-    int m_capacity = 0;
-    Arena *m_arena = nullptr;
+    std::uint32_t m_capacity : 30;
+    std::uint32_t m_onHeap : 1; // the array is a heap block of its own
+    std::uint32_t m_ofArenaNode : 1;
 };
 
 } // namespace SyntaxTreeStorage

@@ -42,7 +42,90 @@ void applyEdits(Parser::ASTNode *node, const QStringList &edits)
     }
 }
 
+// Two parsed trees and the nodes a later stage would make, for the edits below. The tree of `a`
+// is freed first, then `b`: a node of `b` moved into `a` goes with `a`.
+struct TwoParses
+{
+    ParseResult a = parse(QStringLiteral("函数 f() {\n    g(1, 2)\n    h(3)\n}"));
+    ParseResult b = parse(QStringLiteral("函数 k() {\n    m(4)\n}"));
+
+    Parser::ASTNode *bodyA() const { return a.root->child(0)->child(0); }
+    Parser::ASTNode *callA(int statement) const { return bodyA()->child(statement)->child(0); }
+    Parser::ASTNode *bodyB() const { return b.root->child(0)->child(0); }
+};
+
+Parser::ASTNode *heapNode(int type, const char *text = "")
+{
+    return new Parser::ASTNode(type, QString::fromUtf8(text));
+}
+
+// Edits after the parse; each returns what a's function body then holds.
+using TreeEdit = QString (*)(TwoParses &);
+
+QString growDetachDelete(TwoParses &t)
+{
+    for (int i = 0; i < 40; ++i)
+        t.callA(0)->children.append(heapNode(Parser::NodeLiteral, "0"));
+    Parser::ASTNode::deleteNode(t.bodyA()->children.takeFirst());
+    return compact(t.bodyA());
+}
+
+QString growDetachKeep(TwoParses &t)
+{
+    // Detached and never deleted: the parse's root still frees it and what it took.
+    for (int i = 0; i < 40; ++i)
+        t.callA(0)->children.append(heapNode(Parser::NodeLiteral, "0"));
+    t.callA(0)->attributes.insert(QStringLiteral("note"), QStringLiteral("added"));
+    t.bodyA()->children.takeFirst();
+    return compact(t.bodyA());
+}
+
+QString parsedNodeIntoHeapTreeFreedFirst(TwoParses &t)
+{
+    Parser::ASTNode *wrapper = heapNode(Parser::NodeExpressionStatement);
+    wrapper->children.append(t.bodyA()->child(0)->children.takeFirst());
+    Parser::ASTNode::deleteNode(wrapper);
+    return compact(t.bodyA());
+}
+
+QString heapNodeHoldingParsedNodes(TwoParses &t)
+{
+    Parser::ASTNode *wrapper = heapNode(Parser::NodeExpressionStatement, "w");
+    wrapper->children.append(t.bodyA()->child(1)->children.takeFirst());
+    wrapper->children.append(heapNode(Parser::NodeIdentifier, "x"));
+    t.bodyA()->children.insert(1, wrapper);
+    return compact(t.bodyA());
+}
+
+QString nodesOfTwoParsesInterleaved(TwoParses &t)
+{
+    // b's statement goes into a, and a's first call below it.
+    Parser::ASTNode *statementB = t.bodyB()->children.takeFirst();
+    statementB->children.append(t.bodyA()->child(0)->children.takeFirst());
+    t.bodyA()->children.append(statementB);
+    return compact(t.bodyA());
+}
+
+QString rootOfAnotherParse(TwoParses &t)
+{
+    t.bodyA()->children.append(t.b.root.release());
+    return compact(t.bodyA());
+}
+
+QString childrenReplaced(TwoParses &t)
+{
+    Parser::ASTNode *callG = t.callA(0);
+    Parser::ASTNode::deleteNode(callG->child(1));
+    callG->children[1] = heapNode(Parser::NodeLiteral, "9");
+    Parser::ASTNode *callH = t.callA(1);
+    callH->children = QList<Parser::ASTNode *> {heapNode(Parser::NodeIdentifier, "x"),
+                                                callH->child(0), callH->child(1)};
+    return compact(t.bodyA());
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(TreeEdit)
 
 class TestSyntaxTreeStorage : public QObject
 {
@@ -56,6 +139,8 @@ private slots:
     void parsedTreeEditedAfterTheParse();
     void copiesOutliveTheTree();
     void subtreeFreedBeforeItsRoot();
+    void editedTreesFreed_data();
+    void editedTreesFreed();
 };
 
 void TestSyntaxTreeStorage::attributeEdits_data()
@@ -227,6 +312,51 @@ void TestSyntaxTreeStorage::subtreeFreedBeforeItsRoot()
              QStringLiteral("Program\n"
                             "  Decl \"y\" L1 {varType=intptr_t}\n"
                             "    Lit \"3\" {literalType=int}"));
+}
+
+// Trees edited after their parse as later stages edit them, then freed (a first, then b): every
+// node is destroyed once and nothing is left (AddressSanitizer and LeakSanitizer in CI).
+void TestSyntaxTreeStorage::editedTreesFreed_data()
+{
+    QTest::addColumn<TreeEdit>("edit");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("list grown after the parse, node detached and deleted before the root")
+        << TreeEdit(growDetachDelete) << "Block(Stmt(Call(Id[h] Lit[3])))";
+    QTest::newRow("list grown after the parse, node detached and never deleted")
+        << TreeEdit(growDetachKeep) << "Block(Stmt(Call(Id[h] Lit[3])))";
+    QTest::newRow("parsed node moved into a heap tree that is freed first")
+        << TreeEdit(parsedNodeIntoHeapTreeFreedFirst) << "Block(Stmt Stmt(Call(Id[h] Lit[3])))";
+    QTest::newRow("heap node holding parsed and heap nodes hung into the tree")
+        << TreeEdit(heapNodeHoldingParsedNodes)
+        << "Block(Stmt(Call(Id[g] Lit[1] Lit[2])) Stmt[w](Call(Id[h] Lit[3]) Id[x]) Stmt)";
+    QTest::newRow("node of another parse holding a node of this one")
+        << TreeEdit(nodesOfTwoParsesInterleaved)
+        << "Block(Stmt Stmt(Call(Id[h] Lit[3])) Stmt(Call(Id[m] Lit[4]) Call(Id[g] Lit[1] "
+           "Lit[2])))";
+    QTest::newRow("root of another parse hung into the tree")
+        << TreeEdit(rootOfAnotherParse)
+        << "Block(Stmt(Call(Id[g] Lit[1] Lit[2])) Stmt(Call(Id[h] Lit[3])) "
+           "Program(Func[k](Block(Stmt(Call(Id[m] Lit[4]))))))";
+    QTest::newRow("children replaced in place and by assignment")
+        << TreeEdit(childrenReplaced)
+        << "Block(Stmt(Call(Id[g] Lit[9] Lit[2])) Stmt(Call(Id[x] Id[h] Lit[3])))";
+}
+
+void TestSyntaxTreeStorage::editedTreesFreed()
+{
+    QFETCH(TreeEdit, edit);
+    QFETCH(QString, expected);
+
+    TwoParses trees;
+    QVERIFY(trees.a.errors.isEmpty());
+    QVERIFY(trees.b.errors.isEmpty());
+    QCOMPARE(edit(trees), expected);
+    trees.a.root.reset();
+    trees.b.root.reset();
+    // The thread's next parse takes the freed memory again and builds a whole tree.
+    const ParseResult again = parse(QStringLiteral("整数 y = 3"));
+    QCOMPARE(compact(again.root.get()), QStringLiteral("Program(Decl[y](Lit[3]))"));
 }
 
 QTEST_GUILESS_MAIN(TestSyntaxTreeStorage)
