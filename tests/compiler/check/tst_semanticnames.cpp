@@ -75,6 +75,7 @@ class TestSemanticNames : public QObject
 private slots:
     void indexNumbersEachTextOnce();
     void addAllTellsTextsBySizeAndCharacters();
+    void largeIndexKeepsEveryName();
     void scopes_data();
     void scopes();
     void manyNamesMatchPlainScan();
@@ -161,6 +162,27 @@ void TestSemanticNames::addAllTellsTextsBySizeAndCharacters()
     // "abcd", "abc", "ab", "a", the 2,500 numbered names and 共享.
     QCOMPARE(index.size(), 4 + 2500 + 1);
     QCOMPARE(byText.size(), index.size());
+}
+
+void TestSemanticNames::largeIndexKeepsEveryName()
+{
+    // Past the size at which the table and the entry blocks are laid on huge pages: every name
+    // keeps its number, text and facts through the growths.
+    Semantic::NameIndex<Facts> index;
+    std::vector<QString> texts;
+    texts.reserve(150000);
+    for (int i = 0; i < 150000; ++i) {
+        texts.push_back(QStringLiteral("名字%1").arg(i));
+        QCOMPARE(index.add(texts.back()), i);
+        index.facts(i).value = i + 1;
+    }
+    for (int i = 0; i < 150000; i += 7) {
+        QCOMPARE(index.find(QStringLiteral("名字%1").arg(i)), i);
+        QCOMPARE(index.text(i), texts[size_t(i)]);
+        QCOMPARE(index.facts(i).value, i + 1);
+    }
+    QCOMPARE(index.find(QStringLiteral("名字150000")), -1);
+    QCOMPARE(index.size(), 150000);
 }
 
 void TestSemanticNames::scopes_data()
