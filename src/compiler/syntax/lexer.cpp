@@ -6,12 +6,78 @@
 #include <algorithm>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
 #include <vector>
 
-// Texts already met while tokenize() runs, so that repeated names and numbers share one string:
-// open addressing over a power-of-two array of buckets (hash and text number), the texts in order
-// of arrival. A program repeats a few thousand names hundreds of thousands of times; a node per
-// entry, as a standard hash map keeps, cost a cache miss and a division per look-up.
+namespace {
+
+// Texts that live as long as the process, made like the texts of string literals in the code
+// (a reference count that marks them static): copying one, and freeing a copy, touches no
+// shared counter. A program's names are copied into tokens, nodes, attributes and maps many
+// times each, and every copy of an ordinary string costs an atomic increment and, when freed,
+// an atomic decrement on its header. The texts are carved from blocks of this thread that are
+// never freed, so each thread spends at most lastingBudget bytes on them; after that its new
+// texts are ordinary strings. Only short texts qualify (names, numbers, short literals).
+class LastingTexts
+{
+public:
+    static constexpr int maxUnits = 64;
+    static constexpr std::size_t lastingBudget = std::size_t(4) << 20;
+
+    // A lasting copy of the text, or an ordinary one once the budget is spent.
+    QString make(QStringView view)
+    {
+        const int size = int(view.size());
+        std::size_t bytes = sizeof(QStringData) + std::size_t(size + 1) * sizeof(QChar);
+        bytes = (bytes + alignof(QStringData) - 1) & ~(alignof(QStringData) - 1);
+        if (size > maxUnits || (room < bytes && spent + blockSize > lastingBudget))
+            return view.toString();
+        if (room < bytes) {
+            next = static_cast<char *>(::malloc(blockSize));
+            if (!next)
+                return view.toString();
+            keepReachable(next);
+            room = blockSize;
+            spent += blockSize;
+        }
+        auto *data = new (next) QStringData;
+        next += bytes;
+        room -= bytes;
+        data->ref.atomic.storeRelaxed(-1);
+        data->size = size;
+        data->alloc = 0;
+        data->capacityReserved = 0;
+        data->offset = sizeof(QStringData);
+        std::memcpy(data->data(), view.data(), std::size_t(size) * sizeof(QChar));
+        data->data()[size] = 0;
+        return QString(QStringDataPtr {data});
+    }
+
+private:
+    static constexpr std::size_t blockSize = std::size_t(64) << 10;
+    // Every block stays listed, so leak checkers see the texts as the live data they are.
+    static void keepReachable(void *block)
+    {
+        static std::mutex lock;
+        static auto *blocks = new std::vector<void *>;
+        const std::lock_guard<std::mutex> guard(lock);
+        blocks->push_back(block);
+    }
+    char *next = nullptr;
+    std::size_t room = 0;
+    std::size_t spent = 0;
+};
+
+} // namespace
+
+// Texts already met while tokenize() runs, so that repeated names, numbers and short literals
+// share one string: open addressing over a power-of-two array of buckets (hash and text
+// number), the texts in order of arrival. A program repeats a few thousand names hundreds of
+// thousands of times; a node per entry, as a standard hash map keeps, cost a cache miss and a
+// division per look-up.
 struct Lexer::NameTable
 {
     struct Slot
@@ -23,6 +89,7 @@ struct Lexer::NameTable
     std::uint32_t mask = 255;
     int shift = 24; // 32 - log2(buckets)
     std::vector<QString> texts;
+    LastingTexts lasting;
 
     // The table outlives a program, so a source of names made to collide must not turn every
     // look-up into a long probe: the hash is seeded per process (see TextHash).
@@ -45,8 +112,8 @@ struct Lexer::NameTable
                 return known;
         }
         if (texts.size() >= maxTexts)
-            clear(); // texts still in use elsewhere live on by their own reference counts
-        texts.push_back(view.toString());
+            clear(); // texts still in use elsewhere live on (lasting ones, or by their counts)
+        texts.push_back(lasting.make(view));
         if (texts.size() * 2 > buckets.size())
             grow();
         place(hash, std::uint32_t(texts.size()));
@@ -652,6 +719,21 @@ Lexer::Token Lexer::scanString()
     const QChar quote = source.at(pos);
     advance();
     const int size = source.size();
+    if (names) {
+        // A short literal without escapes, the common case: one string shared by every equal
+        // literal, made once (a literal of its own for each would cost a heap block each).
+        int end = pos;
+        while (end < size && end - pos <= LastingTexts::maxUnits && source.at(end) != quote
+               && source.at(end) != QLatin1Char('\\'))
+            ++end;
+        if (end < size && end - pos <= LastingTexts::maxUnits && source.at(end) == quote) {
+            if (end > pos)
+                token.text = names->intern(QStringView(source).mid(pos, end - pos));
+            while (pos <= end)
+                advance();
+            return token;
+        }
+    }
     QString text;
     while (pos < size) {
         const QChar c = source.at(pos);

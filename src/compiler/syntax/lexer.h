@@ -163,8 +163,8 @@ private:
     int pos = 0;
     int line = 1;
     int column = 1;
-    // While tokenize() runs: texts already met, so that repeated names and numbers share one
-    // string.
+    // While tokenize() runs: texts already met, so that repeated names, numbers and short
+    // literals share one string, which lasts as long as the process (bounded per thread).
     struct NameTable;
     NameTable *names = nullptr;
 };

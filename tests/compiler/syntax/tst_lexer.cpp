@@ -1,19 +1,27 @@
 #include "lexer.h"
 #include "parsertestutil.h"
 
+#include <QThread>
 #include <QtTest>
+
+#include <memory>
 
 using ParserTest::lex;
 
 namespace {
 
 // Tokens as "kind:text" (end token included), for table comparisons.
-QStringList kinds(const QString &source)
+QStringList kindsOf(const Lexer::TokenList &tokens)
 {
     QStringList out;
-    for (const Lexer::Token &token : lex(source))
+    for (const Lexer::Token &token : tokens)
         out << QString::number(token.type) + QLatin1Char(':') + token.text;
     return out;
+}
+
+QStringList kinds(const QString &source)
+{
+    return kindsOf(lex(source));
 }
 
 QStringList split(const QString &expected)
@@ -40,6 +48,8 @@ private slots:
     void tokenizeDoesNotReset();
     void namesBeyondTheSharedTable();
     void namesOfOneHash();
+    void sharedTextsOutliveTheirThread();
+    void textsBeyondTheLastingBudget();
     void metaTypesRegistered();
 };
 
@@ -259,6 +269,13 @@ void TestLexer::stringContents_data()
                                      << "你好，世界";
     QTest::newRow("full-width digits stay in strings") << "\"１２\""
                                                        << "１２";
+    // Short literals without escapes share one text per content; the rest are made one by one.
+    const QString units64(64, QChar(0x5B57));
+    QTest::newRow("64 units") << "\"" + units64 + "\"" << units64;
+    QTest::newRow("65 units") << "\"" + units64 + "字\"" << units64 + "字";
+    QTest::newRow("escape after 64 units") << "\"" + units64 + "\\n\"" << units64 + "\n";
+    QTest::newRow("unterminated short") << "\"字字"
+                                        << "字字";
 }
 
 void TestLexer::stringContents()
@@ -380,6 +397,54 @@ void TestLexer::namesOfOneHash()
         QCOMPARE(tokens.at(i).type, Lexer::Identifier);
         QCOMPARE(tokens.at(i).text, names.at(i % names.size()));
     }
+}
+
+// Names, numbers and short literals are shared texts that live as long as the process: a list
+// handed on from the thread that made it keeps them after that thread has ended, a copy changed
+// by its holder leaves the others alone, and an empty literal stays a null text as before.
+void TestLexer::sharedTextsOutliveTheirThread()
+{
+    Lexer::TokenList tokens;
+    std::unique_ptr<QThread> thread(QThread::create([&tokens] {
+        tokens = lex(QStringLiteral("学生 = \"张三\" + 12 + \"张三\" + \"\" + 学生 + '李四'"));
+    }));
+    thread->start();
+    QVERIFY(thread->wait(10000));
+    thread.reset();
+    QCOMPARE(
+        kindsOf(tokens),
+        split(QStringLiteral("43:学生 49:= 42:张三 44:+ 40:12 44:+ 42:张三 44:+ 42: 44:+ 43:学生 "
+                             "44:+ 42:李四 77:")));
+    QVERIFY(tokens.at(8).text.isNull());
+    QString changed = tokens.at(2).text;
+    changed.append(QStringLiteral("丰"));
+    changed[0] = QChar(0x674E);
+    QCOMPARE(changed, QStringLiteral("李三丰"));
+    QCOMPARE(tokens.at(6).text, QStringLiteral("张三"));
+    QCOMPARE(lex(QStringLiteral("\"张三\" 学生")).at(0).text, QStringLiteral("张三"));
+    QCOMPARE(lex(QStringLiteral("\"张三\" 学生")).at(1).text, QStringLiteral("学生"));
+}
+
+void TestLexer::textsBeyondTheLastingBudget()
+{
+    // A thread's shared texts stop at a budget of a few megabytes; past it names are made as
+    // ordinary texts and every one stays right, in the list that went past and in later lists.
+    std::unique_ptr<QThread> thread(QThread::create([] {
+        QString many;
+        const int count = 120000;
+        for (int i = 0; i < count; ++i)
+            many += QStringLiteral("名称%1 ").arg(i, 10, 10, QLatin1Char('0'));
+        const Lexer::TokenList tokens = lex(many + QStringLiteral("名称0000000007"));
+        QCOMPARE(tokens.size(), count + 2);
+        QCOMPARE(tokens.at(7).text, QStringLiteral("名称0000000007"));
+        QCOMPARE(tokens.at(100000).text, QStringLiteral("名称0000100000"));
+        QCOMPARE(tokens.at(count - 1).text, QStringLiteral("名称0000119999"));
+        QCOMPARE(tokens.at(count).text, QStringLiteral("名称0000000007"));
+        const Lexer::TokenList later = lex(QStringLiteral("名称0000119999 \"短\" 新名"));
+        QCOMPARE(kindsOf(later), split(QStringLiteral("43:名称0000119999 42:短 43:新名 77:")));
+    }));
+    thread->start();
+    QVERIFY(thread->wait(60000));
 }
 
 void TestLexer::metaTypesRegistered()
