@@ -124,13 +124,21 @@ public:
         --liveCount;
     }
 
-    // Empties the table and keeps its memory.
+    // Empties the table and keeps its memory, unless it holds far fewer entries than it has
+    // room for (one large fill must not keep its memory for every later small one).
     void clear()
     {
         if (entries.empty())
             return;
-        entries.clear();
-        std::fill(buckets.begin(), buckets.end(), Slot());
+        if (buckets.size() > 1024 && entries.size() * 8 < buckets.size()) {
+            std::vector<Entry>().swap(entries);
+            buckets.assign(16, Slot());
+            mask = 15;
+            shift = 28;
+        } else {
+            entries.clear();
+            std::fill(buckets.begin(), buckets.end(), Slot());
+        }
         liveCount = 0;
     }
 

@@ -1,6 +1,6 @@
 // The flat text index behind the class registry's look-ups: inserts, overwrites, removals and
-// clears compared with QHash over many keys, so that growth, probes past removed keys and the
-// reuse of a cleared table are all met.
+// clears compared with QHash over many keys, so that growth, probes past removed keys, the reuse
+// (and the shrinking) of a cleared table are all met.
 
 #include "textindex.h"
 
