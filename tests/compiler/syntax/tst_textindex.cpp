@@ -49,7 +49,11 @@ void TestTextIndex::agreesWithHash()
             index.clear();
             model.clear();
         }
-        if (step % 97 == 0 || step == operations - 1) {
+        const int *touched = index.find(key);
+        QCOMPARE(touched != nullptr, model.contains(key));
+        if (touched)
+            QCOMPARE(*touched, model.value(key));
+        if (step % 997 == 0 || step == operations - 1) {
             QCOMPARE(index.size(), model.size());
             for (int n = 0; n < keys; ++n) {
                 const QString probe = keyAt(n);
