@@ -225,8 +225,9 @@ AttributeMap::iterator AttributeMap::insert(const QString &key, const QString &v
         m_data[i].value = value;
         return iterator(m_data + i);
     }
+    // Most nodes carry one attribute: start with one entry, then double.
     if (m_size == int(m_capacity))
-        reserve(m_capacity < 2 ? 2 : int(m_capacity) * 2);
+        reserve(m_capacity < 2 ? int(m_capacity) + 1 : int(m_capacity) * 2);
     // QString is relocatable: entries move up as bytes.
     std::memmove(static_cast<void *>(m_data + i + 1), static_cast<const void *>(m_data + i),
                  std::size_t(m_size - i) * sizeof(Entry));
@@ -300,6 +301,11 @@ void AttributeMap::reserve(int capacity)
 {
     if (capacity <= int(m_capacity))
         return;
+    if (growElementsInPlace(m_ofArenaNode, m_onHeap, m_data, m_capacity * sizeof(Entry),
+                            std::size_t(capacity) * sizeof(Entry))) {
+        m_capacity = std::uint32_t(capacity);
+        return;
+    }
     bool onHeap = false;
     auto *data = static_cast<Entry *>(
         allocateElements(m_ofArenaNode, std::size_t(capacity) * sizeof(Entry), onHeap));

@@ -51,6 +51,19 @@ public:
         return memory;
     }
 
+    // Grows the block at `memory` of `oldSize` bytes to `newSize` bytes in place when it is the
+    // last one handed out and the current block has room; false otherwise.
+    bool growInPlace(void *memory, std::size_t oldSize, std::size_t newSize)
+    {
+        oldSize = (oldSize + 7) & ~std::size_t(7);
+        newSize = (newSize + 7) & ~std::size_t(7);
+        if (static_cast<char *>(memory) + oldSize != next || newSize - oldSize > left)
+            return false;
+        next += newSize - oldSize;
+        left -= newSize - oldSize;
+        return true;
+    }
+
     // Memory for one node slot of `size` bytes (aligned to 8), or null for a size other than
     // the one the first node fixed (the caller then takes heap memory).
     void *allocateNode(std::size_t size)
@@ -116,6 +129,14 @@ inline void *allocateElements(bool ofArenaNode, std::size_t bytes, bool &onHeap)
     Arena *arena = ofArenaNode ? Arena::current : nullptr;
     onHeap = arena == nullptr;
     return arena ? arena->allocate(bytes) : allocateHeapElements(bytes);
+}
+// Grows element storage of the running parse's arena in place, where it is the arena's last
+// allocation (a node's attributes set one after another); false when the storage must move.
+inline bool growElementsInPlace(bool ofArenaNode, bool onHeap, void *memory, std::size_t oldBytes,
+                                std::size_t newBytes)
+{
+    Arena *arena = ofArenaNode && !onHeap ? Arena::current : nullptr;
+    return arena && memory && arena->growInPlace(memory, oldBytes, newBytes);
 }
 inline void releaseElements(bool onHeap, void *memory)
 {
@@ -371,6 +392,12 @@ private:
             // From no storage (a list never shrinks its capacity but by clear()).
             m_single = nullptr;
             m_capacity = 1;
+            return;
+        }
+        if (m_capacity > 1
+            && growElementsInPlace(m_ofArenaNode, m_onHeap, m_data, m_capacity * sizeof(T *),
+                                   std::size_t(capacity) * sizeof(T *))) {
+            m_capacity = std::uint32_t(capacity);
             return;
         }
         bool onHeap = false;
