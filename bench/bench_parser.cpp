@@ -106,6 +106,26 @@ void BM_LexParseDestroy(benchmark::State &state)
 }
 BENCHMARK(BM_LexParseDestroy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Freeing the tree alone: the parse is outside the timing. What a large tree costs to give back
+// grows with the memory it spans, not only with its node count.
+void BM_TreeDestroy(benchmark::State &state)
+{
+    const QString &source = sourceFor(int(state.range(0)));
+    Lexer lexer;
+    lexer.setSource(source);
+    const Lexer::TokenList tokens = lexer.tokenize();
+    Parser parser;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Parser::ASTNode *root = parser.parse(tokens);
+        state.ResumeTiming();
+        delete root;
+    }
+    state.counters["time_per_line"] = timePerLine(int(state.range(0)));
+    state.SetLabel("tree destruction alone");
+}
+BENCHMARK(BM_TreeDestroy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // Parsing alone, on a token list lexed beforehand.
 void BM_Parse(benchmark::State &state)
 {
