@@ -12,14 +12,13 @@
 #include <QStringView>
 #include <QtAlgorithms>
 
+#include "largememory.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 #include <type_traits>
 #include <vector>
 
@@ -218,16 +217,9 @@ private:
     // translation caches (200,000 names: about a tenth less per name).
     static void *allocateLarge(size_t bytes)
     {
-        constexpr size_t hugePage = 2 * 1024 * 1024;
-        void *memory = bytes >= hugePage
-            ? std::aligned_alloc(hugePage, (bytes + hugePage - 1) & ~(hugePage - 1))
-            : std::malloc(bytes);
+        void *memory = ZQPlatform::allocateLarge(bytes);
         if (!memory)
             throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-        if (bytes >= hugePage)
-            madvise(memory, bytes, MADV_HUGEPAGE); // a hint: the memory works without it
-#endif
         return memory;
     }
     // The slots, zeroed.

@@ -2,13 +2,11 @@
 
 #include "syntaxtreestorage.h"
 
+#include "largememory.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 // Under AddressSanitizer, a pooled block is poisoned while no arena holds it, so that a node
 // used after its tree was freed is reported as it would be on the heap.
@@ -29,7 +27,7 @@ namespace {
 // a large tree's nodes then cost a handful of address translations instead of one per 4 KiB,
 // and a block is faulted in at once.
 constexpr std::size_t smallBlockSize = 256 * 1024;
-constexpr std::size_t hugeBlockSize = 2 * 1024 * 1024;
+constexpr std::size_t hugeBlockSize = ZQPlatform::hugePageSize;
 constexpr std::size_t hugeBlocksFrom = 2 * 1024 * 1024;
 // A request larger than this (the root's child list of a large program) gets memory of its own,
 // so that the current block's rest is not thrown away for it.
@@ -52,13 +50,9 @@ constexpr std::size_t blockAlignment = 64;
 
 void *allocateBlock(std::size_t size)
 {
-    void *block = std::aligned_alloc(size == hugeBlockSize ? hugeBlockSize : blockAlignment, size);
+    void *block = ZQPlatform::allocateLarge(size, blockAlignment);
     if (!block)
         throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    if (size == hugeBlockSize)
-        madvise(block, hugeBlockSize, MADV_HUGEPAGE); // a hint: without it the block still works
-#endif
     return block;
 }
 
