@@ -74,50 +74,21 @@ private:
 } // namespace
 
 // Texts already met while tokenize() runs, so that repeated names, numbers and short literals
-// share one string: open addressing over a power-of-two array of buckets (hash and text
-// number), the texts in order of arrival. A program repeats a few thousand names hundreds of
-// thousands of times; a node per entry, as a standard hash map keeps, cost a cache miss and a
-// division per look-up.
+// share one string. A program repeats a few thousand names hundreds of thousands of times; a
+// node per entry, as a standard hash map keeps, cost a cache miss and a division per look-up.
+// The table outlives a program, so a source of names made to collide must not turn every
+// look-up into a long probe: the hash is seeded per process (see TextHash).
 struct Lexer::NameTable
 {
-    struct Slot
-    {
-        std::uint32_t hash = 0;
-        std::uint32_t index = 0; // text number + 1; 0 marks an empty slot
-    };
-    std::vector<Slot> buckets = std::vector<Slot>(256);
-    std::uint32_t mask = 255;
-    int shift = 24; // 32 - log2(buckets)
-    std::vector<QString> texts;
-    LastingTexts lasting;
-
-    // The table outlives a program, so a source of names made to collide must not turn every
-    // look-up into a long probe: the hash is seeded per process (see TextHash).
-    // The top bits of the product are the well mixed ones: take as many as the mask needs.
-    std::uint32_t slotOf(std::uint32_t hash) const { return (hash * 2654435761u) >> shift; }
-
     QString intern(QStringView view)
     {
-        const QChar *text = view.data();
-        const int size = int(view.size());
-        const std::uint32_t hash = TextHash::of(text, size);
-        for (std::uint32_t i = slotOf(hash);; i = (i + 1) & mask) {
-            const Slot bucket = buckets[i];
-            if (bucket.index == 0)
-                break;
-            if (bucket.hash != hash)
-                continue;
-            const QString &known = texts[bucket.index - 1];
-            if (known.size() == size && TextHash::sameUnits(known.constData(), text, size))
-                return known;
-        }
-        if (texts.size() >= maxTexts)
-            clear(); // texts still in use elsewhere live on (lasting ones, or by their counts)
-        texts.push_back(lasting.make(view));
-        if (texts.size() * 2 > buckets.size())
-            grow();
-        place(hash, std::uint32_t(texts.size()));
-        return texts.back();
+        const std::uint32_t hash = TextHash::of(view.data(), int(view.size()));
+        if (const QString *known = texts.storedKey(view, hash))
+            return *known;
+        if (std::size_t(texts.size()) >= maxTexts)
+            texts
+                .clear(); // texts still in use elsewhere live on (lasting ones, or by their counts)
+        return texts.insertNew(lasting.make(view), hash);
     }
 
     // The table of a thread lives from one tokenize() to the next: a build parses the same
@@ -125,35 +96,10 @@ struct Lexer::NameTable
     // freeing of each distinct name per run, and their reference counts stay in the cache).
     // At most this many texts are kept; then the table starts afresh.
     static constexpr std::size_t maxTexts = std::size_t(1) << 16;
-    void clear()
-    {
-        texts.clear();
-        buckets.assign(256, Slot());
-        mask = 255;
-        shift = 24;
-    }
 
 private:
-    void place(std::uint32_t hash, std::uint32_t index)
-    {
-        std::uint32_t i = slotOf(hash);
-        while (buckets[i].index != 0)
-            i = (i + 1) & mask;
-        buckets[i] = Slot {hash, index};
-    }
-    void grow()
-    {
-        // The texts already placed move with the hashes their slots keep; the newest is placed
-        // after them.
-        const std::vector<Slot> old = std::move(buckets);
-        buckets.assign(old.size() * 2, Slot());
-        mask = std::uint32_t(buckets.size() - 1);
-        --shift;
-        for (const Slot &slot : old) {
-            if (slot.index != 0)
-                place(slot.hash, slot.index);
-        }
-    }
+    TextIndex<bool> texts;
+    LastingTexts lasting;
 };
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <QHashFunctions>
 #include <QString>
+#include <QStringView>
 
 #include <algorithm>
 #include <cstdint>
@@ -101,14 +102,24 @@ public:
                 return;
             }
         }
-        entries.push_back(Entry {key, value, true});
-        ++liveCount;
-        if (entries.size() * 2 > buckets.size()) {
-            grow(buckets.size() * 2);
-            place(hash, std::uint32_t(entries.size()));
-        } else {
-            buckets[i] = Slot {hash, std::uint32_t(entries.size())};
-        }
+        append(key, value, hash, i);
+    }
+
+    // For a table of texts met before (the lexer's names): the stored key equal to `key`,
+    // whose hash is `hash` (TextHash::of), or null when absent.
+    const QString *storedKey(QStringView key, std::uint32_t hash) const
+    {
+        const std::uint32_t at = lookup(key, hash);
+        return at ? &entries[at - 1].key : nullptr;
+    }
+    // Adds a key known to be absent, whose hash is `hash`, and returns the stored key.
+    const QString &insertNew(const QString &key, std::uint32_t hash, const Value &value = Value())
+    {
+        std::uint32_t i = slotOf(hash);
+        while (buckets[i].entry != 0)
+            i = (i + 1) & mask;
+        append(key, value, hash, i);
+        return entries.back().key;
     }
 
     // The key stays in the table, marked absent, so that the probes through its slot still
@@ -170,8 +181,9 @@ private:
     // The top bits of the product are the well mixed ones: take as many as the mask needs.
     std::uint32_t slotOf(std::uint32_t hash) const { return (hash * 2654435761u) >> shift; }
 
-    std::uint32_t lookup(const QString &key, std::uint32_t hash) const
+    std::uint32_t lookup(QStringView key, std::uint32_t hash) const
     {
+        const int size = int(key.size());
         for (std::uint32_t i = slotOf(hash);; i = (i + 1) & mask) {
             const Slot slot = buckets[i];
             if (slot.entry == 0)
@@ -179,8 +191,23 @@ private:
             if (slot.hash != hash)
                 continue;
             const Entry &known = entries[slot.entry - 1];
-            if (TextHash::same(known.key, key))
+            if (known.key.size() == size
+                && (known.key.constData() == key.data()
+                    || TextHash::sameUnits(known.key.constData(), key.data(), size)))
                 return known.live ? slot.entry : 0;
+        }
+    }
+
+    // Adds the entry in the empty slot `i` of its probe chain.
+    void append(const QString &key, const Value &value, std::uint32_t hash, std::uint32_t i)
+    {
+        entries.push_back(Entry {key, value, true});
+        ++liveCount;
+        if (entries.size() * 2 > buckets.size()) {
+            grow(buckets.size() * 2);
+            place(hash, std::uint32_t(entries.size()));
+        } else {
+            buckets[i] = Slot {hash, std::uint32_t(entries.size())};
         }
     }
 
