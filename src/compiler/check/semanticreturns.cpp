@@ -41,6 +41,14 @@ const Node *functionBody(const Node *function)
 
 } // namespace
 
+void SemanticRun::addReturnValue(FunctionScan *scan, const Node *returnNode, int line) const
+{
+    QString category = expressionTypeCategory(returnNode->child(0));
+    if (category.isEmpty())
+        category = anyCategory();
+    scan->values.emplace_back(line, category);
+}
+
 SemanticRun::FunctionScan &SemanticRun::startFunctionScan(QStringList *warnings)
 {
     FunctionScan &scan = functionScan;
@@ -65,16 +73,13 @@ void SemanticRun::checkFunction(const Node *function, QStringList *warnings, int
 void SemanticRun::recordFunctionNode(const Node *node, int context)
 {
     int scanContext = context;
+    const int index = int(functionRecords.size());
+    const int first = int(scanEvents.size());
     if (!openFunctions.empty()) {
         FunctionRecord &outer = functionRecords[size_t(openFunctions.back().first)];
         scanContext = contextLine(outer.node, outer.context);
         if (node->line <= 0)
             recordsUsable = false;
-    }
-    const int index = int(functionRecords.size());
-    const int first = int(scanEvents.size());
-    if (!openFunctions.empty()) {
-        FunctionRecord &outer = functionRecords[size_t(openFunctions.back().first)];
         if (outer.firstNested < 0)
             outer.firstNested = index;
         else
@@ -128,12 +133,8 @@ void SemanticRun::checkRecordedFunctions(QStringList *warnings)
             const Node *node = event.node;
             switch (event.kind) {
             case ReturnEvent:
-                if (!node->children.isEmpty()) {
-                    QString category = expressionTypeCategory(node->child(0));
-                    if (category.isEmpty())
-                        category = anyCategory();
-                    scan.values.emplace_back(lineFor(node, event.value), category);
-                }
+                if (!node->children.isEmpty())
+                    addReturnValue(&scan, node, lineFor(node, event.value));
                 break;
             case LocalEvent:
                 if (!node->text.isEmpty())
@@ -186,12 +187,8 @@ void SemanticRun::scanFunction(const Node *root, const Node *rootParent, bool in
             scan->nested.push_back(node);
             return false;
         }
-        if (node->type == Parser::NodeReturn && !node->children.isEmpty()) {
-            QString category = expressionTypeCategory(node->child(0));
-            if (category.isEmpty())
-                category = anyCategory();
-            scan->values.emplace_back(lineFor(node, context), category);
-        }
+        if (node->type == Parser::NodeReturn && !node->children.isEmpty())
+            addReturnValue(scan, node, lineFor(node, context));
         if (inBody && scan->collectNames) {
             if (node->type == Parser::NodeDeclaration && !node->text.isEmpty())
                 scan->locals.emplace_back(node, lineFor(node, context));

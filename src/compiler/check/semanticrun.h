@@ -223,6 +223,8 @@ private:
                       int context) const;
     // Empties the scan for the next function.
     FunctionScan &startFunctionScan(QStringList *warnings);
+    // A return with a value, at `line`, with the category of its value.
+    void addReturnValue(FunctionScan *scan, const Node *returnNode, int line) const;
     // The checks of a function once its scan is filled.
     void finishFunction(const Node *function, const FunctionScan &scan, QStringList *warnings,
                         int context);
