@@ -14,7 +14,6 @@
 
 #include "largememory.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -28,11 +27,13 @@ template<typename Facts> class NameIndex
 {
 public:
     // The number of `name`, or -1 when it was never added.
-    int find(QStringView name) const
+    int find(QStringView name) const { return find(name, hashOf(name)); }
+    // find with the name's hashOf computed already.
+    int find(QStringView name, quint32 hash) const
     {
         if (table.empty())
             return -1;
-        const quint64 slot = table[probe(name, hashOf(name))];
+        const quint64 slot = table[probe(name, hash)];
         return slot == 0 ? -1 : int(quint32(slot) - 1);
     }
     // The number of `text`, added with default facts when new. The index refers to `text` and
@@ -53,7 +54,7 @@ public:
             // Raw memory, each entry made as it is added: the pages of a large block are
             // touched only as far as names fill it.
             const size_t entries = firstBlock << blocks.size();
-            blocks.emplace_back(static_cast<Entry *>(allocateLarge(entries * sizeof(Entry))));
+            blocks.push_back(allocateLarge(entries * sizeof(Entry)));
         }
         new (&entry(id)) Entry {name, &text, Facts()};
         ++count;
@@ -138,6 +139,8 @@ public:
     static quint32 hashOf(QStringView name) { return quint32(qHash(name, qGlobalQHashSeed())); }
     int size() const { return int(count); }
     const QString &text(int id) const { return *entry(id).text; }
+    // The characters of text(id), read from the entry without going through the QString.
+    QStringView view(int id) const { return entry(id).view; }
     Facts &facts(int id) { return entry(id).facts; }
     const Facts &facts(int id) const { return entry(id).facts; }
     // Room for `names` names without growing the table.
@@ -167,12 +170,14 @@ private:
     Entry &entry(int id)
     {
         const size_t block = blockOf(size_t(id));
-        return blocks[block].get()[size_t(id) - firstBlock * ((size_t(1) << block) - 1)];
+        return static_cast<Entry *>(
+            blocks[block].data())[size_t(id) - firstBlock * ((size_t(1) << block) - 1)];
     }
     const Entry &entry(int id) const
     {
         const size_t block = blockOf(size_t(id));
-        return blocks[block].get()[size_t(id) - firstBlock * ((size_t(1) << block) - 1)];
+        return static_cast<const Entry *>(
+            blocks[block].data())[size_t(id) - firstBlock * ((size_t(1) << block) - 1)];
     }
 
     // The slot of `name`, or the empty slot where it would go.
@@ -211,16 +216,16 @@ private:
         }
     }
 
-    // Memory for the table or a block of entries, released with std::free. A large program's
-    // table and entries span megabytes that the look-ups reach all over: from the size of a
-    // huge page on, they ask for huge pages, so that a look-up does not also miss the address
-    // translation caches (200,000 names: about a tenth less per name).
-    static void *allocateLarge(size_t bytes)
+    // Memory for the table or a block of entries. A large program's table and entries span
+    // megabytes that the look-ups reach all over: from the size of a huge page on, they ask for
+    // huge pages, so that a look-up does not also miss the address translation caches (200,000
+    // names: about a tenth less per name). The thread keeps them for its next run's index.
+    static ZQPlatform::LargeBlock allocateLarge(size_t bytes)
     {
-        void *memory = ZQPlatform::allocateLarge(bytes);
-        if (!memory)
+        ZQPlatform::LargeBlock block(bytes);
+        if (!block.data())
             throw std::bad_alloc();
-        return memory;
+        return block;
     }
     // The slots, zeroed.
     class SlotTable
@@ -229,40 +234,32 @@ private:
         SlotTable() = default;
         explicit SlotTable(size_t count)
             : count(count)
+            , cells(allocateLarge(count * sizeof(quint64)))
         {
-            const size_t bytes = count * sizeof(quint64);
-            cells.reset(static_cast<quint64 *>(allocateLarge(bytes)));
-            std::memset(cells.get(), 0, bytes);
+            std::memset(cells.data(), 0, count * sizeof(quint64));
         }
         bool empty() const { return count == 0; }
         size_t size() const { return count; }
-        quint64 &operator[](size_t i) { return cells.get()[i]; }
-        quint64 operator[](size_t i) const { return cells.get()[i]; }
+        quint64 &operator[](size_t i) { return begin()[i]; }
+        quint64 operator[](size_t i) const { return begin()[i]; }
         void swap(SlotTable &other)
         {
             std::swap(count, other.count);
             cells.swap(other.cells);
         }
-        const quint64 *begin() const { return cells.get(); }
-        const quint64 *end() const { return cells.get() + count; }
+        quint64 *begin() { return static_cast<quint64 *>(cells.data()); }
+        const quint64 *begin() const { return static_cast<const quint64 *>(cells.data()); }
+        const quint64 *end() const { return begin() + count; }
 
     private:
-        struct Free
-        {
-            void operator()(quint64 *memory) const { std::free(memory); }
-        };
         size_t count = 0;
-        std::unique_ptr<quint64, Free> cells;
+        ZQPlatform::LargeBlock cells;
     };
     // (hash << 32) | (number + 1), 0 for an empty slot; linear probing, at most half full.
     SlotTable table;
     static_assert(std::is_trivially_destructible<Entry>::value,
                   "entries are released with their blocks, never destroyed one by one");
-    struct ReleaseBlock
-    {
-        void operator()(Entry *block) const { std::free(block); }
-    };
-    std::vector<std::unique_ptr<Entry, ReleaseBlock>> blocks;
+    std::vector<ZQPlatform::LargeBlock> blocks;
     size_t count = 0;
 };
 

@@ -8,17 +8,6 @@
 #include <cstring>
 #include <new>
 
-// Under AddressSanitizer, a pooled block is poisoned while no arena holds it, so that a node
-// used after its tree was freed is reported as it would be on the heap.
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define ZQ_POISON_BLOCK(block, size) ASAN_POISON_MEMORY_REGION(block, size)
-#define ZQ_UNPOISON_BLOCK(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
-#else
-#define ZQ_POISON_BLOCK(block, size) ((void)(block), (void)(size))
-#define ZQ_UNPOISON_BLOCK(block, size) ((void)(block), (void)(size))
-#endif
-
 namespace SyntaxTreeStorage {
 
 namespace {
@@ -32,10 +21,9 @@ constexpr std::size_t hugeBlocksFrom = 2 * 1024 * 1024;
 // A request larger than this (the root's child list of a large program) gets memory of its own,
 // so that the current block's rest is not thrown away for it.
 constexpr std::size_t ownMemoryFrom = smallBlockSize / 4;
-// Blocks kept for the next parse of the same thread, at most this many bytes. The build worker
-// parses again and again; without the pool every parse would take fresh memory from the system
-// (the C library gives a large free back at once) and fault in each page of it anew.
-constexpr std::size_t pooledBytesLimit = 64 * 1024 * 1024;
+// Both sizes of block are of the size a thread keeps when they are given back: the build
+// worker's next parse takes them again, faulted in already.
+static_assert(smallBlockSize >= ZQPlatform::keptLargeFrom, "arena blocks are kept for reuse");
 
 void *allocateOrThrow(std::size_t bytes)
 {
@@ -56,62 +44,14 @@ void *allocateBlock(std::size_t size)
     return block;
 }
 
-struct BlockPool
-{
-    BlockPool() = default;
-    BlockPool(const BlockPool &) = delete;
-    BlockPool &operator=(const BlockPool &) = delete;
-    ~BlockPool()
-    {
-        for (std::vector<void *> *list : {&small, &huge}) {
-            const std::size_t size = list == &small ? smallBlockSize : hugeBlockSize;
-            for (void *block : *list) {
-                ZQ_UNPOISON_BLOCK(block, size);
-                std::free(block);
-            }
-        }
-    }
-    std::vector<void *> &listFor(std::size_t size) { return size == smallBlockSize ? small : huge; }
-    void *take(std::size_t size)
-    {
-        std::vector<void *> &list = listFor(size);
-        if (list.empty())
-            return allocateBlock(size);
-        void *block = list.back();
-        list.pop_back();
-        pooledBytes -= size;
-        ZQ_UNPOISON_BLOCK(block, size);
-        return block;
-    }
-    void give(void *block, std::size_t size)
-    {
-        if (pooledBytes + size > pooledBytesLimit) {
-            std::free(block);
-            return;
-        }
-        ZQ_POISON_BLOCK(block, size);
-        listFor(size).push_back(block);
-        pooledBytes += size;
-    }
-    std::vector<void *> small;
-    std::vector<void *> huge;
-    std::size_t pooledBytes = 0;
-};
-
-BlockPool &blockPool()
-{
-    static thread_local BlockPool pool;
-    return pool;
-}
 } // namespace
 
 Arena::~Arena()
 {
-    BlockPool &pool = blockPool();
     for (const Block &block : blocks)
-        pool.give(block.memory, block.size);
+        ZQPlatform::releaseLarge(block.memory, block.size, blockAlignment);
     for (const Block &block : nodeBlocks)
-        pool.give(block.memory, block.size);
+        ZQPlatform::releaseLarge(block.memory, block.size, blockAlignment);
     for (void *memory : ownMemory)
         std::free(memory);
 }
@@ -119,7 +59,7 @@ Arena::~Arena()
 Arena::Block Arena::takeBlock()
 {
     const std::size_t size = heldBytes < hugeBlocksFrom ? smallBlockSize : hugeBlockSize;
-    Block block {blockPool().take(size), size};
+    Block block {allocateBlock(size), size};
     heldBytes += size;
     return block;
 }
