@@ -386,14 +386,20 @@ void SemanticRun::numberIdentifiers(bool markUses)
 {
     // The uses (no callee) of globals are marked for the unused-global warning; identifiers
     // without a name keep -1, and stay in place: the function checks refer to identifiers by
-    // their place.
+    // their place. The folded forms that the name walk needs of the names that are no global
+    // (the undeclared name's suggestion, the forms a scope declares) are found here.
+    FormLookahead forms(*this);
     names.addAll(
         nodeNames.size(), [&](size_t i) { return &nodeNames[i].first->text; },
         [&](size_t i, int id) {
             const Node *node = nodeNames[i].first;
             const bool use = nodeNames[i].second == UsedIdentifier;
             nodeNames[i].second = id;
-            if (id < 0 || !markUses || !use)
+            if (id < 0 || !use)
+                return;
+            if (!node->text.startsWith(QLatin1Char('#')))
+                forms.ask(id, node->text);
+            if (!markUses)
                 return;
             // A constant of the constants file is used under its "#" name.
             if (!markGlobalUsed(id) && node->text.size() > 1
@@ -401,6 +407,7 @@ void SemanticRun::numberIdentifiers(bool markUses)
                 markGlobalUsed(QStringView(node->text).mid(1));
         },
         [&](size_t i) { __builtin_prefetch(nodeNames[i].first); });
+    forms.finishAll();
     if (markUses) {
         for (const Node *node : forEachNodes) {
             QSet<QString> header;

@@ -97,7 +97,7 @@ QString undeclaredIdentifier(int line, const QString &name, const QString &sugge
         % name % suggestion;
 }
 
-QString undeclaredSuggestion(const QString &name)
+QString undeclaredSuggestion(QStringView name)
 {
     return QStringLiteral("（是否指 ") % name % QStringLiteral("？）");
 }

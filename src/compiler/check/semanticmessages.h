@@ -28,7 +28,7 @@ QString localShadowsGlobal(int line, const QString &name);
 QString duplicateInScope(int line, const QString &name);
 QString hashPrefixedGlobal(int line, const QString &name);
 QString undeclaredIdentifier(int line, const QString &name, const QString &suggestion);
-QString undeclaredSuggestion(const QString &name);
+QString undeclaredSuggestion(QStringView name);
 
 // Return values and unused names.
 QString valueFromVoidFunction(int line, const QString &function, const QString &category);

@@ -35,9 +35,9 @@ inline QString declaredReturnType(const Node *function)
     return function->attributes.value(QStringLiteral("returnType"), QStringLiteral("void"));
 }
 
-// The name with every character case-folded: names that compare equal ignoring case (as
-// QString::compare does) fold to the same text.
-QString caseFoldedName(const QString &name);
+// The name with every character case-folded, when that changes it; else a null text. Names that
+// compare equal ignoring case (as QString::compare does) fold to the same text.
+QString caseFoldedChange(const QString &name);
 
 // The command records of the built-in catalogue as the check reads them: name (whole, call
 // suffix kept), syntax and return type; plus the names marked as constants.
@@ -180,6 +180,11 @@ private:
     int nameId(const QString &text) const { return names.add(text); }
     // The number of the case-folded form of name `id`, whose text is `text`.
     int foldedFormId(int id, const QString &text);
+    // The number of `folded`, a folded form that differs from its name, whose hashOf is
+    // `hash`; added when new.
+    int formOfFolded(const QString &folded, quint32 hash);
+    // Finds the folded forms of names ahead of the walks that need them (see ask).
+    class FormLookahead;
     // The parser's type of a variable name, empty when it has none.
     QString variableType(QStringView name) const
     {
@@ -407,6 +412,36 @@ private:
     std::vector<ScopeEntry> scopeEntries;
     std::vector<FormEntry> formEntries;
     std::vector<std::pair<int, int>> scopeStarts; // per open scope: its first entries
+};
+
+// Finds folded forms for a walk over many names (numberIdentifiers), while each name's entry and
+// characters are at hand. A folded form that differs from its name is looked up a few names after
+// it was asked for, its table slot read meanwhile: in a program of 200,000 names each such look-up
+// waits for memory, and the waits then overlap. finishAll must follow the last ask; foldedFormId
+// then finds every form asked for.
+class SemanticRun::FormLookahead
+{
+public:
+    explicit FormLookahead(SemanticRun &run);
+    // Name `id`, whose text is `text` (which outlives the run); nothing for a name whose form is
+    // known or asked for already.
+    void ask(int id, const QString &text);
+    void finishAll();
+
+private:
+    void finishOne();
+    static constexpr int askedForm = -2; // NameFacts::form while the look-up is pending
+    static constexpr size_t distance = 16;
+    struct Pending
+    {
+        int id = -1;
+        quint32 hash = 0;
+        QString folded;
+    };
+    SemanticRun &run;
+    Pending ring[distance];
+    size_t asked = 0;
+    size_t done = 0;
 };
 
 template<typename Enter, typename Leave>

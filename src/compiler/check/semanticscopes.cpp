@@ -26,7 +26,7 @@ uint codePointAt(const QString &text, int *at)
     return text.at(i).unicode();
 }
 
-// caseFoldedName for a name with a code point whose folded form is longer or shorter in UTF-16.
+// caseFoldedChange for a name with a code point whose folded form is longer or shorter in UTF-16.
 QString rebuiltCaseFolded(const QString &name)
 {
     QString out;
@@ -45,14 +45,14 @@ QString rebuiltCaseFolded(const QString &name)
 
 } // namespace
 
-QString caseFoldedName(const QString &name)
+QString caseFoldedChange(const QString &name)
 {
     // Code point by code point with the simple folding, as QString::compare does when it
     // ignores case: two names fold alike exactly when that comparison calls them equal.
-    // A name that folding leaves as it is (most are) is returned shared, not copied: the
-    // indexes keyed by folded names then hold no second copy of every name. Otherwise the
-    // copy is folded in place, one allocation, as long as no code point changes its length in
-    // UTF-16; should one do so, the folded text is built anew.
+    // A name that folding leaves as it is (most are) is not even copied: a copy of a text
+    // without a static reference count is an atomic operation, which waits for every store
+    // before it. Otherwise the copy is folded in place, one allocation, as long as no code point
+    // changes its length in UTF-16; should one do so, the folded text is built anew.
     QString out;
     QChar *write = nullptr;
     for (int i = 0; i < name.size(); ++i) {
@@ -69,7 +69,9 @@ QString caseFoldedName(const QString &name)
         if (QChar::requiresSurrogates(folded) != (i > start))
             return rebuiltCaseFolded(name);
         if (!write) {
-            out = name;
+            // A copy of the characters, not of the text: sharing it and then writing would
+            // count the name's references up and down.
+            out = QString(name.constData(), name.size());
             write = out.data();
         }
         if (QChar::requiresSurrogates(folded)) {
@@ -79,7 +81,7 @@ QString caseFoldedName(const QString &name)
             write[start] = QChar(ushort(folded));
         }
     }
-    return write ? out : name;
+    return out;
 }
 
 int SemanticRun::foldedFormId(int id, const QString &text)
@@ -87,20 +89,60 @@ int SemanticRun::foldedFormId(int id, const QString &text)
     int form = names.facts(id).form;
     if (form >= 0)
         return form;
-    const QString folded = caseFoldedName(text);
-    if (folded.isSharedWith(text)) {
-        form = id;
-    } else {
-        const int known = names.find(folded);
-        if (known >= 0) {
-            form = known;
-        } else {
-            ownedNames.push_back(folded);
-            form = nameId(ownedNames.back());
-        }
-    }
+    const QString folded = caseFoldedChange(text);
+    form = folded.isNull() ? id : formOfFolded(folded, names.hashOf(folded));
     names.facts(id).form = form;
     return form;
+}
+
+int SemanticRun::formOfFolded(const QString &folded, quint32 hash)
+{
+    const int known = names.find(folded, hash);
+    if (known >= 0)
+        return known;
+    ownedNames.push_back(folded);
+    return names.add(ownedNames.back(), hash);
+}
+
+SemanticRun::FormLookahead::FormLookahead(SemanticRun &run)
+    : run(run)
+{
+}
+
+void SemanticRun::FormLookahead::ask(int id, const QString &text)
+{
+    NameFacts &facts = run.names.facts(id);
+    if (facts.form != -1)
+        return;
+    QString folded = caseFoldedChange(text);
+    if (folded.isNull()) {
+        facts.form = id;
+        return;
+    }
+    if (asked - done == distance)
+        finishOne();
+    Pending &pending = ring[asked % distance];
+    pending.id = id;
+    pending.hash = run.names.hashOf(folded);
+    pending.folded = std::move(folded);
+    run.names.prefetch(pending.hash);
+    facts.form = askedForm;
+    ++asked;
+}
+
+void SemanticRun::FormLookahead::finishAll()
+{
+    while (done < asked)
+        finishOne();
+}
+
+void SemanticRun::FormLookahead::finishOne()
+{
+    Pending &pending = ring[done % distance];
+    ++done;
+    // Looked up only now, in the order asked: a form added for one name is found for the next.
+    run.names.facts(pending.id).form = run.formOfFolded(pending.folded, pending.hash);
+    pending.folded = QString();
 }
 
 void SemanticRun::openNameScope()
@@ -214,14 +256,14 @@ void SemanticRun::checkIdentifier(const Node *node, QStringList *undeclared, int
     // Looked up by the case-folded name: scanning every global for every undeclared name was
     // quadratic (20k globals and 40k undeclared names: 23 s).
     const int form = foldedFormId(id, name);
-    QString similar;
+    QStringView similar;
     {
         const NameFacts &formFacts = names.facts(form);
         if (formFacts.firstGlobalOfForm >= 0) {
-            similar = names.text(formFacts.firstGlobalOfForm);
+            similar = names.view(formFacts.firstGlobalOfForm);
         } else if (formFacts.formEntry >= 0) {
             const FormEntry &innermost = formEntries[size_t(formFacts.formEntry)];
-            similar = names.text(formEntries[size_t(innermost.outermost)].name);
+            similar = names.view(formEntries[size_t(innermost.outermost)].name);
         }
     }
     const QString suggestion

@@ -179,6 +179,34 @@ void TestSemanticCheck::errors_data()
                Semantic::Message::undeclaredIdentifier(4, QStringLiteral("σοφια"),
                                                        QStringLiteral("（是否指 ΣΟΦΙΑ？）")),
                Semantic::Message::undeclaredIdentifier(4, QStringLiteral("STRASSE"), QString())};
+    {
+        // More names than the check looks up at once, some folding alike without a global.
+        QString source;
+        QStringList expected;
+        for (int i = 0; i < 40; ++i)
+            source += QStringLiteral("整数 Count%1 = 1\n").arg(i);
+        source += QStringLiteral("函数 f() {\n");
+        for (int i = 0; i < 40; ++i) {
+            source += QStringLiteral(" 输出(COUNT%1, count%1, QQ%1, qq%1)\n").arg(i);
+            const int line = 42 + i;
+            expected << QStringLiteral("第 %1 行：未声明的标识符 COUNT%2（是否指 Count%2？）")
+                            .arg(line)
+                            .arg(i)
+                     << QStringLiteral("第 %1 行：未声明的标识符 count%2（是否指 Count%2？）")
+                            .arg(line)
+                            .arg(i)
+                     << QStringLiteral("第 %1 行：未声明的标识符 QQ%2").arg(line).arg(i)
+                     << QStringLiteral("第 %1 行：未声明的标识符 qq%2").arg(line).arg(i);
+        }
+        source += QStringLiteral("}\n");
+        QTest::newRow("suggestions for many names") << source << expected;
+    }
+    QTest::newRow("folded form of undeclared names declared later")
+        << QStringLiteral("函数 f() {\n 输出(ABC, Abc)\n 整数 abc = 1\n 输出(ABC, aBc)\n}")
+        << QStringList {QStringLiteral("第 2 行：未声明的标识符 ABC"),
+                        QStringLiteral("第 2 行：未声明的标识符 Abc"),
+                        QStringLiteral("第 4 行：未声明的标识符 ABC（是否指 abc？）"),
+                        QStringLiteral("第 4 行：未声明的标识符 aBc（是否指 abc？）")};
     QTest::newRow("Chinese name gets no suggestion")
         << QStringLiteral("函数 f() {\n 输出(未知量)\n}")
         << QStringList {

@@ -344,9 +344,16 @@ void TestSemanticNames::foldingAgreesWithCaseInsensitiveComparison()
     // Qt's comparison ignoring case calls them equal.
     QFETCH(QString, a);
     QFETCH(QString, b);
+    // A null answer means the name folds to itself; a change is never the name itself.
+    const auto folded = [](const QString &name) {
+        const QString change = Semantic::caseFoldedChange(name);
+        if (!change.isNull())
+            [&] { QVERIFY(change != name); }();
+        return change.isNull() ? name : change;
+    };
     const bool equal = a.compare(b, Qt::CaseInsensitive) == 0;
-    QCOMPARE(Semantic::caseFoldedName(a) == Semantic::caseFoldedName(b), equal);
-    QCOMPARE(Semantic::caseFoldedName(a).compare(a, Qt::CaseInsensitive), 0);
+    QCOMPARE(folded(a) == folded(b), equal);
+    QCOMPARE(folded(a).compare(a, Qt::CaseInsensitive), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSemanticNames)
