@@ -143,6 +143,11 @@ void BM_UndeclaredNames(benchmark::State &state)
         source += QStringLiteral(" 输出(TOTAL%1, missing%1)\n").arg(i);
     source += QStringLiteral("}\n");
     const Parsed program(source);
+    // The first check of a program runs cold: its memory comes fresh from the system and its
+    // tables are not in the caches, at twice the time of the runs after it. The small case's
+    // figure leaves that run out (the count of iterations is found by runs not reported), the
+    // large one runs a fixed count: without a run first, one of its five would be the cold one.
+    Semantic::runSemanticChecks(program.root.get(), nullptr, program.services);
     for (auto _ : state) {
         const QStringList errors
             = Semantic::runSemanticChecks(program.root.get(), nullptr, program.services);
