@@ -379,7 +379,7 @@ void SemanticRun::collectGlobals(const Node *root)
             if (isProjectConstantLine(child->line))
                 names.facts(id).flags |= ProjectConstant;
         },
-        [](size_t) {});
+        [&](size_t i) { __builtin_prefetch(declarations[i]); });
 }
 
 void SemanticRun::numberIdentifiers(bool markUses)

@@ -93,6 +93,14 @@ public:
             const Recent &r = recentOf(text);
             return r.data == text.constData() && r.size == text.size();
         };
+        // Reads ahead where a text's header and first characters lie. The characters' address
+        // would itself be read from the header, a wait for memory: the header's address is the
+        // QString's one pointer.
+        const auto prefetchText = [&](size_t i) {
+            const char *header
+                = reinterpret_cast<const char *>(const_cast<QString *>(textOf(i))->data_ptr());
+            __builtin_prefetch(header);
+        };
         const auto hashAhead = [&](size_t i) {
             const QString &text = *textOf(i);
             hashed[i % ring] = !text.isEmpty() && !isRecent(text);
@@ -104,14 +112,14 @@ public:
         for (size_t i = 0; i < count && i < holderAhead; ++i)
             ahead(i);
         for (size_t i = 0; i < count && i < textAhead; ++i)
-            __builtin_prefetch(textOf(i)->constData());
+            prefetchText(i);
         for (size_t i = 0; i < count && i < slotAhead; ++i)
             hashAhead(i);
         for (size_t i = 0; i < count; ++i) {
             if (i + holderAhead < count)
                 ahead(i + holderAhead);
             if (i + textAhead < count)
-                __builtin_prefetch(textOf(i + textAhead)->constData());
+                prefetchText(i + textAhead);
             if (i + slotAhead < count)
                 hashAhead(i + slotAhead);
             const QString &text = *textOf(i);

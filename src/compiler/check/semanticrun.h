@@ -96,6 +96,7 @@ private:
     {
         walk(root, parent, context, std::forward<Enter>(enter), [](const Node *) {});
     }
+    static constexpr int childrenAhead = 8;
     struct WalkFrame
     {
         // Made in place: a frame built aside and copied in was written as two halves and read
@@ -478,13 +479,18 @@ void SemanticRun::walk(const Node *root, const Node *parent, int context, Enter 
                 continue;
             }
             top.next = 0;
-            // A large tree does not fit the caches: the children are read together, while
-            // this node's first ones are visited, instead of one wait for memory per node.
-            for (const Node *child : top.node->children)
-                __builtin_prefetch(child);
+            // A large tree does not fit the caches: the children are read a few ahead of their
+            // visits, instead of one wait for memory per node. Only a few: a block or program
+            // of 200,000 statements would have most of its children leave the caches again
+            // before they are visited.
+            const int ahead = qMin(top.node->children.size(), childrenAhead);
+            for (int i = 0; i < ahead; ++i)
+                __builtin_prefetch(top.node->children.at(i));
         }
         if (top.next < top.node->children.size()) {
             const Node *node = top.node;
+            if (top.next + childrenAhead < node->children.size())
+                __builtin_prefetch(node->children.at(top.next + childrenAhead));
             const Node *child = node->children.at(top.next++);
             const int here = contextLine(node, top.context);
             stack.emplace_back(child, node, here); // `top` is not used after this
