@@ -97,6 +97,7 @@ private:
         walk(root, parent, context, std::forward<Enter>(enter), [](const Node *) {});
     }
     static constexpr int childrenAhead = 8;
+    static constexpr quintptr nodesAhead = 2048; // bytes: 32 nodes
     struct WalkFrame
     {
         // Made in place: a frame built aside and copied in was written as two halves and read
@@ -479,6 +480,10 @@ void SemanticRun::walk(const Node *root, const Node *parent, int context, Enter 
                 continue;
             }
             top.next = 0;
+            // A parse lays its nodes out in about the order a walk visits them: the memory a few
+            // dozen nodes on is read ahead, whatever their links (a guess that costs nothing
+            // when wrong: a prefetch never faults).
+            __builtin_prefetch(reinterpret_cast<const void *>(quintptr(top.node) + nodesAhead));
             // A large tree does not fit the caches: the children are read a few ahead of their
             // visits, instead of one wait for memory per node. Only a few: a block or program
             // of 200,000 statements would have most of its children leave the caches again
