@@ -93,9 +93,9 @@ public:
             const Recent &r = recentOf(text);
             return r.data == text.constData() && r.size == text.size();
         };
-        // Reads ahead where a text's header and first characters lie. The characters' address
-        // would itself be read from the header, a wait for memory: the header's address is the
-        // QString's one pointer.
+        // Reads ahead where a text's header lies (its first characters share the line or follow
+        // it). The characters' address would itself be read from the header, a wait for memory:
+        // the header's address is the QString's one pointer.
         const auto prefetchText = [&](size_t i) {
             const char *header
                 = reinterpret_cast<const char *>(const_cast<QString *>(textOf(i))->data_ptr());

@@ -345,15 +345,15 @@ void TestSemanticNames::foldingAgreesWithCaseInsensitiveComparison()
     QFETCH(QString, a);
     QFETCH(QString, b);
     // A null answer means the name folds to itself; a change is never the name itself.
-    const auto folded = [](const QString &name) {
-        const QString change = Semantic::caseFoldedChange(name);
-        if (!change.isNull())
-            [&] { QVERIFY(change != name); }();
-        return change.isNull() ? name : change;
-    };
+    const QString changeA = Semantic::caseFoldedChange(a);
+    const QString changeB = Semantic::caseFoldedChange(b);
+    QVERIFY(changeA.isNull() || changeA != a);
+    QVERIFY(changeB.isNull() || changeB != b);
+    const QString foldedA = changeA.isNull() ? a : changeA;
+    const QString foldedB = changeB.isNull() ? b : changeB;
     const bool equal = a.compare(b, Qt::CaseInsensitive) == 0;
-    QCOMPARE(folded(a) == folded(b), equal);
-    QCOMPARE(folded(a).compare(a, Qt::CaseInsensitive), 0);
+    QCOMPARE(foldedA == foldedB, equal);
+    QCOMPARE(foldedA.compare(a, Qt::CaseInsensitive), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSemanticNames)
