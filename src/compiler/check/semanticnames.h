@@ -7,12 +7,12 @@
 // per name, which in a program of 200,000 names no longer fits the caches and made every look-up
 // slower as the program grew.
 
-#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QtAlgorithms>
 
 #include "largememory.h"
+#include "textindex.h"
 
 #include <cstring>
 #include <memory>
@@ -143,8 +143,9 @@ public:
         if (!table.empty())
             __builtin_prefetch(table.begin() + (hash & (table.size() - 1)));
     }
-    // Seeded, like the hashes of QHash.
-    static quint32 hashOf(QStringView name) { return quint32(qHash(name, qGlobalQHashSeed())); }
+    // The lexer's seeded hash: Qt 5's hash of strings is linear, so a project of names made to
+    // collide for one seed would collide for every seed and turn each probe into a long one.
+    static quint32 hashOf(QStringView name) { return TextHash::of(name.data(), int(name.size())); }
     int size() const { return int(count); }
     const QString &text(int id) const { return *entry(id).text; }
     // The characters of text(id), read from the entry without going through the QString.
