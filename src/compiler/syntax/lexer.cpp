@@ -85,9 +85,9 @@ struct Lexer::NameTable
         const std::uint32_t hash = TextHash::of(view.data(), int(view.size()));
         if (const QString *known = texts.storedKey(view, hash))
             return *known;
+        // Texts still in use elsewhere live on (lasting ones, or by their counts).
         if (std::size_t(texts.size()) >= maxTexts)
-            texts
-                .clear(); // texts still in use elsewhere live on (lasting ones, or by their counts)
+            texts.clear();
         return texts.insertNew(lasting.make(view), hash);
     }
 
