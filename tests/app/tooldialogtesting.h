@@ -1,0 +1,64 @@
+#pragma once
+
+// Small helpers for the tests of the tool dialogs: finding their widgets by object name or
+// button text, and files that stand where a dialog expects a text file.
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace ToolDialogTest {
+
+// The one push button of w with this text; fails the test when there is none or more.
+inline QPushButton *button(QWidget *w, const QString &text)
+{
+    QPushButton *found = nullptr;
+    const QList<QPushButton *> all = w->findChildren<QPushButton *>();
+    for (QPushButton *b : all) {
+        if (b->text() != text)
+            continue;
+        if (found)
+            qFatal("two buttons \"%s\"", qPrintable(text));
+        found = b;
+    }
+    if (!found)
+        qFatal("no button \"%s\"", qPrintable(text));
+    return found;
+}
+
+inline void click(QWidget *w, const QString &text)
+{
+    QPushButton *b = button(w, text);
+    if (!b->isEnabled())
+        qFatal("button \"%s\" is disabled", qPrintable(text));
+    b->click();
+}
+
+template<typename T> T *child(QWidget *w, const char *objectName)
+{
+    T *found = w->findChild<T *>(QLatin1String(objectName));
+    if (!found)
+        qFatal("no child %s", objectName);
+    return found;
+}
+
+inline QString status(QWidget *w)
+{
+    return child<QLabel>(w, "statusLabel")->text();
+}
+
+// A file of `size` bytes that takes no room on disk (a hole); false when it cannot be made.
+inline bool makeSparseFile(const QString &path, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(size);
+}
+
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace ToolDialogTest
