@@ -5,11 +5,28 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 
 namespace ZQ {
 
 namespace {
+
+// QMessageBox fixes its own size from its layout whenever it is shown, so a minimum size set on
+// the box is lost; spacers in the layout hold it instead.
+void applyMinimumSize(QMessageBox &box, const QSize &size)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid || !size.isValid())
+        return;
+    const int rows = grid->rowCount();
+    const int columns = grid->columnCount();
+    grid->addItem(new QSpacerItem(size.width(), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), rows,
+                  0, 1, columns);
+    grid->addItem(new QSpacerItem(0, size.height(), QSizePolicy::Fixed, QSizePolicy::Minimum), 0,
+                  columns, rows, 1);
+}
 
 class QtPromptService final : public PromptService
 {
@@ -24,6 +41,15 @@ public:
         box.setIcon(request.icon);
         box.setWindowTitle(request.title);
         box.setText(request.text);
+        if (!request.informativeText.isEmpty()) {
+            box.setInformativeText(request.informativeText);
+            box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+            if (auto *label
+                = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
+                label->setTextFormat(Qt::PlainText);
+                label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            }
+        }
         box.setStandardButtons(request.buttons);
         if (request.defaultButton != QMessageBox::NoButton)
             box.setDefaultButton(request.defaultButton);
@@ -32,6 +58,13 @@ public:
             if (QAbstractButton *button = box.button(it.key()))
                 button->setText(it.value());
         }
+        // Last: setting the content above makes the box lay itself out anew.
+        if (!request.styleSheet.isEmpty())
+            box.setStyleSheet(request.styleSheet);
+        if (request.margins >= 0 && box.layout())
+            box.layout()->setContentsMargins(request.margins, request.margins, request.margins,
+                                             request.margins);
+        applyMinimumSize(box, request.minimumSize);
         box.exec();
         return box.standardButton(box.clickedButton());
     }

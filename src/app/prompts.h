@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,12 @@ struct MessageBoxRequest
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QMap<QMessageBox::StandardButton, QString> buttonTexts; // labels replacing Qt's own
+    // Shown under the text as plain text, selectable with the mouse (with the text itself).
+    QString informativeText;
+    // The look of a box that shows a long informative text; empty and invalid keep Qt's own.
+    QString styleSheet;
+    int margins = -1; // of the box's layout, on all four sides
+    QSize minimumSize;
 };
 
 struct TextInputRequest

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -51,6 +53,7 @@ private slots:
     void qtYesNoBox_data();
     void qtYesNoBox();
     void qtTextInput();
+    void qtBoxWithInformativeText();
     void scriptedServiceAnswersAndRecords();
     void scriptedServiceFailsOnUnexpectedQuestion();
     void scriptedServiceFailsOnUnusedAnswer();
@@ -131,6 +134,37 @@ void TestPrompts::qtYesNoBox()
                                       QStringLiteral("确定要清空所有最近项目记录吗？"),
                                       QMessageBox::StandardButton(defaultButton))),
              expected);
+}
+
+void TestPrompts::qtBoxWithInformativeText()
+{
+    // A long help text: plain (its Markdown marks and <tags> shown as they are), selectable,
+    // in a box the requested size at least, even though QMessageBox sizes itself on showing.
+    const QString help = QStringLiteral("**粗体** <b>不是标签</b>\n- 第二行");
+    QSize shown;
+    whenModalShows([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->informativeText(), help);
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QCOMPARE(box->styleSheet(), QStringLiteral("QLabel { color: #333333; }"));
+        QCOMPARE(box->layout()->contentsMargins(), QMargins(20, 20, 20, 20));
+        shown = box->size();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ZQ::MessageBoxRequest request;
+    request.title = QStringLiteral("说明");
+    request.text = QStringLiteral("格式说明");
+    request.informativeText = help;
+    request.styleSheet = QStringLiteral("QLabel { color: #333333; }");
+    request.margins = 20;
+    request.minimumSize = QSize(600, 500);
+    QCOMPARE(ZQ::prompts().messageBox(nullptr, request), QMessageBox::Ok);
+    QVERIFY2(shown.width() >= 600 && shown.height() >= 500,
+             qPrintable(QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())));
 }
 
 void TestPrompts::qtTextInput()

@@ -121,6 +121,7 @@ QMessageBox::StandardButton ScriptedPromptService::messageBox(QWidget *,
     q.kind = Kind::MessageBox;
     q.title = request.title;
     q.text = request.text;
+    q.informativeText = request.informativeText;
     q.icon = request.icon;
     q.buttons = request.buttons;
     q.defaultButton = request.defaultButton;

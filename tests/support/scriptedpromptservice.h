@@ -21,6 +21,7 @@ public:
         Kind kind = Kind::MessageBox;
         QString title; // the box title, the caption of a chooser
         QString text; // the box text, the input label
+        QString informativeText; // message boxes
         QString initial; // the initial text or folder
         QString filter; // file choosers
         QMessageBox::Icon icon = QMessageBox::NoIcon;
