@@ -5,6 +5,7 @@
 #include <QJsonParseError>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ZQ {
@@ -13,72 +14,72 @@ namespace {
 
 constexpr int kMaxIndent = 8;
 
-// A string as Qt's writer writes it: UTF-8, the control characters, the double quote and the
+// A string as Qt's writer writes it: the control characters, the double quote and the
 // backslash escaped (the five named controls by name, the others as \u00xx), nothing else.
-void appendString(QByteArray &out, const QString &text)
+void appendString(QString &out, const QString &text)
 {
     static const char hex[] = "0123456789abcdef";
-    const QByteArray utf8 = text.toUtf8();
-    out += '"';
-    const char *begin = utf8.constData();
-    const char *end = begin + utf8.size();
-    const char *plain = begin;
-    for (const char *p = begin; p != end; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
+    out += QLatin1Char('"');
+    const QChar *begin = text.constData();
+    const QChar *end = begin + text.size();
+    const QChar *plain = begin;
+    for (const QChar *p = begin; p != end; ++p) {
+        const ushort c = p->unicode();
         if (c >= 0x20 && c != '"' && c != '\\')
             continue;
         out.append(plain, int(p - plain));
         plain = p + 1;
-        out += '\\';
+        out += QLatin1Char('\\');
         switch (c) {
         case '"':
-            out += '"';
+            out += QLatin1Char('"');
             break;
         case '\\':
-            out += '\\';
+            out += QLatin1Char('\\');
             break;
         case '\b':
-            out += 'b';
+            out += QLatin1Char('b');
             break;
         case '\f':
-            out += 'f';
+            out += QLatin1Char('f');
             break;
         case '\n':
-            out += 'n';
+            out += QLatin1Char('n');
             break;
         case '\r':
-            out += 'r';
+            out += QLatin1Char('r');
             break;
         case '\t':
-            out += 't';
+            out += QLatin1Char('t');
             break;
         default:
-            out += "u00";
-            out += hex[c >> 4];
-            out += hex[c & 0xf];
+            out += QLatin1String("u00");
+            out += QLatin1Char(hex[c >> 4]);
+            out += QLatin1Char(hex[c & 0xf]);
         }
     }
     out.append(plain, int(end - plain));
-    out += '"';
+    out += QLatin1Char('"');
 }
 
 // A number as Qt's writer writes it: a whole value that fits 64 bits in plain decimals, any
 // other in the shorter of decimal and exponent form; what JSON cannot hold as null.
-void appendNumber(QByteArray &out, double value)
+void appendNumber(QString &out, double value)
 {
     if (!std::isfinite(value)) {
-        out += "null";
+        out += QLatin1String("null");
         return;
     }
     const double magnitude = std::abs(value);
     const bool whole = magnitude < 18446744073709551616.0 && std::floor(magnitude) == magnitude;
-    out += QByteArray::number(value, whole ? 'f' : 'g', QLocale::FloatingPointShortest);
+    out += QLatin1String(
+        QByteArray::number(value, whole ? 'f' : 'g', QLocale::FloatingPointShortest));
 }
 
 class IndentedWriter
 {
 public:
-    IndentedWriter(QByteArray &out, int indent)
+    IndentedWriter(QString &out, int indent)
         : m_out(out)
         , m_indent(indent)
     {
@@ -100,45 +101,51 @@ public:
             appendNumber(m_out, v.toDouble());
             break;
         case QJsonValue::Bool:
-            m_out += v.toBool() ? "true" : "false";
+            m_out += v.toBool() ? QLatin1String("true") : QLatin1String("false");
             break;
         default:
-            m_out += "null";
+            m_out += QLatin1String("null");
         }
     }
 
     void object(const QJsonObject &o, int level)
     {
-        m_out += "{\n";
+        m_out += QLatin1String("{\n");
         for (auto it = o.constBegin(), end = o.constEnd(); it != end;) {
             pad(level + 1);
             appendString(m_out, it.key());
-            m_out += ": ";
+            m_out += QLatin1String(": ");
             value(it.value(), level + 1);
             ++it;
-            m_out += it == end ? "\n" : ",\n";
+            m_out += it == end ? QLatin1String("\n") : QLatin1String(",\n");
         }
         pad(level);
-        m_out += '}';
+        m_out += QLatin1Char('}');
     }
 
     void array(const QJsonArray &a, int level)
     {
-        m_out += "[\n";
+        m_out += QLatin1String("[\n");
         const int count = a.size();
         for (int i = 0; i < count; ++i) {
             pad(level + 1);
             value(a.at(i), level + 1);
-            m_out += i + 1 == count ? "\n" : ",\n";
+            m_out += i + 1 == count ? QLatin1String("\n") : QLatin1String(",\n");
         }
         pad(level);
-        m_out += ']';
+        m_out += QLatin1Char(']');
     }
 
 private:
-    void pad(int level) { m_out.append(level * m_indent, ' '); }
+    void pad(int level)
+    {
+        const int width = level * m_indent;
+        const int at = m_out.size();
+        m_out.resize(at + width);
+        std::fill(m_out.begin() + at, m_out.end(), QLatin1Char(' '));
+    }
 
-    QByteArray &m_out;
+    QString &m_out;
     int m_indent;
 };
 
@@ -162,15 +169,16 @@ bool parseJsonDocument(const QString &text, QJsonDocument *document, QString *er
     return false;
 }
 
-QByteArray writeIndentedJson(const QJsonDocument &document, int indent)
+QString writeIndentedJson(const QJsonDocument &document, int indent, int sizeHint)
 {
-    QByteArray out;
+    QString out;
+    out.reserve(sizeHint);
     IndentedWriter writer(out, qBound(0, indent, kMaxIndent));
     if (document.isArray())
         writer.array(document.array(), 0);
     else
         writer.object(document.object(), 0);
-    out += '\n';
+    out += QLatin1Char('\n');
     return out;
 }
 
@@ -180,7 +188,7 @@ JsonToolResult formatJson(const QString &text, int indent)
     QJsonDocument document;
     result.ok = parseJsonDocument(text, &document, &result.error);
     if (result.ok)
-        result.text = QString::fromUtf8(writeIndentedJson(document, indent));
+        result.text = writeIndentedJson(document, indent, text.size() + text.size() / 2);
     return result;
 }
 

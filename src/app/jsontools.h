@@ -4,7 +4,6 @@
 // chosen indent, the compact form, key sorting and the escape and unescape of text. Pure
 // functions on texts, safe from any thread.
 
-#include <QByteArray>
 #include <QJsonDocument>
 #include <QString>
 
@@ -24,10 +23,11 @@ struct JsonToolResult
 // scalar is no document. On failure *error gets invalidJsonMessage().
 bool parseJsonDocument(const QString &text, QJsonDocument *document, QString *error);
 
-// The document in the indented layout as UTF-8: one member or element a line, each nesting level
-// indented by `indent` spaces (clamped to 0..8), members in ascending key order, a line break at
-// the end. At an indent of four this is the layout of Qt's own writer.
-QByteArray writeIndentedJson(const QJsonDocument &document, int indent);
+// The document in the indented layout: one member or element a line, each nesting level indented
+// by `indent` spaces (clamped to 0..8), members in ascending key order, a line break at the end.
+// At an indent of four this is the text of Qt's own writer. sizeHint: the expected length, so
+// that a large document's text is not copied as it grows.
+QString writeIndentedJson(const QJsonDocument &document, int indent, int sizeHint = 0);
 
 // The operations of the tool, each on the text as the caller gives it.
 JsonToolResult formatJson(const QString &text, int indent);

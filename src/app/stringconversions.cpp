@@ -1,6 +1,7 @@
 #include "stringconversions.h"
 
 #include <QByteArray>
+#include <QStringMatcher>
 #include <QUrl>
 
 namespace ZQ {
@@ -143,15 +144,41 @@ QString htmlEncoded(const QString &text)
     return out;
 }
 
+// Every occurrence of before replaced by after in one walk over the text. QString::replace moves
+// the rest of the text again for every batch of matches, which grows with the square of a long
+// text full of entities.
+QString replacedAll(const QString &text, const QString &before, const QString &after)
+{
+    const QStringMatcher matcher(before);
+    int at = matcher.indexIn(text);
+    if (at < 0)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    int from = 0;
+    while (at >= 0) {
+        out.append(text.constData() + from, at - from);
+        out += after;
+        from = at + before.size();
+        at = matcher.indexIn(text, from);
+    }
+    out.append(text.constData() + from, text.size() - from);
+    return out;
+}
+
 QString htmlDecoded(QString text)
 {
     // Each replacement works on the result of the one before, so "&amp;lt;" gives "&lt;".
-    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    text.replace(QLatin1String("&#x27;"), QLatin1String("'"));
-    text.replace(QLatin1String("&#39;"), QLatin1String("'"));
+    static const QString entities[][2] = {
+        {QStringLiteral("&lt;"), QStringLiteral("<")},
+        {QStringLiteral("&gt;"), QStringLiteral(">")},
+        {QStringLiteral("&amp;"), QStringLiteral("&")},
+        {QStringLiteral("&quot;"), QStringLiteral("\"")},
+        {QStringLiteral("&#x27;"), QStringLiteral("'")},
+        {QStringLiteral("&#39;"), QStringLiteral("'")},
+    };
+    for (const auto &entity : entities)
+        text = replacedAll(text, entity[0], entity[1]);
     return text;
 }
 
