@@ -81,3 +81,23 @@ function(zq_add_qtests)
             ENVIRONMENT "${env}")
     endforeach()
 endfunction()
+
+# The x64 MinGW cross compiler, for the small Win32 tools the build makes; empty when missing.
+find_program(ZQ_MINGW64_CXX NAMES x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++)
+
+# zq_add_win64_tool(<target> SOURCE <cpp> OUTPUT <exe> [LIBS <lib>...])
+#   Cross-builds one Win32 tool for x64 (an x64 tool also sees x86 programs) into OUTPUT as part
+#   of every build. Only where ZQ_MINGW64_CXX was found.
+function(zq_add_win64_tool target)
+    cmake_parse_arguments(ARG "" "SOURCE;OUTPUT" "LIBS" ${ARGN})
+    get_filename_component(dir ${ARG_OUTPUT} DIRECTORY)
+    list(TRANSFORM ARG_LIBS PREPEND -l)
+    add_custom_command(OUTPUT ${ARG_OUTPUT}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+        COMMAND ${ZQ_MINGW64_CXX} -std=c++17 -O1 -municode -static -Wall -Wextra
+            ${ARG_SOURCE} -o ${ARG_OUTPUT} ${ARG_LIBS}
+        DEPENDS ${ARG_SOURCE}
+        COMMENT "Cross-building ${target}"
+        VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${ARG_OUTPUT})
+endfunction()

@@ -3,6 +3,7 @@
 #include "colorcodes.h"
 #include "colorpreview.h"
 #include "screenpickoverlay.h"
+#include "toolwindows.h"
 
 #include <QClipboard>
 #include <QFormLayout>
@@ -179,20 +180,13 @@ void ColorPickerDialog::setupUi()
     m_pickButton->setCheckable(true);
     copyRow->addWidget(m_pickButton);
     copyRow->addStretch();
-    const struct
-    {
-        const char *label;
-        void (ColorPickerDialog::*slot)();
-    } copyButtons[] = {
+    const ZQ::ToolButton<ColorPickerDialog> copyButtons[] = {
         {"复制HEX", &ColorPickerDialog::onCopyHex},
         {"复制RGB", &ColorPickerDialog::onCopyRgb},
         {"复制Z++格式", &ColorPickerDialog::onCopyZpp},
     };
-    for (const auto &entry : copyButtons) {
-        auto *button = new QPushButton(QString::fromUtf8(entry.label), this);
-        connect(button, &QPushButton::clicked, this, entry.slot);
+    for (QPushButton *button : ZQ::toolButtons(this, this, copyButtons))
         copyRow->addWidget(button);
-    }
     layout->addLayout(copyRow);
 
     auto *closeRow = new QHBoxLayout;

@@ -6,7 +6,6 @@
 
 #include <QClipboard>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,17 +43,12 @@ void JsonToolDialog::setupUi()
     top->addWidget(m_saveButton);
     layout->addLayout(top);
 
-    auto *splitter = new QSplitter(Qt::Vertical, this);
-    auto *inputBox = new QGroupBox(QStringLiteral("输入 JSON"), splitter);
-    m_inputEdit = ZQ::toolPane(inputBox, QStringLiteral("在此粘贴JSON文本..."));
-    m_inputEdit->setObjectName(QStringLiteral("inputEdit"));
-    auto *outputBox = new QGroupBox(QStringLiteral("输出结果"), splitter);
-    m_outputEdit = ZQ::toolPane(outputBox, QStringLiteral("处理结果将显示在这里..."));
-    m_outputEdit->setObjectName(QStringLiteral("outputEdit"));
+    const ZQ::ToolPanes panes
+        = ZQ::toolPanes(this, QStringLiteral("输入 JSON"), QStringLiteral("在此粘贴JSON文本..."));
+    m_inputEdit = panes.input;
+    m_outputEdit = panes.output;
     m_outputEdit->setReadOnly(true);
-    splitter->addWidget(inputBox);
-    splitter->addWidget(outputBox);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(panes.splitter, 1);
 
     auto *grid = new QGridLayout;
     auto button = [this, grid](const QString &text, int row, int column) {

@@ -1,5 +1,7 @@
 #include "jsontools.h"
 
+#include "textescape.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -211,36 +213,14 @@ JsonToolResult sortJsonKeys(const QString &text)
 
 QString escapeJsonText(const QString &text)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case 0x08:
-            out += QLatin1String("\\b");
-            break;
-        case '\t':
-            out += QLatin1String("\\t");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        case 0x0c:
-            out += QLatin1String("\\f");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        case '"':
-            out += QLatin1String("\\\"");
-            break;
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return escapedText(text,
+                       {{u'\b', "\\b"},
+                        {u'\t', "\\t"},
+                        {u'\n', "\\n"},
+                        {u'\f', "\\f"},
+                        {u'\r', "\\r"},
+                        {u'"', "\\\""},
+                        {u'\\', "\\\\"}});
 }
 
 QString unescapeJsonText(const QString &text)

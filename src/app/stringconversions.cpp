@@ -1,5 +1,7 @@
 #include "stringconversions.h"
 
+#include "textescape.h"
+
 #include <QByteArray>
 #include <QStringMatcher>
 #include <QUrl>
@@ -118,30 +120,9 @@ QString urlDecoded(const QString &text)
 
 QString htmlEncoded(const QString &text)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '\'':
-            out += QLatin1String("&#x27;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return escapedText(
+        text,
+        {{u'&', "&amp;"}, {u'<', "&lt;"}, {u'>', "&gt;"}, {u'"', "&quot;"}, {u'\'', "&#x27;"}});
 }
 
 // Every occurrence of before replaced by after in one walk over the text. QString::replace moves

@@ -64,16 +64,11 @@ void StringToolDialog::setupUi()
 {
     auto *layout = new QVBoxLayout(this);
 
-    auto *splitter = new QSplitter(Qt::Vertical, this);
-    auto *inputBox = new QGroupBox(QStringLiteral("输入文本"), splitter);
-    m_inputEdit = ZQ::toolPane(inputBox, QStringLiteral("在此粘贴文本..."));
-    m_inputEdit->setObjectName(QStringLiteral("inputEdit"));
-    auto *outputBox = new QGroupBox(QStringLiteral("输出结果"), splitter);
-    m_outputEdit = ZQ::toolPane(outputBox, QStringLiteral("处理结果将显示在这里..."));
-    m_outputEdit->setObjectName(QStringLiteral("outputEdit"));
-    splitter->addWidget(inputBox);
-    splitter->addWidget(outputBox);
-    layout->addWidget(splitter, 1);
+    const ZQ::ToolPanes panes
+        = ZQ::toolPanes(this, QStringLiteral("输入文本"), QStringLiteral("在此粘贴文本..."));
+    m_inputEdit = panes.input;
+    m_outputEdit = panes.output;
+    layout->addWidget(panes.splitter, 1);
 
     auto *operations = new QGroupBox(QStringLiteral("转换操作"), this);
     auto *grid = new QGridLayout(operations);
@@ -85,23 +80,16 @@ void StringToolDialog::setupUi()
         grid->addWidget(button, index / kGridColumns, index % kGridColumns);
         ++index;
     }
-    const int lastRow = index / kGridColumns;
-    const struct
-    {
-        const char *label;
-        void (StringToolDialog::*slot)();
-    } fileButtons[] = {
+    const ZQ::ToolButton<StringToolDialog> fileButtons[] = {
         {"加载文件", &StringToolDialog::onLoadFile},
         {"保存文件", &StringToolDialog::onSaveFile},
         {"统计信息", &StringToolDialog::onCountStats},
         {"复制结果", &StringToolDialog::onCopy},
     };
+    const int lastRow = index / kGridColumns;
     int column = 0;
-    for (const auto &entry : fileButtons) {
-        auto *button = new QPushButton(QString::fromUtf8(entry.label), operations);
-        connect(button, &QPushButton::clicked, this, entry.slot);
+    for (QPushButton *button : ZQ::toolButtons(this, operations, fileButtons))
         grid->addWidget(button, lastRow, column++);
-    }
     layout->addWidget(operations);
 
     auto *bottom = new QHBoxLayout;

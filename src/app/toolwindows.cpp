@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QSaveFile>
+#include <QSplitter>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -16,14 +17,32 @@ void showToolWindow(QWidget *window)
     window->activateWindow();
 }
 
-QTextEdit *toolPane(QGroupBox *box, const QString &placeholder)
+namespace {
+
+QTextEdit *paneIn(QGroupBox *box, const QString &placeholder, const char *objectName)
 {
     auto *edit = new QTextEdit(box);
+    edit->setObjectName(QLatin1String(objectName));
     edit->setAcceptRichText(false);
     edit->setPlaceholderText(placeholder);
     auto *layout = new QVBoxLayout(box);
     layout->addWidget(edit);
     return edit;
+}
+
+} // namespace
+
+ToolPanes toolPanes(QWidget *parent, const QString &inputTitle, const QString &inputPlaceholder)
+{
+    ToolPanes panes;
+    panes.splitter = new QSplitter(Qt::Vertical, parent);
+    auto *inputBox = new QGroupBox(inputTitle, panes.splitter);
+    panes.input = paneIn(inputBox, inputPlaceholder, "inputEdit");
+    auto *outputBox = new QGroupBox(QStringLiteral("输出结果"), panes.splitter);
+    panes.output = paneIn(outputBox, QStringLiteral("处理结果将显示在这里..."), "outputEdit");
+    panes.splitter->addWidget(inputBox);
+    panes.splitter->addWidget(outputBox);
+    return panes;
 }
 
 bool readToolFile(const QString &path, QByteArray *bytes, QString *error)

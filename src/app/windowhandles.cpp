@@ -1,5 +1,7 @@
 #include "windowhandles.h"
 
+#include "textescape.h"
+
 namespace ZQ {
 
 bool parseWindowHandle(const QString &text, quint64 *handle)
@@ -53,29 +55,8 @@ QString windowRectText(const ZQPlatform::WindowInfo &window)
 
 QString zppStringText(const QString &text)
 {
-    QString out;
-    out.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '"':
-            out += QLatin1String("\\\"");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        case '\t':
-            out += QLatin1String("\\t");
-            break;
-        case '\r':
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return escapedText(
+        text, {{u'\\', "\\\\"}, {u'"', "\\\""}, {u'\n', "\\n"}, {u'\t', "\\t"}, {u'\r', ""}});
 }
 
 QString zppWindowBlock(const ZQPlatform::WindowInfo &window)

@@ -1,5 +1,6 @@
 #include "windowhandleviewer.h"
 
+#include "toolwindows.h"
 #include "windowhandles.h"
 
 #include <QClipboard>
@@ -94,21 +95,14 @@ void WindowHandleViewer::setupUi()
 
     auto *actions = new QGroupBox(QStringLiteral("快捷操作"), right);
     auto *actionRow = new QHBoxLayout(actions);
-    const struct
-    {
-        const char *label;
-        void (WindowHandleViewer::*slot)();
-    } copyButtons[] = {
+    const ZQ::ToolButton<WindowHandleViewer> copyButtons[] = {
         {"复制句柄", &WindowHandleViewer::onCopyHandle},
         {"复制类名", &WindowHandleViewer::onCopyClass},
         {"复制标题", &WindowHandleViewer::onCopyTitle},
         {"复制Z++格式", &WindowHandleViewer::onCopyAll},
     };
-    for (const auto &entry : copyButtons) {
-        auto *button = new QPushButton(QString::fromUtf8(entry.label), actions);
-        connect(button, &QPushButton::clicked, this, entry.slot);
+    for (QPushButton *button : ZQ::toolButtons(this, actions, copyButtons))
         actionRow->addWidget(button);
-    }
     rightLayout->addWidget(actions);
     rightLayout->addStretch();
     splitter->addWidget(right);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace ToolDialogTest {
@@ -41,6 +42,17 @@ template<typename T> T *child(QWidget *w, const char *objectName)
     if (!found)
         qFatal("no child %s", objectName);
     return found;
+}
+
+// The input and result panes of the JSON and string tools.
+inline QTextEdit *input(QWidget *w)
+{
+    return child<QTextEdit>(w, "inputEdit");
+}
+
+inline QTextEdit *output(QWidget *w)
+{
+    return child<QTextEdit>(w, "outputEdit");
 }
 
 inline QString status(QWidget *w)

@@ -14,22 +14,14 @@
 
 using ToolDialogTest::child;
 using ToolDialogTest::click;
+using ToolDialogTest::input;
+using ToolDialogTest::output;
 using ToolDialogTest::status;
 using ZQTest::ScriptedPromptService;
 
 namespace {
 
 const QString kPrevious = QStringLiteral("先前的结果");
-
-QTextEdit *input(QWidget *w)
-{
-    return child<QTextEdit>(w, "inputEdit");
-}
-
-QTextEdit *output(QWidget *w)
-{
-    return child<QTextEdit>(w, "outputEdit");
-}
 
 } // namespace
 

@@ -12,25 +12,13 @@
 
 using ToolDialogTest::child;
 using ToolDialogTest::click;
+using ToolDialogTest::input;
+using ToolDialogTest::output;
 using ToolDialogTest::status;
 using ZQ::StringConversion;
 using ZQTest::ScriptedPromptService;
 
 Q_DECLARE_METATYPE(ZQ::StringConversion)
-
-namespace {
-
-QTextEdit *input(QWidget *w)
-{
-    return child<QTextEdit>(w, "inputEdit");
-}
-
-QTextEdit *output(QWidget *w)
-{
-    return child<QTextEdit>(w, "outputEdit");
-}
-
-} // namespace
 
 class TestStringTool : public QObject
 {
