@@ -3,6 +3,9 @@
 // Small helpers for the tests of the tool dialogs: finding their widgets by object name or
 // button text, and files that stand where a dialog expects a text file.
 
+#include "hostilefiles.h"
+
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -65,6 +68,20 @@ inline bool makeSparseFile(const QString &path, qint64 size)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.resize(size);
+}
+
+// What a tool's file loading must refuse, made in dir: a FIFO (opening it for reading blocks)
+// and a file just past the 48 MiB cap. False where the system has no FIFOs.
+struct RefusedFiles
+{
+    QString fifo;
+    QString huge;
+};
+inline bool makeRefusedFiles(const QString &dir, RefusedFiles *files)
+{
+    files->fifo = QDir(dir).filePath(QStringLiteral("pipe.txt"));
+    files->huge = QDir(dir).filePath(QStringLiteral("huge.txt"));
+    return ZQTest::makeFifo(files->fifo) && makeSparseFile(files->huge, 49LL * 1024 * 1024);
 }
 
 inline QByteArray fileBytes(const QString &path)

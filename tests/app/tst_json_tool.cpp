@@ -1,4 +1,3 @@
-#include "hostilefiles.h"
 #include "jsontooldialog.h"
 #include "jsontools.h"
 #include "scriptedpromptservice.h"
@@ -207,17 +206,15 @@ void TestJsonTool::loadReadsRegularFilesOnly()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("{\r\n  \"名\": 1\r\n}\r\n");
     }
-    const QString fifo = dir.filePath(QStringLiteral("pipe.json"));
-    const QString huge = dir.filePath(QStringLiteral("huge.json"));
-    if (!ZQTest::makeFifo(fifo))
+    ToolDialogTest::RefusedFiles refused;
+    if (!ToolDialogTest::makeRefusedFiles(dir.path(), &refused))
         QSKIP("no FIFOs on this system");
-    QVERIFY(ToolDialogTest::makeSparseFile(huge, 49LL * 1024 * 1024));
 
     JsonToolDialog dialog;
     ScriptedPromptService prompts;
     prompts.answerPath(ScriptedPromptService::Kind::OpenFile, good);
-    prompts.answerPath(ScriptedPromptService::Kind::OpenFile, fifo);
-    prompts.answerPath(ScriptedPromptService::Kind::OpenFile, huge);
+    prompts.answerPath(ScriptedPromptService::Kind::OpenFile, refused.fifo);
+    prompts.answerPath(ScriptedPromptService::Kind::OpenFile, refused.huge);
     prompts.answerPath(ScriptedPromptService::Kind::OpenFile, dir.filePath("missing.json"));
     prompts.answerPath(ScriptedPromptService::Kind::OpenFile, QString()); // cancelled
 

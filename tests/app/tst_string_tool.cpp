@@ -1,4 +1,3 @@
-#include "hostilefiles.h"
 #include "scriptedpromptservice.h"
 #include "stringconversions.h"
 #include "stringtooldialog.h"
@@ -242,17 +241,15 @@ void TestStringTool::loadCountsAndRefusesSpecialFiles()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("一 二\r\n三\0后面", 19));
     }
-    const QString fifo = dir.filePath(QStringLiteral("pipe.txt"));
-    const QString huge = dir.filePath(QStringLiteral("huge.txt"));
-    if (!ZQTest::makeFifo(fifo))
+    ToolDialogTest::RefusedFiles refused;
+    if (!ToolDialogTest::makeRefusedFiles(dir.path(), &refused))
         QSKIP("no FIFOs on this system");
-    QVERIFY(ToolDialogTest::makeSparseFile(huge, 49LL * 1024 * 1024));
 
     StringToolDialog dialog;
     ScriptedPromptService prompts;
     prompts.answerPath(ScriptedPromptService::Kind::OpenFile, good);
-    prompts.answerPath(ScriptedPromptService::Kind::OpenFile, fifo);
-    prompts.answerPath(ScriptedPromptService::Kind::OpenFile, huge);
+    prompts.answerPath(ScriptedPromptService::Kind::OpenFile, refused.fifo);
+    prompts.answerPath(ScriptedPromptService::Kind::OpenFile, refused.huge);
     prompts.answerPath(ScriptedPromptService::Kind::OpenFile, QString());
 
     click(&dialog, QStringLiteral("加载文件"));
