@@ -9,6 +9,7 @@ PACKAGES=(
     libbenchmark-dev
     xvfb xauth fonts-noto-cjk openbox xdotool x11-utils
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+    libz-mingw-w64-dev  # static zlib in each cross compiler's library folder (the zip module links "z")
     wine wine64 wine32:i386
 )
 

@@ -198,6 +198,7 @@ protected:
     QString m_cachedInputsHash;
     bool m_generatedCodeCacheValid = false;
     QString m_cachedGeneratedCode;
+    QString m_cachedUserPartText; // the user part of m_cachedGeneratedCode
     QString m_tokenCacheSource;
     Lexer::TokenList m_tokenCache;
     bool m_chineseError = true;
@@ -227,6 +228,9 @@ protected:
     std::shared_ptr<const StdlibRegistry> m_registry;
     QSet<QString> m_usedLibraries;
     QStringList m_excludedModules;
+    // The text of the generated program that the user's code and design wrote (the support
+    // libraries are detected on it).
+    QString m_userPartText;
     QString m_supportRuntimeText;
     QString m_userFunctionPrototypes;
 

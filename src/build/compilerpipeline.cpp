@@ -341,9 +341,11 @@ bool Compiler::generateProgram(Parser::ASTNode *root, const BuildHashes &hashes)
         && m_cachedInputsHash == hashes.inputs && !m_cachedGeneratedCode.isEmpty() && !userClasses
         && win32) {
         m_generatedCode = m_cachedGeneratedCode;
+        m_userPartText = m_cachedUserPartText;
         emit compileOutput(QStringLiteral("★ 使用缓存的生成代码（代码未变化）"));
     } else {
         m_codeGenerator->errors.clear();
+        m_codeGenerator->userPartText.clear();
         if (m_uiBackend == QLatin1String("dezu")) {
             m_generatedCode = generateDuilibMain(m_projectPath);
         } else if (m_uiBackend == QLatin1String("wxwidgets")) {
@@ -356,7 +358,9 @@ bool Compiler::generateProgram(Parser::ASTNode *root, const BuildHashes &hashes)
             m_codeGenerator->setBeautificationScheme(m_beautificationScheme);
             m_generatedCode = generateWin32Program(root);
         }
+        m_userPartText = m_codeGenerator->userPartText;
         m_cachedGeneratedCode = m_generatedCode;
+        m_cachedUserPartText = m_userPartText;
     }
     if (!win32)
         return true;
@@ -401,7 +405,8 @@ bool Compiler::insertSupportRuntime(const QString &text)
     m_excludedModules.clear();
     m_supportRuntimeText.clear();
     if (isWin32FamilyBackend(m_uiBackend)) {
-        const SupportRuntime runtime = assembleSupportRuntime(*m_registry, m_generatedCode, text);
+        const SupportRuntime runtime
+            = assembleSupportRuntime(*m_registry, m_generatedCode, m_userPartText, text);
         if (!runtime.problems.isEmpty()) {
             m_errors.append(supportRuntimeProblemSummary(runtime.problems));
             for (const QString &problem : runtime.problems)

@@ -41,21 +41,21 @@ void removeMatching(const QString &folder, const QStringList &patterns)
 }
 
 // The libraries of every generated program (its preamble's list), uuid for the COM interface
-// ids MSVC takes from its own libraries, then those of the support libraries the build keeps.
+// ids MSVC takes from its own libraries, then those of the support libraries the program uses:
+// a module's libraries (a native one of stdlib-native among them) are linked only into the
+// programs that use the module.
 QStringList linkLibraries(const ToolchainBuild &build)
 {
     QStringList libraries = Win32Emitter::runtimeLinkLibraries();
     if (!libraries.contains(QLatin1String("uuid")))
         libraries << QStringLiteral("uuid");
-    QStringList excluded;
-    if (!build.usesScriptEngine)
+    QStringList excluded = build.excludedModules;
+    if (!build.usesScriptEngine && !excluded.contains(QLatin1String("javascript")))
         excluded << QStringLiteral("javascript");
-    const QStringList support = build.registry
-        ? build.registry->linkLibrariesExcept(excluded)
-        : StdlibLoader::instance().linkLibrariesExcept(excluded);
-    QStringList sorted = support;
-    sorted.sort();
-    for (const QString &library : qAsConst(sorted)) {
+    const QStringList sorted = build.registry
+        ? build.registry->linkLibrariesOf(build.usedLibraries, excluded)
+        : StdlibLoader::instance().snapshot()->linkLibrariesOf(build.usedLibraries, excluded);
+    for (const QString &library : sorted) {
         if (!libraries.contains(library))
             libraries << library;
     }
@@ -326,6 +326,9 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
              libs.entryList({QStringLiteral("*.a"), QStringLiteral("*.lib")}, QDir::Files))
             gxx << libs.absoluteFilePath(name);
     }
+    const QString native = stdlibNativeFolder(build.platform);
+    if (!native.isEmpty())
+        gxx << QStringLiteral("-L") + native;
     for (const QString &library : libraries)
         gxx << QStringLiteral("-l") + library;
 

@@ -125,6 +125,20 @@ const QVector<FrameworkStubRow> &frameworkStubRows()
          u"void ZQ_Network_ShutdownAll() {}\n"},
         {nullptr, u"void ZQ_Thread_CleanupAll", u"ZQ_Thread_CleanupAll",
          u"void ZQ_Thread_CleanupAll() {}\n"},
+        // What the framework calls of the context-menu and drag-and-drop modules for every
+        // designed program (the edit's bound menu, the clean-up at the end). A program whose
+        // user part selects neither module has nothing of theirs to show or release.
+        {nullptr, u"intptr_t ZQ_ContextMenu_TrackAt(", u"ZQ_ContextMenu_TrackAt",
+         u"intptr_t ZQ_ContextMenu_TrackAt(intptr_t, intptr_t, int, int) { return 0; }\n"},
+        {nullptr, u"bool ZQ_ContextMenu_InvokeItemCallback(", u"ZQ_ContextMenu_InvokeItemCallback",
+         u"bool ZQ_ContextMenu_InvokeItemCallback(intptr_t, intptr_t, int) { return false; }\n"},
+        {nullptr, u"void ZQ_ContextMenu_ApplyBoundEditSelection(",
+         u"ZQ_ContextMenu_ApplyBoundEditSelection",
+         u"void ZQ_ContextMenu_ApplyBoundEditSelection(intptr_t, int) {}\n"},
+        {nullptr, u"void ZQ_ContextMenu_DestroyAll(", u"ZQ_ContextMenu_DestroyAll",
+         u"void ZQ_ContextMenu_DestroyAll() {}\n"},
+        {nullptr, u"void ZQ_DragDrop_UnregisterAll(", u"ZQ_DragDrop_UnregisterAll",
+         u"void ZQ_DragDrop_UnregisterAll() {}\n"},
         // The program without a design calls the globals' initialisation that only a program
         // with user globals defines; without this it cannot link.
         {u"void __ZQ_InitGlobalVariables(", nullptr, u"__ZQ_InitGlobalVariables",
@@ -200,16 +214,16 @@ QString insertRuntimeBlock(const QString &program, const QString &runtimeText)
 }
 
 SupportRuntime assembleSupportRuntime(const StdlibRegistry &registry, const QString &program,
-                                      const QString &sourceText)
+                                      const QString &userPart, const QString &sourceText)
 {
     SupportRuntime result;
     result.program = program;
     result.scriptEngine = detectScriptEngineUse(program);
     result.excludedModules = excludedRuntimeModules(result.scriptEngine);
     result.usedLibraries
-        = registry.detectUsedLibraries(program, result.excludedModules, sourceText);
+        = registry.detectUsedLibraries(userPart, result.excludedModules, sourceText);
     result.problems
-        = registry.validateLibraryCalls(program, result.excludedModules, result.usedLibraries);
+        = registry.validateLibraryCalls(userPart, result.excludedModules, result.usedLibraries);
     if (!result.problems.isEmpty())
         return result;
 

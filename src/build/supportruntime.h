@@ -52,9 +52,12 @@ struct SupportRuntime
 };
 
 // The whole stage: detection, call check, runtime assembly, stubs and insertion. With problems
-// the program is returned unchanged.
+// the program is returned unchanged. `userPart` is the text the user's code and design wrote
+// into the program (CodeGenerator::userPartText): libraries are detected and their calls checked
+// on it alone, so that what the framework calls or declares for every program selects none.
+// The stubs and the script-engine test read the whole program.
 SupportRuntime assembleSupportRuntime(const StdlibRegistry &registry, const QString &program,
-                                      const QString &sourceText);
+                                      const QString &userPart, const QString &sourceText);
 
 // "支持库命令不可用：" and one " - " line per problem, trimmed.
 QString supportRuntimeProblemSummary(const QStringList &problems);

@@ -1,6 +1,10 @@
 #include "toolchaindriver.h"
 
+#include "apppaths.h"
 #include "mingwdriver.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 ToolchainDriver::~ToolchainDriver() = default;
 
@@ -32,4 +36,17 @@ QString msvcUnavailableMessage(const QString &platform)
                           "无法使用 MSVC 工具链。\n\n请在项目设置中把编译器改为 MinGW（本机的 "
                           "MinGW 交叉编译器由 scripts/setup.sh 安装）。")
         .arg(platform == QLatin1String("x86") ? QStringLiteral("32位") : QStringLiteral("64位"));
+}
+
+QString stdlibNativeFolder(const QString &platform)
+{
+    const QString arch
+        = platform == QLatin1String("x86") ? QStringLiteral("x86") : QStringLiteral("x64");
+    const QDir programDir(ZQ::applicationDirPath());
+    for (const char *base : {"stdlib-native", "../stdlib-native", "../../stdlib-native"}) {
+        const QFileInfo info(programDir.filePath(QLatin1String(base) + QLatin1Char('/') + arch));
+        if (info.isDir())
+            return QDir::cleanPath(info.absoluteFilePath());
+    }
+    return QString();
 }

@@ -54,6 +54,11 @@ enum class ToolchainKind { MinGW, Msvc };
 // the notice that it is missing (this host is not Windows).
 std::unique_ptr<ToolchainDriver> makeToolchainDriver(ToolchainKind kind);
 
+// The folder of the support libraries' native static libraries for a platform ("x86" or "x64"):
+// stdlib-native/<arch> beside the IDE, one folder above it (the build tree's bin/) or two (a
+// test folder of the build tree); empty when none exists.
+QString stdlibNativeFolder(const QString &platform);
+
 // The failure text of an MSVC build on this host: its first line is the marker
 // "[ZELQORA_NO_TOOLCHAIN]" that the main window looks for.
 QString msvcUnavailableMessage(const QString &platform);

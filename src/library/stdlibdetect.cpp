@@ -3,8 +3,10 @@
 
 #include "stdlibloader.h"
 
+#include "stdlibvalidate.h"
 #include "substringset.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <atomic>
@@ -108,6 +110,37 @@ const FixedRules &fixedRules()
 {
     static const FixedRules rules = makeFixedRules();
     return rules;
+}
+
+// What a call of a library's commands looks like in generated C++, by library: each command's
+// function followed by "(", or its class name. Functions the framework defines itself select
+// nothing.
+QHash<QString, QStringList> commandCallNeedles(const QMap<QString, StdlibCommandInfo> &commands)
+{
+    static const QMultiMap<QString, RuntimeSignature> framework = frameworkRuntimeFunctions();
+    QHash<QString, QStringList> byLibrary;
+    for (const StdlibCommandInfo &command : commands) {
+        if (!command.dll.isEmpty() || command.nativeDeclaration)
+            continue;
+        QString needle;
+        if (command.type == QLatin1String("class")) {
+            if (command.cppClass.startsWith(QLatin1String("ZQ_")))
+                needle = command.cppClass;
+        } else if (command.type != QLatin1String("method")
+                   && command.type != QLatin1String("property")
+                   && command.cppFunction.startsWith(QLatin1String("ZQ_"))
+                   && !framework.contains(command.cppFunction)
+                   && !(command.library == QLatin1String("crypto")
+                        && isFrameworkCryptoCommand(command.name, command.cppFunction))) {
+            needle = command.cppFunction + QLatin1Char('(');
+        }
+        if (needle.isEmpty())
+            continue;
+        QStringList &needles = byLibrary[command.library];
+        if (!needles.contains(needle))
+            needles.append(needle);
+    }
+    return byLibrary;
 }
 
 } // namespace
@@ -249,9 +282,14 @@ QSet<QString> StdlibRegistry::detectUsedLibraries(const QString &generatedCode,
         int firstCommandNeedle;
         int firstSymbolNeedle;
         int endNeedle;
+        int firstCallNeedle; // of callNeedles, searched in the generated code
+        int endCallNeedle;
     };
     QVector<Probe> probes;
     QStringList needles;
+    QStringList callNeedles;
+    const QHash<QString, QStringList> callNeedlesByLibrary
+        = maskedCode.isEmpty() ? QHash<QString, QStringList>() : commandCallNeedles(commands);
     const bool symbolTest = !maskedSource.isEmpty(); // then searchText is maskedSource
     for (auto it = libraries.constBegin(); it != libraries.constEnd(); ++it) {
         const StdlibLibraryInfo &lib = *it;
@@ -264,7 +302,7 @@ QSet<QString> StdlibRegistry::detectUsedLibraries(const QString &generatedCode,
             || (lib.noRuntimeCpp && !lib.commandNames.isEmpty());
         if (!candidate)
             continue;
-        Probe probe {&lib, needles.size(), 0, 0};
+        Probe probe {&lib, needles.size(), 0, 0, 0, 0};
         if (lib.name != QLatin1String("dragdrop")) {
             const bool crypto = lib.name == QLatin1String("crypto");
             for (const QString &entry : lib.commandNames) {
@@ -287,9 +325,16 @@ QSet<QString> StdlibRegistry::detectUsedLibraries(const QString &generatedCode,
                 needles.append(symbol + QLatin1Char('('));
         }
         probe.endNeedle = needles.size();
+        // A resource module registers no commandNames: the generated code's calls of its
+        // commands' functions are what tells that the program uses it.
+        probe.firstCallNeedle = callNeedles.size();
+        callNeedles += callNeedlesByLibrary.value(lib.name);
+        probe.endCallNeedle = callNeedles.size();
         probes.append(probe);
     }
     const QVector<bool> found = ZQ::SubstringSet(needles).found(searchText);
+    const QVector<bool> called
+        = callNeedles.isEmpty() ? QVector<bool>() : ZQ::SubstringSet(callNeedles).found(maskedCode);
     const auto anyFound = [&found](int begin, int end) {
         for (int i = begin; i < end; ++i) {
             if (found.at(i))
@@ -304,6 +349,8 @@ QSet<QString> StdlibRegistry::detectUsedLibraries(const QString &generatedCode,
             : anyFound(probe.firstCommandNeedle, probe.firstSymbolNeedle);
         if (!hit)
             hit = anyFound(probe.firstSymbolNeedle, probe.endNeedle);
+        for (int i = probe.firstCallNeedle; !hit && i < probe.endCallNeedle; ++i)
+            hit = called.at(i);
         if (hit)
             used.insert(lib.name);
     }

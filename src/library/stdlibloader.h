@@ -58,6 +58,8 @@ struct StdlibRegistry
     QString cppFunctionName(const QString &name) const;
     QString libraryBanner(const QString &libraryKey) const;
     QStringList linkLibrariesExcept(const QStringList &excluded) const;
+    // The link libraries of the used libraries that are not excluded, sorted, each once.
+    QStringList linkLibrariesOf(const QSet<QString> &used, const QStringList &excluded) const;
     QList<StdlibCommandInfo> allCommands() const;
 
     // --- build services ---

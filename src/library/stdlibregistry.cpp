@@ -110,6 +110,22 @@ QStringList StdlibRegistry::linkLibrariesExcept(const QStringList &excluded) con
     return libs.values();
 }
 
+QStringList StdlibRegistry::linkLibrariesOf(const QSet<QString> &used,
+                                            const QStringList &excluded) const
+{
+    QStringList libs;
+    for (auto it = libraries.constBegin(); it != libraries.constEnd(); ++it) {
+        if (!used.contains(it.key()) || excluded.contains(it.key()))
+            continue;
+        for (const QString &lib : it->linkLibs) {
+            if (!libs.contains(lib))
+                libs.append(lib);
+        }
+    }
+    libs.sort();
+    return libs;
+}
+
 QList<StdlibCommandInfo> StdlibRegistry::allCommands() const
 {
     return commands.values();

@@ -210,7 +210,8 @@ void TestSupportRuntime::programWithoutLibrariesIsUnchanged()
     StdlibRegistry empty;
     const QString program
         = QStringLiteral("#include <windows.h>\nstruct ZQ_Any {\n};\nint WINAPI wWinMain() {\n}\n");
-    const SupportRuntime result = assembleSupportRuntime(empty, program, QStringLiteral("x = 1"));
+    const SupportRuntime result
+        = assembleSupportRuntime(empty, program, program, QStringLiteral("x = 1"));
     QVERIFY(result.problems.isEmpty());
     QCOMPARE(result.runtimeText, QString());
     QCOMPARE(result.program, program);
@@ -223,7 +224,7 @@ void TestSupportRuntime::invokeUiStubInsideBlock()
     StdlibRegistry empty;
     const QString program = QStringLiteral(
         "#include <windows.h>\nstruct ZQ_Any {\n    int t;\n};\nvoid f() { ZQ_InvokeUI(g); }\n");
-    const SupportRuntime result = assembleSupportRuntime(empty, program, QString());
+    const SupportRuntime result = assembleSupportRuntime(empty, program, program, QString());
     QCOMPARE(result.program,
              QStringLiteral("#include <windows.h>\nstruct ZQ_Any {\n    int t;\n};\n"
                             "\n// ========== Extension Library Runtime Code ==========\n"
@@ -246,7 +247,7 @@ void TestSupportRuntime::minimalProgramGetsItsStubsBeforeUse()
         " "
         "__ZQ_InitGlobalVariables();\n    ZQ_Network_ShutdownAll();\n    ZQ_Thread_CleanupAll();\n "
         "   return 0;\n}\n");
-    const SupportRuntime result = assembleSupportRuntime(empty, program, QString());
+    const SupportRuntime result = assembleSupportRuntime(empty, program, program, QString());
     const QString stubs
         = QStringLiteral("void ZQ_Hotkey_OnHotKey(int) {}\nvoid ZQ_Network_ShutdownAll() {}\n"
                          "void ZQ_Thread_CleanupAll() {}\nvoid __ZQ_InitGlobalVariables() {}\n");

@@ -646,54 +646,75 @@ void TestCatalogueContent::commandArgumentCountsAgreeWithRuntime()
 }
 
 // A plain built-in name the editor offers must lead somewhere when the program is built: to a
-// row of the name table, to an alias whose canonical word has a row, or to the support-library
-// module that supplies it. A name with none of these passes the check and then fails the C++
-// compile on an unknown function.
+// row of the name table, to an alias whose canonical word has a row, to a command (or alias) of
+// a shipped support-library module, or to a line of module_commands.tsv naming the module that
+// is to supply it. A name with none of these passes the check and then fails the C++ compile on
+// an unknown function. A line for a name that a module already supplies is stale: the list says
+// what is still missing.
 void TestCatalogueContent::everyBuiltinCommandHasARoute()
 {
     const QHash<QString, QString> nameTable = readMap(QStringLiteral("name_table.tsv"));
     const QHash<QString, QString> aliases = readMap(QStringLiteral("command_aliases.tsv"));
     const QHash<QString, QString> modules = readMap(QStringLiteral("module_commands.tsv"));
+    StdlibLoader::instance().setDeveloperFolderSearch(false);
+    StdlibLoader::instance().loadAll(QStringLiteral(ZQ_TEST_DATA_DIR "/no-stdlib-folder"));
+    const std::shared_ptr<const StdlibRegistry> registry = StdlibLoader::instance().snapshot();
 
     QStringList unrouted;
     QStringList twice;
+    QStringList supplied;
     QMap<QString, QStringList> byModule;
+    QMap<QString, QStringList> byWrittenModule;
     int rows = 0;
     int aliased = 0;
-    for (const QString &name : readLines(QStringLiteral("builtin_names.txt"))) {
+    const QStringList builtin = readLines(QStringLiteral("builtin_names.txt"));
+    for (const QString &name : builtin) {
         if (name.startsWith(QLatin1Char('#')))
             continue;
         const bool row = nameTable.contains(name);
         const bool alias = !row && nameTable.contains(aliases.value(name));
+        const StdlibCommandInfo *command = registry->findCommand(name);
         if (modules.contains(name)) {
             byModule[modules.value(name)].append(name);
             // A module line for a name the translator already reaches hides which one wins.
             if (row || alias)
                 twice.append(name);
+            if (command)
+                supplied.append(name + QStringLiteral(" (") + command->library + QLatin1Char(')'));
         } else if (row) {
             ++rows;
         } else if (alias) {
             ++aliased;
+        } else if (command) {
+            byWrittenModule[command->library].append(name);
         } else {
             unrouted.append(name);
         }
     }
     qInfo("routes: %d rows, %d aliases", rows, aliased);
-    for (auto it = byModule.cbegin(); it != byModule.cend(); ++it)
+    for (auto it = byWrittenModule.cbegin(); it != byWrittenModule.cend(); ++it)
         listNames(qPrintable(QStringLiteral("supplied by the module ") + it.key()), it.value());
-    // Every module line names a built-in command: a stale line would hide a missing route.
-    const QStringList builtin = readLines(QStringLiteral("builtin_names.txt"));
+    for (auto it = byModule.cbegin(); it != byModule.cend(); ++it)
+        listNames(qPrintable(QStringLiteral("to be supplied by the module ") + it.key()),
+                  it.value());
+    // Every module line names a built-in command and a shipped module: a stale line would hide
+    // a missing route.
     QStringList stale;
     for (auto it = modules.cbegin(); it != modules.cend(); ++it) {
         if (!builtin.contains(it.key()))
             stale.append(it.key());
+        if (!StdlibLoader::builtinModuleKeys().contains(it.value()))
+            stale.append(it.key() + QStringLiteral(" (no module ") + it.value() + QLatin1Char(')'));
     }
     QVERIFY2(unrouted.isEmpty(),
              qPrintable(QStringLiteral("no route: ") + unrouted.join(QLatin1Char(' '))));
     QVERIFY2(twice.isEmpty(),
              qPrintable(QStringLiteral("routed twice: ") + twice.join(QLatin1Char(' '))));
+    QVERIFY2(supplied.isEmpty(),
+             qPrintable(QStringLiteral("supplied by a module, remove the line: ")
+                        + supplied.join(QLatin1Char(' '))));
     QVERIFY2(stale.isEmpty(),
-             qPrintable(QStringLiteral("not a built-in name: ") + stale.join(QLatin1Char(' '))));
+             qPrintable(QStringLiteral("stale line: ") + stale.join(QLatin1Char(' '))));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueContent)

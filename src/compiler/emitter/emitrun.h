@@ -31,6 +31,8 @@ struct EmitRun
     QString userFunctionPrototypes;
     // Dotted handler name (and its trimmed NFKC form) to the handler's C++ definition.
     QMap<QString, QString> handlerDefinitions;
+    // The text of CreateControls and the secondary windows as written, once written.
+    QString designPartText;
     // The window file of the first registered window marked as the main window; empty when none.
     QString mainWindowFile;
     // The Direct2D standard controls are used: not the native self-drawn back-end, and the

@@ -13,6 +13,7 @@
 #include "runtimefiles.h"
 #include "sourcetext.h"
 
+#include <QSet>
 #include <QTextStream>
 
 #include <vector>
@@ -23,6 +24,7 @@ QString CodeGenerator::generateFramework(Parser::ASTNode *root)
 {
     errors.clear();
     externHandleNames.clear();
+    userPartText.clear();
     setProgramRoot(root);
     if (!hasDesign)
         return minimalProgramText();
@@ -37,6 +39,16 @@ QString CodeGenerator::emitWin32Program()
     for (const ProgramSection &section : programSections())
         emitSection(out, section, run);
     out.flush();
+    // A handler is listed under its written name and its NFKC form: each definition once.
+    QSet<QString> definitions;
+    userPartText = run.userCodeText;
+    for (const QString &definition : qAsConst(run.handlerDefinitions)) {
+        if (!definitions.contains(definition)) {
+            definitions.insert(definition);
+            userPartText += definition;
+        }
+    }
+    userPartText += run.designPartText;
     return text;
 }
 
@@ -139,11 +151,19 @@ void CodeGenerator::emitSection(QTextStream &out, const ProgramSection &section,
         emitWindowProcedure(out, run);
         return;
     case SectionWriter::CreateControls:
-        emitCreateControls(out, run);
+    case SectionWriter::SecondaryWindows: {
+        // Written from the design: kept aside as well for the build's library detection.
+        QString part;
+        QTextStream partOut(&part);
+        if (section.writer == SectionWriter::CreateControls)
+            emitCreateControls(partOut, run);
+        else
+            emitSecondaryWindows(partOut, run);
+        partOut.flush();
+        run.designPartText += part;
+        out << part;
         return;
-    case SectionWriter::SecondaryWindows:
-        emitSecondaryWindows(out, run);
-        return;
+    }
     case SectionWriter::ProgramEntry:
         emitProgramEntry(out, run);
         return;

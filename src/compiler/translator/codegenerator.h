@@ -135,7 +135,7 @@ public:
     // The generated program of a build. Clears `errors` and `externHandleNames`, stores `root`
     // (may be null) as the program root, and returns emitWin32Program() when a design was
     // registered, else the fixed program without a design. The emitter adds no errors itself;
-    // the user-code translation it runs may.
+    // the user-code translation it runs may. Refills `userPartText`.
     QString generateFramework(Parser::ASTNode *root);
     // The whole program of the registered design: prepareWin32Run, then every section of the
     // layout whose condition holds, in order, through emitSection.
@@ -442,6 +442,11 @@ public:
     // refilled by the Win32 emitter.
     QSet<QString> defaultNamedHandles;
     QSet<QString> externHandleNames; // per build
+    // The part of the last generated program that the user's code and design wrote: the user
+    // code, the handler definitions, CreateControls and the secondary windows. The build decides
+    // from it which support libraries the program uses, so that what the framework itself
+    // calls or declares selects none.
+    QString userPartText;
     // Translation errors in the order found: complete Chinese messages. The build controller
     // reads a copy after generation; a non-empty list fails the build.
     QStringList errors;
