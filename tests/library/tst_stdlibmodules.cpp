@@ -1,0 +1,209 @@
+// The command tables of the shipped support-library modules against their runtimes: every
+// module whose commands.json has commands reads in strict mode, binds every command explicitly,
+// names functions that its runtime (or the generated framework) defines or declares, and writes
+// syntax lines whose shortest and fullest calls the call validation accepts and whose optional
+// parameters are those the translator's default-argument table fills in. A module joins these
+// checks with its first command; its row in completeModules() fixes its command count once it
+// is complete.
+
+#include "stdlibloader.h"
+#include "stdlibtestsupport.h"
+#include "stdlibvalidate.h"
+#include "tablefile.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+namespace {
+
+// The modules written so far, with the number of commands of the module table.
+const QMap<QString, int> &completeModules()
+{
+    static const QMap<QString, int> modules = {
+        {QStringLiteral("file"), 42},     {QStringLiteral("csv"), 13},
+        {QStringLiteral("zip"), 10},      {QStringLiteral("crypto"), 14},
+        {QStringLiteral("encoding"), 36},
+    };
+    return modules;
+}
+
+QJsonArray rawCommands(const QString &module)
+{
+    QFile file(QStringLiteral(":/stdlib/%1/commands.json").arg(module));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).array();
+}
+
+bool isFreeCommand(const StdlibCommandInfo &command)
+{
+    return command.type != QLatin1String("class") && command.type != QLatin1String("method")
+        && command.type != QLatin1String("property") && !command.name.startsWith(QLatin1Char('#'));
+}
+
+// A call of `function` with `count` arguments, as generated code writes it.
+QString callText(const QString &function, int count)
+{
+    QStringList arguments;
+    for (int i = 0; i < count; ++i)
+        arguments << QStringLiteral("a%1").arg(i);
+    return QStringLiteral("    %1(%2);\n").arg(function, arguments.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+class TestStdlibModules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void commandTables_data();
+    void commandTables();
+    void routedNamesAreModuleCommands_data();
+    void routedNamesAreModuleCommands();
+
+private:
+    std::shared_ptr<const StdlibRegistry> m_registry;
+    QMap<QString, QStringList> m_defaults; // the translator's default-argument table
+    QStringList m_loadLog;
+};
+
+void TestStdlibModules::initTestCase()
+{
+    // Strict mode is read once per process, on the first parse.
+    qputenv("ZPP_STRICT_STDLIB_JSON", "1");
+    QVERIFY(isStrictStdlibJson());
+    StdlibTest::LogCapture log;
+    StdlibLoader &loader = StdlibLoader::instance();
+    loader.setDeveloperFolderSearch(false);
+    loader.setExternalLibraryStep({});
+    loader.setProjectDeclarationStep({});
+    loader.loadAll(QStringLiteral(ZQ_TEST_DATA_DIR "/no-stdlib-folder"));
+    m_registry = loader.snapshot();
+    m_loadLog = log.lines();
+
+    bool ok = false;
+    const QList<QStringList> rows = ZQ::readTableRows(
+        QStringLiteral(ZQ_SOURCE_DIR "/resources/compiler/default_arguments.tsv"), &ok);
+    QVERIFY(ok);
+    for (const QStringList &row : rows) {
+        if (!row.isEmpty())
+            m_defaults.insert(row.first(), row.mid(1));
+    }
+}
+
+void TestStdlibModules::commandTables_data()
+{
+    QTest::addColumn<QString>("module");
+    for (const QString &module : StdlibLoader::builtinModuleKeys()) {
+        if (!rawCommands(module).isEmpty() || completeModules().contains(module))
+            QTest::newRow(qPrintable(module)) << module;
+    }
+}
+
+void TestStdlibModules::commandTables()
+{
+    QFETCH(QString, module);
+    const QString path = QStringLiteral(":/stdlib/%1/commands.json").arg(module);
+    QList<StdlibCommandInfo> parsed;
+    QVERIFY2(StdlibLoader::parseCommandsJson(path, module, QString(), parsed),
+             "strict mode rejects the table");
+    const QJsonArray raw = rawCommands(module);
+    QCOMPARE(parsed.size(), raw.size());
+    if (completeModules().contains(module))
+        QCOMPARE(parsed.size(), completeModules().value(module));
+
+    // Each command registered under its own name: no duplicate within the shipped modules.
+    for (const QString &line : m_loadLog) {
+        QVERIFY2(!(line.contains(QLatin1String("duplicate command name"))
+                   && line.contains(QStringLiteral("newLib=") + module)),
+                 qPrintable(line));
+    }
+
+    const StdlibLibraryInfo library = m_registry->libraries.value(module);
+    QMultiMap<QString, RuntimeSignature> own;
+    for (const RuntimeSignature &s : parseRuntimeSignatures(library.runtimeCode))
+        own.insert(s.name, s);
+    const QMultiMap<QString, RuntimeSignature> framework = frameworkRuntimeFunctions();
+    // A module whose runtime is not written yet (it defines no function) is held to its table's
+    // form only.
+    const bool written = completeModules().contains(module) || !own.isEmpty();
+    QStringList problems;
+    for (int i = 0; i < parsed.size(); ++i) {
+        const StdlibCommandInfo &command = parsed.at(i);
+        const QJsonObject object = raw.at(i).toObject();
+        if (!isFreeCommand(command))
+            continue;
+        const QString function = object.value(QStringLiteral("cppFunction")).toString();
+        if (function.isEmpty() || function != command.cppFunction) {
+            problems << command.name + QStringLiteral(": no explicit cppFunction");
+            continue;
+        }
+        if (!written)
+            continue;
+        if (!own.contains(function) && !framework.contains(function)) {
+            problems << command.name + QStringLiteral(": ") + function
+                    + QStringLiteral(" is defined neither by the runtime nor by the framework");
+            continue;
+        }
+        int required = 0;
+        for (const StdlibParamInfo &p : command.paramSpecs)
+            required += p.optional ? 0 : 1;
+        const int full = command.paramSpecs.size();
+        const QString code = QStringLiteral("void f()\n{\n") + callText(function, required)
+            + callText(function, full) + QStringLiteral("}\n");
+        const QStringList messages
+            = m_registry->validateLibraryCalls(code, {}, QSet<QString> {module});
+        if (!messages.isEmpty())
+            problems << command.name + QStringLiteral(" (") + QString::number(required)
+                    + QLatin1Char('/') + QString::number(full) + QStringLiteral(" arguments): ")
+                    + messages.join(QLatin1Char(' '));
+        // The translator fills in exactly the parameters that the syntax line marks optional.
+        const auto defaults = m_defaults.constFind(function);
+        if (defaults != m_defaults.constEnd()) {
+            QString syntaxForm;
+            QString tableForm;
+            for (const StdlibParamInfo &p : command.paramSpecs)
+                syntaxForm += p.optional ? QLatin1Char('o') : QLatin1Char('-');
+            for (const QString &value : *defaults)
+                tableForm += value == QLatin1String("-") ? QLatin1Char('-') : QLatin1Char('o');
+            if (syntaxForm != tableForm)
+                problems << command.name + QStringLiteral(": syntax ") + syntaxForm
+                        + QStringLiteral(" beside the table's ") + tableForm;
+        }
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+void TestStdlibModules::routedNamesAreModuleCommands_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("module");
+    for (const char *name :
+         {"压缩文件", "解压文件", "压缩目录", "取压缩包文件列表", "添加到压缩包", "从压缩包提取"})
+        QTest::newRow(name) << QString::fromUtf8(name) << QStringLiteral("zip");
+    for (const char *name : {"AES加密", "AES解密"})
+        QTest::newRow(name) << QString::fromUtf8(name) << QStringLiteral("crypto");
+    QTest::newRow("读入文件") << QStringLiteral("读入文件") << QStringLiteral("file");
+    QTest::newRow("到十六进制") << QStringLiteral("到十六进制") << QStringLiteral("encoding");
+}
+
+// The built-in names the catalogue routes to a module reach one of its commands, the C++
+// function of which the translator then writes.
+void TestStdlibModules::routedNamesAreModuleCommands()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, module);
+    const StdlibCommandInfo *command = m_registry->findCommand(name);
+    QVERIFY2(command, qPrintable(name));
+    QCOMPARE(command->library, module);
+    QVERIFY(command->cppFunction.startsWith(QLatin1String("ZQ_")));
+    QCOMPARE(m_registry->cppFunctionName(name), command->cppFunction);
+}
+
+QTEST_GUILESS_MAIN(TestStdlibModules)
+#include "tst_stdlibmodules.moc"
