@@ -1,5 +1,7 @@
 #include "runtimedriver.h"
 
+#include "stdlibloader.h"
+
 #include "crossbuild.h"
 #include "mingwtoolchain.h"
 #include "programsections.h"
@@ -323,6 +325,35 @@ void verifyCheckRow()
     if (name.isEmpty())
         ZQ_REQUIRE_ARCH_RUNS(arch);
     QCOMPARE(actual, expected);
+}
+
+namespace {
+
+std::shared_ptr<const StdlibRegistry> shippedModules()
+{
+    StdlibLoader &loader = StdlibLoader::instance();
+    if (!loader.isLoaded()) {
+        loader.setDeveloperFolderSearch(false);
+        loader.loadAll(QDir(workRoot()).absoluteFilePath(QStringLiteral("no-stdlib-folder")));
+    }
+    return loader.snapshot();
+}
+
+} // namespace
+
+QString moduleRuntimeText(const QStringList &modules)
+{
+    return shippedModules()->buildRuntimeSource({},
+                                                QSet<QString>(modules.cbegin(), modules.cend()));
+}
+
+QStringList moduleLinkFlags(const QStringList &modules)
+{
+    QStringList flags;
+    for (const QString &library :
+         shippedModules()->linkLibrariesOf(QSet<QString>(modules.cbegin(), modules.cend()), {}))
+        flags << QStringLiteral("-l") + library;
+    return flags;
 }
 
 } // namespace RuntimeDriver

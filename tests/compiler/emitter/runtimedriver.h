@@ -100,4 +100,11 @@ private:
 // The test function of addCheckRows' rows.
 void verifyCheckRow();
 
+// Support-library modules under a driver: the runtime text a build assembles for `modules`
+// (banners, prepended files and the loader's fix-ups included; for Driver::setGeneratedText) and
+// the -l flags of their link libraries (for the Driver's extra flags). The shipped modules are
+// loaded first when the registry is empty.
+QString moduleRuntimeText(const QStringList &modules);
+QStringList moduleLinkFlags(const QStringList &modules);
+
 } // namespace RuntimeDriver
