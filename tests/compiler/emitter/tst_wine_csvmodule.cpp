@@ -1,0 +1,41 @@
+#include "crossbuild.h"
+#include "inspector.h"
+#include "mingwtoolchain.h"
+#include "runtimedriver.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The csv support library under wine, one driver per architecture (x86 built; run where the
+// host runs it), each in a folder of its own.
+class TestWineCsvModule : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        ZQ_REQUIRE_WINE();
+        driver.setGeneratedText(RuntimeDriver::moduleRuntimeText({QStringLiteral("csv")}));
+        QVERIFY2(driver.build(), qPrintable(driver.log()));
+        QVERIFY(root.isValid());
+        for (const QString &arch : {QStringLiteral("x86"), QStringLiteral("x64")}) {
+            if (arch == QLatin1String("x86") && !ZQPlatform::hostRunsX86Programs())
+                continue;
+            QVERIFY(QDir().mkpath(root.filePath(arch)));
+            driver.output(arch, {ZQTest::windowsPath(root.filePath(arch))});
+        }
+    }
+    void cases_data() { driver.addCheckRows(); }
+    void cases() { RuntimeDriver::verifyCheckRow(); }
+
+private:
+    QTemporaryDir root;
+    RuntimeDriver::Driver driver {QStringLiteral("csvmodule"),
+                                  QStringLiteral(ZQ_TEST_DATA_DIR "/drivers/csvmodule.cpp"),
+                                  {},
+                                  RuntimeDriver::moduleLinkFlags({QStringLiteral("csv")})};
+};
+
+QTEST_GUILESS_MAIN(TestWineCsvModule)
+#include "tst_wine_csvmodule.moc"
