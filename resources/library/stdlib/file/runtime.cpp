@@ -346,6 +346,16 @@ void ZQ_File_Walk(const std::wstring &folder, const std::vector<std::wstring> &p
         ZQ_File_Walk(ZQ_File_Join(folder, name), patterns, files, recursive, out);
 }
 
+// Removes a folder link itself, never what it leads to. Wine's RemoveDirectoryW deletes the
+// folder a link leads to (when it is empty) and keeps the link, so under wine the link stays and
+// the removal counts as failed.
+bool ZQ_File_RemoveFolderLink(const std::wstring &path)
+{
+    static const bool wine
+        = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != NULL;
+    return !wine && RemoveDirectoryW(path.c_str()) != FALSE;
+}
+
 bool ZQ_File_RemoveTree(const std::wstring &folder)
 {
     WIN32_FIND_DATAW data;
@@ -363,7 +373,7 @@ bool ZQ_File_RemoveTree(const std::wstring &folder)
                 && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
                 ok = ZQ_File_RemoveTree(path) && ok;
             else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                ok = RemoveDirectoryW(path.c_str()) && ok; // the link, not what it points to
+                ok = ZQ_File_RemoveFolderLink(path) && ok;
             else
                 ok = DeleteFileW(path.c_str()) && ok;
         } while (FindNextFileW(find, &data));
