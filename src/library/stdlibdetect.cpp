@@ -120,7 +120,8 @@ QHash<QString, QStringList> commandCallNeedles(const QMap<QString, StdlibCommand
     static const QMultiMap<QString, RuntimeSignature> framework = frameworkRuntimeFunctions();
     QHash<QString, QStringList> byLibrary;
     for (const StdlibCommandInfo &command : commands) {
-        if (!command.dll.isEmpty() || command.nativeDeclaration)
+        if (!command.dll.isEmpty() || command.nativeDeclaration
+            || command.name.startsWith(QLatin1Char('#')))
             continue;
         QString needle;
         if (command.type == QLatin1String("class")) {

@@ -134,6 +134,19 @@ void TestSupportRuntime::stubRows_data()
         "void ZQ_Network_ShutdownAll() { WSACleanup(); }\n");
     add("ZQ_Thread_CleanupAll", "void ZQ_Thread_CleanupAll() {}\n",
         "void ZQ_Thread_CleanupAll() { }\n");
+    add("ZQ_ContextMenu_TrackAt",
+        "intptr_t ZQ_ContextMenu_TrackAt(intptr_t, intptr_t, int, int) { return 0; }\n",
+        "intptr_t ZQ_ContextMenu_TrackAt(intptr_t owner, intptr_t menu, int x, int y) {}\n");
+    add("ZQ_ContextMenu_InvokeItemCallback",
+        "bool ZQ_ContextMenu_InvokeItemCallback(intptr_t, intptr_t, int) { return false; }\n",
+        "bool ZQ_ContextMenu_InvokeItemCallback(intptr_t root, intptr_t target, int id) {}\n");
+    add("ZQ_ContextMenu_ApplyBoundEditSelection",
+        "void ZQ_ContextMenu_ApplyBoundEditSelection(intptr_t, int) {}\n",
+        "void ZQ_ContextMenu_ApplyBoundEditSelection(intptr_t edit, int id) {}\n");
+    add("ZQ_ContextMenu_DestroyAll", "void ZQ_ContextMenu_DestroyAll() {}\n",
+        "void ZQ_ContextMenu_DestroyAll() { }\n");
+    add("ZQ_DragDrop_UnregisterAll", "void ZQ_DragDrop_UnregisterAll() {}\n",
+        "void ZQ_DragDrop_UnregisterAll() { }\n");
     add("__ZQ_InitGlobalVariables", "void __ZQ_InitGlobalVariables() {}\n", "");
 }
 
@@ -143,7 +156,7 @@ void TestSupportRuntime::stubRows()
     QFETCH(QString, reference);
     QFETCH(QString, stub);
     QFETCH(QString, runtimeDefinition);
-    QCOMPARE(frameworkStubRows().size(), 20);
+    QCOMPARE(frameworkStubRows().size(), 25);
     QCOMPARE(QString::fromUtf16(frameworkStubRows().at(row - 1).stub), stub);
 
     const QString program

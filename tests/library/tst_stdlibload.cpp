@@ -98,7 +98,7 @@ void TestStdlibLoad::builtinModules()
     links.sort();
     QCOMPARE(links,
              (QStringList {"bcrypt", "crypt32", "gdi32", "gdiplus", "pdh", "powrprof", "psapi",
-                           "shell32", "user32", "version", "winmm", "wintrust"}));
+                           "shell32", "user32", "version", "winmm", "wintrust", "z"}));
 
     // The telling records of the shipped modules.
     const StdlibCommandInfo http = loader.commandInfo(QStringLiteral("HTTP类"));
@@ -115,7 +115,11 @@ void TestStdlibLoad::builtinModules()
     QCOMPARE(loader.classMemberNames(QStringLiteral("HTTP类")),
              QStringList {QStringLiteral("HTTP类.设置协议头")});
     // json is hidden: its command is not offered for completion; members never are.
-    QCOMPARE(loader.completionCommandNames(), (QStringList {"HTTP类", "注册"}));
+    const QStringList offered = loader.completionCommandNames();
+    for (const char *name : {"HTTP类", "注册", "读入文件", "ZIP_列文件"})
+        QVERIFY2(offered.contains(QString::fromUtf8(name)), name);
+    for (const char *name : {"JSON解析", "HTTP类.设置协议头"})
+        QVERIFY2(!offered.contains(QString::fromUtf8(name)), name);
 }
 
 void TestStdlibLoad::shippedModulesLoadQuietly()

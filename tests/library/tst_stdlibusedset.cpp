@@ -56,7 +56,10 @@ void TestStdlibUsedSet::sameAnswers_data()
                                          << "" << QStringList() << 1;
     QTest::newRow("both, one with a wrong count") << "void f() { ZQ_Circle(3); ZQ_Ring(1, 2, 3); }"
                                                   << "" << QStringList() << 2;
-    QTest::newRow("judged by the source") << "void f() { ZQ_Ring(1); }"
+    // The source names one library, the generated code calls the other's function.
+    QTest::newRow("by the source and by a call") << "void f() { ZQ_Ring(1); }"
+                                                 << "画圆(1)" << QStringList() << 2;
+    QTest::newRow("judged by the source") << "int main() { return 0; }"
                                           << "画圆(1)" << QStringList() << 1;
     QTest::newRow("excluded") << "void f() { ZQ_Circle(3); ZQ_Ring(1); }"
                               << "" << QStringList {QStringLiteral("draw")} << 1;

@@ -185,9 +185,12 @@ void TestStdlibValidate::validation()
     // The library is used through its runtime symbol in the merged source.
     const QString source = QStringLiteral("ZQ_Fmt(1)");
     QCOMPARE(r.validateLibraryCalls(generated, {}, source), expected);
-    // An excluded or unused library is not checked.
+    // An excluded or unused library is not checked: one that neither the source names nor the
+    // generated code calls (its calls here stand in a comment).
     QCOMPARE(r.validateLibraryCalls(generated, {QStringLiteral("tools")}, source), QStringList());
-    QCOMPARE(r.validateLibraryCalls(generated, {}, QStringLiteral("nothing")), QStringList());
+    QCOMPARE(r.validateLibraryCalls(QStringLiteral("/* ") + generated + QStringLiteral(" */"), {},
+                                    QStringLiteral("nothing")),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestStdlibValidate)

@@ -43,7 +43,9 @@ QSet<QString> TestFrameworkNames::definedFunctions(const QString &source)
         const QRegularExpressionMatch m = it.next();
         text.replace(m.capturedStart(), m.capturedLength(), QString(m.capturedLength(), ' '));
     }
-    static const QRegularExpression head(QStringLiteral(R"(([\w>*&])\s*\b(ZQ_\w+)\s*\()"));
+    // Unicode word characters: runtime functions may have Chinese names (ZQ_ZIP_列文件).
+    static const QRegularExpression head(QStringLiteral(R"(([\w>*&])\s*\b(ZQ_\w+)\s*\()"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
     QSet<QString> names;
     auto heads = head.globalMatch(text);
     while (heads.hasNext()) {
@@ -157,7 +159,8 @@ void TestFrameworkNames::namesTheRuntimeLacks()
     };
 
     // A table value names a runtime function when it is one or begins with a call of one.
-    static const QRegularExpression runtimeName(QStringLiteral("^(ZQ_\\w+)(?:\\s*\\(|$)"));
+    static const QRegularExpression runtimeName(QStringLiteral("^(ZQ_\\w+)(?:\\s*\\(|$)"),
+                                                QRegularExpression::UseUnicodePropertiesOption);
     QMap<QString, QString> wanted; // name -> where it is named
     const CodeGenerator translator;
     for (const QString &value : translator.commandNameMap) {

@@ -152,17 +152,6 @@ std::wstring ZQ_ZIP_Decode(const std::string &bytes, UINT codePage)
     return out;
 }
 
-std::string ZQ_ZIP_Utf8(const std::wstring &text)
-{
-    if (text.empty())
-        return std::string();
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), NULL, 0, NULL, NULL);
-    std::string out(n > 0 ? (size_t)n : 0, '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), &out[0], n, NULL, NULL);
-    return out;
-}
-
 // The central directory of an archive; false (with a message) for anything this library does
 // not read.
 bool ZQ_ZIP_ReadDirectory(ZQ_ZipFile &zip, const std::wstring &path, std::vector<ZQ_ZipEntry> *entries,
@@ -241,7 +230,7 @@ bool ZQ_ZIP_ReadDirectory(ZQ_ZipFile &zip, const std::wstring &path, std::vector
             return false;
         }
         e.rawName.assign((const char *)&dir[p + 46], nameLength);
-        e.name = ZQ_ZIP_Decode(e.rawName, (e.flags & 0x800) ? CP_UTF8 : 936);
+        e.name = (e.flags & 0x800) ? Utf8ToWide(e.rawName) : GbkToWide(e.rawName);
         std::replace(e.name.begin(), e.name.end(), L'\\', L'/');
         entries->push_back(e);
         p += 46 + nameLength + extraLength + commentLength;
@@ -450,7 +439,7 @@ bool ZQ_ZIP_WriteEntry(ZQ_ZipFile &zip, const std::wstring &source, const std::w
                        int level, ZQ_ZipEntry *e)
 {
     e->name = name;
-    e->rawName = ZQ_ZIP_Utf8(name);
+    e->rawName = WideToUtf8(name); // names hold no NUL: the preamble's conversions serve
     e->flags = 0x800;
     e->method = (level == 0 || name.back() == L'/') ? 0 : 8;
     e->localOffset = zip.tell();

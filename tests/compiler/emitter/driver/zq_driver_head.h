@@ -178,3 +178,19 @@ static void ZQT_ReportValue(const char *name, const std::wstring &value)
             ZQT_ReportValue(name, L"threw");                                                       \
         }                                                                                          \
     } while (false)
+
+// The bytes of a file the driver wrote or the test prepared; "(missing)" when it cannot be read.
+inline std::string ZQT_FileBytes(const std::wstring &path)
+{
+    std::string bytes;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0,
+                              NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return "(missing)";
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &got, NULL) && got > 0)
+        bytes.append(buffer, got);
+    CloseHandle(file);
+    return bytes;
+}
