@@ -84,6 +84,12 @@ with zipfile.ZipFile(d + '/evil1.zip', 'w') as z:
     z.writestr(zipfile.ZipInfo('../evil.txt'), b'evil')
 with zipfile.ZipFile(d + '/evil2.zip', 'w') as z:
     z.writestr(zipfile.ZipInfo('C:/x'), b'evil')
+# A name in GBK without the UTF-8 flag, as Chinese Windows tools write it: python3 writes
+# plain ASCII names unflagged, so the bytes are put in afterwards.
+with zipfile.ZipFile(d + '/gbk.zip', 'w') as z:
+    z.writestr('QQQQ.txt', b'gbk')
+data = open(d + '/gbk.zip', 'rb').read().replace(b'QQQQ.txt', '中文.txt'.encode('gbk'))
+open(d + '/gbk.zip', 'wb').write(data)
 with zipfile.ZipFile(d + '/zip64.zip', 'w', allowZip64=True) as z:
     for i in range(65536):
         z.writestr('%d' % i, b'')

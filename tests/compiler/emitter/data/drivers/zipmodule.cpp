@@ -1,7 +1,8 @@
 // The zip support library under wine. The folder named by the first argument holds what the
-// test prepared: the tree 树 to pack, py.zip made by python3's zipfile (a stored, a deflated and a
-// UTF-8 named entry), two archives whose names climb out (evil1.zip "../evil.txt", evil2.zip
-// "C:/x") and a ZIP64 archive; the test checks out.zip with python3 afterwards.
+// test prepared: the tree 树 to pack, py.zip made by python3's zipfile (a stored, a deflated and
+// a UTF-8 named entry), gbk.zip (a GBK name), two archives whose names climb out (evil1.zip
+// "../evil.txt", evil2.zip "C:/x") and a ZIP64 archive; the test checks out.zip with python3
+// afterwards.
 
 static std::wstring g_dir;
 
@@ -62,6 +63,10 @@ static void ZQT_Cases()
     ZQT_CHECK("the one entry", ZQT_FileBytes(ZQT_Path(L"one.txt")).size(), (size_t)2000);
     ZQT_CHECK("a missing entry is no file", ZQ_ZIP_解压文件(ZQT_Path(L"py.zip"), L"nope", ZQT_Path(L"nope.txt")), false);
     ZQT_CHECK("no file for the missing entry", ZQT_Exists(ZQT_Path(L"nope.txt")), false);
+
+    // A GBK name without the UTF-8 flag.
+    ZQT_CHECK("GBK name", ZQT_Names(ZQ_ZIP_列文件(ZQT_Path(L"gbk.zip"))), L"中文.txt|");
+    ZQT_CHECK("GBK named entry reads", ZQ_ZIP_解压到文本(ZQT_Path(L"gbk.zip"), L"中文.txt"), L"gbk");
 
     // Names that climb out of the target: the whole archive is refused, nothing is written.
     ZQT_CHECK("../evil.txt is refused", ZQ_ZIP_解压到目录(ZQT_Path(L"evil1.zip"), ZQT_Path(L"evil_out")), false);
