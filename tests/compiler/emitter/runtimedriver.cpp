@@ -3,6 +3,7 @@
 #include "stdlibloader.h"
 
 #include "crossbuild.h"
+#include "inspector.h"
 #include "mingwtoolchain.h"
 #include "programsections.h"
 #include "runtimefiles.h"
@@ -325,6 +326,25 @@ void verifyCheckRow()
     if (name.isEmpty())
         ZQ_REQUIRE_ARCH_RUNS(arch);
     QCOMPARE(actual, expected);
+}
+
+QStringList runInOwnFolders(Driver &driver, const QString &root,
+                            const std::function<bool(const QString &folder)> &prepare,
+                            QStringList *failed)
+{
+    QStringList ran;
+    for (const QString &arch : architectures()) {
+        if (arch == QLatin1String("x86") && !ZQPlatform::hostRunsX86Programs())
+            continue;
+        const QString folder = root + QLatin1Char('/') + arch;
+        if (!QDir().mkpath(folder) || !prepare(folder)) {
+            failed->append(folder);
+            continue;
+        }
+        driver.output(arch, {ZQTest::windowsPath(folder)});
+        ran << arch;
+    }
+    return ran;
 }
 
 namespace {

@@ -31,6 +31,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace RuntimeDriver {
 
 struct Check
@@ -99,6 +101,14 @@ private:
 
 // The test function of addCheckRows' rows.
 void verifyCheckRow();
+
+// Runs `driver` once for each architecture this host runs, each with a folder of its own,
+// root + "/" + arch, that `prepare` fills first and that the driver gets as its first argument
+// (a Windows path). Returns the architectures run; a folder that cannot be prepared adds its
+// path to *failed and is not run.
+QStringList runInOwnFolders(Driver &driver, const QString &root,
+                            const std::function<bool(const QString &folder)> &prepare,
+                            QStringList *failed);
 
 // Support-library modules under a driver: the runtime text a build assembles for `modules`
 // (banners, prepended files and the loader's fix-ups included; for Driver::setGeneratedText) and

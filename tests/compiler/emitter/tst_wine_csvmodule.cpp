@@ -1,6 +1,4 @@
 #include "crossbuild.h"
-#include "inspector.h"
-#include "mingwtoolchain.h"
 #include "runtimedriver.h"
 
 #include <QTemporaryDir>
@@ -19,12 +17,10 @@ private slots:
         driver.setGeneratedText(RuntimeDriver::moduleRuntimeText({QStringLiteral("csv")}));
         QVERIFY2(driver.build(), qPrintable(driver.log()));
         QVERIFY(root.isValid());
-        for (const QString &arch : {QStringLiteral("x86"), QStringLiteral("x64")}) {
-            if (arch == QLatin1String("x86") && !ZQPlatform::hostRunsX86Programs())
-                continue;
-            QVERIFY(QDir().mkpath(root.filePath(arch)));
-            driver.output(arch, {ZQTest::windowsPath(root.filePath(arch))});
-        }
+        QStringList failed;
+        RuntimeDriver::runInOwnFolders(
+            driver, root.path(), [](const QString &) { return true; }, &failed);
+        QVERIFY(failed.isEmpty());
     }
     void cases_data() { driver.addCheckRows(); }
     void cases() { RuntimeDriver::verifyCheckRow(); }

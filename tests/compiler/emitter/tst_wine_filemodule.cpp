@@ -1,6 +1,4 @@
 #include "crossbuild.h"
-#include "inspector.h"
-#include "mingwtoolchain.h"
 #include "runtimedriver.h"
 
 #include <QDir>
@@ -68,14 +66,10 @@ void TestWineFileModule::initTestCase()
     driver.setGeneratedText(RuntimeDriver::moduleRuntimeText({QStringLiteral("file")}));
     QVERIFY2(driver.build(), qPrintable(driver.log()));
     QVERIFY(root.isValid());
-    for (const QString &arch : {QStringLiteral("x86"), QStringLiteral("x64")}) {
-        if (arch == QLatin1String("x86") && !ZQPlatform::hostRunsX86Programs())
-            continue;
-        const QString dir = root.filePath(arch);
-        QVERIFY2(prepare(dir), qPrintable(dir));
-        driver.output(arch, {ZQTest::windowsPath(dir)});
-        ranArchs << arch;
-    }
+    QStringList failed;
+    ranArchs = RuntimeDriver::runInOwnFolders(driver, root.path(), &TestWineFileModule::prepare,
+                                              &failed);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed.join(QLatin1Char(' '))));
 }
 
 // Removing the tree removed the link, not the folder it points to.

@@ -1,6 +1,4 @@
 #include "crossbuild.h"
-#include "inspector.h"
-#include "mingwtoolchain.h"
 #include "runtimedriver.h"
 
 #include <QDir>
@@ -27,7 +25,7 @@ private slots:
 private:
     static bool write(const QString &path, const QByteArray &bytes);
     static QString python(const QString &script, const QStringList &args);
-    bool prepare(const QString &dir);
+    static bool prepare(const QString &dir);
 
     QTemporaryDir root;
     QStringList ranArchs;
@@ -105,14 +103,10 @@ void TestWineZipModule::initTestCase()
     driver.setGeneratedText(RuntimeDriver::moduleRuntimeText({QStringLiteral("zip")}));
     QVERIFY2(driver.build(), qPrintable(driver.log()));
     QVERIFY(root.isValid());
-    for (const QString &arch : {QStringLiteral("x86"), QStringLiteral("x64")}) {
-        if (arch == QLatin1String("x86") && !ZQPlatform::hostRunsX86Programs())
-            continue;
-        const QString dir = root.filePath(arch);
-        QVERIFY2(prepare(dir), qPrintable(dir));
-        driver.output(arch, {ZQTest::windowsPath(dir)});
-        ranArchs << arch;
-    }
+    QStringList failed;
+    ranArchs
+        = RuntimeDriver::runInOwnFolders(driver, root.path(), &TestWineZipModule::prepare, &failed);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed.join(QLatin1Char(' '))));
 }
 
 // zipfile's own test of every entry's CRC, and the names and bytes against the packed tree.
