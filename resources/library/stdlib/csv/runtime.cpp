@@ -200,6 +200,20 @@ ZQ_CsvHandles &ZQ_CSV_Handles()
     return handles;
 }
 
+// A handle for an opened reader or writer (0 for none).
+template<typename T>
+intptr_t ZQ_CSV_Register(std::map<intptr_t, std::shared_ptr<T>> ZQ_CsvHandles::*table,
+                         const std::shared_ptr<T> &opened)
+{
+    if (!opened)
+        return 0;
+    ZQ_CsvHandles &h = ZQ_CSV_Handles();
+    std::lock_guard<std::mutex> guard(h.lock);
+    const intptr_t handle = h.next++;
+    (h.*table)[handle] = opened;
+    return handle;
+}
+
 std::shared_ptr<ZQ_CsvInput> ZQ_CSV_Input(intptr_t handle)
 {
     ZQ_CsvHandles &h = ZQ_CSV_Handles();
@@ -339,14 +353,8 @@ intptr_t ZQ_CSV_OpenRead(const std::wstring &path, const std::wstring &separator
         blockSize = 4096;
     if (blockSize > (64 << 20))
         blockSize = 64 << 20;
-    auto input = ZQ_CSV_OpenInput(path, ZQ_CSV_Separator(separator), (size_t)blockSize, 0);
-    if (!input)
-        return 0;
-    ZQ_CsvHandles &h = ZQ_CSV_Handles();
-    std::lock_guard<std::mutex> guard(h.lock);
-    const intptr_t handle = h.next++;
-    h.inputs[handle] = input;
-    return handle;
+    return ZQ_CSV_Register(&ZQ_CsvHandles::inputs,
+                           ZQ_CSV_OpenInput(path, ZQ_CSV_Separator(separator), (size_t)blockSize, 0));
 }
 
 std::vector<ZQ_Any> ZQ_CSV_ReadRow(intptr_t handle)
@@ -395,14 +403,8 @@ bool ZQ_CSV_AtEnd(intptr_t handle)
 intptr_t ZQ_CSV_OpenWrite(const std::wstring &path, bool bom = true, bool append = false,
                           const std::wstring &separator = L",", bool crlf = true, intptr_t encoding = 0)
 {
-    auto out = ZQ_CSV_OpenOutput(path, bom, append, separator, crlf, encoding);
-    if (!out)
-        return 0;
-    ZQ_CsvHandles &h = ZQ_CSV_Handles();
-    std::lock_guard<std::mutex> guard(h.lock);
-    const intptr_t handle = h.next++;
-    h.outputs[handle] = out;
-    return handle;
+    return ZQ_CSV_Register(&ZQ_CsvHandles::outputs,
+                           ZQ_CSV_OpenOutput(path, bom, append, separator, crlf, encoding));
 }
 
 bool ZQ_CSV_WriteRow(intptr_t handle, const std::vector<ZQ_Any> &fields)
