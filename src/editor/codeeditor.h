@@ -330,11 +330,17 @@ private:
     static bool stepCommentScan(const QString &text, CommentScan &scan);
     // normalizeLine for a block whose starting state the caller carries; `scan` leaves it at the
     // next block's start. `declared` (the names never taken for abbreviations) is gathered from
-    // the outline when null. True when it rewrote the line.
+    // the outline when null. The rewrite is an undo step of its own, or with `joinPreviousStep`
+    // part of the document's last one. True when it rewrote the line.
     bool normalizeBlock(const QTextBlock &block, bool force, CommentScan &scan,
-                        const QSet<QString> *declared);
+                        const QSet<QString> *declared, bool joinPreviousStep);
     // The document's and the project's own names.
     QSet<QString> declaredNames();
+    // Gives a block the text, editing only what lies between the common start and end, so that
+    // the document reports (and the highlighter colours again) that line alone; an undo step of
+    // its own, or with `joinPreviousStep` part of the document's last one.
+    static void replaceLineText(const QTextBlock &block, const QString &text,
+                                bool joinPreviousStep);
     // The completion engine's symbols of the project's side files and the document.
     void scanDocumentSymbols();
     // Recomputes the grey inline suggestion after the caret or the text rested.

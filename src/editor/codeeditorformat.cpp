@@ -18,14 +18,16 @@ void CodeEditor::formatDocument()
 
     // The outline is read once: the names it gives do not change by tidying.
     const QSet<QString> declared = declaredNames();
+    // Each rewritten line is an edit of its own, joined to the first one's undo step: the
+    // document reports it as a change of that line alone, so only the lines that changed are
+    // highlighted and laid out again (one edit block over the whole command would report, and
+    // highlight, every line between the first change and the last).
     bool changed = false;
-    QTextCursor command(doc);
-    command.beginEditBlock();
 
     // One walk over the blocks carries the comment and raw-string state from line to line.
     CommentScan scan;
     for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next())
-        changed = normalizeBlock(block, true, scan, &declared) || changed;
+        changed = normalizeBlock(block, true, scan, &declared, changed) || changed;
 
     // The blocks' own texts, not toPlainText(), which would turn no-break spaces into blanks.
     QStringList lines;
@@ -35,7 +37,6 @@ void CodeEditor::formatDocument()
     const QString text = lines.join(QLatin1Char('\n'));
     const QString indented = reindentText(text, tabWidth);
     if (indented != text) {
-        // Only the lines whose text differs are replaced; the others keep their blocks.
         normalizeInProgress = true;
         const QStringList result = indented.split(QLatin1Char('\n'));
         int n = 0;
@@ -43,14 +44,11 @@ void CodeEditor::formatDocument()
              block = block.next(), ++n) {
             if (lines.at(n) == result.at(n))
                 continue;
-            QTextCursor line(block);
-            line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-            line.insertText(result.at(n));
+            replaceLineText(block, result.at(n), changed);
+            changed = true;
         }
         normalizeInProgress = false;
-        changed = true;
     }
-    command.endEditBlock();
     if (!changed)
         return;
 

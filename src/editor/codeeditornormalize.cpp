@@ -323,6 +323,35 @@ QSet<QString> CodeEditor::declaredNames()
     return declared;
 }
 
+void CodeEditor::replaceLineText(const QTextBlock &block, const QString &text,
+                                 bool joinPreviousStep)
+{
+    const QString old = block.text();
+    const int common = qMin(old.size(), text.size());
+    int prefix = 0;
+    while (prefix < common && old.at(prefix) == text.at(prefix))
+        ++prefix;
+    int suffix = 0;
+    while (suffix < common - prefix
+           && old.at(old.size() - 1 - suffix) == text.at(text.size() - 1 - suffix))
+        ++suffix;
+    // Surrogate pairs stay whole on both sides of the edit.
+    if (prefix > 0 && old.at(prefix - 1).isHighSurrogate())
+        --prefix;
+    if (suffix > 0 && old.at(old.size() - suffix).isLowSurrogate())
+        --suffix;
+    // Inside the edit block a cursor that moves does not lay its line out to find its x.
+    QTextCursor edit(block);
+    if (joinPreviousStep)
+        edit.joinPreviousEditBlock();
+    else
+        edit.beginEditBlock();
+    edit.setPosition(block.position() + prefix);
+    edit.setPosition(block.position() + old.size() - suffix, QTextCursor::KeepAnchor);
+    edit.insertText(text.mid(prefix, text.size() - prefix - suffix));
+    edit.endEditBlock();
+}
+
 void CodeEditor::normalizeLine(int blockNumber, bool force)
 {
     if (normalizeInProgress)
@@ -333,11 +362,11 @@ void CodeEditor::normalizeLine(int blockNumber, bool force)
     CommentScan scan;
     for (QTextBlock b = document()->firstBlock(); b.isValid() && b != block; b = b.next())
         stepCommentScan(b.text(), scan);
-    normalizeBlock(block, force, scan, nullptr);
+    normalizeBlock(block, force, scan, nullptr, false);
 }
 
 bool CodeEditor::normalizeBlock(const QTextBlock &block, bool force, CommentScan &scan,
-                                const QSet<QString> *declared)
+                                const QSet<QString> *declared, bool joinPreviousStep)
 {
     const int blockNumber = block.blockNumber();
     const QString line = block.text();
@@ -537,12 +566,7 @@ bool CodeEditor::normalizeBlock(const QTextBlock &block, bool force, CommentScan
         const bool selection = caret.hasSelection();
         const int start = block.position();
         const int oldLength = line.size();
-        QTextCursor edit(block);
-        edit.beginEditBlock();
-        edit.movePosition(QTextCursor::StartOfBlock);
-        edit.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        edit.insertText(copy);
-        edit.endEditBlock();
+        replaceLineText(block, copy, joinPreviousStep);
         if (position >= start && position <= start + oldLength) {
             QTextCursor restored = textCursor();
             const int moved = start + qMin(position - start, int(copy.size()));
