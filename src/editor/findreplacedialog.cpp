@@ -542,16 +542,29 @@ void FindReplaceDialog::onReplaceAll()
     collectMatches();
     const QVector<TextMatch> matches = m_matches;
     const QString replacement = m_replaceField->text();
-    // From the last match back, so that the positions before each one stay valid; one edit
-    // block makes the whole replacement one undo step.
+    // Line by line from the last match back, so that the positions before each one stay valid.
+    // Each line is an edit of its own joined to the first one's undo step: the whole replacement
+    // is undone at once, and the document reports (and highlights again) only the changed lines.
     QTextCursor cursor(m_editor->document());
-    cursor.beginEditBlock();
-    for (int i = matches.size() - 1; i >= 0; --i) {
-        cursor.setPosition(matches.at(i).position);
-        cursor.setPosition(matches.at(i).position + matches.at(i).length, QTextCursor::KeepAnchor);
-        cursor.insertText(replacement);
+    bool first = true;
+    for (int end = matches.size(); end > 0;) {
+        int begin = end - 1;
+        while (begin > 0 && matches.at(begin - 1).blockNumber == matches.at(end - 1).blockNumber)
+            --begin;
+        if (first)
+            cursor.beginEditBlock();
+        else
+            cursor.joinPreviousEditBlock();
+        first = false;
+        for (int i = end - 1; i >= begin; --i) {
+            cursor.setPosition(matches.at(i).position);
+            cursor.setPosition(matches.at(i).position + matches.at(i).length,
+                               QTextCursor::KeepAnchor);
+            cursor.insertText(replacement);
+        }
+        cursor.endEditBlock();
+        end = begin;
     }
-    cursor.endEditBlock();
     showStatus(QStringLiteral("✓ 已替换 %1 处").arg(matches.size()), Status::Success);
     forgetMatches();
     if (!m_resultTable->isHidden())
