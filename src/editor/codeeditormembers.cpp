@@ -7,33 +7,18 @@
 #include "autocompleter.h"
 #include "linescan.h"
 #include "pinyininitials.h"
+#include "sourcetext.h"
 
 #include <QRegularExpression>
 
 namespace {
 
-// The kind of a window's component as its name tells it, first match wins; anything else is
-// "Generic".
-const struct
-{
-    const char16_t *prefix;
-    const char *type;
-} componentKindByName[] = {
-    {u"按钮", "Button"},       {u"标签", "Label"},          {u"超级文本框", "VirtualTextBox"},
-    {u"富文本框", "RichEdit"}, {u"多行文本框", "TextArea"}, {u"文本框", "TextBox"},
-    {u"复选框", "CheckBox"},   {u"单选", "RadioButton"},    {u"下拉", "ComboBox"},
-    {u"列表框", "ListBox"},    {u"进度条", "ProgressBar"},  {u"滑块", "Slider"},
-    {u"分组框", "GroupBox"},   {u"面板", "Panel"},          {u"选项卡", "TabWidget"},
-    {u"列表视图", "ListView"}, {u"树形视图", "TreeView"},
-};
-
+// The kind of a window's component as its name tells it. Picture boxes are left to the common
+// members here (图片框1 gives "Generic"), as are names of no kind.
 QString componentKindOf(const QString &componentName)
 {
-    for (const auto &row : componentKindByName) {
-        if (componentName.startsWith(QString::fromUtf16(row.prefix)))
-            return QString::fromLatin1(row.type);
-    }
-    return QStringLiteral("Generic");
+    const QString type = componentTypeByNamePrefix(componentName);
+    return type.isEmpty() || type == QLatin1String("PictureBox") ? QStringLiteral("Generic") : type;
 }
 
 // Offered when neither the object's type nor the completion engine's common list has members.
@@ -44,12 +29,7 @@ const char16_t *const defaultMemberTable[] = {
 
 QStringList defaultMembers()
 {
-    static const QStringList names = [] {
-        QStringList list;
-        for (const char16_t *name : defaultMemberTable)
-            list.append(QString::fromUtf16(name));
-        return list;
-    }();
+    static const QStringList names = wordList(defaultMemberTable);
     return names;
 }
 

@@ -170,29 +170,24 @@ void FindReplaceDialog::buildLayout()
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(16);
 
-    auto *findRow = new QHBoxLayout;
-    findRow->setSpacing(12);
-    m_findLabel = new QLabel(QStringLiteral("查找:"), this);
-    m_findLabel->setMinimumWidth(50);
-    m_findField = new QLineEdit(this);
-    m_findField->setObjectName(QStringLiteral("findField"));
-    m_findField->setMinimumHeight(40);
-    m_findField->setPlaceholderText(QStringLiteral("输入要查找的内容... (支持正则表达式)"));
-    findRow->addWidget(m_findLabel);
-    findRow->addWidget(m_findField, 1);
-    layout->addLayout(findRow);
-
-    auto *replaceRow = new QHBoxLayout;
-    replaceRow->setSpacing(12);
-    m_replaceLabel = new QLabel(QStringLiteral("替换:"), this);
-    m_replaceLabel->setMinimumWidth(50);
-    m_replaceField = new QLineEdit(this);
-    m_replaceField->setObjectName(QStringLiteral("replaceField"));
-    m_replaceField->setMinimumHeight(40);
-    m_replaceField->setPlaceholderText(QStringLiteral("输入替换后的内容..."));
-    replaceRow->addWidget(m_replaceLabel);
-    replaceRow->addWidget(m_replaceField, 1);
-    layout->addLayout(replaceRow);
+    const auto addFieldRow = [&](const QString &labelText, const QString &placeholder,
+                                 const QString &name, QLabel *&label, QLineEdit *&field) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(12);
+        label = new QLabel(labelText, this);
+        label->setMinimumWidth(50);
+        field = new QLineEdit(this);
+        field->setObjectName(name);
+        field->setMinimumHeight(40);
+        field->setPlaceholderText(placeholder);
+        row->addWidget(label);
+        row->addWidget(field, 1);
+        layout->addLayout(row);
+    };
+    addFieldRow(QStringLiteral("查找:"), QStringLiteral("输入要查找的内容... (支持正则表达式)"),
+                QStringLiteral("findField"), m_findLabel, m_findField);
+    addFieldRow(QStringLiteral("替换:"), QStringLiteral("输入替换后的内容..."),
+                QStringLiteral("replaceField"), m_replaceLabel, m_replaceField);
 
     auto *optionRow = new QHBoxLayout;
     optionRow->setSpacing(12);
@@ -388,24 +383,15 @@ void FindReplaceDialog::showStatus(const QString &text, Status status)
 
 void FindReplaceDialog::onFindNext()
 {
-    if (!m_editor || m_findField->text().isEmpty())
-        return;
-    if (m_matches.isEmpty())
-        collectMatches();
-    if (m_matches.isEmpty()) {
-        showStatus(QStringLiteral("⚠️ 未找到匹配项"), Status::Failure);
-        return;
-    }
-    if (++m_currentIndex >= m_matches.size()) {
-        m_currentIndex = 0;
-        selectMatch(0);
-        showStatus(QStringLiteral("🔄 已循环到第一个匹配项"), Status::Wrap);
-        return;
-    }
-    selectMatch(m_currentIndex);
+    step(true);
 }
 
 void FindReplaceDialog::onFindPrevious()
+{
+    step(false);
+}
+
+void FindReplaceDialog::step(bool forward)
 {
     if (!m_editor || m_findField->text().isEmpty())
         return;
@@ -415,13 +401,17 @@ void FindReplaceDialog::onFindPrevious()
         showStatus(QStringLiteral("⚠️ 未找到匹配项"), Status::Failure);
         return;
     }
-    if (--m_currentIndex < 0) {
-        m_currentIndex = m_matches.size() - 1;
+    m_currentIndex += forward ? 1 : -1;
+    if (m_currentIndex >= 0 && m_currentIndex < m_matches.size()) {
         selectMatch(m_currentIndex);
-        showStatus(QStringLiteral("🔄 已循环到最后一个匹配项"), Status::Wrap);
         return;
     }
+    // Past either end: round to the other one, saying so.
+    m_currentIndex = forward ? 0 : m_matches.size() - 1;
     selectMatch(m_currentIndex);
+    showStatus(forward ? QStringLiteral("🔄 已循环到第一个匹配项")
+                       : QStringLiteral("🔄 已循环到最后一个匹配项"),
+               Status::Wrap);
 }
 
 void FindReplaceDialog::onFindAll()

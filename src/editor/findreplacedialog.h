@@ -62,6 +62,8 @@ private:
     void applyStyles();
     void setReplaceRowVisible(bool visible);
     TextSearchOptions options() const;
+    // Find next (forward) or previous, wrapping round at the ends.
+    void step(bool forward);
     // Fills the match list from the editor's document; false for an invalid pattern.
     bool collectMatches(QString *error = nullptr);
     void forgetMatches();
