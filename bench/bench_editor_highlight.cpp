@@ -41,6 +41,10 @@ void BM_HighlightWholeDocument(benchmark::State &state)
         QTextDocument document;
         SyntaxHighlighter highlighter(&document);
         document.setPlainText(text);
+        // A highlighter given its document colours it on the next turn of the event loop, and
+        // edits before that turn are not coloured one by one: without this call nothing would be
+        // highlighted here.
+        highlighter.rehighlight();
         benchmark::DoNotOptimize(document.lastBlock().userState());
     }
 }

@@ -1,6 +1,7 @@
 // One keystroke in a 20,000-line file of a project with 20 side files, in its parts: the typed
-// character with its re-highlight and completion update, the symbol scan behind the side files
-// (read from the cache), and the live check that Return runs, after an edit and from scratch.
+// character with its re-highlight and completion update (also in the member contexts), the
+// symbol scan behind the side files (read from the cache), and the live check that Return runs,
+// after an edit and from scratch.
 
 #include "autocompleter.h"
 #include "codeeditor.h"
@@ -84,6 +85,32 @@ void BM_KeyPress(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_KeyPress)->Unit(benchmark::kMicrosecond);
+
+// Member completion: typing "按钮1." (the dot opens the members of the object's guessed kind) and
+// "按钮1.标" (the members that begin with 标), each key press with its backspace.
+void BM_MemberKeyPress(benchmark::State &state)
+{
+    Editor e;
+    e.type(QStringLiteral("按钮1"));
+    for (auto _ : state) {
+        e.type(QStringLiteral("."));
+        e.backspace();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_MemberKeyPress)->Unit(benchmark::kMicrosecond);
+
+void BM_PartialMemberKeyPress(benchmark::State &state)
+{
+    Editor e;
+    e.type(QStringLiteral("按钮1."));
+    for (auto _ : state) {
+        e.type(QStringLiteral("标"));
+        e.backspace();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_PartialMemberKeyPress)->Unit(benchmark::kMicrosecond);
 
 // The symbol scan after typing rested: side text from the cache plus the document.
 void BM_SymbolScanWithCachedSideFiles(benchmark::State &state)

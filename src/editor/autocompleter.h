@@ -143,6 +143,10 @@ void splitMembersByKind(const QStringList &members, QStringList &properties, QSt
 // Unit-cost edit distance over UTF-16 code units, case-sensitive.
 int levenshteinDistance(const QString &a, const QString &b);
 
+// The English component type of the first kind name that `objectName` begins with
+// (按钮1 -> Button, 图片框2 -> PictureBox), or empty.
+QString componentTypeByNamePrefix(const QString &objectName);
+
 // Chinese component kind names and aliases to English type names (按钮 -> Button).
 const QMap<QString, QString> &componentTypeAliases();
 // The nine members at the head of most member lists, and the eleven events at the head of

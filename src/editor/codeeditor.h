@@ -33,6 +33,7 @@ class LineNumberArea;
 class QCompleter;
 class QLabel;
 class QMenu;
+class QTextBlock;
 class QTimer;
 class SyntaxHighlighter;
 
@@ -135,6 +136,10 @@ public:
     void toggleLineComment();
     // A copy of the caret's line below it, or of the selection right after it.
     void duplicateLine();
+    // Tidies every line as the caret leaving it would, then re-indents the whole text by brace
+    // depth (reindentText). One undo step; a text that is already formatted is left untouched,
+    // without an undo step and with its modified flag. The caret stays on its line and column.
+    void formatDocument();
     // The right-click menu as it would be shown (a child of the editor; the caller deletes it).
     QMenu *buildContextMenu();
     void clearErrorMarks();
@@ -273,7 +278,17 @@ private:
     void presentPlainWordCompletions(const QString &word, const QString &contextText);
     // The member contexts (object name and dot); false when none applies.
     bool updateMemberCompletions(const QString &linePrefix);
-    // Function references after "&".
+    // 主窗口, a name beginning with 窗口, or the project's main window.
+    bool isWindowObjectName(const QString &name) const;
+    // The names of the window's own components (none nested deeper), each once.
+    QStringList windowComponentsOf(const QString &window) const;
+    // The type the document or the project declares for an object, or empty.
+    QString memberObjectType(const QString &object) const;
+    // After an object and a dot: a window's components, else the object's members.
+    void presentObjectMembers(const QString &object);
+    // After an object, a dot and the start of a member name.
+    void presentPartialMembers(const QString &object, const QString &partial);
+    // Function references after "&", in the argument positions the callback rules name.
     void updateCallbackCompletions(const QString &linePrefix, const QString &word);
     // Inserts the label of the pop-up's current (or first) row; false when there is none.
     bool acceptCurrentCompletion();
@@ -303,6 +318,29 @@ private:
     bool checkVariableName(int blockNumber, bool showWarning);
     // Tidies a line the caret has left (or any line with `force`).
     void normalizeLine(int blockNumber, bool force);
+    // The block-comment and raw-string state where a line starts.
+    struct CommentScan
+    {
+        bool inBlockComment = false;
+        bool inRawString = false;
+        QString rawTerminator;
+    };
+    // Advances `scan` over one line; true when the line starts inside, opens or ends inside a
+    // block comment or a raw string literal that spans lines (such lines are never tidied).
+    static bool stepCommentScan(const QString &text, CommentScan &scan);
+    // normalizeLine for a block whose starting state the caller carries; `scan` leaves it at the
+    // next block's start. `declared` (the names never taken for abbreviations) is gathered from
+    // the outline when null. The rewrite is an undo step of its own, or with `joinPreviousStep`
+    // part of the document's last one. True when it rewrote the line.
+    bool normalizeBlock(const QTextBlock &block, bool force, CommentScan &scan,
+                        const QSet<QString> *declared, bool joinPreviousStep);
+    // The document's and the project's own names.
+    QSet<QString> declaredNames();
+    // Gives a block the text, editing only what lies between the common start and end, so that
+    // the document reports (and the highlighter colours again) that line alone; an undo step of
+    // its own, or with `joinPreviousStep` part of the document's last one.
+    static void replaceLineText(const QTextBlock &block, const QString &text,
+                                bool joinPreviousStep);
     // The completion engine's symbols of the project's side files and the document.
     void scanDocumentSymbols();
     // Recomputes the grey inline suggestion after the caret or the text rested.

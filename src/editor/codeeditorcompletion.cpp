@@ -290,18 +290,6 @@ void CodeEditor::presentPlainWordCompletions(const QString &word, const QString 
         presentCompletions(result, word, false);
 }
 
-bool CodeEditor::updateMemberCompletions(const QString &)
-{
-    // Member contexts (object name and dot) are not offered yet: the plain words follow.
-    return false;
-}
-
-void CodeEditor::updateCallbackCompletions(const QString &, const QString &)
-{
-    // Function references after "&" are not offered yet.
-    hideCompletions();
-}
-
 QString CodeEditor::enclosingFunctionName() const
 {
     const QTextBlock caretBlock = textCursor().block();

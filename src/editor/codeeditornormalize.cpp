@@ -241,85 +241,115 @@ QString spaced(const QString &code, bool &changed)
 
 } // namespace
 
-// Whether the line starts inside, opens or ends inside a block comment or a raw string literal
-// that spans lines. Ordinary string literals are skipped, and raw strings follow the prefix rule.
-static bool inCommentOrRawString(const QTextDocument *document, int blockNumber)
+// Advances the block-comment and raw-string state over one line: true when the line starts
+// inside a block comment or a raw string literal that spans lines, opens one or ends inside one.
+// Ordinary string literals are skipped, and raw strings follow the prefix rule.
+bool CodeEditor::stepCommentScan(const QString &text, CommentScan &scan)
 {
-    bool inBlock = false;
-    bool inRaw = false;
-    QString terminator;
-    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
-        const bool target = block.blockNumber() == blockNumber;
-        const bool startedInside = inBlock || inRaw;
-        bool marked = false;
-        const QString text = block.text();
-        int i = 0;
-        while (i < text.size()) {
-            if (inRaw) {
-                const int k = text.indexOf(terminator, i);
-                if (k < 0)
-                    break;
-                inRaw = false;
-                i = k + terminator.size();
+    const bool startedInside = scan.inBlockComment || scan.inRawString;
+    bool opened = false;
+    int i = 0;
+    while (i < text.size()) {
+        if (scan.inRawString) {
+            const int k = text.indexOf(scan.rawTerminator, i);
+            if (k < 0)
+                break;
+            scan.inRawString = false;
+            i = k + scan.rawTerminator.size();
+            continue;
+        }
+        if (scan.inBlockComment) {
+            int k = text.indexOf(QLatin1String("*/"), i);
+            const int other = text.indexOf(QStringLiteral("*÷"), i);
+            if (k < 0 || (other >= 0 && other < k))
+                k = other;
+            if (k < 0)
+                break;
+            scan.inBlockComment = false;
+            i = k + 2;
+            continue;
+        }
+        const QChar ch = text.at(i);
+        if (ch == QLatin1Char('"')) {
+            int j = i + 1;
+            while (j < text.size() && text.at(j) != QLatin1Char('"'))
+                j += text.at(j) == QLatin1Char('\\') ? 2 : 1;
+            i = j + 1;
+            continue;
+        }
+        if (i + 1 < text.size()) {
+            const QChar next = text.at(i + 1);
+            if ((ch == QLatin1Char('/') && next == QLatin1Char('/'))
+                || (ch == divisionSign && next == divisionSign))
+                break;
+            if ((ch == QLatin1Char('/') || ch == divisionSign) && next == QLatin1Char('*')) {
+                scan.inBlockComment = true;
+                opened = true;
+                i += 2;
                 continue;
             }
-            if (inBlock) {
-                int k = text.indexOf(QLatin1String("*/"), i);
-                const int other = text.indexOf(QStringLiteral("*÷"), i);
-                if (k < 0 || (other >= 0 && other < k))
-                    k = other;
-                if (k < 0)
-                    break;
-                inBlock = false;
-                i = k + 2;
-                continue;
-            }
-            const QChar ch = text.at(i);
-            if (ch == QLatin1Char('"')) {
-                int j = i + 1;
-                while (j < text.size() && text.at(j) != QLatin1Char('"'))
-                    j += text.at(j) == QLatin1Char('\\') ? 2 : 1;
-                i = j + 1;
-                continue;
-            }
-            if (i + 1 < text.size()) {
-                const QChar next = text.at(i + 1);
-                if ((ch == QLatin1Char('/') && next == QLatin1Char('/'))
-                    || (ch == divisionSign && next == divisionSign))
-                    break;
-                if ((ch == QLatin1Char('/') || ch == divisionSign) && next == QLatin1Char('*')) {
-                    inBlock = true;
-                    marked = marked || target;
-                    i += 2;
-                    continue;
-                }
-                if (ch == QLatin1Char('R') && next == QLatin1Char('"')
-                    && rawStringPrefixAllowed(text, i)) {
-                    const int end = rawStringEnd(text, i);
-                    if (end > i) {
-                        i = end;
+            if (ch == QLatin1Char('R')) {
+                const QString terminator = rawStringTerminator(text, i);
+                if (!terminator.isEmpty()) {
+                    // The contents begin after R, the quote, the delimiter and "(".
+                    const int contents = i + terminator.size() + 1;
+                    const int k = text.indexOf(terminator, contents);
+                    if (k >= 0) {
+                        i = k + terminator.size();
                         continue;
                     }
-                    const int open = text.indexOf(QLatin1Char('('), i + 2);
-                    const QString delimiter = open < 0 ? QString() : text.mid(i + 2, open - i - 2);
-                    const bool valid = open >= 0 && !delimiter.contains(QLatin1Char(' '))
-                        && !delimiter.contains(QLatin1Char(')'))
-                        && !delimiter.contains(QLatin1Char('\\'))
-                        && !delimiter.contains(QLatin1Char('"'));
-                    if (valid) { // a literal that goes on on the next lines
-                        terminator = QLatin1Char(')') + delimiter + QLatin1Char('"');
-                        inRaw = true;
-                        marked = marked || target;
-                        break;
-                    }
+                    // A literal that goes on on the next lines.
+                    scan.inRawString = true;
+                    scan.rawTerminator = terminator;
+                    opened = true;
+                    break;
                 }
             }
-            ++i;
         }
-        if (target)
-            return startedInside || marked || inBlock || inRaw;
+        ++i;
     }
-    return false;
+    return startedInside || opened || scan.inBlockComment || scan.inRawString;
+}
+
+QSet<QString> CodeEditor::declaredNames()
+{
+    parseCurrentDocument();
+    QSet<QString> declared;
+    for (const QStringList *list : {&globalVariables, &userFunctionNames, &projectFunctionNames,
+                                    &projectGlobalNames, &projectConstantNames, &componentNames})
+        declared.unite(QSet<QString>(list->cbegin(), list->cend()));
+    for (const QStringList &locals : qAsConst(functionLocals))
+        declared.unite(QSet<QString>(locals.cbegin(), locals.cend()));
+    return declared;
+}
+
+void CodeEditor::replaceLineText(const QTextBlock &block, const QString &text,
+                                 bool joinPreviousStep)
+{
+    const QString old = block.text();
+    const int common = qMin(old.size(), text.size());
+    int prefix = 0;
+    while (prefix < common && old.at(prefix) == text.at(prefix))
+        ++prefix;
+    int suffix = 0;
+    while (suffix < common - prefix
+           && old.at(old.size() - 1 - suffix) == text.at(text.size() - 1 - suffix))
+        ++suffix;
+    // Surrogate pairs stay whole on both sides of the edit.
+    if (prefix > 0 && old.at(prefix - 1).isHighSurrogate())
+        --prefix;
+    if (suffix > 0 && old.at(old.size() - suffix).isLowSurrogate())
+        --suffix;
+    // Inside the edit block a cursor that moves does not lay its line out to find its x.
+    QTextCursor edit(block);
+    if (joinPreviousStep)
+        edit.joinPreviousEditBlock();
+    else
+        edit.beginEditBlock();
+    edit.setPosition(block.position() + prefix);
+    edit.setPosition(block.position() + old.size() - suffix, QTextCursor::KeepAnchor);
+    edit.insertText(text.mid(prefix, text.size() - prefix - suffix));
+    edit.endEditBlock();
 }
 
 void CodeEditor::normalizeLine(int blockNumber, bool force)
@@ -329,10 +359,24 @@ void CodeEditor::normalizeLine(int blockNumber, bool force)
     const QTextBlock block = document()->findBlockByNumber(blockNumber);
     if (!block.isValid())
         return;
-    const QString line = block.text();
-    const auto leave = [&] { normalizedLineCache.insert(blockNumber, line); };
+    CommentScan scan;
+    for (QTextBlock b = document()->firstBlock(); b.isValid() && b != block; b = b.next())
+        stepCommentScan(b.text(), scan);
+    normalizeBlock(block, force, scan, nullptr, false);
+}
 
-    if (inCommentOrRawString(document(), blockNumber))
+bool CodeEditor::normalizeBlock(const QTextBlock &block, bool force, CommentScan &scan,
+                                const QSet<QString> *declared, bool joinPreviousStep)
+{
+    const int blockNumber = block.blockNumber();
+    const QString line = block.text();
+    const CommentScan before = scan;
+    const auto leave = [&] {
+        normalizedLineCache.insert(blockNumber, line);
+        return false;
+    };
+
+    if (stepCommentScan(line, scan))
         return leave();
     const QString trimmed = line.trimmed();
     for (const QString &start : {QStringLiteral("//"), QStringLiteral("/*"), QStringLiteral("*"),
@@ -360,18 +404,16 @@ void CodeEditor::normalizeLine(int blockNumber, bool force)
         }
     }
     if (normalizedLineCache.contains(blockNumber) && normalizedLineCache.value(blockNumber) == line)
-        return;
+        return false;
     if (!force && caretOnLine && hasFocus())
-        return;
+        return false;
 
     // Names the user declared are never taken for abbreviations (dx, id, ok stay).
-    parseCurrentDocument();
-    QSet<QString> declared;
-    for (const QStringList *list : {&globalVariables, &userFunctionNames, &projectFunctionNames,
-                                    &projectGlobalNames, &projectConstantNames, &componentNames})
-        declared.unite(QSet<QString>(list->cbegin(), list->cend()));
-    for (const QStringList &locals : qAsConst(functionLocals))
-        declared.unite(QSet<QString>(locals.cbegin(), locals.cend()));
+    QSet<QString> ownDeclared;
+    if (!declared) {
+        ownDeclared = declaredNames();
+        declared = &ownDeclared;
+    }
 
     normalizeInProgress = true;
     QString copy = line;
@@ -410,7 +452,7 @@ void CodeEditor::normalizeLine(int blockNumber, bool force)
             }
             const QString word = copy.mid(i, end - i);
             QString expansion;
-            if (word.size() >= 2 && ascii && !declared.contains(word))
+            if (word.size() >= 2 && ascii && !declared->contains(word))
                 expansion = autoCompleter->resolveAbbreviation(word);
             if (!expansion.isEmpty() && expansion != word) {
                 out.append(expansion);
@@ -515,7 +557,8 @@ void CodeEditor::normalizeLine(int blockNumber, bool force)
     for (int i = 0; i < rawLiterals.size(); ++i)
         copy.replace(QChar(0xE000) + QString::number(i) + QChar(0xE001), rawLiterals.at(i));
 
-    if (!changed || copy == line) {
+    const bool rewrite = changed && copy != line;
+    if (!rewrite) {
         normalizedLineCache.insert(blockNumber, line);
     } else {
         const int position = caret.position();
@@ -523,12 +566,7 @@ void CodeEditor::normalizeLine(int blockNumber, bool force)
         const bool selection = caret.hasSelection();
         const int start = block.position();
         const int oldLength = line.size();
-        QTextCursor edit(block);
-        edit.beginEditBlock();
-        edit.movePosition(QTextCursor::StartOfBlock);
-        edit.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        edit.insertText(copy);
-        edit.endEditBlock();
+        replaceLineText(block, copy, joinPreviousStep);
         if (position >= start && position <= start + oldLength) {
             QTextCursor restored = textCursor();
             const int moved = start + qMin(position - start, int(copy.size()));
@@ -541,6 +579,10 @@ void CodeEditor::normalizeLine(int blockNumber, bool force)
             setTextCursor(restored);
         }
         normalizedLineCache.insert(blockNumber, copy);
+        // The lines below are judged by the text as it now stands.
+        scan = before;
+        stepCommentScan(copy, scan);
     }
     normalizeInProgress = false;
+    return rewrite;
 }

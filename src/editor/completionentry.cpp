@@ -258,12 +258,8 @@ QStringList AutoCompleter::membersOfType(const QString &type) const
     return withoutRepeats(members);
 }
 
-QString AutoCompleter::guessComponentType(const QString &objectName) const
+QString componentTypeByNamePrefix(const QString &objectName)
 {
-    if (objectName.isEmpty())
-        return QString();
-    if (objectName == QStringLiteral("主窗口") || objectName.startsWith(QStringLiteral("窗口")))
-        return QStringLiteral("Window");
     // Longer kind names that contain a shorter one come first (超级文本框 before 文本框).
     static const struct
     {
@@ -281,6 +277,18 @@ QString AutoCompleter::guessComponentType(const QString &objectName) const
         if (objectName.startsWith(QString::fromUtf16(row.prefix)))
             return QString::fromLatin1(row.type);
     }
+    return QString();
+}
+
+QString AutoCompleter::guessComponentType(const QString &objectName) const
+{
+    if (objectName.isEmpty())
+        return QString();
+    if (objectName == QStringLiteral("主窗口") || objectName.startsWith(QStringLiteral("窗口")))
+        return QStringLiteral("Window");
+    const QString byPrefix = componentTypeByNamePrefix(objectName);
+    if (!byPrefix.isEmpty())
+        return byPrefix;
     const QString kind = typeNameFromObjectName(objectName);
     const QString aliased = componentTypeAliases().value(kind);
     if (!kind.isEmpty() && !aliased.isEmpty())

@@ -24,20 +24,30 @@ bool rawStringPrefixAllowed(const QString &text, int position)
     return !(before.isLetterOrNumber() || before == QLatin1Char('_'));
 }
 
-int rawStringEnd(const QString &text, int position)
+QString rawStringTerminator(const QString &text, int position)
 {
     if (position < 0 || !opensRawString(text, position))
-        return -1;
+        return QString();
     const int open = text.indexOf(QLatin1Char('('), position + 2);
     if (open < 0)
-        return -1;
+        return QString();
     const QString delimiter = text.mid(position + 2, open - position - 2);
     for (const QChar ch : delimiter) {
         if (ch == QLatin1Char(' ') || ch == QLatin1Char(')') || ch == QLatin1Char('\\')
             || ch == QLatin1Char('"'))
-            return -1;
+            return QString();
     }
-    const QString closing = QLatin1Char(')') + delimiter + QLatin1Char('"');
+    return QLatin1Char(')') + delimiter + QLatin1Char('"');
+}
+
+int rawStringEnd(const QString &text, int position)
+{
+    const QString closing = rawStringTerminator(text, position);
+    if (closing.isEmpty())
+        return -1;
+    // The "(" stands right after R, the quote and the delimiter: as many characters on as the
+    // closing sequence has.
+    const int open = position + closing.size();
     const int at = text.indexOf(closing, open + 1);
     return at < 0 ? -1 : at + closing.size();
 }

@@ -12,6 +12,12 @@
 // prefixes L, u, U, u8, or follows a character that cannot be part of a name.
 bool rawStringPrefixAllowed(const QString &text, int position);
 
+// The closing sequence (")", the delimiter, a double quote) of the raw string that opens at
+// `position`: an R and a double quote where a raw string may start, then a delimiter free of
+// blanks, ")", backslashes and double quotes up to a "(" on the same line. Empty when none opens
+// there. The sequence itself may stand further on, on a later line.
+QString rawStringTerminator(const QString &text, int position);
+
 // The index just after the closing quote of the raw string that opens at `position`, or -1 when
 // none opens there (no R and quote, a prefix not allowed, a bad delimiter, no closing sequence).
 int rawStringEnd(const QString &text, int position);

@@ -202,6 +202,21 @@ void scanRawStrings(const QString &text, int previousState, SyntaxHighlighter::L
     }
 }
 
+// Whether a second occurrence of the name may begin inside a first one (for a name searched at
+// word starts only: right after a character that is no word character, as 1.1 does in 1.1.1).
+// Only for such a name does the search that goes on after each occurrence it found pass over
+// occurrences that a scan of the line's positions would take.
+bool overlapsItself(const QString &name, bool atWordStarts)
+{
+    for (int shift = 1; shift < name.size(); ++shift) {
+        if (atWordStarts && isHighlighterWordChar(name.at(shift - 1)))
+            continue;
+        if (name.midRef(shift) == name.leftRef(name.size() - shift))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool isHighlighterWordChar(QChar ch)
@@ -412,17 +427,16 @@ void SyntaxHighlighter::highlightBlock(const QString &text)
         return;
 
     highlightMatches(text, numberPattern(), numberFormat);
-    highlightWords(text, keywords, keywordFormat, isKeywordFollower, true);
-    highlightWords(text, commandNames, functionFormat, isCommandFollower, true);
-    highlightWords(text, extraCommandNames, functionFormat, isCommandFollower, true);
-    highlightWords(text, memberNames, memberEventFormat, isMemberFollower, true);
+    highlightWords(text, keywords, keywordIndex, keywordFormat, isKeywordFollower, true);
+    highlightWords(text, commandNames, commandIndex, functionFormat, isCommandFollower, true);
+    highlightWords(text, extraCommandNames, extraCommandIndex, functionFormat, isCommandFollower,
+                   true);
+    highlightWords(text, memberNames, memberIndex, memberEventFormat, isMemberFollower, true);
     highlightFunctionDefinitions(text);
-    for (const QString &name : qAsConst(constantNames)) {
-        for (int at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + name.size())) {
-            if (!isProtected(at))
-                setFormat(at, name.size(), constantFormat);
-        }
-    }
+    findNames(text, constantNames, constantIndex, false,
+              [this](int at, int) { return !isProtected(at); });
+    for (const auto &match : qAsConst(nameMatches))
+        setFormat(match.second, constantNames.at(match.first).size(), constantFormat);
     if (!componentPattern.pattern().isEmpty())
         highlightMatches(text, componentPattern, componentFormat);
     highlightTypedNames(text, declarationPattern());
@@ -431,25 +445,69 @@ void SyntaxHighlighter::highlightBlock(const QString &text)
     highlightMatches(text, operatorPattern(), operatorFormat);
 }
 
+void SyntaxHighlighter::findNames(const QString &text, const QStringList &names, NameIndex &index,
+                                  bool atWordStarts, const std::function<bool(int, int)> &accepted)
+{
+    if (!index.names.isSharedWith(names) || index.atWordStarts != atWordStarts) {
+        index.names = names;
+        index.atWordStarts = atWordStarts;
+        index.byFirstCharacter.clear();
+        index.searchedAlone.clear();
+        for (int i = 0; i < names.size(); ++i) {
+            const QString &name = names.at(i);
+            if (name.isEmpty())
+                continue;
+            if (overlapsItself(name, atWordStarts))
+                index.searchedAlone.append(i);
+            else
+                index.byFirstCharacter[name.at(0)].append(i);
+        }
+    }
+
+    const int length = text.size();
+    const auto atWordStart
+        = [&](int at) { return at == 0 || !isHighlighterWordChar(text.at(at - 1)); };
+    nameMatches.clear();
+    if (!index.byFirstCharacter.isEmpty()) {
+        for (int at = 0; at < length; ++at) {
+            if (atWordStarts && !atWordStart(at))
+                continue;
+            const auto candidates = index.byFirstCharacter.constFind(text.at(at));
+            if (candidates == index.byFirstCharacter.cend())
+                continue;
+            for (const int i : *candidates) {
+                const QString &name = names.at(i);
+                if (text.midRef(at, name.size()) == name && accepted(at, name.size()))
+                    nameMatches.append({i, at});
+            }
+        }
+    }
+    for (const int i : qAsConst(index.searchedAlone)) {
+        const QString &name = names.at(i);
+        for (int at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + name.size())) {
+            if ((!atWordStarts || atWordStart(at)) && accepted(at, name.size()))
+                nameMatches.append({i, at});
+        }
+    }
+    // In the list's order, so that a later name paints over an earlier one.
+    std::stable_sort(
+        nameMatches.begin(), nameMatches.end(),
+        [](const QPair<int, int> &a, const QPair<int, int> &b) { return a.first < b.first; });
+}
+
 void SyntaxHighlighter::highlightWords(const QString &text, const QStringList &names,
-                                       const QTextCharFormat &format,
+                                       NameIndex &index, const QTextCharFormat &format,
                                        bool (*followerAllowed)(QChar), bool checkFollower)
 {
     const int length = text.size();
-    for (const QString &name : names) {
-        if (name.isEmpty())
-            continue;
-        for (int at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + name.size())) {
-            if (isProtected(at))
-                continue;
-            if (at > 0 && isHighlighterWordChar(text.at(at - 1)))
-                continue;
-            const int end = at + name.size();
-            if (checkFollower && end < length && !followerAllowed(text.at(end)))
-                continue;
-            setFormat(at, name.size(), format);
-        }
-    }
+    findNames(text, names, index, true, [&](int at, int size) {
+        if (isProtected(at))
+            return false;
+        const int end = at + size;
+        return !(checkFollower && end < length && !followerAllowed(text.at(end)));
+    });
+    for (const auto &match : qAsConst(nameMatches))
+        setFormat(match.second, names.at(match.first).size(), format);
 }
 
 void SyntaxHighlighter::highlightMatches(const QString &text, const QRegularExpression &pattern,

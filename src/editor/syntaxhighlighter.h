@@ -16,6 +16,7 @@
 
 #include "syntaxcolors.h"
 
+#include <QHash>
 #include <QPair>
 #include <QRegularExpression>
 #include <QSet>
@@ -24,6 +25,8 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QVector>
+
+#include <functional>
 
 class SyntaxHighlighter : public QSyntaxHighlighter
 {
@@ -82,7 +85,22 @@ private:
     void buildRules();
     void rebuildKnownNames();
     bool isProtected(int position) const;
-    void highlightWords(const QString &text, const QStringList &names,
+    // The names of one word list by their first character, rebuilt when the list changes: a line
+    // is read once for the names of a list instead of once per name. The rare name that may
+    // overlap itself is searched for on its own, as the search that goes on after each
+    // occurrence it found passes over some of its occurrences.
+    struct NameIndex
+    {
+        QStringList names; // the list the index was built for (shared with it)
+        bool atWordStarts = false;
+        QHash<QChar, QVector<int>> byFirstCharacter;
+        QVector<int> searchedAlone;
+    };
+    // The occurrences of the names that `accepted` (start, length) lets through, where a word
+    // starts or anywhere, into nameMatches in the list's order (each name's from left to right).
+    void findNames(const QString &text, const QStringList &names, NameIndex &index,
+                   bool atWordStarts, const std::function<bool(int, int)> &accepted);
+    void highlightWords(const QString &text, const QStringList &names, NameIndex &index,
                         const QTextCharFormat &format, bool (*followerAllowed)(QChar),
                         bool checkFollower);
     void highlightMatches(const QString &text, const QRegularExpression &pattern,
@@ -103,6 +121,14 @@ private:
     QTextCharFormat constantFormat;
     QTextCharFormat userFunctionFormat;
     QTextCharFormat memberEventFormat;
+
+    NameIndex keywordIndex;
+    NameIndex commandIndex;
+    NameIndex extraCommandIndex;
+    NameIndex memberIndex;
+    NameIndex constantIndex;
+    // The names found in the line being coloured: position in the list and start.
+    QVector<QPair<int, int>> nameMatches;
 
     QRegularExpression componentPattern;
     QVector<Range> stringRanges; // of the line highlighted last

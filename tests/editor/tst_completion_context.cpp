@@ -1,8 +1,10 @@
+#include "apppaths.h"
 #include "editortestsupport.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QStringListModel>
+#include <QTemporaryDir>
 
 using EditorTest::Host;
 
@@ -26,13 +28,31 @@ class TestCompletionContext : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
     void sourceOrder();
     void hiddenOrShown_data();
     void hiddenOrShown();
-    void memberPrefixFallsBackToPlainWords();
+    void memberPrefixListsTheObjectsMembers();
     void constants();
     void parameterOnlyInsideItsFunction();
+
+private:
+    // The callback context ("&") reads its rules file from the configuration folder.
+    QTemporaryDir appDir;
 };
+
+void TestCompletionContext::initTestCase()
+{
+    QVERIFY(appDir.isValid());
+    ZQ::setApplicationDirPathForTests(appDir.path());
+}
+
+void TestCompletionContext::cleanupTestCase()
+{
+    ZQ::setApplicationDirPathForTests(QString());
+}
 
 void TestCompletionContext::sourceOrder()
 {
@@ -113,13 +133,13 @@ void TestCompletionContext::hiddenOrShown()
     QCOMPARE(popupShown(host.editor), shown);
 }
 
-void TestCompletionContext::memberPrefixFallsBackToPlainWords()
+void TestCompletionContext::memberPrefixListsTheObjectsMembers()
 {
     Host host(QStringLiteral("按钮1."));
     host.caretToEnd();
     EditorTest::typeInto(host.editor, QStringLiteral("文"));
     QVERIFY(popupShown(host.editor));
-    QVERIFY(!modelLabels(host.editor).isEmpty());
+    QVERIFY(modelLabels(host.editor).contains(QStringLiteral("● 文本|wb")));
     QCOMPARE(host.editor->completer->completionPrefix(), QStringLiteral("文"));
 }
 

@@ -1,0 +1,108 @@
+// The whole-document commands on the 20,000-line document: the format command (every line tidied,
+// then re-indented), and Find All and Replace All of the find dialog for a word that occurs
+// several thousand times.
+
+#include "codeeditor.h"
+#include "editorbenchdocument.h"
+#include "findreplacedialog.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTextBlock>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Editor
+{
+    CodeEditor editor;
+
+    Editor()
+    {
+        setSupportLibraryCommandNamesProvider([] { return QStringList(); });
+        editor.resize(900, 700);
+        editor.show();
+        reset();
+    }
+
+    // The document as loaded, caret in the middle, with the events of loading processed.
+    void reset()
+    {
+        editor.setPlainText(largeDocument());
+        QTextCursor cursor(editor.document()->findBlockByNumber(10002));
+        editor.setTextCursor(cursor);
+        QApplication::processEvents();
+    }
+};
+
+void BM_FormatDocument(benchmark::State &state)
+{
+    Editor e;
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.reset();
+        state.ResumeTiming();
+        e.editor.formatDocument();
+    }
+}
+BENCHMARK(BM_FormatDocument)->Unit(benchmark::kMillisecond);
+
+// The second run finds every line tidied already.
+void BM_FormatFormattedDocument(benchmark::State &state)
+{
+    Editor e;
+    e.editor.formatDocument();
+    for (auto _ : state)
+        e.editor.formatDocument();
+}
+BENCHMARK(BM_FormatFormattedDocument)->Unit(benchmark::kMillisecond);
+
+struct Dialog : Editor
+{
+    FindReplaceDialog dialog;
+
+    Dialog()
+    {
+        dialog.setEditor(&editor);
+        dialog.findChild<QLineEdit *>(QStringLiteral("findField"))->setText(QStringLiteral("结果"));
+        dialog.findChild<QLineEdit *>(QStringLiteral("replaceField"))
+            ->setText(QStringLiteral("总计"));
+    }
+};
+
+void BM_FindAll(benchmark::State &state)
+{
+    Dialog d;
+    for (auto _ : state)
+        d.dialog.onFindAll();
+    state.counters["rows"]
+        = d.dialog.findChild<QTableWidget *>(QStringLiteral("results"))->rowCount();
+}
+BENCHMARK(BM_FindAll)->Unit(benchmark::kMillisecond);
+
+void BM_ReplaceAll(benchmark::State &state)
+{
+    Dialog d;
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.reset();
+        state.ResumeTiming();
+        d.dialog.onReplaceAll();
+    }
+}
+BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
