@@ -4,6 +4,7 @@
 
 #include "contextmenus.h"
 
+#include "contextmenudocument.h"
 #include "identifiers.h"
 
 #include <QJsonDocument>
@@ -137,13 +138,7 @@ void writeBinding(QTextStream &out, int type, const QString &handle, const QStri
 
 bool menuJsonHasItems(const QString &json)
 {
-    if (json.trimmed().isEmpty())
-        return false;
-    QJsonObject object;
-    if (!menuObject(json, &object))
-        return false;
-    const QJsonValue items = object.value(QStringLiteral("items"));
-    return items.isArray() && !items.toArray().isEmpty();
+    return ZQ::contextMenuJsonHasItems(json);
 }
 
 ContextMenuHandlers collectMenuHandlers(const QString &json, int &nextCommandId)
