@@ -3,8 +3,8 @@
 // (validating every handler and writing the document). Goal: under 100 ms each.
 
 #include "contextmenudesignerdialog.h"
+#include "widgetbenchmain.h"
 
-#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -108,13 +108,4 @@ BENCHMARK(BM_AcceptLargeMenu)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZQ_WIDGET_BENCHMARK_MAIN()

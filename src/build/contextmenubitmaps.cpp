@@ -1,9 +1,10 @@
 #include "contextmenubitmaps.h"
 
+#include "contextmenudocument.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
@@ -59,15 +60,10 @@ void collectComponentContextMenuBitmaps(const ZQ::DesignComponent &component,
                                         const QString &projectPath, ContextMenuBitmaps *bitmaps,
                                         ContextMenuBitmapClaims *claims)
 {
-    const QString text
-        = component.properties.value(QStringLiteral("designContextMenu")).toString().trimmed();
-    if (!text.isEmpty()) {
-        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
-        if (document.isObject())
-            collectContextMenuItemBitmaps(
-                document.object().value(QStringLiteral("items")).toArray(), projectPath, bitmaps,
-                claims);
-    }
+    QJsonArray items;
+    if (ZQ::contextMenuItems(
+            component.properties.value(QStringLiteral("designContextMenu")).toString(), &items))
+        collectContextMenuItemBitmaps(items, projectPath, bitmaps, claims);
     for (const ZQ::DesignComponent &child : component.children)
         collectComponentContextMenuBitmaps(child, projectPath, bitmaps, claims);
 }

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QVector>
@@ -15,19 +14,6 @@
 namespace ZQ {
 
 namespace {
-
-// The document's "items"; false when the text holds no menu.
-bool topLevelItems(const QString &json, QJsonArray *items)
-{
-    const QString text = json.trimmed();
-    if (text.isEmpty())
-        return false;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
-    if (!document.isObject())
-        return false;
-    *items = document.object().value(QStringLiteral("items")).toArray();
-    return true;
-}
 
 void collectHandlers(const QJsonArray &items, const QString &prefix, ContextMenuHandlerList *list)
 {
@@ -70,17 +56,29 @@ QString modeOf(const QVariantMap &icon)
 
 } // namespace
 
+bool contextMenuItems(const QString &json, QJsonArray *items)
+{
+    const QString text = json.trimmed();
+    if (text.isEmpty())
+        return false;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject())
+        return false;
+    *items = document.object().value(QStringLiteral("items")).toArray();
+    return true;
+}
+
 bool contextMenuJsonHasItems(const QString &json)
 {
     QJsonArray items;
-    return topLevelItems(json, &items) && !items.isEmpty();
+    return contextMenuItems(json, &items) && !items.isEmpty();
 }
 
 ContextMenuHandlerList collectContextMenuHandlers(const QString &json)
 {
     ContextMenuHandlerList list;
     QJsonArray items;
-    if (topLevelItems(json, &items))
+    if (contextMenuItems(json, &items))
         collectHandlers(items, QString(), &list);
     return list;
 }

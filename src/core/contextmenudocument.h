@@ -14,6 +14,7 @@
 // with handler 打开 of component 按钮1 raises 按钮1.右键菜单_打开. Readers trim it and skip an
 // item whose handler is blank.
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
@@ -26,6 +27,10 @@ namespace ZQ {
 inline constexpr int contextMenuEmbedIdBase = 300;
 // Bitmap resource ids are 16-bit; the designer never counts past this.
 inline constexpr int contextMenuEmbedIdMax = 32767;
+
+// The document's top-level "items" (empty when it is missing or no array); false when the text
+// holds no menu at all.
+bool contextMenuItems(const QString &json, QJsonArray *items);
 
 // True when the document holds at least one top-level node (a separator alone counts).
 bool contextMenuJsonHasItems(const QString &json);

@@ -10,7 +10,7 @@
 #include "crossbuild.h"
 #include "inspector.h"
 #include "mingwtoolchain.h"
-#include "projectmerge.h"
+#include "projectrequest.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,21 +55,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-ZQ::DesignComponent component(int type, const QString &id, int x, int y, int width, int height,
-                              const QVariantMap &properties)
-{
-    ZQ::DesignComponent c;
-    c.type = type;
-    c.id = id;
-    c.x = x;
-    c.y = y;
-    c.width = width;
-    c.height = height;
-    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
-        c.properties.insert(it.key(), it.value());
-    return c;
-}
-
 // The native designer's records: window-local coordinates below its 40 high title bar.
 CompilerWindowBuildSpec window(const QString &name, bool main, const QString &title,
                                const QString &buttonId, const QString &menu)
@@ -80,9 +65,9 @@ CompilerWindowBuildSpec window(const QString &name, bool main, const QString &ti
     spec.isMainWindow = main;
     spec.isStartupWindow = main;
     spec.components = {
-        component(ZQ::Window, name, 0, 0, 360, 240, {{u("text"), title}}),
-        component(ZQ::Button, buttonId, 20, 60, 120, 32,
-                  {{u("text"), u("右键")}, {u("designContextMenu"), menu}}),
+        BuildTest::designComponent(ZQ::Window, name, 0, 0, 360, 240, {{u("text"), title}}),
+        BuildTest::designComponent(ZQ::Button, buttonId, 20, 60, 120, 32,
+                                   {{u("text"), u("右键")}, {u("designContextMenu"), menu}}),
     };
     return spec;
 }
@@ -130,12 +115,8 @@ private:
 void TestWineDesignedMenu::initTestCase()
 {
     ZQ_REQUIRE_INSPECTOR();
-    QVERIFY(m_dir.isValid());
-    m_dir.setAutoRemove(qEnvironmentVariable("ZQ_KEEP_TEST_DIR") != QLatin1String("1"));
-    QVERIFY(QDir().mkpath(m_dir.filePath(u("app"))));
-    ZQ::setApplicationDirPathForTests(m_dir.filePath(u("app")));
-    qputenv("ZQ_WINEPREFIX", ZQTest::testWinePrefix().toUtf8());
-    QVERIFY(!ZQTest::testDisplay().isEmpty());
+    const QString failed = BuildTest::prepareProjectRuns(m_dir);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void TestWineDesignedMenu::cleanupTestCase()
@@ -164,26 +145,12 @@ CompilerBuildRequest TestWineDesignedMenu::request(const QString &folder, const 
     project.sourceFiles = QStringList {u("source/main.zc")};
     project.compiler = u("MinGW");
     project.uiBackend = u("zqwin");
-    const ZQ::ProjectMergeResult merged = ZQ::mergeProjectSources(project);
-    CompilerBuildRequest r;
-    r.hasProject = true;
-    r.buildConfig = u("release");
-    r.projectPath = folder;
-    r.projectName = project.name;
-    r.projectCompiler = project.compiler;
-    r.platform = arch;
-    r.uiBackend = project.uiBackend;
-    r.sourceText = merged.text;
-    r.sourceFile = merged.mainSourceFile;
-    r.mainSourceFile = merged.mainSourceFile;
-    r.lineMap = merged.lineMap;
     const QString designed = QString::fromUtf8(
         readFile(QStringLiteral(ZQ_SOURCE_DIR) + u("/tests/designer/data/designedmenu.json")));
-    r.windows = {window(u("主窗口"), true, u("菜单"), u("按钮1"), designed),
-                 window(u("设置"), false, u("设置"), u("设置按钮"), u(settingsMenu))};
-    for (const CompilerWindowBuildSpec &spec : qAsConst(r.windows))
-        r.components += spec.components;
-    return r;
+    return BuildTest::projectRequest(
+        project, arch,
+        {window(u("主窗口"), true, u("菜单"), u("按钮1"), designed),
+         window(u("设置"), false, u("设置"), u("设置按钮"), u(settingsMenu))});
 }
 
 void TestWineDesignedMenu::chooseItemsOfTheMenu_data()

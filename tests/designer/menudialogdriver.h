@@ -7,6 +7,7 @@
 #include "contextmenudesignerdialog.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -125,6 +126,14 @@ inline QString describeRows(QTreeWidgetItem *parent)
 inline QString describe(QTreeWidget *tree)
 {
     return describeRows(tree->invisibleRootItem());
+}
+
+// A project folder holding the test data's images/open.png.
+inline bool projectWithOpenImage(const QString &folder)
+{
+    return QDir(folder).mkpath(QStringLiteral("images"))
+        && QFile::copy(QStringLiteral(ZQ_TEST_DATA_DIR "/images/open.png"),
+                       folder + QStringLiteral("/images/open.png"));
 }
 
 inline QByteArray readFile(const QString &path)

@@ -373,9 +373,7 @@ void TestContextMenuDialog::scriptedDesignWritesTheDocument()
 {
     QTemporaryDir project;
     QVERIFY(project.isValid());
-    QVERIFY(QDir(project.path()).mkpath(QStringLiteral("images")));
-    QVERIFY(QFile::copy(QStringLiteral(ZQ_TEST_DATA_DIR "/images/open.png"),
-                        project.filePath(QStringLiteral("images/open.png"))));
+    QVERIFY(projectWithOpenImage(project.path()));
     Prompts prompts;
     prompts.answerListItem(0);
     ContextMenuDesignerDialog dialog(project.path(), QStringLiteral("按钮1"), QString(), nullptr,

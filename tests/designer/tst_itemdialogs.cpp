@@ -86,10 +86,8 @@ private slots:
     void addedColumnAndRows();
     void removingAHeaderKeepsCellsUnderTheirTitles();
     void removeWithNothingCurrent();
-    void treeNodesToJson_data();
-    void treeNodesToJson();
-    void treeNodesFromJson_data();
-    void treeNodesFromJson();
+    void treeNodes_data();
+    void treeNodes();
     void treeButtons();
 };
 
@@ -205,12 +203,13 @@ void TestItemDialogs::removeWithNothingCurrent()
     QCOMPARE(dialog.items(), QList<QStringList> {QStringList {"a"}});
 }
 
-void TestItemDialogs::treeNodesToJson_data()
+// Stored trees read into the dialog and written back as a caller does.
+void TestItemDialogs::treeNodes_data()
 {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("written");
-    QTest::newRow("leaf") << QByteArray(R"([{"text":"根"}])")
-                          << QStringLiteral(R"([{"text":"根"}])");
+    QTest::newRow("leaf writes only its text")
+        << QByteArray(R"([{"text":"根"}])") << QStringLiteral(R"([{"text":"根"}])");
     QTest::newRow("children first") << QByteArray(R"([{"text":"a","children":[{"text":"b",)"
                                                   R"("children":[{"text":"c"}]},{"text":"d"}]},)"
                                                   R"({"text":"e"}])")
@@ -219,22 +218,6 @@ void TestItemDialogs::treeNodesToJson_data()
                                                       R"({"text":"e"}])");
     QTest::newRow("empty children array is dropped")
         << QByteArray(R"([{"text":"a","children":[]}])") << QStringLiteral(R"([{"text":"a"}])");
-}
-
-void TestItemDialogs::treeNodesToJson()
-{
-    QFETCH(QByteArray, stored);
-    QFETCH(QString, written);
-    TreeViewItemsDialog dialog;
-    fillTree(dialog, stored.constData());
-    QCOMPARE(treeJson(dialog), written);
-    QCOMPARE(TreeViewItemsDialog::itemToJson(nullptr), QStringLiteral("{}"));
-}
-
-void TestItemDialogs::treeNodesFromJson_data()
-{
-    QTest::addColumn<QByteArray>("stored");
-    QTest::addColumn<QString>("written");
     QTest::newRow("no text") << QByteArray(R"([{"children":[{}]}])")
                              << QStringLiteral(
                                     R"([{"children":[{"text":"新节点"}],"text":"新节点"}])");
@@ -247,7 +230,7 @@ void TestItemDialogs::treeNodesFromJson_data()
         << QStringLiteral(R"([{"children":[{"text":"b"}],"text":"a"}])");
 }
 
-void TestItemDialogs::treeNodesFromJson()
+void TestItemDialogs::treeNodes()
 {
     QFETCH(QByteArray, stored);
     QFETCH(QString, written);
@@ -255,6 +238,7 @@ void TestItemDialogs::treeNodesFromJson()
     fillTree(dialog, stored.constData());
     QCOMPARE(treeJson(dialog), written);
     QVERIFY(dialog.treeWidget()->topLevelItem(0)->flags() & Qt::ItemIsEditable);
+    QCOMPARE(TreeViewItemsDialog::itemToJson(nullptr), QStringLiteral("{}"));
 }
 
 void TestItemDialogs::treeButtons()

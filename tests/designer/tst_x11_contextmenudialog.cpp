@@ -25,9 +25,7 @@ void TestX11ContextMenuDialog::typedHandlerAndImageFieldClick()
 {
     QTemporaryDir project;
     QVERIFY(project.isValid());
-    QVERIFY(QDir(project.path()).mkpath(QStringLiteral("images")));
-    QVERIFY(QFile::copy(QStringLiteral(ZQ_TEST_DATA_DIR "/images/open.png"),
-                        project.filePath(QStringLiteral("images/open.png"))));
+    QVERIFY(projectWithOpenImage(project.path()));
     Prompts prompts;
     prompts.answerListItem(0);
     ContextMenuDesignerDialog dialog(project.path(), QStringLiteral("按钮1"), QString(), nullptr,
