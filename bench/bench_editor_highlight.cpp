@@ -5,6 +5,7 @@
 #include "codeeditor.h"
 #include "editorbenchdocument.h"
 #include "syntaxhighlighter.h"
+#include "widgetbenchmain.h"
 
 #include <QApplication>
 #include <QTextBlock>
@@ -178,13 +179,4 @@ BENCHMARK(BM_OutlineRebuildAfterEdit)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZQ_WIDGET_BENCHMARK_MAIN()

@@ -8,6 +8,7 @@
 #include "editorbenchdocument.h"
 #include "sidefiles.h"
 #include "sourcecheck.h"
+#include "widgetbenchmain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -154,13 +155,4 @@ BENCHMARK(BM_WholeLiveCheck)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZQ_WIDGET_BENCHMARK_MAIN()

@@ -3,6 +3,7 @@
 #include "apppaths.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 
 static void initAppResources()
 {
@@ -26,6 +27,12 @@ QIcon applicationIcon()
                      QIcon::Normal, QIcon::Off);
     }
     return icon;
+}
+
+QIcon dialogWindowIcon()
+{
+    const QIcon icon = QGuiApplication::windowIcon();
+    return icon.isNull() ? applicationIcon() : icon;
 }
 
 } // namespace ZQ

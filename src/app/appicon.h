@@ -8,4 +8,8 @@ namespace ZQ {
 // when there is one, else "zq.ico" there, else the built-in images of 16 to 256 pixels.
 QIcon applicationIcon();
 
+// The window icon of the IDE's dialogs and message boxes: the application's window icon, or
+// applicationIcon() while none is set.
+QIcon dialogWindowIcon();
+
 } // namespace ZQ

@@ -1,13 +1,19 @@
 #include "prompts.h"
 
+#include "appicon.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
 
 namespace ZQ {
 
@@ -35,9 +41,7 @@ public:
                                            const MessageBoxRequest &request) override
     {
         QMessageBox box(parent);
-        const QIcon appIcon = QApplication::windowIcon();
-        if (!appIcon.isNull())
-            box.setWindowIcon(appIcon);
+        box.setWindowIcon(dialogWindowIcon());
         box.setIcon(request.icon);
         box.setWindowTitle(request.title);
         box.setText(request.text);
@@ -116,6 +120,35 @@ public:
         if (ok && answer)
             *answer = font;
         return ok;
+    }
+
+    int chooseListItem(QWidget *parent, const ListChoiceRequest &request) override
+    {
+        QDialog dialog(parent);
+        dialog.setWindowTitle(request.title);
+        dialog.setWindowIcon(dialogWindowIcon());
+        dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+        if (request.dialogSize.isValid())
+            dialog.resize(request.dialogSize);
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *label = new QLabel(request.label, &dialog);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+        auto *list = new QListWidget(&dialog);
+        if (request.iconSize.isValid())
+            list->setIconSize(request.iconSize);
+        for (const ListChoiceEntry &entry : request.entries)
+            new QListWidgetItem(entry.icon, entry.text, list);
+        layout->addWidget(list, 1);
+        auto *buttons
+            = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        layout->addWidget(buttons);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+        if (dialog.exec() != QDialog::Accepted || !list->currentItem())
+            return -1;
+        return list->currentRow();
     }
 };
 

@@ -6,7 +6,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QLineEdit>
+#include <QList>
 #include <QMap>
 #include <QMessageBox>
 #include <QSize>
@@ -41,6 +43,23 @@ struct TextInputRequest
     QLineEdit::EchoMode echo = QLineEdit::Normal;
 };
 
+struct ListChoiceEntry
+{
+    QString text;
+    QIcon icon; // may be null
+};
+
+// A list to choose one entry from: a word-wrapped label above it, OK and Cancel below; a
+// double-click on an entry chooses it.
+struct ListChoiceRequest
+{
+    QString title;
+    QString label;
+    QList<ListChoiceEntry> entries;
+    QSize iconSize; // of the entries' icons; invalid for the list's own
+    QSize dialogSize; // invalid for the dialog's own
+};
+
 class PromptService
 {
 public:
@@ -71,6 +90,8 @@ public:
     // False when cancelled.
     virtual bool getFont(QWidget *parent, const QFont &initial, const QString &title, QFont *answer)
         = 0;
+    // The index of the chosen entry; -1 when cancelled or when no entry was current.
+    virtual int chooseListItem(QWidget *parent, const ListChoiceRequest &request) = 0;
 };
 
 // The service in force: Qt's dialogs unless another was set.

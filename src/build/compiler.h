@@ -181,6 +181,9 @@ protected:
     ParseHelper *m_parseHelper = nullptr;
     CodeGenerator *m_codeGenerator = nullptr;
     QList<ZQ::DesignComponent> m_components;
+    // Every window's records, the main window's first: the resource step compiles in the
+    // embedded icons of every window's menus, which the generated menu code of each asks for.
+    QList<ZQ::DesignComponent> m_menuComponents;
     QString m_sourceText;
     QString m_generatedCode;
     QString m_lastExePath;

@@ -98,16 +98,22 @@ void Compiler::takeInRequest(const CompilerBuildRequest &request)
 
     m_codeGenerator->resetForBuild();
     m_components.clear();
+    m_menuComponents.clear();
     m_hasProject = request.hasProject;
     if (request.hasProject) {
+        QList<ZQ::DesignComponent> otherWindows;
         for (const CompilerWindowBuildSpec &window : request.windows) {
             m_codeGenerator->addWindowSpec(window.windowName, window.uiFile, window.components,
                                            window.isMainWindow, window.isStartupWindow);
             if (window.isMainWindow)
                 m_components += window.components;
+            else
+                otherWindows += window.components;
         }
+        m_menuComponents = m_components + otherWindows;
     } else {
         m_components = request.components;
+        m_menuComponents = request.components;
         m_codeGenerator->setMainWindowComponents(request.components);
     }
 

@@ -539,6 +539,7 @@ bool Compiler::compile(const QString &sourceFile)
     build.scriptEngineRoot = m_scriptEngineRoot;
     build.scriptEngineFromSources = m_scriptEngineFromSources;
     build.mainWindowComponents = m_components;
+    build.menuComponents = m_menuComponents;
     build.generatedCode = workingCopy;
     build.sourceText = text;
     build.usedLibraries = m_usedLibraries;

@@ -1,9 +1,10 @@
 #include "contextmenubitmaps.h"
 
+#include "contextmenudocument.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
@@ -41,33 +42,34 @@ RcPathStyle hostMinGWPathStyle()
 }
 
 ContextMenuBitmaps collectDesignContextMenuBitmaps(const QList<ZQ::DesignComponent> &components,
-                                                   const QString &projectPath)
+                                                   const QString &projectPath,
+                                                   QStringList *warnings)
 {
     ContextMenuBitmaps bitmaps;
     if (projectPath.isEmpty())
         return bitmaps;
+    ContextMenuBitmapClaims claims;
     for (const ZQ::DesignComponent &component : components)
-        collectComponentContextMenuBitmaps(component, projectPath, &bitmaps);
+        collectComponentContextMenuBitmaps(component, projectPath, &bitmaps, &claims);
+    if (warnings)
+        *warnings += contextMenuBitmapClaimWarnings(claims);
     return bitmaps;
 }
 
 void collectComponentContextMenuBitmaps(const ZQ::DesignComponent &component,
-                                        const QString &projectPath, ContextMenuBitmaps *bitmaps)
+                                        const QString &projectPath, ContextMenuBitmaps *bitmaps,
+                                        ContextMenuBitmapClaims *claims)
 {
-    const QString text
-        = component.properties.value(QStringLiteral("designContextMenu")).toString().trimmed();
-    if (!text.isEmpty()) {
-        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
-        if (document.isObject())
-            collectContextMenuItemBitmaps(
-                document.object().value(QStringLiteral("items")).toArray(), projectPath, bitmaps);
-    }
+    QJsonArray items;
+    if (ZQ::contextMenuItems(
+            component.properties.value(QStringLiteral("designContextMenu")).toString(), &items))
+        collectContextMenuItemBitmaps(items, projectPath, bitmaps, claims);
     for (const ZQ::DesignComponent &child : component.children)
-        collectComponentContextMenuBitmaps(child, projectPath, bitmaps);
+        collectComponentContextMenuBitmaps(child, projectPath, bitmaps, claims);
 }
 
 void collectContextMenuItemBitmaps(const QJsonArray &items, const QString &projectPath,
-                                   ContextMenuBitmaps *bitmaps)
+                                   ContextMenuBitmaps *bitmaps, ContextMenuBitmapClaims *claims)
 {
     for (const QJsonValue &value : items) {
         if (!value.isObject())
@@ -76,7 +78,7 @@ void collectContextMenuItemBitmaps(const QJsonArray &items, const QString &proje
         const QString kind = item.value(QStringLiteral("kind")).toString();
         if (kind == QLatin1String("submenu")) {
             collectContextMenuItemBitmaps(item.value(QStringLiteral("items")).toArray(),
-                                          projectPath, bitmaps);
+                                          projectPath, bitmaps, claims);
             continue;
         }
         if (kind != QLatin1String("item"))
@@ -91,9 +93,33 @@ void collectContextMenuItemBitmaps(const QJsonArray &items, const QString &proje
         const QString path
             = QFileInfo(QDir(projectPath).filePath(QStringLiteral("resource/") + fileName))
                   .absoluteFilePath();
-        if (QFileInfo(path).isFile())
-            bitmaps->insert(id, path);
+        if (!QFileInfo(path).isFile())
+            continue;
+        bitmaps->insert(id, path);
+        if (claims) {
+            QStringList &files = (*claims)[id];
+            if (!files.contains(path))
+                files.append(path);
+        }
     }
+}
+
+QStringList contextMenuBitmapClaimWarnings(const ContextMenuBitmapClaims &claims)
+{
+    QStringList warnings;
+    for (auto it = claims.constBegin(); it != claims.constEnd(); ++it) {
+        if (it.value().size() < 2)
+            continue;
+        QStringList names;
+        for (const QString &path : it.value())
+            names.append(QFileInfo(path).fileName());
+        warnings.append(
+            QStringLiteral("右键菜单图标编号 %1 被多个图片使用（%2、%3），程序中只会显示其中"
+                           "一个；请在右键菜单设计器中重新选择图标")
+                .arg(QString::number(it.key()), names.first(),
+                     names.mid(1).join(QStringLiteral("、"))));
+    }
+    return warnings;
 }
 
 QString designContextMenuBitmapsStamp(const ContextMenuBitmaps &bitmaps)

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 class QTextStream;
 
@@ -31,16 +32,27 @@ QString rcPathText(const QString &path, RcPathStyle style);
 // The style of the MinGW tools of this host.
 RcPathStyle hostMinGWPathStyle();
 
+// Per embed id, every bitmap file that claimed it, in the order met, each once.
+using ContextMenuBitmapClaims = QMap<int, QStringList>;
+
 // The bitmaps of every component's menu, children depth first; none without a project path.
+// With `warnings`, one build warning per id that two or more different bitmaps claim: the
+// program holds one bitmap per id, so all but one of those icons would show another picture.
 ContextMenuBitmaps collectDesignContextMenuBitmaps(const QList<ZQ::DesignComponent> &components,
-                                                   const QString &projectPath);
+                                                   const QString &projectPath,
+                                                   QStringList *warnings = nullptr);
 void collectComponentContextMenuBitmaps(const ZQ::DesignComponent &component,
-                                        const QString &projectPath, ContextMenuBitmaps *bitmaps);
+                                        const QString &projectPath, ContextMenuBitmaps *bitmaps,
+                                        ContextMenuBitmapClaims *claims = nullptr);
 // The embedded icons of menu items, submenus at any depth; a later item replaces an earlier one
 // of the same id. Only a plain file name is taken: one with a separator or ".." would reach
 // files outside the resource folder.
 void collectContextMenuItemBitmaps(const QJsonArray &items, const QString &projectPath,
-                                   ContextMenuBitmaps *bitmaps);
+                                   ContextMenuBitmaps *bitmaps,
+                                   ContextMenuBitmapClaims *claims = nullptr);
+
+// The warnings for the ids that more than one bitmap claims, in ascending id.
+QStringList contextMenuBitmapClaimWarnings(const ContextMenuBitmapClaims &claims);
 
 // "id|path|mtime-seconds;" per bitmap: changes when a bitmap is replaced.
 QString designContextMenuBitmapsStamp(const ContextMenuBitmaps &bitmaps);

@@ -255,8 +255,10 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
     const QString settingsPath
         = m_options.settingsPath.isEmpty() ? ZQ::settingsIniPath() : m_options.settingsPath;
     const ResourceInputs resources
-        = gatherResourceInputs(build.mainWindowComponents, build.projectPath, build.projectName,
-                               settingsPath, Compiler::findDefaultAppIcon());
+        = gatherResourceInputs(build.mainWindowComponents, build.menuComponents, build.projectPath,
+                               build.projectName, settingsPath, Compiler::findDefaultAppIcon());
+    for (const QString &warning : resources.warnings)
+        emit c.compileWarning(QString(), 0, warning);
     const RcPathStyle style = hostMinGWPathStyle();
     const QString manifestPath = working + QLatin1Char('/') + QLatin1String(manifestFileName);
     const bool manifest = writeBuildFile(manifestPath, applicationManifest());

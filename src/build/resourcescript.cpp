@@ -178,6 +178,7 @@ QString rcStringText(const QString &value)
 }
 
 ResourceInputs gatherResourceInputs(const QList<ZQ::DesignComponent> &mainWindowComponents,
+                                    const QList<ZQ::DesignComponent> &menuComponents,
                                     const QString &projectPath, const QString &projectName,
                                     const QString &settingsPath, const QString &defaultIcon)
 {
@@ -209,7 +210,7 @@ ResourceInputs gatherResourceInputs(const QList<ZQ::DesignComponent> &mainWindow
         settings.value(QStringLiteral("version"), QStringLiteral("1.0.0.0")).toString());
     settings.endGroup();
 
-    inputs.bitmaps = collectDesignContextMenuBitmaps(mainWindowComponents, projectPath);
+    inputs.bitmaps = collectDesignContextMenuBitmaps(menuComponents, projectPath, &inputs.warnings);
     inputs.projectResources = projectResourceEntries(projectPath);
     return inputs;
 }

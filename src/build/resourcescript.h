@@ -37,6 +37,7 @@ struct ResourceInputs
     QString copyright;
     QStringList versionParts; // at least four
     ContextMenuBitmaps bitmaps;
+    QStringList warnings; // for the build's output: bitmaps that claim one embed id
     QList<ProjectResourceEntry> projectResources; // by relative name
 
     QString numericVersion() const; // "1,2,0,0"
@@ -46,8 +47,10 @@ struct ResourceInputs
 
 // What a build needs for its resources. The icon comes from the first window component's "icon"
 // property, else from the default icon; the version values from the group "ProjectSettings/" +
-// program name of the settings file.
+// program name of the settings file; the bitmaps from the menus of menuComponents (every
+// window's records).
 ResourceInputs gatherResourceInputs(const QList<ZQ::DesignComponent> &mainWindowComponents,
+                                    const QList<ZQ::DesignComponent> &menuComponents,
                                     const QString &projectPath, const QString &projectName,
                                     const QString &settingsPath, const QString &defaultIcon);
 

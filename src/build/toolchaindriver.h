@@ -30,7 +30,8 @@ struct ToolchainBuild
     bool usesScriptEngine = false;
     QString scriptEngineRoot; // "" when none was found
     bool scriptEngineFromSources = false; // compiled from its C sources, not linked
-    QList<ZQ::DesignComponent> mainWindowComponents; // the icon and the menus' bitmaps
+    QList<ZQ::DesignComponent> mainWindowComponents; // the program's icon
+    QList<ZQ::DesignComponent> menuComponents; // every window's: the menus' embedded bitmaps
     QString generatedCode; // the program as written into the main unit
     QString sourceText; // the merged Z++ source
     // The support libraries the program uses, detected once by the pipeline, and the modules

@@ -46,6 +46,7 @@ private slots:
     void resourceNames();
     void resolvesAgainstTheProjectFirst();
     void contextMenuBitmaps();
+    void bitmapClaimsAcrossWindows();
     void bitmapLines();
     void versionFields_data();
     void versionFields();
@@ -67,7 +68,7 @@ private:
             for (auto it = settings.constBegin(); it != settings.constEnd(); ++it)
                 s.setValue(QStringLiteral("ProjectSettings/%1/%2").arg(name, it.key()), it.value());
         }
-        return gatherResourceInputs(components, project, name, ini, QString());
+        return gatherResourceInputs(components, components, project, name, ini, QString());
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -150,11 +151,17 @@ void TestResourceScript::contextMenuBitmaps()
     window.children << withMenu(menu) << withMenu(QStringLiteral("{not json"));
     const QString resource = QFileInfo(project + QStringLiteral("/resource")).absoluteFilePath();
 
-    const ContextMenuBitmaps found = collectDesignContextMenuBitmaps({window}, project);
+    QStringList warnings;
+    const ContextMenuBitmaps found = collectDesignContextMenuBitmaps({window}, project, &warnings);
     ContextMenuBitmaps expected;
     expected.insert(2, resource + QStringLiteral("/b.bmp")); // two submenus deep
     expected.insert(3, resource + QStringLiteral("/c.bmp")); // the later item of id 3
     QCOMPARE(found, expected);
+    // The program shows one picture for id 3: the build says so.
+    QCOMPARE(warnings,
+             QStringList {QStringLiteral(
+                 "右键菜单图标编号 3 被多个图片使用（a.bmp、c.bmp），程序中只会显示其中一个；"
+                 "请在右键菜单设计器中重新选择图标")});
     QVERIFY(collectDesignContextMenuBitmaps({window}, QString()).isEmpty());
 
     const qint64 seconds
@@ -162,6 +169,36 @@ void TestResourceScript::contextMenuBitmaps()
     QVERIFY(designContextMenuBitmapsStamp(found).startsWith(
         QStringLiteral("2|%1/b.bmp|%2;3|").arg(resource).arg(seconds)));
     QCOMPARE(designContextMenuBitmapsStamp({}), QString());
+}
+
+// The same bitmap under one id in two menus is no conflict; three files under one id are one
+// warning. The icon comes from the main window, the bitmaps from every window.
+void TestResourceScript::bitmapClaimsAcrossWindows()
+{
+    const QString project = m_dir->filePath(QStringLiteral("p"));
+    for (const char *name :
+         {"zq_cm_a_301.bmp", "zq_cm_b_301.bmp", "zq_cm_c_301.bmp", "zq_cm_d_302.bmp"})
+        writeFile(project + QStringLiteral("/resource/") + QLatin1String(name));
+    const auto menu = [](const char *file, int id) {
+        return withMenu(QStringLiteral(R"({"items":[{"kind":"item","handler":"h","icon":)"
+                                       R"({"mode":"embed","embedId":%1,"fileName":"%2"}}]})")
+                            .arg(id)
+                            .arg(QLatin1String(file)));
+    };
+    const QList<ZQ::DesignComponent> main {menu("zq_cm_a_301.bmp", 301),
+                                           menu("zq_cm_d_302.bmp", 302)};
+    const QList<ZQ::DesignComponent> all = main
+        + QList<ZQ::DesignComponent> {menu("zq_cm_d_302.bmp", 302), menu("zq_cm_b_301.bmp", 301),
+                                      menu("zq_cm_c_301.bmp", 301)};
+    const ResourceInputs inputs
+        = gatherResourceInputs(main, all, project, QStringLiteral("P"),
+                               m_dir->filePath(QStringLiteral("zqide.ini")), QString());
+    QCOMPARE(inputs.bitmaps.keys(), (QList<int> {301, 302}));
+    QCOMPARE(QFileInfo(inputs.bitmaps.value(301)).fileName(), QStringLiteral("zq_cm_c_301.bmp"));
+    QCOMPARE(inputs.warnings,
+             QStringList {QStringLiteral(
+                 "右键菜单图标编号 301 被多个图片使用（zq_cm_a_301.bmp、zq_cm_b_301.bmp、"
+                 "zq_cm_c_301.bmp），程序中只会显示其中一个；请在右键菜单设计器中重新选择图标")});
 }
 
 void TestResourceScript::bitmapLines()

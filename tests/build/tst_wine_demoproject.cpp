@@ -8,7 +8,7 @@
 #include "controllerharness.h"
 #include "crossbuild.h"
 #include "inspector.h"
-#include "projectmerge.h"
+#include "projectrequest.h"
 #include "windowsprogram.h"
 
 #include <QDateTime>
@@ -54,21 +54,6 @@ const char *const mainSource = R"(// 演示程序
 const char *const failingStatement = "    整数 TRUE = 1";
 const int failingLine = 12;
 
-ZQ::DesignComponent component(int type, const QString &id, int x, int y, int width, int height,
-                              const QVariantMap &properties = {})
-{
-    ZQ::DesignComponent c;
-    c.type = type;
-    c.id = id;
-    c.x = x;
-    c.y = y;
-    c.width = width;
-    c.height = height;
-    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
-        c.properties.insert(it.key(), it.value());
-    return c;
-}
-
 // The main window 主窗口 as each designer hands it over: the legacy designer at designer
 // coordinates (the window record's corner is the origin, the caption 30 high), the native one
 // at window-local coordinates. Both put the button 20 below the caption and the text box 50 below
@@ -87,10 +72,11 @@ CompilerWindowBuildSpec mainWindow(const QString &backend)
     // below it.
     const int caption = native ? 40 : 30;
     spec.components = {
-        component(ZQ::Window, u("主窗口"), ox, oy, 400, 300, {{u("text"), u("演示")}}),
-        component(ZQ::Button, u("按钮1"), ox + 20, oy + caption + 20, 100, 30,
-                  {{u("text"), u("确定")}}),
-        component(ZQ::TextBox, u("文本框1"), ox + 20, oy + caption + 70, 200, 26),
+        BuildTest::designComponent(ZQ::Window, u("主窗口"), ox, oy, 400, 300,
+                                   {{u("text"), u("演示")}}),
+        BuildTest::designComponent(ZQ::Button, u("按钮1"), ox + 20, oy + caption + 20, 100, 30,
+                                   {{u("text"), u("确定")}}),
+        BuildTest::designComponent(ZQ::TextBox, u("文本框1"), ox + 20, oy + caption + 70, 200, 26),
     };
     return spec;
 }
@@ -130,14 +116,8 @@ private:
 void TestWineDemoProject::initTestCase()
 {
     ZQ_REQUIRE_INSPECTOR();
-    QVERIFY(m_dir.isValid());
-    // ZQ_KEEP_TEST_DIR=1 keeps the projects and their build folders for a look afterwards.
-    m_dir.setAutoRemove(qEnvironmentVariable("ZQ_KEEP_TEST_DIR") != QLatin1String("1"));
-    QVERIFY(QDir().mkpath(m_dir.filePath(u("app"))));
-    ZQ::setApplicationDirPathForTests(m_dir.filePath(u("app")));
-    // The runner and the inspector share the test's prefix and display.
-    qputenv("ZQ_WINEPREFIX", ZQTest::testWinePrefix().toUtf8());
-    QVERIFY(!ZQTest::testDisplay().isEmpty());
+    const QString failed = BuildTest::prepareProjectRuns(m_dir);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void TestWineDemoProject::cleanupTestCase()
@@ -173,22 +153,7 @@ CompilerBuildRequest TestWineDemoProject::request(const QString &folder, const Q
     project.sourceFiles = QStringList {u("source/main.zc")};
     project.compiler = u("MinGW");
     project.uiBackend = backend;
-    const ZQ::ProjectMergeResult merged = ZQ::mergeProjectSources(project);
-    CompilerBuildRequest r;
-    r.hasProject = true;
-    r.buildConfig = u("release");
-    r.projectPath = folder;
-    r.projectName = project.name;
-    r.projectCompiler = project.compiler;
-    r.platform = arch;
-    r.uiBackend = backend;
-    r.sourceText = merged.text;
-    r.sourceFile = merged.mainSourceFile;
-    r.mainSourceFile = merged.mainSourceFile;
-    r.lineMap = merged.lineMap;
-    r.windows = {mainWindow(backend)};
-    r.components = r.windows.first().components;
-    return r;
+    return BuildTest::projectRequest(project, arch, {mainWindow(backend)});
 }
 
 Build TestWineDemoProject::build(ControllerThread &worker, const CompilerBuildRequest &request)

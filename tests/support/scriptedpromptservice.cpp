@@ -26,6 +26,8 @@ const char *kindName(ScriptedPromptService::Kind kind)
         return "colour chooser";
     case Kind::Font:
         return "font chooser";
+    case Kind::ListItem:
+        return "list choice";
     }
     return "question";
 }
@@ -97,6 +99,11 @@ void ScriptedPromptService::answerFont(const QFont &font)
 void ScriptedPromptService::cancelFont()
 {
     m_answers.append({Kind::Font, QVariant()});
+}
+
+void ScriptedPromptService::answerListItem(int index)
+{
+    m_answers.append({Kind::ListItem, index});
 }
 
 QVariant ScriptedPromptService::take(const Question &question)
@@ -185,6 +192,27 @@ bool ScriptedPromptService::getFont(QWidget *, const QFont &initial, const QStri
     if (answer)
         *answer = value.value<QFont>();
     return true;
+}
+
+int ScriptedPromptService::chooseListItem(QWidget *, const ZQ::ListChoiceRequest &request)
+{
+    Question q;
+    q.kind = Kind::ListItem;
+    q.title = request.title;
+    q.text = request.label;
+    for (const ZQ::ListChoiceEntry &entry : request.entries) {
+        q.entries.append(entry.text);
+        q.entryIcons.append(entry.icon);
+    }
+    q.iconSize = request.iconSize;
+    q.dialogSize = request.dialogSize;
+    const QVariant answer = take(q);
+    // Unexpected: the list is cancelled. An index outside the entries is a fault of the script.
+    const int index = answer.isValid() ? answer.toInt() : -1;
+    if (index >= request.entries.size())
+        QTest::qVerify(false, "scripted prompt", "the list choice has no such entry", __FILE__,
+                       __LINE__);
+    return index < request.entries.size() ? index : -1;
 }
 
 } // namespace ZQTest

@@ -14,7 +14,17 @@ namespace ZQTest {
 class ScriptedPromptService final : public ZQ::PromptService
 {
 public:
-    enum class Kind { MessageBox, Text, OpenFile, OpenFiles, SaveFile, Folder, Colour, Font };
+    enum class Kind {
+        MessageBox,
+        Text,
+        OpenFile,
+        OpenFiles,
+        SaveFile,
+        Folder,
+        Colour,
+        Font,
+        ListItem
+    };
 
     struct Question
     {
@@ -28,6 +38,11 @@ public:
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
         QMap<QMessageBox::StandardButton, QString> buttonTexts;
+        // List choices: the entries offered, their icons, and the sizes asked for.
+        QStringList entries;
+        QList<QIcon> entryIcons;
+        QSize iconSize;
+        QSize dialogSize;
     };
 
     ScriptedPromptService();
@@ -43,6 +58,7 @@ public:
     void answerColour(const QColor &colour); // invalid cancels
     void answerFont(const QFont &font);
     void cancelFont();
+    void answerListItem(int index); // -1 cancels
 
     QList<Question> questions() const { return m_questions; }
     int pendingAnswers() const { return m_answers.size(); }
@@ -61,6 +77,7 @@ public:
     QColor getColor(QWidget *parent, const QColor &initial, const QString &title) override;
     bool getFont(QWidget *parent, const QFont &initial, const QString &title,
                  QFont *answer) override;
+    int chooseListItem(QWidget *parent, const ZQ::ListChoiceRequest &request) override;
 
 private:
     struct Answer

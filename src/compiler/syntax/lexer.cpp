@@ -1,5 +1,6 @@
 #include "lexer.h"
 #include "textindex.h"
+#include "zppnamechars.h"
 
 #include <QVector>
 
@@ -301,45 +302,8 @@ constexpr bool isKeywordDelimiter(QChar c)
     }
 }
 
-// Full-width and mathematical marks that end an identifier and are read as operators.
-bool isWideOperatorChar(QChar c)
-{
-    switch (c.unicode()) {
-    case 0x2260: // ≠
-    case 0x2264: // ≤
-    case 0x2265: // ≥
-    case 0x2248: // ≈
-    case 0x00D7: // ×
-    case 0x00F7: // ÷
-    case 0xFF01: // ！
-    case 0xFF1D: // ＝
-    case 0xFF08: // （
-    case 0xFF09: // ）
-    case 0xFF5B: // ｛
-    case 0xFF5D: // ｝
-    case 0x3010: // 【
-    case 0x3011: // 】
-    case 0xFF3B: // ［
-    case 0xFF3D: // ］
-    case 0xFF0C: // ，
-    case 0xFF1B: // ；
-    case 0xFF1A: // ：
-    case 0x3002: // 。
-        return true;
-    default:
-        return false;
-    }
-}
-
-constexpr bool isNameChar(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u < 0x80) {
-        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
-            || u == '_';
-    }
-    return true;
-}
+using ZQ::isWideOperatorChar;
+using ZQ::isZppNameChar;
 
 // The CJK unified ideographs, most of a Z++ program's text: letters, no digits, no operator or
 // delimiter among them, so the scanner decides them without the tests above.
@@ -356,7 +320,7 @@ struct AsciiClasses
     constexpr AsciiClasses()
     {
         for (ushort u = 0; u < 128; ++u) {
-            of[u] = std::uint8_t((isNameChar(QChar(u)) ? NameChar : 0)
+            of[u] = std::uint8_t((isZppNameChar(QChar(u)) ? NameChar : 0)
                                  | (isKeywordDelimiter(QChar(u)) ? KeywordDelimiter : 0));
         }
     }

@@ -4,9 +4,9 @@
 
 #include "contextmenus.h"
 
+#include "contextmenudocument.h"
 #include "identifiers.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QTextStream>
@@ -14,17 +14,6 @@
 #include <climits>
 
 namespace {
-
-// The menu document's top-level object; false for a parse error or any other shape.
-bool menuObject(const QString &json, QJsonObject *object)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json.trimmed().toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return false;
-    *object = document.object();
-    return true;
-}
 
 QString kindOf(const QJsonObject &entry)
 {
@@ -137,21 +126,15 @@ void writeBinding(QTextStream &out, int type, const QString &handle, const QStri
 
 bool menuJsonHasItems(const QString &json)
 {
-    if (json.trimmed().isEmpty())
-        return false;
-    QJsonObject object;
-    if (!menuObject(json, &object))
-        return false;
-    const QJsonValue items = object.value(QStringLiteral("items"));
-    return items.isArray() && !items.toArray().isEmpty();
+    return ZQ::contextMenuJsonHasItems(json);
 }
 
 ContextMenuHandlers collectMenuHandlers(const QString &json, int &nextCommandId)
 {
     ContextMenuHandlers list;
-    QJsonObject object;
-    if (menuObject(json, &object))
-        collectHandlers(itemsOf(object), nextCommandId, list);
+    QJsonArray items;
+    if (ZQ::contextMenuItems(json, &items))
+        collectHandlers(items, nextCommandId, list);
     return list;
 }
 
@@ -188,8 +171,8 @@ void generateContextMenu(QTextStream &out, const QJsonArray &entries, const QStr
 void generateContextMenuFactory(QTextStream &out, const QString &factoryName, const QString &json,
                                 const QString &owner, const ContextMenuHandlers &handlers)
 {
-    QJsonObject object;
-    if (!menuObject(json, &object))
+    QJsonArray items;
+    if (!ZQ::contextMenuItems(json, &items))
         return;
     out << "static intptr_t " << factoryName << "() {\n"
         << "    static intptr_t _zqRid = 0;\n"
@@ -198,7 +181,7 @@ void generateContextMenuFactory(QTextStream &out, const QString &factoryName, co
         << "    if (!_zqRid) return 0;\n"
         << "    intptr_t r = _zqRid;\n";
     int position = 0;
-    generateContextMenu(out, itemsOf(object), QStringLiteral("r"), owner, handlers, position);
+    generateContextMenu(out, items, QStringLiteral("r"), owner, handlers, position);
     out << "    return _zqRid;\n"
         << "}\n\n";
 }

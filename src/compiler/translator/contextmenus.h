@@ -39,7 +39,8 @@ using SubWindowContextMenus = QMap<WindowComponentKey, ContextMenuHandlers>;
 using MainControlStems = QMap<int, QString>;
 using SubWindowControlStems = QMap<WindowComponentKey, QString>;
 
-// Whether the text parses to a JSON object whose "items" is a non-empty array.
+// Whether the text parses to a JSON object whose "items" is a non-empty array: the designers'
+// test (ZQ::contextMenuJsonHasItems), so a program gets a menu exactly where a designer shows one.
 bool menuJsonHasItems(const QString &json);
 
 // The handler list of one menu. Each item whose trimmed handler is not empty takes the counter's

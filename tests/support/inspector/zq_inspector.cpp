@@ -16,6 +16,13 @@
 //                                          reports its title, text and buttons, then presses B (an
 //                                          id, or ok, cancel, yes, no, abort, retry, ignore, or a
 //                                          button's text); without button= it only reports
+//   rightclick x=X y=Y | id=N             the same with the right button (WM_RBUTTONDOWN and
+//                                          WM_RBUTTONUP), which opens a control's context menu
+//   menukeys keys=K,K,... timeout=MS      waits for a visible popup menu (class "#32768") of the
+//                                          selected window's process and posts one WM_KEYDOWN per
+//                                          key to it, 100 ms apart: down, up, left, right, return,
+//                                          escape, home, end (another process cannot read a menu's
+//                                          items, so a test sees what the chosen item does)
 //   close                                 posts WM_CLOSE to the selected window
 //   sleep    ms=MS                        waits
 //   screenshot file=PATH                  writes what the screen shows of the selected window
@@ -36,6 +43,7 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -262,6 +270,10 @@ public:
             return pixel(step);
         if (step.verb == L"click")
             return click(step);
+        if (step.verb == L"rightclick")
+            return rightClick(step);
+        if (step.verb == L"menukeys")
+            return menuKeys(step);
         if (step.verb == L"text")
             return ",\"text\":" + jsonString(windowText(stepWindow(step)));
         if (step.verb == L"screenshot")
@@ -410,8 +422,8 @@ private:
         info.biCompression = BI_RGB;
         const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
         std::vector<unsigned char> pixels(static_cast<size_t>(stride) * height);
-        GetDIBits(memory, bitmap, 0, height, pixels.data(),
-                  reinterpret_cast<BITMAPINFO *>(&info), DIB_RGB_COLORS);
+        GetDIBits(memory, bitmap, 0, height, pixels.data(), reinterpret_cast<BITMAPINFO *>(&info),
+                  DIB_RGB_COLORS);
         DeleteObject(bitmap);
         DeleteDC(memory);
         ReleaseDC(nullptr, screen);
@@ -431,8 +443,9 @@ private:
         return ",\"size\":[" + number(width) + "," + number(height) + "]";
     }
 
-    // Posts the mouse messages of a click to the deepest visible child under the point.
-    std::string click(const Step &step)
+    // The deepest visible child under the step's point (x= y= in client coordinates, or the
+    // middle of the child id=), and the point in that child's client coordinates.
+    HWND pointTarget(const Step &step, POINT *local) const
     {
         POINT p;
         if (step.has(L"id")) {
@@ -443,22 +456,81 @@ private:
                  static_cast<LONG>(step.integer(L"y", 0))};
         }
         HWND hit = target_;
-        POINT local = p;
         for (;;) {
-            HWND child
-                = ChildWindowFromPointEx(hit, local, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+            HWND child = ChildWindowFromPointEx(hit, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
             if (!child || child == hit)
                 break;
-            MapWindowPoints(hit, child, &local, 1);
+            MapWindowPoints(hit, child, &p, 1);
             hit = child;
         }
+        *local = p;
+        return hit;
+    }
+
+    static std::string hitJson(HWND hit, POINT local)
+    {
+        return ",\"hit\":" + number(reinterpret_cast<INT_PTR>(hit))
+            + ",\"class\":" + jsonString(className(hit)) + ",\"at\":[" + number(local.x) + ","
+            + number(local.y) + "]";
+    }
+
+    // Posts the mouse messages of a click to the deepest visible child under the point.
+    std::string click(const Step &step)
+    {
+        POINT local;
+        HWND hit = pointTarget(step, &local);
         const LPARAM at = MAKELPARAM(local.x, local.y);
         PostMessageW(hit, WM_MOUSEMOVE, 0, at);
         PostMessageW(hit, WM_LBUTTONDOWN, MK_LBUTTON, at);
         PostMessageW(hit, WM_LBUTTONUP, 0, at);
-        return ",\"hit\":" + number(reinterpret_cast<INT_PTR>(hit))
-            + ",\"class\":" + jsonString(className(hit)) + ",\"at\":[" + number(local.x) + ","
-            + number(local.y) + "]";
+        return hitJson(hit, local);
+    }
+
+    // A right click: the control's window procedure turns the button's release into
+    // WM_CONTEXTMENU, which reaches the window that shows the menu.
+    std::string rightClick(const Step &step)
+    {
+        POINT local;
+        HWND hit = pointTarget(step, &local);
+        const LPARAM at = MAKELPARAM(local.x, local.y);
+        PostMessageW(hit, WM_RBUTTONDOWN, MK_RBUTTON, at);
+        PostMessageW(hit, WM_RBUTTONUP, 0, at);
+        return hitJson(hit, local);
+    }
+
+    // Keys for an open popup menu, which takes them as posted key-down messages of its own.
+    std::string menuKeys(const Step &step)
+    {
+        static const std::map<std::wstring, UINT> named
+            = {{L"down", VK_DOWN},   {L"up", VK_UP},         {L"left", VK_LEFT},
+               {L"right", VK_RIGHT}, {L"return", VK_RETURN}, {L"escape", VK_ESCAPE},
+               {L"home", VK_HOME},   {L"end", VK_END}};
+        std::vector<UINT> keys;
+        const std::wstring list = step.text(L"keys");
+        size_t start = 0;
+        while (start <= list.size()) {
+            const size_t comma = std::min(list.find(L',', start), list.size());
+            const std::wstring name = list.substr(start, comma - start);
+            const auto it = named.find(name);
+            if (it == named.end())
+                throw Failure {"menukeys: unknown key \"" + utf8(name) + "\""};
+            keys.push_back(it->second);
+            start = comma + 1;
+        }
+        WindowFilter filter;
+        filter.cls = L"#32768";
+        GetWindowThreadProcessId(target_, &filter.pid);
+        HWND menu = waitForTopLevel(filter, static_cast<DWORD>(step.integer(L"timeout", 20000)));
+        if (!menu)
+            throw Failure {"no popup menu appeared"};
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (i > 0)
+                Sleep(100);
+            const UINT scan = MapVirtualKeyW(keys[i], MAPVK_VK_TO_VSC);
+            PostMessageW(menu, WM_KEYDOWN, keys[i], 1 | (static_cast<LPARAM>(scan) << 16));
+        }
+        return ",\"menu\":" + number(reinterpret_cast<INT_PTR>(menu))
+            + ",\"keys\":" + number(static_cast<long long>(keys.size()));
     }
 
     std::string messageBox(const Step &step)

@@ -1,0 +1,70 @@
+#pragma once
+
+// Build requests of the wine tests' projects as the main window makes them: the design records
+// a designer hands over, the project's sources merged, every window's records appended in window
+// order.
+
+#include "apppaths.h"
+#include "buildrecords.h"
+#include "crossbuild.h"
+#include "projectmerge.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+namespace BuildTest {
+
+inline ZQ::DesignComponent designComponent(int type, const QString &id, int x, int y, int width,
+                                           int height, const QVariantMap &properties = {})
+{
+    ZQ::DesignComponent c;
+    c.type = type;
+    c.id = id;
+    c.x = x;
+    c.y = y;
+    c.width = width;
+    c.height = height;
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        c.properties.insert(it.key(), it.value());
+    return c;
+}
+
+// A release build of the project (name, path, sources, compiler and back-end set) for arch.
+inline CompilerBuildRequest projectRequest(const ZQ::ProjectInfo &project, const QString &arch,
+                                           const QList<CompilerWindowBuildSpec> &windows)
+{
+    const ZQ::ProjectMergeResult merged = ZQ::mergeProjectSources(project);
+    CompilerBuildRequest r;
+    r.hasProject = true;
+    r.buildConfig = QStringLiteral("release");
+    r.projectPath = project.path;
+    r.projectName = project.name;
+    r.projectCompiler = project.compiler;
+    r.platform = arch;
+    r.uiBackend = project.uiBackend;
+    r.sourceText = merged.text;
+    r.sourceFile = merged.mainSourceFile;
+    r.mainSourceFile = merged.mainSourceFile;
+    r.lineMap = merged.lineMap;
+    r.windows = windows;
+    for (const CompilerWindowBuildSpec &window : windows)
+        r.components += window.components;
+    return r;
+}
+
+// Before the first build of such a test: the folder kept when ZQ_KEEP_TEST_DIR=1, the IDE's
+// folder inside it, the runner on the test's wine prefix and display. What failed, or "".
+inline QString prepareProjectRuns(QTemporaryDir &dir)
+{
+    if (!dir.isValid())
+        return QStringLiteral("no temporary folder");
+    dir.setAutoRemove(qEnvironmentVariable("ZQ_KEEP_TEST_DIR") != QLatin1String("1"));
+    if (!QDir().mkpath(dir.filePath(QStringLiteral("app"))))
+        return QStringLiteral("cannot make the application folder");
+    ZQ::setApplicationDirPathForTests(dir.filePath(QStringLiteral("app")));
+    qputenv("ZQ_WINEPREFIX", ZQTest::testWinePrefix().toUtf8());
+    return ZQTest::testDisplay().isEmpty() ? QStringLiteral("no test display") : QString();
+}
+
+} // namespace BuildTest
