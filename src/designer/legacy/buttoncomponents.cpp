@@ -45,9 +45,9 @@ void ButtonComponent::paintContent(QPainter *painter, const QStyleOptionGraphics
     painter->setFont(fontFromProperties(p, QStringLiteral("宋体"), 9, false));
     painter->setPen(pen(textColour(p)));
     const QString align = text(p, QStringLiteral("textAlign"), QStringLiteral("居中"));
-    const Qt::Alignment flags = align == QLatin1String("左对齐") ? Qt::AlignLeft | Qt::AlignVCenter
-        : align == QLatin1String("右对齐")                       ? Qt::AlignRight | Qt::AlignVCenter
-                                                                 : Qt::AlignCenter;
+    const Qt::Alignment flags = align == QStringLiteral("左对齐") ? Qt::AlignLeft | Qt::AlignVCenter
+        : align == QStringLiteral("右对齐") ? Qt::AlignRight | Qt::AlignVCenter
+                                            : Qt::AlignCenter;
 
     const QImage icon = ZQDesigner::loadPicture(text(p, QStringLiteral("icon")));
     if (icon.isNull()) {
@@ -96,10 +96,10 @@ void PictureBoxComponent::paintContent(QPainter *painter, const QStyleOptionGrap
         const QRect box = r.toRect();
         const QPoint centre((2 * box.left() + box.width() - 1) / 2,
                             (2 * box.top() + box.height() - 1) / 2);
-        if (mode == QLatin1String("拉伸")) {
+        if (mode == QStringLiteral("拉伸")) {
             painter->drawImage(
                 box, image.scaled(box.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        } else if (mode == QLatin1String("平铺")) {
+        } else if (mode == QStringLiteral("平铺")) {
             painter->save();
             painter->setClipRect(box);
             for (int y = box.top(); y < box.top() + box.height() - 1; y += image.height()) {
@@ -107,7 +107,7 @@ void PictureBoxComponent::paintContent(QPainter *painter, const QStyleOptionGrap
                     painter->drawImage(QPoint(x, y), image);
             }
             painter->restore();
-        } else if (mode == QLatin1String("居中")) {
+        } else if (mode == QStringLiteral("居中")) {
             painter->save();
             painter->setClipRect(box);
             painter->drawImage(centre - QPoint(image.width() / 2, image.height() / 2), image);
@@ -170,7 +170,7 @@ void CheckBoxComponent::paintContent(QPainter *painter, const QStyleOptionGraphi
         painter->fillRect(r, back);
 
     const bool right
-        = text(p, QStringLiteral("checkAlign"), QStringLiteral("左侧")) == QLatin1String("右侧");
+        = text(p, QStringLiteral("checkAlign"), QStringLiteral("左侧")) == QStringLiteral("右侧");
     const QRectF box(right ? x + w - 16 : x + 2, y + h * 0.5 - 7, 14, 14);
     painter->fillRect(box, Qt::white);
     painter->setPen(pen(QColor(180, 180, 180)));
@@ -180,8 +180,8 @@ void CheckBoxComponent::paintContent(QPainter *painter, const QStyleOptionGraphi
     bool tick = false;
     if (boolean(p, QStringLiteral("threeState"))) {
         const QString state = text(p, QStringLiteral("checkState"), QStringLiteral("未选中"));
-        tick = state == QLatin1String("选中");
-        if (state == QLatin1String("不确定"))
+        tick = state == QStringLiteral("选中");
+        if (state == QStringLiteral("不确定"))
             painter->fillRect(box.adjusted(3, 3, -3, -3), QColor(0, 120, 215));
     } else {
         tick = boolean(p, QStringLiteral("checked"));

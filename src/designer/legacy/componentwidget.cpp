@@ -96,7 +96,7 @@ void ComponentWidget::setProperty(const QString &key, const QVariant &value)
         m_properties.insert(keyX, pos().x());
         m_properties.insert(keyY, pos().y());
     }
-    if (key == keyName || key == QLatin1String("名称")) {
+    if (key == keyName || key == QStringLiteral("名称")) {
         m_componentId = value.toString();
         m_componentName = m_componentId;
     }

@@ -50,11 +50,11 @@ bool isShown(const QColor &c)
 
 Qt::PenStyle borderPenStyle(const QString &style)
 {
-    if (style == QLatin1String("虚线"))
+    if (style == QStringLiteral("虚线"))
         return Qt::DashLine;
-    if (style == QLatin1String("点线"))
+    if (style == QStringLiteral("点线"))
         return Qt::DotLine;
-    if (style == QLatin1String("点虚线"))
+    if (style == QStringLiteral("点虚线"))
         return Qt::DashDotLine;
     return Qt::SolidLine; // "3D凹陷", "3D凸起" and every other text
 }
@@ -120,11 +120,11 @@ void LabelComponent::paintContent(QPainter *painter, const QStyleOptionGraphicsI
         start = QColor::fromRgb(preset->start);
         end = QColor::fromRgb(preset->end);
         vertical = preset->vertical;
-    } else if (presetName != QLatin1String("无")) {
-        vertical = presetName.contains(QLatin1String("垂直"));
+    } else if (presetName != QStringLiteral("无")) {
+        vertical = presetName.contains(QStringLiteral("垂直"));
     } else {
         vertical = text(p, QStringLiteral("gradientDirection"), QStringLiteral("水平"))
-            == QLatin1String("垂直");
+            == QStringLiteral("垂直");
     }
 
     const QString imagePath = text(p, QStringLiteral("backImage"));
@@ -146,7 +146,7 @@ void LabelComponent::paintContent(QPainter *painter, const QStyleOptionGraphicsI
     }
 
     const QString borderStyle = text(p, QStringLiteral("borderStyle"), QStringLiteral("无"));
-    if (borderStyle != QLatin1String("无")) {
+    if (borderStyle != QStringLiteral("无")) {
         painter->setPen(pen(colour(p, QStringLiteral("borderColor"), QColor(128, 128, 128)),
                             qMax(1, integer(p, QStringLiteral("borderWidth"), 1)),
                             borderPenStyle(borderStyle)));
@@ -157,21 +157,21 @@ void LabelComponent::paintContent(QPainter *painter, const QStyleOptionGraphicsI
             painter->setRenderHint(QPainter::Antialiasing, true);
             painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
             painter->drawRoundedRect(outline(r), radius, radius);
-        } else if (sides == QLatin1String("全部")) {
+        } else if (sides == QStringLiteral("全部")) {
             painter->drawRect(outline(r));
         } else {
-            if (sides == QLatin1String("上") || sides == QLatin1String("上下"))
+            if (sides == QStringLiteral("上") || sides == QStringLiteral("上下"))
                 painter->drawLine(QPointF(x, y), QPointF(x + w, y));
-            if (sides == QLatin1String("下") || sides == QLatin1String("上下"))
+            if (sides == QStringLiteral("下") || sides == QStringLiteral("上下"))
                 painter->drawLine(QPointF(x, y + h), QPointF(x + w, y + h));
-            if (sides == QLatin1String("左") || sides == QLatin1String("左右"))
+            if (sides == QStringLiteral("左") || sides == QStringLiteral("左右"))
                 painter->drawLine(QPointF(x, y), QPointF(x, y + h));
-            if (sides == QLatin1String("右") || sides == QLatin1String("左右"))
+            if (sides == QStringLiteral("右") || sides == QStringLiteral("左右"))
                 painter->drawLine(QPointF(x + w, y), QPointF(x + w, y + h));
         }
-        if (borderStyle == QLatin1String("3D凹陷"))
+        if (borderStyle == QStringLiteral("3D凹陷"))
             drawSunkenFrame(painter, r);
-        else if (borderStyle == QLatin1String("3D凸起"))
+        else if (borderStyle == QStringLiteral("3D凸起"))
             drawRaisedFrame(painter, r);
     }
 

@@ -144,14 +144,16 @@ LabelTextStyle LabelTextStyle::fromProperties(const QMap<QString, QVariant> &p,
     s.font = fontFromProperties(p, QStringLiteral("宋体"), 9, false);
     s.fore = colour(p, QStringLiteral("foreColor"), Qt::black);
 
-    const QString align = LegacyPreview::text(p, QStringLiteral("textAlign"), QStringLiteral("左对齐"));
-    const QString vertical = LegacyPreview::text(p, QStringLiteral("verticalAlign"), QStringLiteral("居中"));
-    s.flags = align == QLatin1String("居中") ? Qt::AlignHCenter
-        : align == QLatin1String("右对齐")   ? Qt::AlignRight
-                                             : Qt::AlignLeft;
-    s.flags |= vertical == QLatin1String("上") ? Qt::AlignTop
-        : vertical == QLatin1String("下")      ? Qt::AlignBottom
-                                               : Qt::AlignVCenter;
+    const QString align
+        = LegacyPreview::text(p, QStringLiteral("textAlign"), QStringLiteral("左对齐"));
+    const QString vertical
+        = LegacyPreview::text(p, QStringLiteral("verticalAlign"), QStringLiteral("居中"));
+    s.flags = align == QStringLiteral("居中") ? Qt::AlignHCenter
+        : align == QStringLiteral("右对齐")   ? Qt::AlignRight
+                                              : Qt::AlignLeft;
+    s.flags |= vertical == QStringLiteral("上") ? Qt::AlignTop
+        : vertical == QStringLiteral("下")      ? Qt::AlignBottom
+                                                : Qt::AlignVCenter;
     const bool wordWrap = boolean(p, QStringLiteral("wordWrap"));
     if (wordWrap)
         s.flags |= Qt::TextWordWrap;

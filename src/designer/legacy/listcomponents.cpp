@@ -190,7 +190,7 @@ void ListViewComponent::paintContent(QPainter *painter, const QStyleOptionGraphi
     QString mode = text(p, QStringLiteral("viewMode"));
     if (mode.isEmpty())
         mode = QStringLiteral("图标");
-    const bool report = mode == QLatin1String("详细") || mode == QLatin1String("report")
+    const bool report = mode == QStringLiteral("详细") || mode == QLatin1String("report")
         || mode == QLatin1String("Report");
     QJsonArray rows;
     const bool haveRows = jsonArray(p, QStringLiteral("listViewItems"), &rows);

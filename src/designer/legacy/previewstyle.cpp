@@ -119,9 +119,9 @@ void drawSingleLineFrame(QPainter *painter, const QRectF &r)
 void drawEditFrame(QPainter *painter, const QRectF &r, const Bag &bag)
 {
     const QString style = text(bag, QStringLiteral("borderStyle"), QStringLiteral("3D凹陷"));
-    if (style == QLatin1String("3D凹陷"))
+    if (style == QStringLiteral("3D凹陷"))
         drawSunkenFrame(painter, r);
-    else if (style == QLatin1String("单线"))
+    else if (style == QStringLiteral("单线"))
         drawSingleLineFrame(painter, r);
 }
 

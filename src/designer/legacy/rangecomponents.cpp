@@ -84,8 +84,8 @@ void ProgressBarComponent::paintContent(QPainter *painter, const QStyleOptionGra
     const int max = integer(p, QStringLiteral("max"));
     const qreal ratio = ratioOf(v, integer(p, QStringLiteral("min")), max);
     const QRectF inner(1, 1, r.width() - 2, r.height() - 2);
-    const bool horizontal = text(p, QStringLiteral("orientation")) == QLatin1String("水平");
-    const bool blocks = text(p, QStringLiteral("style")) == QLatin1String("块状");
+    const bool horizontal = text(p, QStringLiteral("orientation")) == QStringLiteral("水平");
+    const bool blocks = text(p, QStringLiteral("style")) == QStringLiteral("块状");
     if (horizontal && blocks) {
         const int n = int(int((inner.width() + 2) / 10) * ratio);
         for (int k = 0; k < n; ++k)
@@ -159,17 +159,17 @@ void SliderComponent::paintContent(QPainter *painter, const QStyleOptionGraphics
     const qint64 range = qint64(max) - min;
     const qreal ratio = ratioOf(v, min, max);
     const bool before
-        = tickStyle == QLatin1String("上方/左侧") || tickStyle == QLatin1String("两侧");
+        = tickStyle == QStringLiteral("上方/左侧") || tickStyle == QStringLiteral("两侧");
     const bool after
-        = tickStyle == QLatin1String("下方/右侧") || tickStyle == QLatin1String("两侧");
+        = tickStyle == QStringLiteral("下方/右侧") || tickStyle == QStringLiteral("两侧");
     // Tick positions divide by the range: an empty or reversed range has no ticks.
-    const qint64 ticks = tickStyle == QLatin1String("无") || frequency < 1 || range <= 0
+    const qint64 ticks = tickStyle == QStringLiteral("无") || frequency < 1 || range <= 0
         ? 0
         : range / frequency + 1;
     const QColor track(0xD6, 0xD6, 0xD6), accent(0x00, 0x78, 0xD7);
     painter->setPen(Qt::NoPen);
 
-    if (text(p, QStringLiteral("orientation")) == QLatin1String("水平")) {
+    if (text(p, QStringLiteral("orientation")) == QStringLiteral("水平")) {
         const qreal x0 = 10, length = w - 20, cy = h / 2;
         painter->setBrush(track);
         painter->drawRoundedRect(QRectF(x0, cy - 2, length, 4), 2, 2);

@@ -254,11 +254,11 @@ void TabWidgetComponent::setTabData(const QVariantMap &data)
 TabWidgetComponent::Side TabWidgetComponent::side() const
 {
     const QString position = properties().value(QStringLiteral("tabPosition")).toString();
-    if (position == QLatin1String("上方"))
+    if (position == QStringLiteral("上方"))
         return Side::Top;
-    if (position == QLatin1String("下方"))
+    if (position == QStringLiteral("下方"))
         return Side::Bottom;
-    if (position == QLatin1String("左侧"))
+    if (position == QStringLiteral("左侧"))
         return Side::Left;
     return Side::Right;
 }

@@ -47,9 +47,9 @@ QString displayedText(const Bag &p)
         shown = QString(shown.size(), mask.isEmpty() ? QChar('*') : mask.at(0));
     }
     const QString letterCase = text(p, QStringLiteral("charCase"), QStringLiteral("正常"));
-    if (letterCase == QLatin1String("大写") || letterCase == QLatin1String("全大写"))
+    if (letterCase == QStringLiteral("大写") || letterCase == QStringLiteral("全大写"))
         shown = shown.toUpper();
-    else if (letterCase == QLatin1String("小写") || letterCase == QLatin1String("全小写"))
+    else if (letterCase == QStringLiteral("小写") || letterCase == QStringLiteral("全小写"))
         shown = shown.toLower();
     return shown;
 }

@@ -262,13 +262,13 @@ ZQ::ComponentType ToolBox::kindOf(const QTreeWidgetItem *item) const
 QIcon ToolBox::categoryIcon(const QString &category)
 {
     QColor colour(158, 158, 158);
-    if (category.contains(QLatin1String("基础")))
+    if (category.contains(QStringLiteral("基础")))
         colour = QColor(76, 175, 80);
-    else if (category.contains(QLatin1String("容器")))
+    else if (category.contains(QStringLiteral("容器")))
         colour = QColor(33, 150, 243);
-    else if (category.contains(QLatin1String("布局")))
+    else if (category.contains(QStringLiteral("布局")))
         colour = QColor(139, 195, 74);
-    else if (category.contains(QLatin1String("高级")))
+    else if (category.contains(QStringLiteral("高级")))
         colour = QColor(255, 152, 0);
     QPixmap pixmap = blankIcon();
     QPainter painter(&pixmap);

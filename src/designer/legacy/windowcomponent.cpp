@@ -14,7 +14,7 @@ void drawBackgroundImage(QPainter *painter, const QImage &image, const QRectF &a
 {
     const QPointF centred((area.width() - image.width()) / 2 + area.x(),
                           (area.height() - image.height()) / 2 + area.y());
-    if (mode == QLatin1String("平铺") || mode == QLatin1String("tile")) {
+    if (mode == QStringLiteral("平铺") || mode == QLatin1String("tile")) {
         painter->save();
         painter->setClipRect(area);
         for (int y = int(area.y()); y < area.y() + area.height(); y += image.height()) {
@@ -22,12 +22,12 @@ void drawBackgroundImage(QPainter *painter, const QImage &image, const QRectF &a
                 painter->drawImage(QPoint(x, y), image);
         }
         painter->restore();
-    } else if (mode == QLatin1String("居中") || mode == QLatin1String("center")) {
+    } else if (mode == QStringLiteral("居中") || mode == QLatin1String("center")) {
         painter->save();
         painter->setClipRect(area);
         painter->drawImage(QPoint(int(centred.x()), int(centred.y())), image);
         painter->restore();
-    } else if (mode == QLatin1String("缩放") || mode == QLatin1String("zoom")) {
+    } else if (mode == QStringLiteral("缩放") || mode == QLatin1String("zoom")) {
         const QImage fitted = image.scaled(QSize(int(area.width()), int(area.height())),
                                            Qt::KeepAspectRatio, Qt::SmoothTransformation);
         painter->drawImage(QPoint(int((area.width() - fitted.width()) / 2 + area.x()),
