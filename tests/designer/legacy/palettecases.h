@@ -4,10 +4,24 @@
 
 #include "toolbox.h"
 
+#include <QLineEdit>
 #include <QStringList>
+#include <QToolButton>
 #include <QTreeWidgetItem>
+#include <QtTest>
 
 namespace ZQTest {
+
+// Lets the search box's clear button finish fading in (text) or out (none): Qt deletes the fade
+// animation only once it has run, so a palette destroyed before would leave it behind.
+inline void waitForClearButtonFade(const ToolBox &palette)
+{
+    const qreal shown = palette.searchEdit()->text().isEmpty() ? 0.0 : 1.0;
+    const auto buttons = palette.searchEdit()->findChildren<QToolButton *>();
+    for (QToolButton *button : buttons)
+        QTRY_COMPARE(button->property("opacity").toReal(), shown);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // The shown category names, and the shown entries as "category/entry".
 inline QStringList shownEntries(const ToolBox &palette)

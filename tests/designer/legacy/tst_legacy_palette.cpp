@@ -12,6 +12,16 @@
 using ZQTest::entry;
 using ZQTest::shownEntries;
 
+namespace {
+
+void setQuery(ToolBox &palette, const QString &text)
+{
+    palette.searchEdit()->setText(text);
+    ZQTest::waitForClearButtonFade(palette);
+}
+
+} // namespace
+
 class TestLegacyPalette : public QObject
 {
     Q_OBJECT
@@ -80,7 +90,7 @@ void TestLegacyPalette::search()
     QFETCH(QString, query);
     QFETCH(QStringList, shown);
     ToolBox palette;
-    palette.searchEdit()->setText(query);
+    setQuery(palette, query);
     QCOMPARE(shownEntries(palette), shown);
     for (const QString &category : shown) {
         if (!category.contains(QLatin1Char('/')))
@@ -91,9 +101,9 @@ void TestLegacyPalette::search()
 void TestLegacyPalette::clearingExpandsEverything()
 {
     ToolBox palette;
-    palette.searchEdit()->setText(QStringLiteral("滑块"));
+    setQuery(palette, QStringLiteral("滑块"));
     palette.tree()->collapseAll();
-    palette.searchEdit()->clear();
+    setQuery(palette, QString());
     QCOMPARE(shownEntries(palette).size(), 4 + 25);
     for (const QString &category : {"基础组件", "容器组件", "布局组件", "高级组件"})
         QVERIFY(palette.categoryItem(category)->isExpanded());

@@ -78,6 +78,7 @@ void TestX11LegacyPalette::typedLetterFiltersAsOffscreen()
     QVERIFY2(pointer.run(), qPrintable(pointer.errorText()));
     QTRY_COMPARE(search->text(), QStringLiteral("T"));
     QVERIFY(search->hasFocus());
+    ZQTest::waitForClearButtonFade(m_palette);
     // One letter matches by containment only, and no entry contains a T.
     QCOMPARE(ZQTest::shownEntries(m_palette), QStringList());
 }
