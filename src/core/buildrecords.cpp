@@ -50,6 +50,7 @@ void addLineMapRange(SourceLineMap &map, int firstMergedLine, const QString &fil
 
 void registerBuildRecordMetaTypes()
 {
+    qRegisterMetaType<ZQ::ComponentType>("ZQ::ComponentType");
     qRegisterMetaType<ZQ::DesignComponent>("ZQ::DesignComponent");
     qRegisterMetaType<QList<ZQ::DesignComponent>>("QList<ZQ::DesignComponent>");
     qRegisterMetaType<CompilerWindowBuildSpec>("CompilerWindowBuildSpec");

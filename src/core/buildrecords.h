@@ -147,12 +147,14 @@ int countLines(const QString &text);
 // Merged lines first .. first + count - 1 come from lines 1 .. count of filePath.
 void addLineMapRange(SourceLineMap &map, int firstMergedLine, const QString &filePath, int count);
 
-// Registers the records under the names queued calls use ("ZQ::DesignComponent",
+// Registers the records under the names queued calls use ("ZQ::ComponentType",
+// "ZQ::DesignComponent",
 // "QList<ZQ::DesignComponent>", "CompilerBuildRequest", "CompilerWindowBuildSpec",
 // "CompilerFastSkipSnapshot", "CompilerDebugBreakpointsMap").
 // Safe to call more than once.
 void registerBuildRecordMetaTypes();
 
+Q_DECLARE_METATYPE(ZQ::ComponentType)
 Q_DECLARE_METATYPE(ZQ::DesignComponent)
 Q_DECLARE_METATYPE(SourceLineOrigin)
 Q_DECLARE_METATYPE(CompilerWindowBuildSpec)

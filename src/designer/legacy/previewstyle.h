@@ -1,0 +1,70 @@
+#pragma once
+
+// Conventions the kinds' previews share: how a property is read (with the preview's own
+// fallback), colours, fonts, frames and the disabled veil. Previews only draw: a bad value
+// takes the fallback and never fails.
+
+#include <QColor>
+#include <QFont>
+#include <QMap>
+#include <QPen>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+
+class QPainter;
+
+namespace LegacyPreview {
+
+using Bag = QMap<QString, QVariant>;
+
+// The entry, or the fallback when the key is absent.
+QVariant value(const Bag &bag, const QString &key, const QVariant &fallback = QVariant());
+QString text(const Bag &bag, const QString &key, const QString &fallback = QString());
+int integer(const Bag &bag, const QString &key, int fallback = 0);
+bool boolean(const Bag &bag, const QString &key, bool fallback = false);
+
+// A colour value, or text naming a colour (#RRGGBB, #AARRGGBB or a name); anything else is
+// invalid.
+QColor toColour(const QVariant &value);
+// The entry as a colour; `fallback` when it is absent or names no colour.
+QColor colour(const Bag &bag, const QString &key, const QColor &fallback);
+
+// "foreColor", black when absent or invalid; with `readableOnLight` a colour lighter than 200
+// (HSL) is black too.
+QColor textColour(const Bag &bag, bool readableOnLight = false);
+
+// A point size a font accepts: 1 to 256 (a design may hold 0, a negative or a huge size).
+int fontPointSize(int size);
+// A new font of "fontName", "fontSize" and "fontBold".
+QFont fontFromProperties(const Bag &bag, const QString &family, int size, bool bold);
+// The painter's font with the family, size and bold flag of the properties.
+QFont adjustedFont(const QFont &base, const Bag &bag, const QString &family, int size, bool bold);
+
+// (x + a, y + b) to (x + w + c, y + h + d).
+inline QRectF adjusted(const QRectF &r, qreal a, qreal b, qreal c, qreal d)
+{
+    return r.adjusted(a, b, c, d);
+}
+// The outline rectangle of R: (0, 0, w - 1, h - 1) for R at the origin.
+inline QRectF outline(const QRectF &r)
+{
+    return r.adjusted(0, 0, -1, -1);
+}
+
+// The grey-white sunken frame ("3D凹陷"), and its raised mirror ("3D凸起").
+void drawSunkenFrame(QPainter *painter, const QRectF &r);
+void drawRaisedFrame(QPainter *painter, const QRectF &r);
+// The single grey line with rounded corners ("单线").
+void drawSingleLineFrame(QPainter *painter, const QRectF &r);
+// A text box's or text area's frame by "borderStyle" (fallback "3D凹陷").
+void drawEditFrame(QPainter *painter, const QRectF &r, const Bag &bag);
+// The body text of multi-line kinds: top-left, word-wrapped, 4 pixels in.
+void drawBodyText(QPainter *painter, const QRectF &r, const Bag &bag);
+// The grey veil over a disabled control ("enabled" false).
+void drawDisabledVeil(QPainter *painter, const QRectF &r, const Bag &bag);
+
+// A pen as the previews draw with: solid, square-capped, bevel-joined.
+QPen pen(const QColor &colour, qreal width = 1, Qt::PenStyle style = Qt::SolidLine);
+
+} // namespace LegacyPreview
