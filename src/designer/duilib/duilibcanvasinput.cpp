@@ -111,7 +111,7 @@ void DuilibDesignCanvas::keyPressEvent(QKeyEvent *event)
                 continue;
             if (!comp->isComponentSelected()) {
                 comp->setComponentSelected(true);
-                emit comp->componentSelected(comp);
+                announceSelected(comp);
             }
             if (!m_selection.contains(comp))
                 m_selection.append(comp);

@@ -203,8 +203,9 @@ void DuilibDesignCanvas::connectControl(DuilibComponentWidget *comp)
 {
     connect(comp, &DuilibComponentWidget::componentSelected, this,
             [this](DuilibComponentWidget *selected) {
-                selectComponent(selected,
-                                QGuiApplication::keyboardModifiers() & Qt::ControlModifier);
+                if (!m_announcingSelection)
+                    selectComponent(selected,
+                                    QGuiApplication::keyboardModifiers() & Qt::ControlModifier);
             });
     connect(comp, &DuilibComponentWidget::componentMoved, this, [this] { setModified(); });
     connect(comp, &DuilibComponentWidget::componentResized, this, [this] { setModified(); });
@@ -276,14 +277,24 @@ void DuilibDesignCanvas::selectComponent(DuilibComponentWidget *comp, bool add)
     if (comp && !m_selection.contains(comp)) {
         if (!comp->isComponentSelected()) {
             comp->setComponentSelected(true);
-            // Re-enters through the connection made when the control was created.
-            emit comp->componentSelected(comp);
+            announceSelected(comp);
         }
         if (!m_selection.contains(comp))
             m_selection.append(comp);
     }
     emit selectionChanged();
     emit componentSelected(comp);
+}
+
+void DuilibDesignCanvas::announceSelected(DuilibComponentWidget *comp)
+{
+    // The control's own signal, for its other listeners. The canvas's connection would select
+    // it again with the keyboard's Ctrl state, which collapses a selection made by code (the
+    // component tree adds without Ctrl), so it stands aside meanwhile.
+    const bool wasAnnouncing = m_announcingSelection;
+    m_announcingSelection = true;
+    emit comp->componentSelected(comp);
+    m_announcingSelection = wasAnnouncing;
 }
 
 void DuilibDesignCanvas::clearSelection()

@@ -105,6 +105,7 @@ private:
     // The "分组" title label of a Container, as its child at its origin; not connected.
     DuilibComponentWidget *makeGroupTitleLabel(DuilibComponentWidget *container);
     void connectControl(DuilibComponentWidget *comp);
+    void announceSelected(DuilibComponentWidget *comp);
     void setDesignSize(int width, int height);
 
     // The window file (duilibxmlfile.cpp).
@@ -130,6 +131,7 @@ private:
     DuilibComponentWidget *m_root = nullptr;
     QList<DuilibComponentWidget *> m_all;
     QList<DuilibComponentWidget *> m_selection;
+    bool m_announcingSelection = false;
     bool m_panning = false;
     QPoint m_lastPanPoint;
 };

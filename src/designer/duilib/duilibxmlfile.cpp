@@ -207,7 +207,10 @@ bool DuilibDesignCanvas::parseXml(const QString &text)
     }
 
     connect(root, &DuilibComponentWidget::componentSelected, this,
-            [this](DuilibComponentWidget *comp) { selectComponent(comp, false); });
+            [this](DuilibComponentWidget *comp) {
+                if (!m_announcingSelection)
+                    selectComponent(comp, false);
+            });
     connect(root, &DuilibComponentWidget::componentResized, this,
             &DuilibDesignCanvas::onRootResized);
 
