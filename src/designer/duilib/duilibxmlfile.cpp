@@ -376,8 +376,15 @@ bool DuilibDesignCanvas::saveToFile(const QString &path)
         writeElement(out, m_root, 0);
     }
     // Written beside the target and renamed over it: a failed write leaves the old file.
+    // The flush is checked on its own: commit does not see a write that fails in the flush (a
+    // full disk), and would put the cut-off text in place of the old file.
+    const QByteArray bytes = text.toUtf8();
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    const bool written
+        = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+    if (!written)
+        file.cancelWriting();
+    if (!written || !file.commit()) {
         qWarning().noquote() << "DuilibDesignCanvas: Failed to save to" << target
                              << file.errorString();
         m_lastError = QStringLiteral("无法保存界面文件：%1").arg(target);
