@@ -70,6 +70,17 @@ DuilibPropertyPanel::DuilibPropertyPanel(DuilibDesignCanvas *canvas, QWidget *pa
     refresh();
 }
 
+DuilibPropertyPanel::~DuilibPropertyPanel()
+{
+    // Closing the widget takes the focus out of a box, whose editingFinished would reach this
+    // panel half destroyed.
+    for (QObject *editor :
+         std::initializer_list<QObject *> {m_nameEdit, m_textEdit, m_posEdit, m_sizeEdit, m_tree})
+        disconnect(editor, nullptr, this, nullptr);
+    if (m_component)
+        disconnect(m_component, nullptr, this, nullptr);
+}
+
 void DuilibPropertyPanel::setComponent(DuilibComponentWidget *comp)
 {
     if (comp == m_component)

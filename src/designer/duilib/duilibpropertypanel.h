@@ -20,6 +20,7 @@ class DuilibPropertyPanel : public QWidget
 
 public:
     DuilibPropertyPanel(DuilibDesignCanvas *canvas, QWidget *parent = nullptr);
+    ~DuilibPropertyPanel() override;
 
     // Shows the control (null: none); refreshes only when it differs from the current one.
     void setComponent(DuilibComponentWidget *comp);
