@@ -107,14 +107,8 @@ void DuilibDesignCanvas::keyPressEvent(QKeyEvent *event)
     if (key == Qt::Key_A && onlyCtrl) {
         const QList<DuilibComponentWidget *> controls = m_all;
         for (DuilibComponentWidget *comp : controls) {
-            if (comp == m_root)
-                continue;
-            if (!comp->isComponentSelected()) {
-                comp->setComponentSelected(true);
-                announceSelected(comp);
-            }
-            if (!m_selection.contains(comp))
-                m_selection.append(comp);
+            if (comp != m_root)
+                addToSelection(comp);
         }
         emit selectionChanged();
         event->accept();

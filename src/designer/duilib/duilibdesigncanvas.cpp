@@ -274,16 +274,20 @@ void DuilibDesignCanvas::selectComponent(DuilibComponentWidget *comp, bool add)
             selected->setComponentSelected(false);
         m_selection.clear();
     }
-    if (comp && !m_selection.contains(comp)) {
-        if (!comp->isComponentSelected()) {
-            comp->setComponentSelected(true);
-            announceSelected(comp);
-        }
-        if (!m_selection.contains(comp))
-            m_selection.append(comp);
-    }
+    if (comp && !m_selection.contains(comp))
+        addToSelection(comp);
     emit selectionChanged();
     emit componentSelected(comp);
+}
+
+void DuilibDesignCanvas::addToSelection(DuilibComponentWidget *comp)
+{
+    if (!comp->isComponentSelected()) {
+        comp->setComponentSelected(true);
+        announceSelected(comp);
+    }
+    if (!m_selection.contains(comp))
+        m_selection.append(comp);
 }
 
 void DuilibDesignCanvas::announceSelected(DuilibComponentWidget *comp)

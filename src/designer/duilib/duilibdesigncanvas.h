@@ -105,6 +105,8 @@ private:
     // The "分组" title label of a Container, as its child at its origin; not connected.
     DuilibComponentWidget *makeGroupTitleLabel(DuilibComponentWidget *container);
     void connectControl(DuilibComponentWidget *comp);
+    // Marks the control, announces it when it was not marked, and lists it once.
+    void addToSelection(DuilibComponentWidget *comp);
     void announceSelected(DuilibComponentWidget *comp);
     void setDesignSize(int width, int height);
 
