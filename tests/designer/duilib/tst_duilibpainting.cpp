@@ -4,6 +4,7 @@
 #include "duilibcomponentwidget.h"
 #include "duilibdesigncanvas.h"
 #include "duilibtesting.h"
+#include "paintrecorder.h"
 
 #include <QImage>
 #include <QPainter>
@@ -107,6 +108,8 @@ private slots:
     void selectionFrame();
     void captionFor_data();
     void captionFor();
+    void drawnTexts_data();
+    void drawnTexts();
 };
 
 void TestDuilibPainting::progressFill_data()
@@ -436,6 +439,67 @@ void TestDuilibPainting::captionFor()
     item.setAttribute(QStringLiteral("name"), name);
     item.setAttribute(QStringLiteral("text"), text);
     QCOMPARE(item.captionFor(), caption);
+}
+
+void TestDuilibPainting::drawnTexts_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QStringList>("attributes"); // name=value
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QColor>("lastColour");
+    using T = DuilibControlType;
+    QTest::newRow("button caption in its text colour")
+        << int(T::Button) << QSize(120, 30) << QStringList {"name=okbtn", "textcolor=#FF102030"}
+        << QStringList {"okbtn"} << QColor(0x10, 0x20, 0x30);
+    QTest::newRow("title-bar button draws no caption")
+        << int(T::Button) << QSize(52, 38) << QStringList {"name=closebtn", "text=关"}
+        << QStringList() << QColor();
+    QTest::newRow("combo arrow, then its word")
+        << int(T::Combo) << QSize(220, 34) << QStringList {"name=c"} << QStringList {"▾", "Combo"}
+        << QColor(200, 200, 200);
+    QTest::newRow("list rows while they fit")
+        << int(T::List) << QSize(200, 70) << QStringList()
+        << QStringList {"List", "项目 1", "项目 2"} << QColor(130, 130, 138);
+    QTest::newRow("tree view, one row") << int(T::TreeView) << QSize(200, 30) << QStringList()
+                                        << QStringList {"TreeView"} << QColor(100, 160, 230);
+    QTest::newRow("progress value limited")
+        << int(T::Progress) << QSize(120, 30) << QStringList {"value=150"} << QStringList {"100%"}
+        << QColor(200, 200, 200);
+    QTest::newRow("layout tag") << int(T::TabLayout) << QSize(200, 150) << QStringList()
+                                << QStringList {"Tab"} << QColor(100, 149, 237, 180);
+    QTest::newRow("container tag") << int(T::Container) << QSize(200, 150) << QStringList()
+                                   << QStringList {"C"} << QColor(100, 149, 237, 180);
+    QTest::newRow("named control shows its tag")
+        << int(T::DateTime) << QSize(120, 32) << QStringList {"name=d"} << QStringList {"DateTime"}
+        << QColor(100, 100, 110);
+    QTest::newRow("nameless Control")
+        << int(T::Control) << QSize(120, 32) << QStringList() << QStringList() << QColor();
+    QTest::newRow("check box default colour")
+        << int(T::CheckBox) << QSize(140, 28) << QStringList {"text=甲"} << QStringList {"甲"}
+        << QColor(200, 200, 200);
+}
+
+void TestDuilibPainting::drawnTexts()
+{
+    QFETCH(int, type);
+    QFETCH(QSize, size);
+    QFETCH(QStringList, attributes);
+    QFETCH(QStringList, texts);
+    QFETCH(QColor, lastColour);
+    DuilibComponentWidget item(DuilibControlType(type), nullptr);
+    item.resize(size);
+    for (const QString &attribute : attributes)
+        item.setAttribute(attribute.section(QLatin1Char('='), 0, 0),
+                          attribute.section(QLatin1Char('='), 1));
+    ZQTest::PaintRecorder recorder;
+    QPainter painter(&recorder);
+    QStyleOptionGraphicsItem option;
+    item.paint(&painter, &option);
+    painter.end();
+    QCOMPARE(recorder.textStrings(), texts);
+    if (!texts.isEmpty())
+        QCOMPARE(recorder.texts.last().colour, lastColour);
 }
 
 QTEST_MAIN(TestDuilibPainting)
