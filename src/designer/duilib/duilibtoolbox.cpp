@@ -1,7 +1,8 @@
 #include "duilibtoolbox.h"
 
+#include "palettedrag.h"
+
 #include <QApplication>
-#include <QDrag>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -73,18 +74,7 @@ void DuilibDraggableTree::mouseMoveEvent(QMouseEvent *event)
     QMimeData *data = m_toolBox->createDragData(item);
     if (!data)
         return;
-    auto *drag = new QDrag(this);
-    drag->setMimeData(data);
-    QPixmap image(100, 30);
-    image.fill(QColor(60, 60, 60, 200));
-    {
-        QPainter painter(&image);
-        painter.setPen(Qt::white);
-        painter.drawText(image.rect(), Qt::AlignCenter, item->text(0));
-    }
-    drag->setPixmap(image);
-    drag->setHotSpot(QPoint(0, 0));
-    drag->exec(Qt::CopyAction);
+    ZQDesigner::execPaletteDrag(this, data, item->text(0));
 }
 
 DuilibToolBox::DuilibToolBox(QWidget *parent)

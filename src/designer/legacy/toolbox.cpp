@@ -1,9 +1,9 @@
 #include "toolbox.h"
 
 #include "designerresources.h"
+#include "palettedrag.h"
 
 #include <QApplication>
-#include <QDrag>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -167,18 +167,7 @@ void DraggableTreeWidget::mouseMoveEvent(QMouseEvent *event)
             >= QApplication::startDragDistance()) {
         QTreeWidgetItem *item = itemAt(m_dragStartPosition);
         if (QMimeData *data = mimeDataForItem(item)) {
-            auto *drag = new QDrag(this);
-            drag->setMimeData(data);
-            QPixmap picture(100, 30);
-            picture.fill(QColor(60, 60, 60, 200));
-            {
-                QPainter painter(&picture);
-                painter.setPen(Qt::white);
-                painter.drawText(picture.rect(), Qt::AlignCenter, item->text(0));
-            }
-            drag->setPixmap(picture);
-            drag->setHotSpot(QPoint(0, 0));
-            drag->exec(Qt::CopyAction);
+            ZQDesigner::execPaletteDrag(this, data, item->text(0));
             return;
         }
     }
