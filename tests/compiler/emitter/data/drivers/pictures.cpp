@@ -71,16 +71,12 @@ static ZQ_ByteArray ZQT_QrPayload(unsigned n, size_t modules)
     return bytes;
 }
 
-static ZQ_ByteArray ZQT_FileBytes(const std::wstring &path)
+// The shared reader gives the file as a std::string; the runtime takes its own byte array.
+static ZQ_ByteArray ZQT_FileByteArray(const std::wstring &path)
 {
     ZQ_ByteArray bytes;
-    FILE *file = _wfopen(path.c_str(), L"rb");
-    if (!file)
-        return bytes;
-    int c;
-    while ((c = fgetc(file)) != EOF)
-        bytes.append(static_cast<unsigned char>(c));
-    fclose(file);
+    for (unsigned char c : ZQT_FileBytes(path))
+        bytes.append(c);
     return bytes;
 }
 
@@ -139,7 +135,7 @@ static void ZQT_Backgrounds(HWND parent)
               ZQ_GetWindowBackgroundPath(square) + ZQ_GetWindowBackgroundMode(square), L"");
 
     // Bytes: image files, then QR matrices.
-    ZQ_SetWindowBackgroundFromBytes(square, ZQT_FileBytes(marked));
+    ZQ_SetWindowBackgroundFromBytes(square, ZQT_FileByteArray(marked));
     ZQT_CHECK("bytes of an image file",
               g_windowBackgrounds.count(square) ? g_windowBackgrounds[square]->GetWidth() : 0u,
               10u);
