@@ -498,7 +498,9 @@ void TestD2DFiles::jsonDesignForm()
     QCOMPARE(m_canvas->currentFile(), file);
     QCOMPARE(m_canvas->undoStack()->count(), 0);
     QVERIFY(!m_canvas->modified());
-    QCOMPARE(modified.count(), 0); // modified before, and after
+    // Modified by the label before; the reading's own changes report nothing more.
+    QCOMPARE(modified.count(), 1);
+    QCOMPARE(modified.at(0).at(0), QVariant(false));
     QCOMPARE(m_canvas->addComponent(D2DControlType::TextBox, QPointF(), true)->name(),
              QStringLiteral("文本框2"));
 

@@ -176,6 +176,7 @@ void TestD2DItems::setPropertySignalsOnlyChanges()
     auto *item = new CountingButton;
     m_scene->addItem(item);
     item->setPos(400, 300);
+    m_view->centerOn(item);
     QTRY_VERIFY(item->paints > 0);
     QCoreApplication::processEvents();
     const int paintsBefore = item->paints;

@@ -3,6 +3,7 @@
 
 #include "d2ddesigncanvas.h"
 #include "d2dtoolbox.h"
+#include "palettesearch.h"
 
 #include <QLineEdit>
 #include <QMimeData>
@@ -10,24 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-// The visible rows: "category:entry,entry|category:...".
-QString visibleRows(const QTreeWidget *tree)
-{
-    QStringList categories;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *category = tree->topLevelItem(i);
-        if (category->isHidden())
-            continue;
-        QStringList entries;
-        for (int j = 0; j < category->childCount(); ++j) {
-            if (!category->child(j)->isHidden())
-                entries << category->child(j)->text(0);
-        }
-        categories << category->text(0) + QLatin1Char(':') + entries.join(QLatin1Char(','));
-    }
-    return categories.join(QLatin1Char('|'));
-}
 
 QTreeWidgetItem *row(const QTreeWidget *tree, const QString &text)
 {
@@ -39,14 +22,17 @@ QTreeWidgetItem *row(const QTreeWidget *tree, const QString &text)
 void click(QTreeWidget *tree, QTreeWidgetItem *item, bool twice = false)
 {
     const QPoint at = tree->visualItemRect(item).center();
+    // The pointer's order: a click, then the second press arrives as a double-click. QTest's
+    // double-click on a widget sends only the latter.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     if (twice)
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    else
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
-const QString allRows = QStringLiteral(
-    "容器:窗口,分组框|输入:按钮,文本框,文本区域,复选框,单选框,下拉框|显示:标签,图片框");
+const QStringList allRows
+    = {"容器",        "容器/窗口",     "容器/分组框", "输入",        "输入/按钮",
+       "输入/文本框", "输入/文本区域", "输入/复选框", "输入/单选框", "输入/下拉框",
+       "显示",        "显示/标签",     "显示/图片框"};
 
 } // namespace
 
@@ -91,7 +77,7 @@ void TestD2DPalette::cleanup()
 void TestD2DPalette::catalogue()
 {
     const QTreeWidget *tree = m_box->componentTree();
-    QCOMPARE(visibleRows(tree), allRows);
+    QCOMPARE(ZQTest::shownTreeEntries(tree), allRows);
     QCOMPARE(m_box->searchEdit()->placeholderText(), QStringLiteral("搜索D2D组件..."));
     QCOMPARE(m_box->selectedType(), D2DControlType::None);
     const struct
@@ -130,27 +116,28 @@ void TestD2DPalette::catalogue()
 void TestD2DPalette::search_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QStringList>("rows");
 
-    QTest::newRow("框") << "框"
-                        << "容器:分组框|输入:文本框,复选框,单选框,下拉框|显示:图片框";
-    QTest::newRow("one entry") << "按"
-                               << "输入:按钮";
-    QTest::newRow("matches nothing") << "无此组件"
-                                     << "";
-    QTest::newRow("a category name is no entry") << "显示"
-                                                 << "";
+    QTest::newRow("框") << "框" << QStringList {"容器",        "容器/分组框", "输入",
+                                                "输入/文本框", "输入/复选框", "输入/单选框",
+                                                "输入/下拉框", "显示",        "显示/图片框"};
+    QTest::newRow("one entry") << "按" << QStringList {"输入", "输入/按钮"};
+    QTest::newRow("matches nothing") << "无此组件" << QStringList();
+    QTest::newRow("a category name is no entry") << "显示" << QStringList();
 }
 
 void TestD2DPalette::search()
 {
     QFETCH(QString, text);
-    QFETCH(QString, rows);
+    QFETCH(QStringList, rows);
 
-    QTest::keyClicks(m_box->searchEdit(), text);
-    QCOMPARE(visibleRows(m_box->componentTree()), rows);
+    // Typed as an input method would commit it: QTest's key clicks know no Chinese keys.
+    m_box->searchEdit()->setText(text);
+    ZQTest::waitForClearButtonFade(m_box->searchEdit());
+    QCOMPARE(ZQTest::shownTreeEntries(m_box->componentTree()), rows);
     m_box->searchEdit()->clear();
-    QCOMPARE(visibleRows(m_box->componentTree()), allRows);
+    ZQTest::waitForClearButtonFade(m_box->searchEdit());
+    QCOMPARE(ZQTest::shownTreeEntries(m_box->componentTree()), allRows);
 }
 
 void TestD2DPalette::clicksOnRows()
