@@ -61,6 +61,9 @@ D2DDesignCanvas::D2DDesignCanvas(QWidget *parent)
     setScene(m_scene);
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // The grid depends only on the view's transform and scroll position: the view keeps it in a
+    // pixmap, so a repaint of the whole viewport for every move step does not draw it again.
+    setCacheMode(QGraphicsView::CacheBackground);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setAcceptDrops(true);

@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QGraphicsScene>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -68,6 +69,7 @@ private slots:
     void drops_data();
     void drops();
     void contextMenuRequest();
+    void gridBackground_data();
     void gridBackground();
 
 private:
@@ -562,22 +564,43 @@ void TestD2DCanvas::contextMenuRequest()
     QCOMPARE(spy.at(0).at(0).toPoint(), at);
 }
 
+void TestD2DCanvas::gridBackground_data()
+{
+    QTest::addColumn<int>("zoomSteps");
+    QTest::addColumn<int>("scrolled");
+
+    QTest::newRow("as shown") << 0 << 0;
+    // The view keeps the grid in a pixmap: after a scroll or a zoom it must follow the scene.
+    QTest::newRow("scrolled") << 0 << 137;
+    QTest::newRow("zoomed in and scrolled") << 5 << 500;
+    QTest::newRow("zoomed out and scrolled") << -3 << 211;
+}
+
 void TestD2DCanvas::gridBackground()
 {
+    QFETCH(int, zoomSteps);
+    QFETCH(int, scrolled);
+
+    // Painted once before the change, so that a kept picture of the grid would be stale.
+    m_canvas->viewport()->grab();
+    for (int i = 0; i < qAbs(zoomSteps); ++i)
+        sendWheel(m_canvas, QPoint(0, zoomSteps > 0 ? 120 : -120), Qt::ControlModifier);
+    m_canvas->horizontalScrollBar()->setValue(scrolled);
+    m_canvas->verticalScrollBar()->setValue(scrolled);
     const QImage image = m_canvas->viewport()->grab().toImage();
     const QColor background(37, 37, 38);
-    // Right of the main window, which ends at 810: lines every 10 units.
+    const auto onGrid = [&](const QPoint &at, const QPoint &beside) {
+        return image.pixelColor(at) != background || image.pixelColor(at - beside) != background;
+    };
+    // Right of and below the main window, which ends at (810, 610): lines every 10 units.
     const QPoint between = m_canvas->mapFromScene(QPointF(905, 705));
+    QVERIFY(image.rect().contains(between));
     QCOMPARE(image.pixelColor(between), background);
-    const QPoint onLine = m_canvas->mapFromScene(QPointF(900, 705));
-    const QColor line = image.pixelColor(onLine);
-    const QColor beside = image.pixelColor(onLine - QPoint(1, 0));
-    QVERIFY2(line != background || beside != background, "no vertical grid line at x = 900");
-    const QPoint onRow = m_canvas->mapFromScene(QPointF(905, 700));
-    QVERIFY2(image.pixelColor(onRow) != background
-                 || image.pixelColor(onRow - QPoint(0, 1)) != background,
+    QVERIFY2(onGrid(m_canvas->mapFromScene(QPointF(900, 705)), QPoint(1, 0)),
+             "no vertical grid line at x = 900");
+    QVERIFY2(onGrid(m_canvas->mapFromScene(QPointF(905, 700)), QPoint(0, 1)),
              "no horizontal grid line at y = 700");
-    QCOMPARE(image.pixelColor(m_canvas->mapFromScene(QPointF(400, 300))), QColor(45, 45, 48));
+    QCOMPARE(image.pixelColor(m_canvas->mapFromScene(QPointF(600, 500))), QColor(45, 45, 48));
 }
 
 QTEST_MAIN(TestD2DCanvas)
