@@ -1,4 +1,5 @@
 #include "apppaths.h"
+#include "hostilefiles.h"
 #include "toolchainlog.h"
 #include "toolchainlogreader.h"
 
@@ -13,9 +14,6 @@
 #include <QThread>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -28,22 +26,6 @@ void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message
 }
 
 const QByteArray testKey = QByteArrayLiteral("log key of this test, 29 byte");
-
-// Sets or clears the file's immutable attribute; false when the file system has none.
-bool setImmutable(const QString &path, bool on)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
-}
 
 } // namespace
 
@@ -213,12 +195,12 @@ void TestToolchainLog::unwritableLogDropsRecordsSilently()
         file.close();
         QVERIFY(file.setPermissions(QFileDevice::ReadOwner));
         // Mode bits do not stop the superuser (CI runs as root); the immutable flag does.
-        if (geteuid() == 0 && !setImmutable(file.fileName(), true))
+        if (geteuid() == 0 && !ZQTest::setImmutable(file.fileName(), true))
             QSKIP("the file system has no immutable flag; the other rows cover an unopenable log");
     }
     const auto releaseFile = qScopeGuard([&] {
         if (kind == QLatin1String("read-only") && geteuid() == 0)
-            setImmutable(logDir + QStringLiteral("/zqerror.log"), false);
+            ZQTest::setImmutable(logDir + QStringLiteral("/zqerror.log"), false);
     });
     g_messages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordMessage);

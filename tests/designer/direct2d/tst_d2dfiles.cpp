@@ -3,6 +3,7 @@
 
 #include "d2ddesigncanvas.h"
 #include "d2dtesting.h"
+#include "hostilefiles.h"
 #include "projecttemplates.h"
 
 #include <QDir>
@@ -14,9 +15,6 @@
 #include <QUndoStack>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace D2DTest;
@@ -66,22 +64,6 @@ QByteArray windowWith(const QByteArray &controls)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Window size=\"800,600\" text=\"T\">\n"
         + controls + "\n</Window>\n";
-}
-
-// A folder whose entries cannot change, for root as well (the immutable flag).
-bool setImmutable(const QString &path, bool on)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
 }
 
 } // namespace
@@ -626,14 +608,14 @@ void TestD2DFiles::failedSaveLeavesTheOldFile()
     // The folder takes no new entry, so the file cannot be replaced (it could be rewritten).
     const bool root = ::geteuid() == 0;
     if (root) {
-        if (!setImmutable(folder, true))
+        if (!ZQTest::setImmutable(folder, true))
             QSKIP("the file system has no immutable flag");
     } else {
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
     const bool saved = m_canvas->saveToFile(QString());
     if (root)
-        QVERIFY(setImmutable(folder, false));
+        QVERIFY(ZQTest::setImmutable(folder, false));
     else
         QFile::setPermissions(
             folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
