@@ -8,19 +8,21 @@
 
 namespace ZQDesigner {
 
-void execPaletteDrag(QWidget *source, QMimeData *data, const QString &label)
+void execPaletteDrag(QWidget *source, QMimeData *data, const QString &label,
+                     const PaletteDragLook &look)
 {
     auto *drag = new QDrag(source);
     drag->setMimeData(data);
-    QPixmap picture(100, 30);
-    picture.fill(QColor(60, 60, 60, 200));
+    QPixmap picture(look.size);
+    picture.fill(look.fill);
     {
         QPainter painter(&picture);
         painter.setPen(Qt::white);
+        painter.setFont(look.font);
         painter.drawText(picture.rect(), Qt::AlignCenter, label);
     }
     drag->setPixmap(picture);
-    drag->setHotSpot(QPoint(0, 0));
+    drag->setHotSpot(look.hotSpot);
     drag->exec(Qt::CopyAction);
 }
 

@@ -1,7 +1,8 @@
 #include "d2dtoolbox.h"
 
+#include "palettedrag.h"
+
 #include <QApplication>
-#include <QDrag>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
@@ -62,15 +63,15 @@ QColor iconColour(D2DControlType type)
     return QColor(0, 120, 215);
 }
 
-QPixmap dragImage(D2DControlType type)
+// A translucent accent tag of 80 × 30, the pointer at its centre.
+ZQDesigner::PaletteDragLook dragLook()
 {
-    QPixmap pixmap(80, 30);
-    pixmap.fill(QColor(0, 120, 215, 180));
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::white);
-    painter.setFont(QFont(QStringLiteral("Microsoft YaHei UI"), 9));
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, d2dTypeDisplayName(type));
-    return pixmap;
+    ZQDesigner::PaletteDragLook look;
+    look.size = QSize(80, 30);
+    look.fill = QColor(0, 120, 215, 180);
+    look.font = QFont(QStringLiteral("Microsoft YaHei UI"), 9);
+    look.hotSpot = QPoint(40, 15);
+    return look;
 }
 
 } // namespace
@@ -110,11 +111,8 @@ void D2DDraggableTree::mouseMoveEvent(QMouseEvent *event)
     const D2DControlType type = m_toolBox->typeForItem(item);
     if (type == D2DControlType::None)
         return;
-    auto *drag = new QDrag(this);
-    drag->setMimeData(createD2DDragData(type));
-    drag->setPixmap(dragImage(type));
-    drag->setHotSpot(QPoint(40, 15));
-    drag->exec(Qt::CopyAction);
+    ZQDesigner::execPaletteDrag(this, createD2DDragData(type), d2dTypeDisplayName(type),
+                                dragLook());
 }
 
 D2DToolBox::D2DToolBox(QWidget *parent)
