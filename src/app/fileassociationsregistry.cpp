@@ -7,6 +7,7 @@
 #ifdef Q_OS_WIN
 #include "apppaths.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <QTextCodec>
 #include <QTimer>
