@@ -1,17 +1,18 @@
 #include "apppaths.h"
 #include "scriptedpromptservice.h"
 #include "settingsdialog.h"
+#include "settingsdialogtesting.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
+using SettingsDialogTesting::buttonWithText;
 using ZQTest::ScriptedPromptService;
 
 namespace {
@@ -25,16 +26,6 @@ bool makeStandIn(const QString &path)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write("#!/bin/sh\nexit 0\n") > 0
         && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-QPushButton *buttonWithText(const QObject &dialog, const QString &text)
-{
-    for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
-        if (button->text() == text)
-            return button;
-    }
-    qWarning("no button %s", qPrintable(text));
-    return nullptr;
 }
 
 QString statusOf(const SettingsDialog &dialog)

@@ -1,6 +1,7 @@
 #include "apppaths.h"
 #include "scriptedpromptservice.h"
 #include "settingsdialog.h"
+#include "settingsdialogtesting.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using SettingsDialogTesting::buttonWithText;
 using ZQTest::ScriptedPromptService;
 
 namespace {
@@ -61,16 +63,6 @@ template<typename T> T *part(const QObject &dialog, const char *name)
     if (!found)
         qWarning("no %s", name);
     return found;
-}
-
-QPushButton *buttonWithText(const QObject &dialog, const QString &text)
-{
-    for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
-        if (button->text() == text)
-            return button;
-    }
-    qWarning("no button %s", qPrintable(text));
-    return nullptr;
 }
 
 // The colour a colour button shows.
@@ -484,10 +476,14 @@ void TestSettingsDialog::presetRecoloursSyntaxButtonsOnly()
     const SyntaxColors monokai = colours.at(0).at(0).value<SyntaxColors>();
     QCOMPARE(monokai.keyword, QColor(QStringLiteral("#F92672")));
     QCOMPARE(monokai.background, QColor(QStringLiteral("#272822")));
-    QCOMPARE(shownColor(dialog, "keyword"), QStringLiteral("#f92672"));
-    QCOMPARE(shownColor(dialog, "string"), QStringLiteral("#e6db74"));
-    QCOMPARE(shownColor(dialog, "background"), QStringLiteral("#272822"));
-    QCOMPARE(shownColor(dialog, "lineNumber"), QStringLiteral("#90908a"));
+    QStringList shown;
+    for (const char *button : syntaxButtons)
+        shown << shownColor(dialog, button);
+    // userFunction and memberEvent keep their defaults in every scheme.
+    QCOMPARE(shown,
+             QStringList({"#f92672", "#a6e22e", "#e6db74", "#ae81ff", "#75715e", "#ae81ff",
+                          "#66d9ef", "#f8f8f2", "#c586c0", "#d7ba7d", "#f92672", "#49483e",
+                          "#272822", "#3e3d32", "#f8f8f2", "#90908a"}));
     QCOMPARE(shownColor(dialog, "completionConstant"), QStringLiteral("#abcdef"));
     QCOMPARE(shownColor(dialog, "completionCommand"), QStringLiteral("#569cd6"));
     // The restyle keeps the button's own look.
