@@ -172,6 +172,16 @@ void setPromptService(PromptService *service)
     g_service = service;
 }
 
+void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    MessageBoxRequest request;
+    request.icon = icon;
+    request.title = title;
+    request.text = text;
+    request.buttons = QMessageBox::Ok;
+    prompts().messageBox(parent, request);
+}
+
 int askSaveDiscardCancel(QWidget *parent, const QString &title, const QString &text)
 {
     MessageBoxRequest request;

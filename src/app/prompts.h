@@ -99,6 +99,10 @@ PromptService &prompts();
 // Makes service the one in force (not owned); nullptr restores Qt's dialogs.
 void setPromptService(PromptService *service);
 
+// A box with an OK button: information, warning or error.
+void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                 const QString &text);
+
 // Question box "保存" (default), "不保存", "取消" with the application's icon; returns
 // QMessageBox::Save, Discard or Cancel (also when the box is closed).
 int askSaveDiscardCancel(QWidget *parent, const QString &title, const QString &text);

@@ -93,22 +93,6 @@ QColor colorOfKind(ColorKind kind)
     return QColor(180, 180, 180);
 }
 
-struct ColorSetting
-{
-    const char *key;
-    const char *fallback;
-    QColor CompletionColors::*field;
-};
-
-const ColorSetting colorSettings[] = {
-    {"completion_color_command", "#569CD6", &CompletionColors::command},
-    {"completion_color_method", "#78DCE8", &CompletionColors::method},
-    {"completion_color_variable", "#9CDCFE", &CompletionColors::variable},
-    {"completion_color_global_variable", "#4FC1FF", &CompletionColors::globalVariable},
-    {"completion_color_constant", "#CE9178", &CompletionColors::constant},
-    {"completion_color_global_constant", "#82E0C7", &CompletionColors::globalConstant},
-};
-
 struct ColorCache
 {
     CompletionColors colors;
@@ -119,7 +103,7 @@ ColorCache &colorCache()
 {
     static ColorCache cache = [] {
         ColorCache initial;
-        for (const ColorSetting &setting : colorSettings)
+        for (const CompletionColorSetting &setting : completionColorSettings())
             initial.colors.*setting.field = QColor(QLatin1String(setting.fallback));
         return initial;
     }();
@@ -157,6 +141,19 @@ void drawBadge(QPainter *painter, const QString &text, int left, const QRect &ro
 
 } // namespace
 
+const std::array<CompletionColorSetting, 6> &completionColorSettings()
+{
+    static const std::array<CompletionColorSetting, 6> settings = {{
+        {"completion_color_command", "#569CD6", &CompletionColors::command},
+        {"completion_color_method", "#78DCE8", &CompletionColors::method},
+        {"completion_color_variable", "#9CDCFE", &CompletionColors::variable},
+        {"completion_color_global_variable", "#4FC1FF", &CompletionColors::globalVariable},
+        {"completion_color_constant", "#CE9178", &CompletionColors::constant},
+        {"completion_color_global_constant", "#82E0C7", &CompletionColors::globalConstant},
+    }};
+    return settings;
+}
+
 CompletionColors completionColors()
 {
     ColorCache &cache = colorCache();
@@ -166,7 +163,7 @@ CompletionColors completionColors()
     cache.lastRead = now;
     QSettings settings(ZQ::settingsIniPath(), QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("Editor"));
-    for (const ColorSetting &setting : colorSettings) {
+    for (const CompletionColorSetting &setting : completionColorSettings()) {
         const QString value
             = settings.value(QLatin1String(setting.key), QLatin1String(setting.fallback))
                   .toString();

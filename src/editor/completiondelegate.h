@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
+#include <array>
+
 // The six name colours the user can choose (settings group "Editor").
 struct CompletionColors
 {
@@ -22,6 +24,16 @@ struct CompletionColors
 
 // The six colours, read from the settings file at most once per 500 ms.
 CompletionColors completionColors();
+
+// The keys of the six colours in group "Editor" with their defaults (#RRGGBB), in the order the
+// settings dialog lists them.
+struct CompletionColorSetting
+{
+    const char *key;
+    const char *fallback;
+    QColor CompletionColors::*field;
+};
+const std::array<CompletionColorSetting, 6> &completionColorSettings();
 
 // The kind icon of a marker (":/icons/completion/…svg").
 QString completionIconPath(const QString &marker);

@@ -101,33 +101,6 @@ SyntaxColors colorsOfRow(const SchemeRow &row)
     return colors;
 }
 
-// The colours of the custom scheme and their keys; the three members without a key keep their
-// defaults.
-struct CustomKey
-{
-    const char *key;
-    QColor SyntaxColors::*member;
-};
-
-const CustomKey customKeys[] = {
-    {"color_keyword", &SyntaxColors::keyword},
-    {"color_function", &SyntaxColors::function},
-    {"color_string", &SyntaxColors::string},
-    {"color_number", &SyntaxColors::number},
-    {"color_comment", &SyntaxColors::comment},
-    {"color_constant", &SyntaxColors::constant},
-    {"color_component", &SyntaxColors::component},
-    {"color_variable", &SyntaxColors::variable},
-    {"color_userFunction", &SyntaxColors::userFunction},
-    {"color_memberEvent", &SyntaxColors::memberEvent},
-    {"color_operator", &SyntaxColors::operatorColor},
-    {"color_bracketMatch", &SyntaxColors::bracketMatch},
-    {"color_background", &SyntaxColors::background},
-    {"color_currentLine", &SyntaxColors::currentLine},
-    {"color_text", &SyntaxColors::text},
-    {"color_lineNumber", &SyntaxColors::lineNumber},
-};
-
 } // namespace
 
 SyntaxColors::SyntaxColors()
@@ -174,19 +147,58 @@ QList<ColorSchemePreset> colorSchemePresets()
     return presets;
 }
 
+int colorSchemeIndex(const QString &name)
+{
+    const QString wanted = name.trimmed();
+    const int count = int(std::size(schemeRows));
+    for (int i = 0; i < count; ++i) {
+        if (QString::fromUtf16(schemeRows[i].name) == wanted)
+            return i;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (QString::fromUtf16(schemeRows[i].name).compare(wanted, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 SyntaxColors colorSchemeByName(const QString &name)
 {
-    const QList<ColorSchemePreset> presets = colorSchemePresets();
-    const QString wanted = name.trimmed();
-    for (const ColorSchemePreset &preset : presets) {
-        if (preset.name == wanted)
-            return preset.colors;
+    const int index = colorSchemeIndex(name);
+    return index < 0 ? SyntaxColors() : colorsOfRow(schemeRows[index]);
+}
+
+const std::array<SyntaxColorKey, 16> &customSyntaxColorKeys()
+{
+    static const std::array<SyntaxColorKey, 16> keys = {{
+        {"color_keyword", &SyntaxColors::keyword},
+        {"color_function", &SyntaxColors::function},
+        {"color_string", &SyntaxColors::string},
+        {"color_number", &SyntaxColors::number},
+        {"color_comment", &SyntaxColors::comment},
+        {"color_constant", &SyntaxColors::constant},
+        {"color_component", &SyntaxColors::component},
+        {"color_variable", &SyntaxColors::variable},
+        {"color_userFunction", &SyntaxColors::userFunction},
+        {"color_memberEvent", &SyntaxColors::memberEvent},
+        {"color_operator", &SyntaxColors::operatorColor},
+        {"color_bracketMatch", &SyntaxColors::bracketMatch},
+        {"color_background", &SyntaxColors::background},
+        {"color_currentLine", &SyntaxColors::currentLine},
+        {"color_text", &SyntaxColors::text},
+        {"color_lineNumber", &SyntaxColors::lineNumber},
+    }};
+    return keys;
+}
+
+void readCustomSyntaxColors(QSettings *settings, SyntaxColors *colors)
+{
+    const SyntaxColors defaults;
+    for (const SyntaxColorKey &entry : customSyntaxColorKeys()) {
+        const QString fallback = (defaults.*entry.member).name(QColor::HexRgb).toUpper();
+        const QColor read(settings->value(QLatin1String(entry.key), fallback).toString());
+        colors->*entry.member = read.isValid() ? read : QColor(fallback);
     }
-    for (const ColorSchemePreset &preset : presets) {
-        if (preset.name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return preset.colors;
-    }
-    return SyntaxColors();
 }
 
 SyntaxColors loadSyntaxColors(QSettings *settings)
@@ -206,14 +218,7 @@ SyntaxColors loadSyntaxColors(QSettings *settings)
     const QString scheme = settings->value(QStringLiteral("colorScheme"), defaultScheme).toString();
     SyntaxColors colors;
     if (scheme == QStringLiteral("自定义")) {
-        for (const CustomKey &entry : customKeys) {
-            QColor &member = colors.*entry.member;
-            const QString fallback = member.name(QColor::HexRgb).toUpper();
-            const QColor read(settings->value(QLatin1String(entry.key), fallback).toString());
-            // A colour the settings file spells wrongly keeps the default rather than painting
-            // the editor with an invalid colour.
-            member = read.isValid() ? read : QColor(fallback);
-        }
+        readCustomSyntaxColors(settings, &colors);
     } else {
         colors = colorSchemeByName(scheme);
     }

@@ -6,7 +6,10 @@
 
 #include <QColor>
 #include <QList>
+#include <QMetaType>
 #include <QString>
+
+#include <array>
 
 class QSettings;
 
@@ -44,12 +47,31 @@ struct ColorSchemePreset
     SyntaxColors colors;
 };
 
+Q_DECLARE_METATYPE(SyntaxColors)
+
 // The 24 named schemes, in the order the settings dialog lists them. Built anew on every call.
 QList<ColorSchemePreset> colorSchemePresets();
 
-// The scheme of that name: exact match of the trimmed name first, then ignoring case; the
-// defaults when none matches.
+// The position in colorSchemePresets() of the scheme of that name: exact match of the trimmed
+// name first, then ignoring case; -1 when none matches.
+int colorSchemeIndex(const QString &name);
+
+// The scheme of that name, found as colorSchemeIndex() finds it; the defaults when none matches.
 SyntaxColors colorSchemeByName(const QString &name);
+
+// The 16 colours of the custom scheme with their keys in group "Editor", in the order the
+// settings dialog lists them; type, bracket and lineNumberBackground have no key.
+struct SyntaxColorKey
+{
+    const char *key;
+    QColor SyntaxColors::*member;
+};
+const std::array<SyntaxColorKey, 16> &customSyntaxColorKeys();
+
+// Reads the 16 custom colours into *colors from settings, whose current group is "Editor". A
+// colour that is missing, or that the settings file spells wrongly, takes the default of its
+// member (opaque) rather than painting the editor with an invalid colour.
+void readCustomSyntaxColors(QSettings *settings, SyntaxColors *colors);
 
 // The scheme the settings select (group "Editor": "colorScheme", falling back to
 // "defaultColorScheme"; "自定义" reads the custom colours; a custom colour that is no colour keeps
