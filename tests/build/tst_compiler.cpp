@@ -186,6 +186,7 @@ void TestCompiler::signalsSlotsAndInvokablesInMetaOrder()
 void TestCompiler::projectRequestTakesMainWindowComponentsInOrder()
 {
     ControllerThread worker;
+    worker.skipStage();
     CompilerBuildRequest request;
     request.sourceFile = QStringLiteral("/p/source/main.zc");
     request.hasProject = true;
@@ -245,6 +246,7 @@ void TestCompiler::projectRequestTakesMainWindowComponentsInOrder()
 void TestCompiler::requestWithoutProjectTakesItsComponents()
 {
     ControllerThread worker;
+    worker.skipStage();
     CompilerBuildRequest request;
     request.components = {component(QStringLiteral("按钮1")), component(QStringLiteral("标签1"))};
     request.windows = {window(QStringLiteral("主窗口"), {"w"}, true)};
@@ -289,6 +291,7 @@ void TestCompiler::toolChainChoice()
 
     QCOMPARE(ZQPlatform::defaultToolChainName(), QStringLiteral("MinGW"));
     ControllerThread worker;
+    worker.skipStage();
     CompilerBuildRequest request;
     request.projectCompiler = projectCompiler;
     request.defaultCompiler = defaultCompiler;
@@ -645,6 +648,7 @@ void TestCompiler::checkServicesOfAProject()
     addLineMapRange(request.lineMap, 1, constants, 1);
     addLineMapRange(request.lineMap, 2, project + QStringLiteral("/source/main.zc"), 3);
     request.windows = {window(QStringLiteral("主窗口"), {"按钮1"}, true)};
+    worker.skipStage();
     worker.request(request);
 
     const auto check = [&] {

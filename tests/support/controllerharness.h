@@ -179,6 +179,14 @@ public:
         });
     }
 
+    // For tests of what a request leaves in the controller: the stage ends at once instead of
+    // translating and running the compiler (a full MinGW build each, about half a minute).
+    void skipStage()
+    {
+        onWorker(
+            [this] { compiler->stage = [](StageCompiler &, const QString &) { return true; }; });
+    }
+
     void queueRequest(const CompilerBuildRequest &request)
     {
         call("applyBuildAndCompile", Qt::QueuedConnection, Q_ARG(CompilerBuildRequest, request));
