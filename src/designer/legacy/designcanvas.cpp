@@ -89,6 +89,8 @@ DesignCanvas::DesignCanvas()
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setCacheMode(QGraphicsView::CacheNone);
+    // Every item's paint saves and restores the painter itself.
+    setOptimizationFlags(QGraphicsView::DontSavePainterState);
     setDragMode(QGraphicsView::NoDrag);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
