@@ -2,6 +2,7 @@
 // "flexLayout" is on arrange their members through the flexbox engine; the overlay shows their
 // padding and the layouts' direction.
 
+#include "canvaskeys.h"
 #include "componentwidget.h"
 #include "designcanvas.h"
 #include "flexnode.h"
@@ -16,18 +17,10 @@
 namespace {
 
 const QString keyFlexLayout = QStringLiteral("flexLayout");
-const QString keyParentLayout = QStringLiteral("_parentLayout");
-const QString keyParentTabWidget = QStringLiteral("_parentTabWidget");
-
-bool isFlowLayout(const ComponentWidget *component)
-{
-    return component->componentType() == ZQ::HorizontalLayout
-        || component->componentType() == ZQ::VerticalLayout;
-}
 
 bool isFlexContainer(const ComponentWidget *component)
 {
-    return (component->componentType() == ZQ::Window || isFlowLayout(component))
+    return (component->componentType() == ZQ::Window || CanvasKeys::isFlowLayout(component))
         && component->getProperty(keyFlexLayout).toBool();
 }
 
@@ -77,13 +70,13 @@ QList<ComponentWidget *> flexMembers(ComponentWidget *container,
     for (ComponentWidget *x : list) {
         if (x == container || x->componentType() == ZQ::Window)
             continue;
-        if (!x->getProperty(keyParentTabWidget).toString().trimmed().isEmpty())
+        if (!x->getProperty(CanvasKeys::parentTabWidget).toString().trimmed().isEmpty())
             continue;
         if (x->parentItem() == container) {
             members.append(x);
             continue;
         }
-        const QString parentLayout = x->getProperty(keyParentLayout).toString();
+        const QString parentLayout = x->getProperty(CanvasKeys::parentLayout).toString();
         if (!parentLayout.isEmpty()) {
             if (parentLayout == id)
                 members.append(x);
@@ -93,7 +86,7 @@ QList<ComponentWidget *> flexMembers(ComponentWidget *container,
         if (!rect.intersects(containerRect))
             continue;
         // A layout around this container is never its member (it holds this one instead).
-        if (isFlowLayout(x) && rect.contains(containerRect))
+        if (CanvasKeys::isFlowLayout(x) && rect.contains(containerRect))
             continue;
         bool claimed = false;
         for (ComponentWidget *r : claimants) {
@@ -117,7 +110,7 @@ QList<ComponentWidget *> claimantsIn(const QList<ComponentWidget *> &list)
 {
     QList<ComponentWidget *> claimants;
     for (ComponentWidget *component : list) {
-        if (component->componentType() == ZQ::Window || isFlowLayout(component))
+        if (component->componentType() == ZQ::Window || CanvasKeys::isFlowLayout(component))
             claimants.append(component);
     }
     return claimants;
@@ -148,7 +141,8 @@ void applyFlexLayout(ComponentWidget *container, const QList<ComponentWidget *> 
         return;
     for (ComponentWidget *member : members) {
         if (member->parentItem() != container
-            && member->getProperty(keyParentLayout).toString() == container->componentId()) {
+            && member->getProperty(CanvasKeys::parentLayout).toString()
+                == container->componentId()) {
             const QPointF at = member->scenePos();
             member->setParentItem(container);
             member->setPos(container->mapFromScene(at));
@@ -212,7 +206,7 @@ void applyFlexLayout(ComponentWidget *container, const QList<ComponentWidget *> 
         member->setProperty(QStringLiteral("width"), int(size.width()));
         member->setProperty(QStringLiteral("height"), int(size.height()));
         member->resize(size);
-        if (isFlowLayout(member))
+        if (CanvasKeys::isFlowLayout(member))
             applyFlexLayout(member, list, claimants, visited);
     }
 }
@@ -249,7 +243,8 @@ void DesignCanvas::relayoutAll()
         if (window->getProperty(keyFlexLayout).toBool())
             containers.append(window);
         for (ComponentWidget *component : list) {
-            if (inScene(component) && isFlowLayout(component) && isFlexContainer(component))
+            if (inScene(component) && CanvasKeys::isFlowLayout(component)
+                && isFlexContainer(component))
                 containers.append(component);
         }
         QSet<ComponentWidget *> nested;
@@ -278,7 +273,7 @@ void DesignCanvas::drawForeground(QPainter *painter, const QRectF &rect)
         if (!inScene(component))
             continue;
         const bool flex = component->getProperty(keyFlexLayout).toBool();
-        const bool layout = isFlowLayout(component) && flex;
+        const bool layout = CanvasKeys::isFlowLayout(component) && flex;
         const bool window = component->componentType() == ZQ::Window && flex;
         if (!layout && !window)
             continue;

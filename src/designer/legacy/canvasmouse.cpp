@@ -1,6 +1,7 @@
 // The canvas's mouse: hit tests, handles and cursors, and the press, move and release of its
 // gestures (rubber band, move, resize, pan). Presses, moves and releases never reach the items.
 
+#include "canvaskeys.h"
 #include "componentwidget.h"
 #include "designcanvas.h"
 #include "designcommands.h"
@@ -13,22 +14,6 @@
 #include <QUndoStack>
 
 namespace {
-
-const QString keyParentGroupBox = QStringLiteral("_parentGroupBox");
-const QString keyParentLayout = QStringLiteral("_parentLayout");
-const QString keyParentTabWidget = QStringLiteral("_parentTabWidget");
-const QString keyTabPageIndex = QStringLiteral("_tabPageIndex");
-
-bool isFlowLayout(const ComponentWidget *component)
-{
-    return component->componentType() == ZQ::HorizontalLayout
-        || component->componentType() == ZQ::VerticalLayout;
-}
-
-bool samePoint(const QPointF &a, const QPointF &b)
-{
-    return qFuzzyCompare(a.x() + 1, b.x() + 1) && qFuzzyCompare(a.y() + 1, b.y() + 1);
-}
 
 bool within(qreal value, qreal low, qreal high)
 {
@@ -46,7 +31,7 @@ ComponentWidget *DesignCanvas::componentAt(const QPoint &viewPos) const
         auto *component = dynamic_cast<ComponentWidget *>(item);
         if (!component)
             continue;
-        if (!isFlowLayout(component))
+        if (!CanvasKeys::isFlowLayout(component))
             return component;
         // Inside a layout the click goes to what lies below it; only its border takes it.
         const QPointF local = component->mapFromScene(scenePoint);
@@ -118,8 +103,8 @@ void DesignCanvas::attachToTabPage(ComponentWidget *component, TabWidgetComponen
         return;
     const int page = tabWidget->currentIndex();
     tabWidget->addChildToPage(page, component);
-    component->setProperty(keyParentTabWidget, tabWidget->componentId());
-    component->setProperty(keyTabPageIndex, page);
+    component->setProperty(CanvasKeys::parentTabWidget, tabWidget->componentId());
+    component->setProperty(CanvasKeys::tabPageIndex, page);
 }
 
 void DesignCanvas::detachFromTabWidget(ComponentWidget *component, TabWidgetComponent *tabWidget)
@@ -132,7 +117,7 @@ void DesignCanvas::detachFromTabWidget(ComponentWidget *component, TabWidgetComp
     component->setPos(at);
     component->setVisible(true);
     // The bag keeps every key through the setter; the two links go without a trace.
-    component->removeProperties({keyParentTabWidget, keyTabPageIndex});
+    component->removeProperties({CanvasKeys::parentTabWidget, CanvasKeys::tabPageIndex});
 }
 
 ComponentPlacement DesignCanvas::placementOf(ComponentWidget *component) const
@@ -143,7 +128,7 @@ ComponentPlacement DesignCanvas::placementOf(ComponentWidget *component) const
         placement.tabWidgetId = tab->componentId();
         placement.tabPage = tab->pageOf(component);
     }
-    placement.groupBoxId = component->getProperty(keyParentGroupBox).toString();
+    placement.groupBoxId = component->getProperty(CanvasKeys::parentGroupBox).toString();
     return placement;
 }
 
@@ -158,11 +143,11 @@ void DesignCanvas::applyPlacement(ComponentWidget *component, const ComponentPla
     if (target && component->parentItem() != target) {
         component->setPos(placement.scenePos);
         target->addChildToPage(placement.tabPage, component);
-        component->setProperty(keyParentTabWidget, target->componentId());
-        component->setProperty(keyTabPageIndex, placement.tabPage);
+        component->setProperty(CanvasKeys::parentTabWidget, target->componentId());
+        component->setProperty(CanvasKeys::tabPageIndex, placement.tabPage);
     }
-    if (component->getProperty(keyParentGroupBox).toString() != placement.groupBoxId)
-        component->setProperty(keyParentGroupBox, placement.groupBoxId);
+    if (component->getProperty(CanvasKeys::parentGroupBox).toString() != placement.groupBoxId)
+        component->setProperty(CanvasKeys::parentGroupBox, placement.groupBoxId);
     moveToScene(component, placement.scenePos);
 }
 
@@ -369,7 +354,7 @@ void DesignCanvas::finishResize()
         const QRectF now = component->sceneBoundingRect();
         if (!qFuzzyCompare(m_resizeStartRect.width(), now.width())
             || !qFuzzyCompare(m_resizeStartRect.height(), now.height())
-            || !samePoint(m_resizeStartRect.topLeft(), now.topLeft()))
+            || !CanvasKeys::samePoint(m_resizeStartRect.topLeft(), now.topLeft()))
             m_undoStack->push(new ResizeComponentCommand(this, component, m_resizeStartRect, now));
     }
     m_activeResizeHandle = NoHandle;
@@ -414,7 +399,7 @@ void DesignCanvas::reorderForFlex()
     QList<ComponentWidget *> sorted;
     for (ComponentWidget *component : qAsConst(m_components)) {
         if (component->componentType() == ZQ::Window
-            || !component->getProperty(keyParentTabWidget).toString().trimmed().isEmpty())
+            || !component->getProperty(CanvasKeys::parentTabWidget).toString().trimmed().isEmpty())
             kept.append(component);
         else
             sorted.append(component);
@@ -433,7 +418,8 @@ void DesignCanvas::finishMove()
     // What the user dragged decides whether the gesture is an undo step; a click is not.
     QList<ComponentWidget *> dragged;
     for (ComponentWidget *component : moving) {
-        if (!samePoint(m_dragStartPositions.value(component, component->pos()), component->pos()))
+        if (!CanvasKeys::samePoint(m_dragStartPositions.value(component, component->pos()),
+                                   component->pos()))
             dragged.append(component);
     }
 
@@ -443,7 +429,7 @@ void DesignCanvas::finishMove()
     if (m_snapToGrid) {
         for (ComponentWidget *component : moving) {
             const QPointF grid = snapped(component->pos());
-            if (!samePoint(grid, component->pos())) {
+            if (!CanvasKeys::samePoint(grid, component->pos())) {
                 component->setPos(grid);
                 corrected = true;
             }
@@ -505,13 +491,13 @@ void DesignCanvas::finishMove()
                 break;
             }
         }
-        const QString current = component->getProperty(keyParentGroupBox).toString();
+        const QString current = component->getProperty(CanvasKeys::parentGroupBox).toString();
         if (box && box->componentId() != current) {
-            component->setProperty(keyParentGroupBox, box->componentId());
-            component->setProperty(keyParentLayout, QString());
+            component->setProperty(CanvasKeys::parentGroupBox, box->componentId());
+            component->setProperty(CanvasKeys::parentLayout, QString());
             setModified(true);
         } else if (!box && !current.isEmpty()) {
-            component->setProperty(keyParentGroupBox, QString());
+            component->setProperty(CanvasKeys::parentGroupBox, QString());
             setModified(true);
         }
     }

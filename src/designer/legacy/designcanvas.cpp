@@ -1,5 +1,6 @@
 #include "designcanvas.h"
 
+#include "canvaskeys.h"
 #include "componentfactory.h"
 #include "componentwidget.h"
 #include "designcommands.h"
@@ -15,10 +16,6 @@
 
 namespace {
 
-const QString keyParentGroupBox = QStringLiteral("_parentGroupBox");
-const QString keyParentLayout = QStringLiteral("_parentLayout");
-const QString keyParentTabWidget = QStringLiteral("_parentTabWidget");
-const QString keyTabPageIndex = QStringLiteral("_tabPageIndex");
 const QString keyIsMainWindow = QStringLiteral("isMainWindow");
 
 const QColor backgroundColour(45, 45, 45);
@@ -69,10 +66,8 @@ const QString mainWindowName = QStringLiteral("主窗口");
 
 bool ComponentPlacement::operator==(const ComponentPlacement &other) const
 {
-    return qFuzzyCompare(scenePos.x() + 1, other.scenePos.x() + 1)
-        && qFuzzyCompare(scenePos.y() + 1, other.scenePos.y() + 1)
-        && tabWidgetId == other.tabWidgetId && tabPage == other.tabPage
-        && groupBoxId == other.groupBoxId;
+    return CanvasKeys::samePoint(scenePos, other.scenePos) && tabWidgetId == other.tabWidgetId
+        && tabPage == other.tabPage && groupBoxId == other.groupBoxId;
 }
 
 DesignCanvas::DesignCanvas()
@@ -263,10 +258,10 @@ QList<ComponentWidget *> DesignCanvas::containerMembers(ComponentWidget *contain
             continue;
         bool member = other->parentItem() == container;
         if (type == ZQ::TabWidget)
-            member = member || other->getProperty(keyParentTabWidget).toString() == id;
+            member = member || other->getProperty(CanvasKeys::parentTabWidget).toString() == id;
         else
-            member = member || other->getProperty(keyParentLayout).toString() == id
-                || other->getProperty(keyParentGroupBox).toString() == id;
+            member = member || other->getProperty(CanvasKeys::parentLayout).toString() == id
+                || other->getProperty(CanvasKeys::parentGroupBox).toString() == id;
         if (member)
             members.append(other);
     }
@@ -302,9 +297,9 @@ void DesignCanvas::removeComponent(ComponentWidget *component, bool undoable)
     }
     for (ComponentWidget *other : qAsConst(m_components)) {
         if (other == component || !inScene(other)
-            || other->getProperty(keyParentLayout).toString() != id || id.isEmpty())
+            || other->getProperty(CanvasKeys::parentLayout).toString() != id || id.isEmpty())
             continue;
-        other->setProperty(keyParentLayout, QString());
+        other->setProperty(CanvasKeys::parentLayout, QString());
         if (other->parentItem() == component) {
             const QPointF at = other->scenePos();
             other->setParentItem(nullptr);

@@ -103,6 +103,8 @@ public:
     // the scene position.
     ComponentPlacement placementOf(ComponentWidget *component) const;
     void applyPlacement(ComponentWidget *component, const ComponentPlacement &placement);
+    // Moves the component to a scene position, in its parent's coordinates when it has one.
+    static void moveToScene(ComponentWidget *component, const QPointF &scenePos);
 
     // Flex layout.
     bool isWindowFlexLayout() const;
@@ -157,8 +159,6 @@ private:
     void connectComponent(ComponentWidget *component, bool withEvents);
     bool inScene(const ComponentWidget *component) const;
     QList<ComponentWidget *> selectedInScene() const;
-    // Moves the component to a scene position, in its parent's coordinates when it has one.
-    static void moveToScene(ComponentWidget *component, const QPointF &scenePos);
     QPointF clampDisplacement(const QPointF &d, const QRectF &united, const QRectF &bounds) const;
     QPointF snapped(const QPointF &point) const;
     void nudgeSelection(int key, bool largeStep);

@@ -1,16 +1,12 @@
 #include "designcommands.h"
 
+#include "canvaskeys.h"
 #include "componentwidget.h"
 #include "tabwidgetcomponent.h"
 
 #include <QGraphicsScene>
 
 namespace {
-
-const QString keyParentGroupBox = QStringLiteral("_parentGroupBox");
-const QString keyParentLayout = QStringLiteral("_parentLayout");
-const QString keyParentTabWidget = QStringLiteral("_parentTabWidget");
-const QString keyTabPageIndex = QStringLiteral("_tabPageIndex");
 
 bool isRecordedContainer(int type)
 {
@@ -90,10 +86,7 @@ void ResizeComponentCommand::apply(const QRectF &sceneRect)
 {
     if (!m_canvas || !m_component)
         return;
-    if (QGraphicsItem *parent = m_component->parentItem())
-        m_component->setPos(parent->mapFromScene(sceneRect.topLeft()));
-    else
-        m_component->setPos(sceneRect.topLeft());
+    DesignCanvas::moveToScene(m_component, sceneRect.topLeft());
     m_component->resize(sceneRect.size());
 }
 
@@ -151,15 +144,15 @@ void RemoveComponentCommand::restoreTabPage(ComponentWidget *component,
 {
     // The record holds the position relative to the tab widget and the page it was on.
     bool ok = false;
-    const int page = record.properties.value(keyTabPageIndex).toInt(&ok);
+    const int page = record.properties.value(CanvasKeys::tabPageIndex).toInt(&ok);
     if (tabWidget && ok && page >= 0 && page < tabWidget->pageCount()) {
         component->setPos(tabWidget->mapToScene(QPointF(record.x, record.y)));
         tabWidget->addChildToPage(page, component);
         component->setPos(record.x, record.y);
-        component->setProperty(keyParentTabWidget, tabWidget->componentId());
-        component->setProperty(keyTabPageIndex, page);
+        component->setProperty(CanvasKeys::parentTabWidget, tabWidget->componentId());
+        component->setProperty(CanvasKeys::tabPageIndex, page);
     } else {
-        component->removeProperties({keyParentTabWidget, keyTabPageIndex});
+        component->removeProperties({CanvasKeys::parentTabWidget, CanvasKeys::tabPageIndex});
     }
 }
 
@@ -172,10 +165,10 @@ void RemoveComponentCommand::restoreMember(ComponentWidget *member,
         restoreTabPage(member, record, tab);
     } else if (type == ZQ::GroupBox) {
         // Group-box members are top-level items linked by id, as before the removal.
-        member->setProperty(keyParentGroupBox, container->componentId());
+        member->setProperty(CanvasKeys::parentGroupBox, container->componentId());
     } else {
         // Layout members are the layout's child items, as the flex layout makes them.
-        member->setProperty(keyParentLayout, container->componentId());
+        member->setProperty(CanvasKeys::parentLayout, container->componentId());
         const QPointF scene(record.x, record.y);
         member->setParentItem(container);
         member->setPos(container->mapFromScene(scene));
@@ -194,7 +187,8 @@ void RemoveComponentCommand::undo()
 
     // A component that stood on a tab page goes back onto it while its tab widget and the
     // page still exist, else it stays at top level without the links.
-    const QString tabId = m_record.properties.value(keyParentTabWidget).toString().trimmed();
+    const QString tabId
+        = m_record.properties.value(CanvasKeys::parentTabWidget).toString().trimmed();
     if (!tabId.isEmpty())
         restoreTabPage(component, m_record,
                        qobject_cast<TabWidgetComponent *>(m_canvas->componentById(tabId)));
