@@ -5,13 +5,21 @@
 // Goals: at most 0.2 ms per item at its default size (pictures from a warm cache); the
 // label with all effects at most 25 ms for the first paint after a change and 0.5 ms for a
 // repaint without change.
+//
+// The design canvas with 500 components of mixed kinds in an offscreen 1600 x 1200 view: one
+// drag frame (a mouse move while moving, the viewport repainted) at most 8 ms with 50 selected
+// and 16 ms with all 500; the undo of a move of 500 components with the repaint at most 16 ms;
+// relayoutAll over 500 components in 50 layout containers at most 20 ms.
 
 #include "componentfactory.h"
 #include "componentwidget.h"
+#include "designcanvas.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QUndoStack>
 
 #include <benchmark/benchmark.h>
 
@@ -82,6 +90,119 @@ void BM_LabelEffectsRepaint(benchmark::State &state)
     state.SetLabel("the same label painted again without a change");
 }
 BENCHMARK(BM_LabelEffectsRepaint)->Unit(benchmark::kMicrosecond);
+
+void sendMouse(DesignCanvas &canvas, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(at), canvas.viewport()->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(canvas.viewport(), &event);
+}
+
+// 500 components of mixed kinds (no label effects) on a main window large enough for them.
+std::unique_ptr<DesignCanvas> canvasOf500()
+{
+    auto canvas = std::make_unique<DesignCanvas>();
+    canvas->resize(1600, 1200);
+    canvas->show();
+    canvas->setCanvasSize(1540, 1120);
+    canvas->addComponent(ZQ::Window, QPoint(10, 10));
+    const ZQ::ComponentType kinds[]
+        = {ZQ::Button, ZQ::Label, ZQ::TextBox, ZQ::CheckBox, ZQ::Panel, ZQ::GroupBox};
+    // A grid of 25 x 20 cells of 60 x 52, each component 56 x 44: all of them in view, none
+    // over another.
+    for (int i = 0; i < 500; ++i) {
+        const QPointF at(20 + (i % 25) * 60, 48 + (i / 25) * 52);
+        ComponentWidget *component = canvas->addComponent(kinds[i % 6], canvas->mapFromScene(at));
+        component->setProperty(QStringLiteral("width"), 56);
+        component->setProperty(QStringLiteral("height"), 44);
+    }
+    QCoreApplication::processEvents();
+    return canvas;
+}
+
+void selectFirst(DesignCanvas &canvas, int count)
+{
+    canvas.clearSelection();
+    const QList<ComponentWidget *> components = canvas.components();
+    for (int i = 1; i <= count && i < components.size(); ++i)
+        canvas.selectComponent(components.at(i), true);
+}
+
+void BM_CanvasDragFrame(benchmark::State &state)
+{
+    auto canvas = canvasOf500();
+    selectFirst(*canvas, int(state.range(0)));
+    ComponentWidget *grip = canvas->selectedComponents().first();
+    const QPoint press = canvas->mapFromScene(grip->scenePos() + QPointF(20, 10));
+    sendMouse(*canvas, QEvent::MouseButtonPress, press, Qt::LeftButton);
+    int frame = 0;
+    for (auto _ : state) {
+        const int offset = (++frame % 2) ? 7 : 3;
+        sendMouse(*canvas, QEvent::MouseMove, press + QPoint(offset, offset), Qt::LeftButton);
+        canvas->viewport()->repaint();
+    }
+    sendMouse(*canvas, QEvent::MouseButtonRelease, press, Qt::NoButton);
+    state.SetLabel(std::to_string(state.range(0)) + " of 500 selected, move and full repaint");
+}
+BENCHMARK(BM_CanvasDragFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasUndoMoveOf500(benchmark::State &state)
+{
+    auto canvas = canvasOf500();
+    selectFirst(*canvas, 500);
+    ComponentWidget *grip = canvas->selectedComponents().first();
+    const QPoint press = canvas->mapFromScene(grip->scenePos() + QPointF(20, 10));
+    sendMouse(*canvas, QEvent::MouseButtonPress, press, Qt::LeftButton);
+    sendMouse(*canvas, QEvent::MouseMove, press + QPoint(8, 8), Qt::LeftButton);
+    sendMouse(*canvas, QEvent::MouseButtonRelease, press + QPoint(8, 8), Qt::NoButton);
+    QUndoStack *stack = canvas->undoStack();
+    if (stack->count() != 1 || stack->text(0) != QStringLiteral("移动 500 个组件")) {
+        state.SkipWithError("the drag made no move entry of 500");
+        return;
+    }
+    for (auto _ : state) {
+        stack->undo();
+        canvas->viewport()->repaint();
+        state.PauseTiming();
+        stack->redo();
+        canvas->viewport()->repaint();
+        state.ResumeTiming();
+    }
+    state.SetLabel("undo of a MoveComponentsCommand of 500 and the repaint");
+}
+BENCHMARK(BM_CanvasUndoMoveOf500)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasRelayout500In50(benchmark::State &state)
+{
+    auto canvas = std::make_unique<DesignCanvas>();
+    canvas->resize(1600, 1200);
+    canvas->setCanvasSize(1540, 1120);
+    canvas->addComponent(ZQ::Window, QPoint(10, 10));
+    // 50 horizontal layouts of 300 x 100, each over 9 buttons: 500 components in all.
+    for (int c = 0; c < 50; ++c) {
+        const QPointF origin(20 + (c % 5) * 300, 50 + (c / 5) * 108);
+        ComponentWidget *layout
+            = canvas->addComponent(ZQ::HorizontalLayout, canvas->mapFromScene(origin));
+        layout->setProperty(QStringLiteral("width"), 296);
+        layout->setProperty(QStringLiteral("height"), 104);
+        layout->setProperty(QStringLiteral("flexWrap"), true);
+        for (int m = 0; m < 9; ++m) {
+            ComponentWidget *button = canvas->addComponent(
+                ZQ::Button,
+                canvas->mapFromScene(origin + QPointF(8 + (m % 3) * 90, 8 + (m / 3) * 30)));
+            button->setProperty(QStringLiteral("width"), 80);
+            button->setProperty(QStringLiteral("height"), 24);
+        }
+    }
+    canvas->relayoutAll(); // the members become the layouts' child items
+    for (auto _ : state) {
+        canvas->relayoutAll();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("relayoutAll, 500 components in 50 layout containers");
+}
+BENCHMARK(BM_CanvasRelayout500In50)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -88,6 +88,14 @@ X11Pointer &X11Pointer::click(Qt::MouseButton button, int count)
                  buttonNumber(button)});
 }
 
+X11Pointer &X11Pointer::wheel(int notches)
+{
+    // X reports the wheel as buttons 4 (up) and 5 (down).
+    return step({QStringLiteral("click"), QStringLiteral("--repeat"),
+                 QString::number(qMax(1, qAbs(notches))), QStringLiteral("--delay"),
+                 QStringLiteral("60"), notches > 0 ? QStringLiteral("4") : QStringLiteral("5")});
+}
+
 X11Pointer &X11Pointer::keyDown(const QString &key)
 {
     return step({QStringLiteral("keydown"), key});

@@ -42,6 +42,8 @@ public:
     X11Pointer &release(Qt::MouseButton button = Qt::LeftButton);
     // count clicks in a row, quicker than the double-click interval (2 is a double-click).
     X11Pointer &click(Qt::MouseButton button = Qt::LeftButton, int count = 1);
+    // Notches of the wheel at the pointer: positive away from the user (up), negative towards.
+    X11Pointer &wheel(int notches);
     // X key names and chords as xdotool takes them: "ctrl", "Return", "ctrl+c".
     X11Pointer &keyDown(const QString &key);
     X11Pointer &keyUp(const QString &key);

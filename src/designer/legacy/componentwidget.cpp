@@ -113,6 +113,12 @@ void ComponentWidget::setProperties(const QMap<QString, QVariant> &properties)
         setProperty(it.key(), it.value());
 }
 
+void ComponentWidget::removeProperties(const QStringList &keys)
+{
+    for (const QString &key : keys)
+        m_properties.remove(key);
+}
+
 void ComponentWidget::setSelected(bool selected)
 {
     if (selected == m_selected)

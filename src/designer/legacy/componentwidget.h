@@ -51,6 +51,9 @@ public:
     void setProperty(const QString &key, const QVariant &value);
     QVariant getProperty(const QString &key) const { return m_properties.value(key); }
     void setProperties(const QMap<QString, QVariant> &properties);
+    // Drops the keys from the bag without applying anything (for links such as a tab page's
+    // that must leave no empty entry behind).
+    void removeProperties(const QStringList &keys);
     void setSelected(bool selected); // notifies on change only
     void setLocked(bool locked); // notifies on change only; a locked item is not movable
 

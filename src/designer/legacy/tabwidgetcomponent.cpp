@@ -1,5 +1,7 @@
 #include "tabwidgetcomponent.h"
 
+#include <algorithm>
+
 #include "previewstyle.h"
 
 #include <QGuiApplication>
@@ -191,6 +193,28 @@ void TabWidgetComponent::appendPageChild(int page, ComponentWidget *child)
     if (page < 0 || page >= pageCount() || !child || m_pageChildren[page].contains(child))
         return;
     m_pageChildren[page].append(child);
+}
+
+void TabWidgetComponent::removeChildFromPages(const ComponentWidget *child)
+{
+    for (auto &children : m_pageChildren) {
+        children.erase(std::remove_if(children.begin(), children.end(),
+                                      [child](const QPointer<ComponentWidget> &entry) {
+                                          return entry.data() == child;
+                                      }),
+                       children.end());
+    }
+}
+
+int TabWidgetComponent::pageOf(const ComponentWidget *child) const
+{
+    for (int page = 0; page < m_pageChildren.size(); ++page) {
+        for (const QPointer<ComponentWidget> &entry : m_pageChildren.at(page)) {
+            if (entry.data() == child)
+                return page;
+        }
+    }
+    return -1;
 }
 
 QList<ComponentWidget *> TabWidgetComponent::pageChildren(int page) const

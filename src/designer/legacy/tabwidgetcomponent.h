@@ -37,6 +37,10 @@ public:
     // For the design-file reader, which re-attaches loaded items itself: appends the item to
     // the page's list unless it is there already.
     void appendPageChild(int page, ComponentWidget *child);
+    // Drops the item from every page's list (its parent item stays as it is).
+    void removeChildFromPages(const ComponentWidget *child);
+    // The page whose list holds the item, -1 when none.
+    int pageOf(const ComponentWidget *child) const;
 
     // The page area for the current "tabPosition", in item coordinates.
     QRectF pageContentRect() const;
