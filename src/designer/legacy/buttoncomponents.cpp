@@ -1,6 +1,7 @@
 #include "buttoncomponents.h"
 
 #include "designerpictures.h"
+#include "picturedrawing.h"
 #include "previewstyle.h"
 
 #include <QPainter>
@@ -91,45 +92,12 @@ void PictureBoxComponent::paintContent(QPainter *painter, const QStyleOptionGrap
 
     const QString path = text(p, QStringLiteral("imagePath")).trimmed();
     const QImage image = path.isEmpty() ? QImage() : ZQDesigner::loadPicture(path);
-    if (!image.isNull()) {
-        const QString mode = text(p, QStringLiteral("imageScaleMode"), QStringLiteral("缩放"));
-        const QRect box = r.toRect();
-        const QPoint centre((2 * box.left() + box.width() - 1) / 2,
-                            (2 * box.top() + box.height() - 1) / 2);
-        if (mode == QStringLiteral("拉伸")) {
-            painter->drawImage(
-                box, image.scaled(box.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        } else if (mode == QStringLiteral("平铺")) {
-            painter->save();
-            painter->setClipRect(box);
-            for (int y = box.top(); y < box.top() + box.height() - 1; y += image.height()) {
-                for (int x = box.left(); x < box.left() + box.width() - 1; x += image.width())
-                    painter->drawImage(QPoint(x, y), image);
-            }
-            painter->restore();
-        } else if (mode == QStringLiteral("居中")) {
-            painter->save();
-            painter->setClipRect(box);
-            painter->drawImage(centre - QPoint(image.width() / 2, image.height() / 2), image);
-            painter->restore();
-        } else {
-            const QImage fitted
-                = image.scaled(box.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            painter->drawImage(centre - QPoint(fitted.width() / 2, fitted.height() / 2), fitted);
-        }
-    }
-
-    const int border = qBound(0, integer(p, QStringLiteral("pictureBorderWidth")), 32);
-    if (border > 0) {
-        const QString name = text(p, QStringLiteral("pictureBorderColor")).trimmed();
-        QColor c = name.isEmpty() ? QColor(0x50, 0x50, 0x58) : toColour(name);
-        if (!c.isValid())
-            c = QColor(80, 80, 88);
-        painter->setPen(QPen(QBrush(c), border, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        painter->setBrush(Qt::NoBrush);
-        const qreal half = border / 2.0;
-        painter->drawRect(r.adjusted(half, half, -half, -half));
-    }
+    ZQDesigner::drawPictureByMode(
+        painter, image, r.toRect(),
+        text(p, QStringLiteral("imageScaleMode"), QStringLiteral("缩放")));
+    ZQDesigner::drawPictureBorder(painter, r, integer(p, QStringLiteral("pictureBorderWidth")),
+                                  text(p, QStringLiteral("pictureBorderColor")),
+                                  QColor(80, 80, 88));
     drawDisabledVeil(painter, r, p);
 }
 

@@ -4,30 +4,6 @@
 
 namespace LegacyPreview {
 
-QVariant value(const Bag &bag, const QString &key, const QVariant &fallback)
-{
-    const auto it = bag.constFind(key);
-    return it == bag.cend() ? fallback : it.value();
-}
-
-QString text(const Bag &bag, const QString &key, const QString &fallback)
-{
-    const auto it = bag.constFind(key);
-    return it == bag.cend() ? fallback : it.value().toString();
-}
-
-int integer(const Bag &bag, const QString &key, int fallback)
-{
-    const auto it = bag.constFind(key);
-    return it == bag.cend() ? fallback : it.value().toInt();
-}
-
-bool boolean(const Bag &bag, const QString &key, bool fallback)
-{
-    const auto it = bag.constFind(key);
-    return it == bag.cend() ? fallback : it.value().toBool();
-}
-
 QColor toColour(const QVariant &value)
 {
     if (value.userType() == QMetaType::QColor)
@@ -57,11 +33,6 @@ QColor textColour(const Bag &bag, bool readableOnLight)
     return c;
 }
 
-int fontPointSize(int size)
-{
-    return qBound(1, size, 256);
-}
-
 QFont fontFromProperties(const Bag &bag, const QString &family, int size, bool bold)
 {
     QFont font(text(bag, QStringLiteral("fontName"), family),
@@ -77,11 +48,6 @@ QFont adjustedFont(const QFont &base, const Bag &bag, const QString &family, int
     font.setPointSize(fontPointSize(integer(bag, QStringLiteral("fontSize"), size)));
     font.setBold(boolean(bag, QStringLiteral("fontBold"), bold));
     return font;
-}
-
-QPen pen(const QColor &colour, qreal width, Qt::PenStyle style)
-{
-    return QPen(QBrush(colour), width, style, Qt::SquareCap, Qt::BevelJoin);
 }
 
 namespace {

@@ -4,6 +4,8 @@
 // fallback), colours, fonts, frames and the disabled veil. Previews only draw: a bad value
 // takes the fallback and never fails.
 
+#include "previewvalues.h"
+
 #include <QColor>
 #include <QFont>
 #include <QMap>
@@ -16,13 +18,13 @@ class QPainter;
 
 namespace LegacyPreview {
 
-using Bag = QMap<QString, QVariant>;
+using Bag = ZQDesigner::PropertyBag;
 
-// The entry, or the fallback when the key is absent.
-QVariant value(const Bag &bag, const QString &key, const QVariant &fallback = QVariant());
-QString text(const Bag &bag, const QString &key, const QString &fallback = QString());
-int integer(const Bag &bag, const QString &key, int fallback = 0);
-bool boolean(const Bag &bag, const QString &key, bool fallback = false);
+// The readers every designer's previews share: the entry, or the fallback when it is absent.
+using ZQDesigner::boolean;
+using ZQDesigner::integer;
+using ZQDesigner::text;
+using ZQDesigner::value;
 
 // A colour value, or text naming a colour (#RRGGBB, #AARRGGBB or a name); anything else is
 // invalid.
@@ -34,8 +36,7 @@ QColor colour(const Bag &bag, const QString &key, const QColor &fallback);
 // (HSL) is black too.
 QColor textColour(const Bag &bag, bool readableOnLight = false);
 
-// A point size a font accepts: 1 to 256 (a design may hold 0, a negative or a huge size).
-int fontPointSize(int size);
+using ZQDesigner::fontPointSize;
 // A new font of "fontName", "fontSize" and "fontBold".
 QFont fontFromProperties(const Bag &bag, const QString &family, int size, bool bold);
 // The painter's font with the family, size and bold flag of the properties.
@@ -65,6 +66,6 @@ void drawBodyText(QPainter *painter, const QRectF &r, const Bag &bag);
 void drawDisabledVeil(QPainter *painter, const QRectF &r, const Bag &bag);
 
 // A pen as the previews draw with: solid, square-capped, bevel-joined.
-QPen pen(const QColor &colour, qreal width = 1, Qt::PenStyle style = Qt::SolidLine);
+using ZQDesigner::pen;
 
 } // namespace LegacyPreview
