@@ -1,7 +1,7 @@
 #pragma once
 
-// What the tests of the designers' palettes share: the rows a search leaves shown, and waiting
-// for the search box's clear button.
+// What the tests of the designers' palettes share: the rows a search leaves shown, an entry by
+// its category and text, and waiting for the search box's clear button.
 
 #include <QLineEdit>
 #include <QStringList>
@@ -37,6 +37,22 @@ inline QStringList shownTreeEntries(const QTreeWidget *tree)
         }
     }
     return shown;
+}
+
+// The entry of that text under the category of that name; null when there is none.
+inline QTreeWidgetItem *treeEntry(const QTreeWidget *tree, const QString &category,
+                                  const QString &text)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *parent = tree->topLevelItem(i);
+        if (parent->text(0) != category)
+            continue;
+        for (int j = 0; j < parent->childCount(); ++j) {
+            if (parent->child(j)->text(0) == text)
+                return parent->child(j);
+        }
+    }
+    return nullptr;
 }
 
 } // namespace ZQTest

@@ -1,0 +1,45 @@
+#include "zqwinpreviewstyle.h"
+
+namespace ZQWinPreview {
+
+namespace {
+
+QColor namedColour(const QString &name, const QColor &fallback)
+{
+    return !name.isEmpty() && QColor::isValidColor(name) ? QColor(name) : fallback;
+}
+
+} // namespace
+
+QColor plainColour(const Bag &bag, const QString &key, const QString &fallback)
+{
+    return QColor(text(bag, key, fallback));
+}
+
+QColor validColour(const Bag &bag, const QString &key, const QColor &fallback)
+{
+    return namedColour(text(bag, key), fallback);
+}
+
+QColor trimmedColour(const Bag &bag, const QString &key, const QColor &fallback)
+{
+    return namedColour(text(bag, key).trimmed(), fallback);
+}
+
+QFont controlFont(const Bag &bag, int fallbackSize, bool hinted)
+{
+    QFont font(text(bag, QStringLiteral("fontName"), QStringLiteral("Microsoft YaHei UI")));
+    font.setPointSize(
+        ZQDesigner::fontPointSize(integer(bag, QStringLiteral("fontSize"), fallbackSize)));
+    if (hinted)
+        font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+QColor scaledColour(const QColor &colour, int percent)
+{
+    return QColor(colour.red() * percent / 100, colour.green() * percent / 100,
+                  colour.blue() * percent / 100, 255);
+}
+
+} // namespace ZQWinPreview
