@@ -665,14 +665,18 @@ void TestNativePreviews::pictureBoxBorder()
     QFETCH(QString, colour);
     QFETCH(int, drawn);
     QFETCH(QColor, expected);
+    // A missing file: the red message lies across the middle, so the box is tall and the probes
+    // stay near its top, on the left edge and just inside it.
     ZQWinPictureBox box;
+    box.resize(120, 300);
     box.setProperty(QStringLiteral("imagePath"), m_dir.filePath(QStringLiteral("missing.png")));
     box.setProperty(QStringLiteral("pictureBorderWidth"), width);
     box.setProperty(QStringLiteral("pictureBorderColor"), colour);
     const QImage image = paintItem(&box);
+    const int y = qMax(drawn, 0) + 3;
     if (drawn > 0)
-        QCOMPARE(image.pixelColor(drawn - 1, 60), expected);
-    QCOMPARE(image.pixelColor(drawn + 1, 60).alpha(), 0);
+        QCOMPARE(image.pixelColor(drawn - 1, y), expected);
+    QCOMPARE(image.pixelColor(drawn + 1, y).alpha(), 0);
 }
 
 // --- check box, radio button ---
