@@ -1,8 +1,33 @@
 #include "picturedrawing.h"
 
+#include <QCache>
 #include <QPainter>
 
 namespace ZQDesigner {
+
+namespace {
+
+// The picture scaled smoothly to a size: every repaint of a picture box (each step of a drag
+// over it) would otherwise scale the whole picture again. Keyed by the picture's cache key,
+// which the picture loader's cache keeps while the file is unchanged; GUI thread only.
+QImage scaledPicture(const QImage &image, const QSize &size, Qt::AspectRatioMode aspect)
+{
+    static QCache<QString, QImage> cache(16 * 1024 * 1024); // cost: bytes
+    const QString key = QStringLiteral("%1:%2x%3:%4")
+                            .arg(image.cacheKey())
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(int(aspect));
+    if (const QImage *hit = cache.object(key))
+        return *hit;
+    const QImage scaled = image.scaled(size, aspect, Qt::SmoothTransformation);
+    const qsizetype bytes = scaled.sizeInBytes();
+    if (bytes <= cache.maxCost())
+        cache.insert(key, new QImage(scaled), int(bytes));
+    return scaled;
+}
+
+} // namespace
 
 void drawPictureByMode(QPainter *painter, const QImage &image, const QRect &box,
                        const QString &mode)
@@ -12,8 +37,7 @@ void drawPictureByMode(QPainter *painter, const QImage &image, const QRect &box,
     const QPoint centre((2 * box.left() + box.width() - 1) / 2,
                         (2 * box.top() + box.height() - 1) / 2);
     if (mode == QStringLiteral("拉伸")) {
-        painter->drawImage(
-            box, image.scaled(box.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        painter->drawImage(box, scaledPicture(image, box.size(), Qt::IgnoreAspectRatio));
     } else if (mode == QStringLiteral("平铺")) {
         painter->save();
         painter->setClipRect(box);
@@ -28,8 +52,7 @@ void drawPictureByMode(QPainter *painter, const QImage &image, const QRect &box,
         painter->drawImage(centre - QPoint(image.width() / 2, image.height() / 2), image);
         painter->restore();
     } else {
-        const QImage fitted
-            = image.scaled(box.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QImage fitted = scaledPicture(image, box.size(), Qt::KeepAspectRatio);
         painter->drawImage(centre - QPoint(fitted.width() / 2, fitted.height() / 2), fitted);
     }
 }

@@ -266,9 +266,20 @@ void ZQWinComponentWidget::paintControl(QPainter *painter)
 void ZQWinComponentWidget::paintSelection(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(QPen(accent, 1.5, Qt::DashLine));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(QRectF(0.5, 0.5, size().width() - 1, size().height() - 1));
+    // The dashed frame side by side, each side's dashes going on where the last side's ended:
+    // one dashed rectangle makes the rasteriser sweep the whole item, which on a window costs
+    // most of its paint.
+    const QRectF frame(0.5, 0.5, size().width() - 1, size().height() - 1);
+    const QPointF corners[] = {frame.topLeft(), frame.topRight(), frame.bottomRight(),
+                               frame.bottomLeft(), frame.topLeft()};
+    QPen dashes(accent, 1.5, Qt::DashLine);
+    qreal run = 0;
+    for (int side = 0; side < 4; ++side) {
+        dashes.setDashOffset(run / dashes.widthF());
+        painter->setPen(dashes);
+        painter->drawLine(corners[side], corners[side + 1]);
+        run += QLineF(corners[side], corners[side + 1]).length();
+    }
     painter->setPen(QPen(Qt::white, 1));
     painter->setBrush(accent);
     for (const ResizeHandle handle : handlesOf(isWindow()))
@@ -277,8 +288,12 @@ void ZQWinComponentWidget::paintSelection(QPainter *painter)
 
 void ZQWinComponentWidget::paintNameTag(QPainter *painter)
 {
-    QFont font(QStringLiteral("Microsoft YaHei UI"));
-    font.setPointSize(7);
+    // Built once: every selected control paints a tag on every repaint.
+    static const QFont font = [] {
+        QFont tagFont(QStringLiteral("Microsoft YaHei UI"));
+        tagFont.setPointSize(7);
+        return tagFont;
+    }();
     const QFontMetricsF metrics(font);
     const QString tag = m_locked ? QStringLiteral("🔒 ") + m_id : m_id;
     const qreal lineHeight = metrics.height();

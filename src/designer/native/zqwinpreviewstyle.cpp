@@ -1,5 +1,7 @@
 #include "zqwinpreviewstyle.h"
 
+#include <QPainter>
+
 namespace ZQWinPreview {
 
 namespace {
@@ -40,6 +42,12 @@ QColor scaledColour(const QColor &colour, int percent)
 {
     return QColor(colour.red() * percent / 100, colour.green() * percent / 100,
                   colour.blue() * percent / 100, 255);
+}
+
+void hairline(QPainter *painter, const QPointF &from, const QPointF &to, const QColor &colour)
+{
+    const QRectF span = QRectF(from, to).normalized();
+    painter->fillRect(span.adjusted(-0.5, -0.5, 0.5, 0.5), colour);
 }
 
 } // namespace ZQWinPreview

@@ -10,6 +10,9 @@
 #include <QFont>
 #include <QString>
 
+class QPainter;
+class QPointF;
+
 namespace ZQWinPreview {
 
 using Bag = ZQDesigner::PropertyBag;
@@ -33,6 +36,11 @@ QFont controlFont(const Bag &bag, int fallbackSize = 12, bool hinted = true);
 
 // The colour's red, green and blue each multiplied by percent / 100 (whole numbers), opaque.
 QColor scaledColour(const QColor &colour, int percent);
+
+// An axis-parallel line of a solid one-pixel pen with square caps, drawn as the rectangle it
+// covers: Qt strokes every line as a path, which costs the long grid and frame lines of the
+// larger previews more than the rest of their picture.
+void hairline(QPainter *painter, const QPointF &from, const QPointF &to, const QColor &colour);
 
 // Fixed colours of the dark look.
 inline const QColor frameNormal {67, 67, 70};

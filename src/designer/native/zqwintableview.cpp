@@ -73,9 +73,14 @@ void ZQWinTableView::paintControl(QPainter *painter)
 {
     const Bag &b = properties();
     const qreal w = size().width(), h = size().height();
-    painter->setPen(pen(gridColour));
-    painter->setBrush(trimmedColour(b, QStringLiteral("backColor"), QColor(32, 32, 36)));
-    painter->drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
+    // The body and its one-pixel frame as plain fills: the same pixels as a stroked rectangle,
+    // without stroking the whole table on every repaint.
+    painter->fillRect(QRectF(1, 1, w - 2, h - 2),
+                      trimmedColour(b, QStringLiteral("backColor"), QColor(32, 32, 36)));
+    painter->fillRect(QRectF(0, 0, w, 1), gridColour);
+    painter->fillRect(QRectF(0, h - 1, w, 1), gridColour);
+    painter->fillRect(QRectF(0, 1, 1, h - 2), gridColour);
+    painter->fillRect(QRectF(w - 1, 1, 1, h - 2), gridColour);
 
     const bool headerVisible = boolean(b, QStringLiteral("headerVisible"), true);
     const bool gridLines = boolean(b, QStringLiteral("gridLines"), true);
@@ -102,8 +107,7 @@ void ZQWinTableView::paintControl(QPainter *painter)
     const bool band = rowHeaderVisible && rhw > 1;
     if (band) {
         painter->fillRect(QRectF(0, headerH, rhw, h - headerH), QColor(0x28, 0x28, 0x2C));
-        painter->setPen(pen(gridColour));
-        painter->drawLine(QPointF(rhw - 0.5, headerH), QPointF(rhw - 0.5, h));
+        hairline(painter, QPointF(rhw - 0.5, headerH), QPointF(rhw - 0.5, h), gridColour);
     }
     // Empty texts draw nothing and are passed over.
     const auto drawCell = [painter](const QRectF &rect, int flags, const QString &cell) {
@@ -121,13 +125,15 @@ void ZQWinTableView::paintControl(QPainter *painter)
         for (int i = 0; i < columns; ++i)
             drawCell(QRectF(dataX + i * colW + 6, 0, colW - 12, 26),
                      Qt::AlignLeft | Qt::AlignVCenter, titles.value(i));
-        painter->setPen(pen(gridColour));
-        painter->drawLine(QPointF(0, 25.5), QPointF(w, 25.5));
+        hairline(painter, QPointF(0, 25.5), QPointF(w, 25.5), gridColour);
     }
 
-    // Only whole rows, however many the data holds.
+    // Only whole rows, however many the data holds. The grid goes last: the column lines of
+    // the rows meet, so each column gets one line over all rows.
     const QColor cellColour(0xBE, 0xBE, 0xC3);
-    for (int r = 0; headerH + rowHeight * (r + 1) <= h; ++r) {
+    QVector<QLineF> grid;
+    int r = 0;
+    for (; headerH + rowHeight * (r + 1) <= h; ++r) {
         const qreal y = headerH + rowHeight * r;
         const bool odd = r % 2 == 1;
         if (odd)
@@ -141,19 +147,18 @@ void ZQWinTableView::paintControl(QPainter *painter)
         }
         const QStringList cells = rows.value(r);
         painter->setPen(cellColour);
-        for (int c = 0; c < columns; ++c) {
+        for (int c = 0; c < columns; ++c)
             drawCell(QRectF(dataX + c * colW + 6, y, colW - 12, rowHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, cells.value(c));
-            if (gridLines) {
-                const qreal x = dataX + (c + 1) * colW - 0.5;
-                painter->setPen(pen(gridColour));
-                painter->drawLine(QPointF(x, y), QPointF(x, y + rowHeight));
-                painter->setPen(cellColour);
-            }
+        if (gridLines)
+            grid << QLineF(dataX, y + 21.5, dataX + dataW, y + 21.5);
+    }
+    if (gridLines && r > 0) {
+        for (int c = 0; c < columns; ++c) {
+            const qreal x = dataX + (c + 1) * colW - 0.5;
+            grid << QLineF(x, headerH, x, headerH + rowHeight * r);
         }
-        if (gridLines) {
-            painter->setPen(pen(gridColour));
-            painter->drawLine(QPointF(dataX, y + 21.5), QPointF(dataX + dataW, y + 21.5));
-        }
+        for (const QLineF &line : qAsConst(grid))
+            hairline(painter, line.p1(), line.p2(), gridColour);
     }
 }

@@ -927,16 +927,15 @@ void TestNativePreviews::tableRowsThatFit()
     table.setProperty(QStringLiteral("listViewItems"),
                       QStringLiteral(R"([["1"],["2"],["3"],["4"],["5"],["6"],["7"],["8"],)"
                                      R"(["9"],["10"],["11"],["12"]])"));
+    // Each drawn row shows its first cell.
     PaintRecorder recorder;
     record(&table, &recorder);
-    // Each row ends in a grid line 0.5 above its bottom.
-    int rowLines = 0;
-    for (const ZQTest::RecordedLine &line : recorder.lines) {
-        if (line.line.dy() == 0 && line.line.y1() != 25.5)
-            ++rowLines;
-    }
-    QCOMPARE(rowLines, rows);
     QCOMPARE(recorder.textStrings().size(), (header ? 3 : 0) + rows);
+    // Each drawn row ends in a grid line in its last pixel row.
+    const QImage image = paintItem(&table);
+    const int top = header ? 26 : 0;
+    for (int r = 0; r < rows; ++r)
+        QCOMPARE(image.pixelColor(50, top + 22 * r + 21), QColor(70, 70, 76));
 }
 
 QTEST_MAIN(TestNativePreviews)
