@@ -1,7 +1,8 @@
 #include "zqwintoolbox.h"
 
+#include "palettedrag.h"
+
 #include <QApplication>
-#include <QDrag>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -180,21 +181,12 @@ void ZQWinDraggableTree::mouseMoveEvent(QMouseEvent *event)
     if (!data)
         return;
     const QString name = QString::fromUtf8(data->data(QLatin1String(zqwinComponentNameMimeType)));
-    auto *drag = new QDrag(this);
-    drag->setMimeData(data);
-    QPixmap picture(80, 30);
-    picture.fill(QColor(0, 122, 204, 180));
-    {
-        QPainter painter(&picture);
-        QFont font(QStringLiteral("Microsoft YaHei UI"));
-        font.setPointSize(9);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(picture.rect(), Qt::AlignCenter, name);
-    }
-    drag->setPixmap(picture);
-    drag->setHotSpot(QPoint(40, 15));
-    drag->exec(Qt::CopyAction);
+    ZQDesigner::PaletteDragLook look;
+    look.size = QSize(80, 30);
+    look.fill = QColor(0, 122, 204, 180);
+    look.font = QFont(QStringLiteral("Microsoft YaHei UI"), 9);
+    look.hotSpot = QPoint(40, 15);
+    ZQDesigner::execPaletteDrag(this, data, name, look);
 }
 
 // --- palette ---
