@@ -33,9 +33,8 @@ void ZQWinGroupBox::paintControl(QPainter *painter)
     const qreal half = th * 0.5;
     const qreal top = half + 8;
 
-    painter->setPen(pen(trimmedColour(b, QStringLiteral("borderColor"), QColor(80, 80, 88))));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(QRectF(1, top, w - 2, h - 1 - top));
+    hairRect(painter, QRectF(1, top, w - 2, h - 1 - top),
+             trimmedColour(b, QStringLiteral("borderColor"), QColor(80, 80, 88)));
     painter->fillRect(QRectF(12, top - half - 2, tw + 12, th + 4),
                       trimmedColour(b, QStringLiteral("backColor"), QColor(32, 32, 32)));
     painter->setPen(trimmedColour(b, QStringLiteral("foreColor"), QColor(0xCC, 0xCC, 0xCC)));

@@ -50,4 +50,17 @@ void hairline(QPainter *painter, const QPointF &from, const QPointF &to, const Q
     painter->fillRect(span.adjusted(-0.5, -0.5, 0.5, 0.5), colour);
 }
 
+void hairRect(QPainter *painter, const QRectF &rect, const QColor &colour)
+{
+    const QRectF r = rect.normalized();
+    const QRectF outer = r.adjusted(-0.5, -0.5, 0.5, 0.5);
+    painter->fillRect(QRectF(outer.left(), outer.top(), outer.width(), 1), colour);
+    painter->fillRect(QRectF(outer.left(), outer.bottom() - 1, outer.width(), 1), colour);
+    const QRectF sides(outer.left(), outer.top() + 1, outer.width(), outer.height() - 2);
+    if (sides.height() <= 0)
+        return;
+    painter->fillRect(QRectF(sides.left(), sides.top(), 1, sides.height()), colour);
+    painter->fillRect(QRectF(sides.right() - 1, sides.top(), 1, sides.height()), colour);
+}
+
 } // namespace ZQWinPreview

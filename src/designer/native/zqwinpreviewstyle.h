@@ -12,6 +12,7 @@
 
 class QPainter;
 class QPointF;
+class QRectF;
 
 namespace ZQWinPreview {
 
@@ -41,6 +42,8 @@ QColor scaledColour(const QColor &colour, int percent);
 // covers: Qt strokes every line as a path, which costs the long grid and frame lines of the
 // larger previews more than the rest of their picture.
 void hairline(QPainter *painter, const QPointF &from, const QPointF &to, const QColor &colour);
+// A rectangle outlined the same way, each pixel of the outline covered once.
+void hairRect(QPainter *painter, const QRectF &rect, const QColor &colour);
 
 // Fixed colours of the dark look.
 inline const QColor frameNormal {67, 67, 70};

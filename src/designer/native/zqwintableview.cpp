@@ -77,10 +77,7 @@ void ZQWinTableView::paintControl(QPainter *painter)
     // without stroking the whole table on every repaint.
     painter->fillRect(QRectF(1, 1, w - 2, h - 2),
                       trimmedColour(b, QStringLiteral("backColor"), QColor(32, 32, 36)));
-    painter->fillRect(QRectF(0, 0, w, 1), gridColour);
-    painter->fillRect(QRectF(0, h - 1, w, 1), gridColour);
-    painter->fillRect(QRectF(0, 1, 1, h - 2), gridColour);
-    painter->fillRect(QRectF(w - 1, 1, 1, h - 2), gridColour);
+    hairRect(painter, QRectF(0.5, 0.5, w - 1, h - 1), gridColour);
 
     const bool headerVisible = boolean(b, QStringLiteral("headerVisible"), true);
     const bool gridLines = boolean(b, QStringLiteral("gridLines"), true);
