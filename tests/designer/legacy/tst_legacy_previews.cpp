@@ -6,6 +6,7 @@
 #include "designerpictures.h"
 #include "labeltext.h"
 #include "paintrecorder.h"
+#include "testpictures.h"
 
 #include <QDir>
 #include <QGraphicsScene>
@@ -17,6 +18,8 @@
 #include <memory>
 
 using ZQTest::PaintRecorder;
+
+using ZQTest::writePng;
 
 namespace {
 
@@ -73,14 +76,6 @@ int linesOfColour(const PaintRecorder &recorder, const QColor &colour)
     for (const ZQTest::RecordedLine &l : recorder.lines)
         count += l.colour == colour ? 1 : 0;
     return count;
-}
-
-QString writePng(const QString &path, const QSize &size, const QColor &colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    image.save(path, "PNG");
-    return path;
 }
 
 } // namespace

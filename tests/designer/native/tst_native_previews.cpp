@@ -6,6 +6,7 @@
 #include "hostilefiles.h"
 #include "nativescene.h"
 #include "paintrecorder.h"
+#include "testpictures.h"
 #include "zqwinbutton.h"
 #include "zqwinchoicecontrols.h"
 #include "zqwincomponentfactory.h"
@@ -25,6 +26,8 @@
 
 using ZQTest::NativeScene;
 using ZQTest::PaintRecorder;
+
+using ZQTest::writePng;
 
 namespace {
 
@@ -111,14 +114,6 @@ public:
 std::unique_ptr<ZQWinComponentWidget> make(ZQWinControlType type)
 {
     return std::unique_ptr<ZQWinComponentWidget>(createZqwinComponent(type));
-}
-
-QString writePng(const QString &path, const QSize &size, const QColor &colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    image.save(path, "PNG");
-    return path;
 }
 
 } // namespace
