@@ -477,12 +477,17 @@ LRESULT CALLBACK OwnerDrawLabelWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
 // Group box and edit subclasses
 // ============================================================
 // Group boxes: the background in "ZQ_BgColor" (default RGB 240, 240, 240) and, with a
-// "ZQ_BorderColor", a one-pixel frame of that colour in place of the system's drawing.
+// "ZQ_BorderColor", a one-pixel frame of that colour in place of the system's drawing. The
+// controls placed in a group box are its children: what they send it goes on to the top-level
+// window (a BUTTON keeps it).
 LRESULT CALLBACK GroupBoxSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     WNDPROC old = (WNDPROC)GetPropW(hwnd, L"ZQ_OldGroupBoxProc");
     if (!old)
         return DefWindowProcW(hwnd, msg, wParam, lParam);
+    LRESULT forwarded = 0;
+    if (ZQ_ForwardToTopLevel(hwnd, msg, wParam, lParam, &forwarded))
+        return forwarded;
     const bool ownerDrawn = (GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW;
     if (msg == WM_ERASEBKGND) {
         if (!ownerDrawn) {

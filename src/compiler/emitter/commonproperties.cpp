@@ -1,8 +1,8 @@
 // The properties every created control shares, written after its kind block: own font, text and
 // background colour, tooltip, visibility, enabled state, the list-view colour hand-over and the
 // button subclass that forwards mouse and focus notifications. Three forms: the main window's
-// first pass, secondary windows (another order) and tab pages (reduced); the contents of group
-// boxes on tab pages get none.
+// first pass, secondary windows (another order) and tab pages (reduced; also the contents of
+// group boxes on tab pages).
 //
 // The font height takes the DPI from `_zqFontDpi`, which every creation function declares once
 // (ZQ_GetDpiForScaling): a screen DC per control would leak one DC for each.
@@ -264,8 +264,6 @@ void CodeGenerator::emitCommonControlProperties(QTextStream &out,
         break;
     case CreationContext::TabPage:
         writeTabPageForm(out, component, v, frame, zqwin);
-        break;
-    case CreationContext::TabGroupBox:
         break;
     }
 }

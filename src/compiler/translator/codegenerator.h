@@ -164,7 +164,8 @@ public:
     // font and the font DPI, the three passes and the tail (createcontrols.cpp).
     void emitCreateControls(QTextStream &out, Win32Emitter::EmitRun &run);
     // The creation statements of one control by its kind, in the frame's context; kinds not
-    // created yet write nothing (createcontrols.cpp).
+    // created yet write nothing, and a secondary window a comment line for the kinds it does not
+    // create (createcontrols.cpp).
     void emitControlKindBlock(QTextStream &out, const ZQ::DesignComponent &component,
                               const Win32Emitter::ControlFrame &frame) const;
     // The common per-control block after a kind block, in the form of the frame's context
@@ -200,7 +201,7 @@ public:
     // main-window control's kind (handlerdeclarations.cpp).
     void emitHandlerDeclarations(QTextStream &out, const Win32Emitter::EmitRun &run) const;
 
-    // --- Win32 program emitter: event stubs and the button and text-box kind blocks ---
+    // --- Win32 program emitter: event stubs and the kind blocks ---
 
     // "// Event handler implementations": the handler definitions, the main window's events and
     // the secondary windows' creation events with ZQ_CallWindowCreateEvent, then the event
@@ -213,6 +214,10 @@ public:
                     const Win32Emitter::ControlFrame &frame) const;
     void emitTextBox(QTextStream &out, const ZQ::DesignComponent &component,
                      const Win32Emitter::ControlFrame &frame) const;
+    // The plain STATIC windows of panels, layouts and the kinds without a block of their own
+    // (containers.cpp).
+    void emitContainer(QTextStream &out, const ZQ::DesignComponent &component,
+                       const Win32Emitter::ControlFrame &frame) const;
 
     // === assignments, user functions, user classes and user code ===
 

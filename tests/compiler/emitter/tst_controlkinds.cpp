@@ -1,12 +1,14 @@
-// The kind blocks of buttons and text boxes in each place controls are created: which window a
-// button becomes, its image, note, drop-down menu, tab order, corner radius and colours; a text
-// box's styles, limit, subclass, password, hint and colours. The written statements compile
-// with hostile design texts.
+// The kind blocks in each place controls are created, both looks: which window a button
+// becomes, its image, note, drop-down menu, tab order, corner radius and colours; a text box's
+// styles, limit, subclass, password, hint and colours; check boxes and radio buttons with their
+// states, group boxes, labels with their look, picture boxes, canvases, panels, layouts and
+// springs. The written statements compile with hostile design texts.
 
 #include "../translator/translatortesting.h"
 #include "codegenerator.h"
 #include "controlframe.h"
 #include "crossbuild.h"
+#include "designprogram.h"
 #include "identifiers.h"
 
 #include <QTemporaryDir>
@@ -17,24 +19,34 @@ using namespace TranslatorTesting;
 using Win32Emitter::ControlFrame;
 using Win32Emitter::CreationContext;
 
-Q_DECLARE_METATYPE(Win32Emitter::CreationContext)
+namespace {
+
+// The four places: the main window, a tab page, a group box on a tab page (the tab-page block
+// with the group box as parent), a secondary window.
+enum class Place { First, TabPage, GroupOnPage, Secondary };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Place)
 
 namespace {
 
-ControlFrame frameFor(CreationContext context)
+ControlFrame frameFor(Place place)
 {
     ControlFrame f;
-    f.context = context;
+    f.context = place == Place::First ? CreationContext::MainWindow
+        : place == Place::Secondary   ? CreationContext::SecondaryWindow
+                                      : CreationContext::TabPage;
     f.handle = u("hwnd_b");
     f.text = u("OK");
-    f.style = context == CreationContext::TabPage
+    f.style = f.context == CreationContext::TabPage
         ? u("WS_CHILD")
         : u("WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS");
     f.geometry = u("G");
-    f.parent = context == CreationContext::MainWindow ? u("hwnd")
-        : context == CreationContext::TabPage         ? u("hTabPanel")
-        : context == CreationContext::TabGroupBox     ? u("hwnd_grp")
-                                                      : u("hwnd_row");
+    f.parent = place == Place::First  ? u("hwnd")
+        : place == Place::TabPage     ? u("hTabPanel")
+        : place == Place::GroupOnPage ? u("hwnd_grp")
+                                      : u("hwnd_row");
     f.scaleWindow = u("g_hWnd_w");
     f.index = 3;
     f.width = 40;
@@ -42,30 +54,27 @@ ControlFrame frameFor(CreationContext context)
     return f;
 }
 
-QString block(const char *backend, int type, CreationContext context, const QVariantMap &properties)
+QString block(const char *backend, int type, Place place, const QVariantMap &properties)
 {
     CodeGenerator translator;
     translator.setUiBackend(QLatin1String(backend));
     const ZQ::DesignComponent c = component(type, u("b"), properties);
     QString out;
     QTextStream stream(&out);
-    if (type == ZQ::Button)
-        translator.emitButton(stream, c, frameFor(context));
-    else
-        translator.emitTextBox(stream, c, frameFor(context));
+    translator.emitControlKindBlock(stream, c, frameFor(place));
     stream.flush();
     return out;
 }
 
-const CreationContext first = CreationContext::MainWindow;
-const CreationContext tabPage = CreationContext::TabPage;
-const CreationContext groupOnPage = CreationContext::TabGroupBox;
-const CreationContext secondary = CreationContext::SecondaryWindow;
+const Place first = Place::First;
+const Place tabPage = Place::TabPage;
+const Place groupOnPage = Place::GroupOnPage;
+const Place secondary = Place::Secondary;
 
 void addColumns()
 {
     QTest::addColumn<QString>("backend");
-    QTest::addColumn<CreationContext>("context");
+    QTest::addColumn<Place>("context");
     QTest::addColumn<QVariantMap>("properties");
     QTest::addColumn<QString>("expected");
 }
@@ -195,11 +204,11 @@ void TestControlKinds::buttons_data()
              "(hBitmap) g_buttonImages[hwnd_b] = hBitmap; }\n"
              "            SetPropW(hwnd_b, L\"ZQ_ButtonCornerRadius\", (HANDLE)(uintptr_t)(1));\n"
              "            SetPropW(hwnd_b, L\"ZQ_ButtonTextAlign\", (HANDLE)2);\n");
-    QTest::newRow("group box on a tab page: Direct2D and nothing else")
+    QTest::newRow("group box on a tab page: the tab-page button inside the box")
         << u("win32") << groupOnPage << QVariantMap {{u("textAlign"), u("右")}}
         << u("            hwnd_b = CreateWindowW(L\"ZQ_D2DPushButton\", L\"OK\", WS_CHILD | "
-             "WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | WS_VISIBLE | BS_PUSHBUTTON, G, hwnd_grp, "
-             "(HMENU)IDC_CTRL_3, g_hInstance, NULL);\n");
+             "WS_VISIBLE | BS_PUSHBUTTON, G, hwnd_grp, (HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
+             "            SetPropW(hwnd_b, L\"ZQ_ButtonTextAlign\", (HANDLE)3);\n");
     QTest::newRow("secondary window: Direct2D without an identifier")
         << u("win32") << secondary << QVariantMap {}
         << u("    hwnd_b = CreateWindowW(L\"ZQ_D2DPushButton\", L\"OK\", WS_CHILD | WS_VISIBLE | "
@@ -219,7 +228,7 @@ void TestControlKinds::buttons_data()
 void TestControlKinds::buttons()
 {
     QFETCH(QString, backend);
-    QFETCH(CreationContext, context);
+    QFETCH(Place, context);
     QFETCH(QVariantMap, properties);
     QFETCH(QString, expected);
     QCOMPARE(block(backend.toLatin1().constData(), ZQ::Button, context, properties), expected);
@@ -326,12 +335,20 @@ void TestControlKinds::textBoxes_data()
              "L\"ZQ_SLEVerticalAlign\", (HANDLE)(uintptr_t)(2)); "
              "SingleLineEdit_ApplyFormatRect(hwnd_b); }\n"
              "            ZQ_SetTextColor(hwnd_b, L\"#00FF00\");\n");
-    QTest::newRow("group box on a tab page: the creation only")
+    // Its password and limit stay.
+    QTest::newRow("group box on a tab page: the tab-page box inside the group box")
         << u("win32") << groupOnPage << QVariantMap {{u("password"), true}, {u("maxLength"), 5}}
-        << u("            hwnd_b = CreateWindowExW(WS_EX_CLIENTEDGE, L\"EDIT\", L\"OK\", WS_CHILD "
-             "| "
-             "WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, G, hwnd_grp, (HMENU)IDC_CTRL_3, "
-             "g_hInstance, NULL);\n");
+        << u("            hwnd_b = CreateWindowExW(0, L\"EDIT\", L\"OK\", WS_CHILD | WS_VISIBLE | "
+             "WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_PASSWORD, G, "
+             "hwnd_grp, (HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
+             "            ZQ_ZqwinStripControlTheme(hwnd_b);\n"
+             "            SendMessageW(hwnd_b, EM_SETLIMITTEXT, 5, 0);\n"
+             "            { WNDPROC op = (WNDPROC)GetWindowLongPtrW(hwnd_b, GWLP_WNDPROC); "
+             "SetPropW(hwnd_b, L\"ZQ_OldEditProc\", (HANDLE)op); SetWindowLongPtrW(hwnd_b, "
+             "GWLP_WNDPROC, (LONG_PTR)SingleLineEditSubclassProc); SetPropW(hwnd_b, "
+             "L\"ZQ_SLEVerticalAlign\", (HANDLE)(uintptr_t)(2)); "
+             "SingleLineEdit_ApplyFormatRect(hwnd_b); }\n"
+             "            SendMessageW(hwnd_b, EM_SETPASSWORDCHAR, (WPARAM)L'*', 0);\n");
     QTest::newRow("secondary window: no identifier, region against the window")
         << u("zqwin") << secondary << QVariantMap {{u("cornerRadius"), 6}}
         << u("    hwnd_b = CreateWindowExW(WS_EX_CLIENTEDGE, L\"EDIT\", L\"OK\", WS_CHILD | "
@@ -355,7 +372,7 @@ void TestControlKinds::textBoxes_data()
 void TestControlKinds::textBoxes()
 {
     QFETCH(QString, backend);
-    QFETCH(CreationContext, context);
+    QFETCH(Place, context);
     QFETCH(QVariantMap, properties);
     QFETCH(QString, expected);
     QCOMPARE(block(backend.toLatin1().constData(), ZQ::TextBox, context, properties), expected);
@@ -393,8 +410,12 @@ void TestControlKinds::multiLineTextBoxes_data()
              "WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_AUTOHSCROLL | "
              "WS_VSCROLL, G, hTabPanel, (HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
              "            ZQ_SetBgColor(hwnd_b, L\"#FFFFFF\");\n");
-    QTest::newRow("group box on a tab page: left to the frame's container")
-        << u("win32") << groupOnPage << QVariantMap {} << QString();
+    QTest::newRow("group box on a tab page: the tab-page box inside the group box")
+        << u("win32") << groupOnPage << QVariantMap {}
+        << u("            hwnd_b = CreateWindowW(L\"EDIT\", L\"\", WS_CHILD | WS_VISIBLE | "
+             "WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL, G, "
+             "hwnd_grp, (HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
+             "            ZQ_SetBgColor(hwnd_b, L\"#FFFFFF\");\n");
     QTest::newRow("secondary window, zqwin: white and black")
         << u("zqwin") << secondary << QVariantMap {{u("acceptReturn"), false}}
         << u("    hwnd_b = CreateWindowExW(WS_EX_CLIENTEDGE, L\"EDIT\", L\"OK\", WS_CHILD | "
@@ -416,7 +437,7 @@ void TestControlKinds::multiLineTextBoxes_data()
 void TestControlKinds::multiLineTextBoxes()
 {
     QFETCH(QString, backend);
-    QFETCH(CreationContext, context);
+    QFETCH(Place, context);
     QFETCH(QVariantMap, properties);
     QFETCH(QString, expected);
     QCOMPARE(block(backend.toLatin1().constData(), ZQ::TextArea, context, properties), expected);
@@ -441,7 +462,7 @@ void TestControlKinds::hostileTextsCompile()
     for (const char *backend : {"win32", "zqwin"}) {
         CodeGenerator translator;
         translator.setUiBackend(QLatin1String(backend));
-        for (const CreationContext context : {first, tabPage, groupOnPage, secondary}) {
+        for (const Place context : {first, tabPage, groupOnPage, secondary}) {
             ControlFrame f = frameFor(context);
             f.geometry = u("0, 0, 10, 10");
             f.text = escapeWideText(hostile);

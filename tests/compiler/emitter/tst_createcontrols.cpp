@@ -111,6 +111,7 @@ private slots:
     void positions_data();
     void positions();
     void layoutsGetContainers();
+    void containersBeforeTheirControls();
     void groupBoxChildren();
     void tabPages();
     void tail();
@@ -196,6 +197,33 @@ void TestCreateControls::layoutsGetContainers()
     QVERIFY(!text.contains(u("GetDC(NULL)")));
 }
 
+// Each container is made before what stands in it, however the designer listed them.
+void TestCreateControls::containersBeforeTheirControls()
+{
+    const QString text = createControls(
+        {placed(ZQ::Button, "b", 80, 100, 40, 20, {{u("_parentLayout"), u("inner")}}),
+         placed(ZQ::VerticalLayout, "inner", 70, 90, 100, 60, {{u("_parentLayout"), u("outer")}}),
+         placed(ZQ::HorizontalLayout, "outer", 60, 80, 200, 100)});
+    const QString container = u("CreateWindowW(L\"STATIC\", L\"\", WS_CHILD | WS_VISIBLE | "
+                                "WS_CLIPSIBLINGS, ");
+    const int outer
+        = text.indexOf(u("    hwnd_outer = ") + container + geometry("hwnd", 50, 40, 200, 100)
+                       + u(", hwnd, NULL, g_hInstance, NULL);\n"
+                           "    ZQ_AttachContainerForwarding(hwnd_outer);\n"));
+    const int inner
+        = text.indexOf(u("    hwnd_inner = ") + container + geometry("hwnd_outer", 10, 10, 100, 60)
+                       + u(", hwnd_outer, NULL, g_hInstance, NULL);\n"
+                           "    ZQ_AttachContainerForwarding(hwnd_inner);\n"));
+    const int button = text.indexOf(u("    hwnd_b = CreateWindowW(L\"ZQ_D2DPushButton\""));
+    QVERIFY2(outer > 0 && inner > outer && button > inner, qPrintable(text));
+    QVERIFY(text.contains(geometry("hwnd_inner", 10, 10, 40, 20) + u(", hwnd_inner,")));
+    // Containers that stand in each other make no endless walk: both are still written.
+    const QString cycle = createControls(
+        {placed(ZQ::HorizontalLayout, "x", 0, 50, 50, 50, {{u("_parentLayout"), u("y")}}),
+         placed(ZQ::HorizontalLayout, "y", 0, 50, 50, 50, {{u("_parentLayout"), u("x")}})});
+    QCOMPARE(cycle.count(u("ZQ_AttachContainerForwarding(")), 2);
+}
+
 void TestCreateControls::groupBoxChildren()
 {
     const QString text = createControls(
@@ -239,15 +267,17 @@ void TestCreateControls::tabPages()
     QVERIFY(pass2.contains(u("        HWND hTabPanel = ZQ_Tab_GetTabPanel(hwnd_tabs, 0);\n"
                              "        if (hTabPanel) {\n"
                              "        }\n")));
-    // Inside the group box on the tab: only pass 3, with an identifier, and no common block.
-    QVERIFY2(
-        pass2.contains(u("            hwnd_tabs_inG = CreateWindowW(L\"STATIC\", L\"\", WS_CHILD | "
-                         "WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, ")
-                       + geometry("hwnd_tabs_g", 10, 30, 40, 20)
-                       + u(", hwnd_tabs_g, (HMENU)IDC_CTRL_4, g_hInstance, NULL);\n"
-                           "            g_childTabInfo[hwnd_tabs_inG] = std::make_pair(hwnd_tabs, "
-                           "0);\n")),
-        qPrintable(pass2));
+    // Inside the group box on the tab: only pass 3, the tab-page block with the box as parent
+    // and the tab page's common block.
+    QVERIFY2(pass2.contains(u("            hwnd_tabs_inG = CreateWindowW(L\"STATIC\", L\"\", "
+                              "WS_CHILD | WS_VISIBLE, ")
+                            + geometry("hwnd_tabs_g", 10, 30, 40, 20)
+                            + u(", hwnd_tabs_g, NULL, g_hInstance, NULL);\n"
+                                "            SendMessageW(hwnd_tabs_inG, WM_SETFONT, "
+                                "(WPARAM)hFont, TRUE);\n"
+                                "            g_childTabInfo[hwnd_tabs_inG] = "
+                                "std::make_pair(hwnd_tabs, 0);\n")),
+             qPrintable(pass2));
     QCOMPARE(text.count(u("hwnd_tabs_inG =")), 1);
     QVERIFY(!text.contains(u("otherTab =")));
     QVERIFY(!text.contains(u("lost =")));
@@ -350,9 +380,6 @@ void TestCreateControls::commonBlock_data()
         << u("            ZQ_SetTextColor(hwnd_c, L\"#000000\");\n"
              "            ZQ_SetBgColor(hwnd_c, L\"#102030\");\n"
              "            SendMessageW(hwnd_c, WM_SETFONT, (WPARAM)hFont, TRUE);\n");
-    QTest::newRow("group box child on a tab page: nothing")
-        << u("win32") << int(ZQ::Button) << CreationContext::TabGroupBox
-        << QVariantMap {{u("tooltip"), u("t")}, {u("backColor"), u("#FF0000")}} << QString();
 }
 
 void TestCreateControls::commonBlock()
