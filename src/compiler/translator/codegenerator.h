@@ -568,6 +568,10 @@ private:
     QString translateMethodCall(CallSite &site, const QString *objectText);
     MethodCall methodCallHead(const Parser::ASTNode *call,
                               const std::function<const QString &()> &objectTranslation);
+    // The list-control lookup of the head: the control the object names, by its name.
+    void findListControl(MethodCall &call, const Parser::ASTNode *objectNode, bool windowControl);
+    // The kind of the designed component whose handle variable `handle` is; -1 for none.
+    int designKindOfHandle(const QString &handle) const;
     // memberaccess.cpp: the member access with the object's translation when it is known.
     QString memberAccessText(const Parser::ASTNode *node, const QString *objectText);
     QString windowQualifiedPropertyRead(const Parser::ASTNode *node) const;
