@@ -140,12 +140,6 @@ struct FrameTables
 bool kindNotCreatedYet(int type)
 {
     switch (type) {
-    case ZQ::GroupBox:
-    case ZQ::Label:
-    case ZQ::CheckBox:
-    case ZQ::RadioButton:
-    case ZQ::DrawingCanvas:
-    case ZQ::PictureBox:
     case ZQ::TabWidget:
     case ZQ::RichEdit:
     case ZQ::SuperTextBox:
@@ -208,6 +202,22 @@ void CodeGenerator::emitControlKindBlock(QTextStream &out, const ZQ::DesignCompo
     case ZQ::TextBox:
     case ZQ::TextArea:
         emitTextBox(out, component, frame);
+        return;
+    case ZQ::CheckBox:
+    case ZQ::RadioButton:
+        emitCheckBox(out, component, frame);
+        return;
+    case ZQ::GroupBox:
+        emitGroupBox(out, component, frame);
+        return;
+    case ZQ::Label:
+        emitLabel(out, component, frame);
+        return;
+    case ZQ::PictureBox:
+        emitPictureBox(out, component, frame);
+        return;
+    case ZQ::DrawingCanvas:
+        emitDrawingCanvas(out, component, frame);
         return;
     default:
         // Panels, layouts and kinds without a block of their own.

@@ -214,8 +214,19 @@ public:
                     const Win32Emitter::ControlFrame &frame) const;
     void emitTextBox(QTextStream &out, const ZQ::DesignComponent &component,
                      const Win32Emitter::ControlFrame &frame) const;
-    // The plain STATIC windows of panels, layouts and the kinds without a block of their own
-    // (containers.cpp).
+    // Check boxes and radio buttons (checkboxes.cpp), group boxes (groupboxes.cpp), labels
+    // (labels.cpp), picture boxes and drawing canvases (pictures.cpp), and the plain STATIC
+    // windows of panels, layouts and the kinds without a block of their own (containers.cpp).
+    void emitCheckBox(QTextStream &out, const ZQ::DesignComponent &component,
+                      const Win32Emitter::ControlFrame &frame) const;
+    void emitGroupBox(QTextStream &out, const ZQ::DesignComponent &component,
+                      const Win32Emitter::ControlFrame &frame) const;
+    void emitLabel(QTextStream &out, const ZQ::DesignComponent &component,
+                   const Win32Emitter::ControlFrame &frame) const;
+    void emitPictureBox(QTextStream &out, const ZQ::DesignComponent &component,
+                        const Win32Emitter::ControlFrame &frame) const;
+    void emitDrawingCanvas(QTextStream &out, const ZQ::DesignComponent &component,
+                           const Win32Emitter::ControlFrame &frame) const;
     void emitContainer(QTextStream &out, const ZQ::DesignComponent &component,
                        const Win32Emitter::ControlFrame &frame) const;
 

@@ -112,6 +112,7 @@ private slots:
     void positions();
     void layoutsGetContainers();
     void containersBeforeTheirControls();
+    void checkBoxBeforeItsGroupBox();
     void groupBoxChildren();
     void tabPages();
     void tail();
@@ -222,6 +223,29 @@ void TestCreateControls::containersBeforeTheirControls()
         {placed(ZQ::HorizontalLayout, "x", 0, 50, 50, 50, {{u("_parentLayout"), u("y")}}),
          placed(ZQ::HorizontalLayout, "y", 0, 50, 50, 50, {{u("_parentLayout"), u("x")}})});
     QCOMPARE(cycle.count(u("ZQ_AttachContainerForwarding(")), 2);
+}
+
+void TestCreateControls::checkBoxBeforeItsGroupBox()
+{
+    const QString text = createControls(
+        {placed(ZQ::Window, "主窗口", 0, 0, 400, 300),
+         placed(ZQ::CheckBox, "c", 40, 90, 80, 20, {{u("_parentGroupBox"), u("g")}}),
+         placed(ZQ::GroupBox, "g", 20, 60, 200, 100),
+         placed(ZQ::GroupBox, "inner", 30, 70, 150, 80, {{u("_parentGroupBox"), u("g")}}),
+         placed(ZQ::RadioButton, "r", 35, 100, 60, 20, {{u("_parentGroupBox"), u("inner")}})},
+        "zqwin", "ui/主窗口.zqwin");
+    const int box = text.indexOf(u("    hwnd_g = CreateWindowW(L\"BUTTON\", L\"\", WS_CHILD | "
+                                   "WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_GROUPBOX | "
+                                   "BS_OWNERDRAW, ")
+                                 + geometry("hwnd", 20, 60, 200, 100) + u(", hwnd, NULL, "));
+    const int inner = text.indexOf(u("    hwnd_inner = CreateWindowW(L\"BUTTON\""));
+    const int check = text.indexOf(
+        u("    hwnd_c = CreateWindowW(L\"BUTTON\", L\"\", WS_CHILD | WS_VISIBLE | WS_TABSTOP | "
+          "WS_CLIPSIBLINGS | BS_OWNERDRAW, ")
+        + geometry("hwnd_g", 20, 30, 80, 20) + u(", hwnd_g, (HMENU)IDC_CTRL_1, "));
+    const int radio = text.indexOf(geometry("hwnd_inner", 5, 30, 60, 20) + u(", hwnd_inner, "));
+    QVERIFY2(box > 0 && inner > box && check > inner && radio > check, qPrintable(text));
+    QVERIFY(text.contains(geometry("hwnd_g", 10, 10, 150, 80) + u(", hwnd_g, NULL, ")));
 }
 
 void TestCreateControls::groupBoxChildren()
@@ -403,8 +427,9 @@ void TestCreateControls::designOfEveryKindCompiles_data()
 }
 
 // A design with a list box and no super text box: the window procedure, the creation code and
-// the stubs of the kinds not created yet compile together with the runtime. Tree views and tab
-// controls wait for their runtime.
+// the stubs of the kinds not created yet compile together with the runtime. Tree views wait for
+// their runtime; a tab control (not created yet) holds controls on its page and in a group box
+// there, so that both tab-page passes are compiled.
 void TestCreateControls::designOfEveryKindCompiles()
 {
     ZQ_REQUIRE_MINGW();
@@ -412,14 +437,29 @@ void TestCreateControls::designOfEveryKindCompiles()
     QFETCH(QString, arch);
     CodeGenerator translator;
     translator.setUiBackend(backend);
-    const QList<int> kinds
-        = {ZQ::Button,   ZQ::TextBox,    ZQ::TextArea,        ZQ::CheckBox, ZQ::ListBox,
-           ZQ::ComboBox, ZQ::Slider,     ZQ::ProgressBar,     ZQ::ListView, ZQ::Panel,
-           ZQ::Label,    ZQ::PictureBox, ZQ::HorizontalLayout};
+    const QList<int> kinds = {
+        ZQ::Button,         ZQ::TextBox,         ZQ::TextArea,    ZQ::CheckBox,      ZQ::ListBox,
+        ZQ::ComboBox,       ZQ::Slider,          ZQ::ProgressBar, ZQ::ListView,      ZQ::Panel,
+        ZQ::Label,          ZQ::PictureBox,      ZQ::RadioButton, ZQ::DrawingCanvas, ZQ::GroupBox,
+        ZQ::VerticalLayout, ZQ::HorizontalSpacer};
+    const QVariantMap look {{u("fontName"), u("A\"B")},     {u("tooltip"), u("提示\n")},
+                            {u("backColor"), u("#203040")}, {u("foreColor"), u("#FFEEDD")},
+                            {u("threeState"), true},        {u("checkState"), u("选中")},
+                            {u("checked"), true},           {u("backImage"), u("C:\\a\"b.png")}};
     QList<ZQ::DesignComponent> list {placed(ZQ::Window, "主窗口", 0, 0, 400, 300)};
     for (int kind : kinds)
         list << placed(kind, qPrintable(u("k%1").arg(kind)), 20, 40 + 10 * list.size(), 60, 20,
-                       {{u("fontName"), u("A\"B")}, {u("tooltip"), u("提示\n")}});
+                       look);
+    list << placed(ZQ::TabWidget, "tabs", 100, 40, 280, 200);
+    QVariantMap onPage = look;
+    onPage.insert(u("_parentTabWidget"), u("tabs"));
+    list << placed(ZQ::GroupBox, "pageBox", 110, 80, 200, 150, onPage);
+    QVariantMap inBox = onPage;
+    inBox.insert(u("_parentGroupBox"), u("pageBox"));
+    for (int kind : kinds) {
+        list << placed(kind, qPrintable(u("p%1").arg(kind)), 120, 90, 60, 20, onPage);
+        list << placed(kind, qPrintable(u("g%1").arg(kind)), 130, 100, 60, 20, inBox);
+    }
     translator.addWindowSpec(u("主窗口"), u("ui/主窗口.zui"), list, true, true);
     QString program = translator.generateFramework(nullptr);
     // Where the build inserts the support libraries: what they and later runtime parts bring.
