@@ -94,7 +94,8 @@ public:
                        const QList<ZQ::DesignComponent> &components, bool isMainWindow,
                        bool isStartupWindow);
     // For the semantic checks: window name to the names its controls answer to, and control
-    // name to its kind word. Both are empty in a single-window build.
+    // name to its kind word. A single-window build answers its main window's components under
+    // 主窗口 and the id of the window's own record.
     QMap<QString, QSet<QString>> windowControlNames() const;
     QMap<QString, QString> controlKindsByName() const;
 
