@@ -126,6 +126,10 @@ public:
     // The handle variables of a window's components, by position (empty for its own record):
     // those of `controlNames` for a registered window.
     QStringList windowHandleNames(const CompilerWindowBuildSpec &window) const;
+    // The designed component whose handle variable `handle` is: a control, or a window's own
+    // record for "g_hWndMain" and "g_hWnd_" + window name; null for none. Points into the
+    // registered lists.
+    const ZQ::DesignComponent *designComponentOfHandle(const QString &handle) const;
     // Whether `candidate` answers to the wanted name: not empty after trimming, and it or its
     // NFKC form equals the name or its NFKC form.
     static bool matchesControlName(const QString &name, const QString &nameNfkc,
@@ -582,8 +586,6 @@ private:
                               const std::function<const QString &()> &objectTranslation);
     // The list-control lookup of the head: the control the object names, by its name.
     void findListControl(MethodCall &call, const Parser::ASTNode *objectNode, bool windowControl);
-    // The kind of the designed component whose handle variable `handle` is; -1 for none.
-    int designKindOfHandle(const QString &handle) const;
     // memberaccess.cpp: the member access with the object's translation when it is known.
     QString memberAccessText(const Parser::ASTNode *node, const QString *objectText);
     QString windowQualifiedPropertyRead(const Parser::ASTNode *node) const;

@@ -161,7 +161,8 @@ MethodCall CodeGenerator::methodCallHead(const Parser::ASTNode *node,
 
     if (isListControlMethod(call.member, call.normalisedMember))
         findListControl(call, objectNode, windowControl);
-    call.objectKind = designKindOfHandle(call.object);
+    const ZQ::DesignComponent *designed = designComponentOfHandle(call.object);
+    call.objectKind = designed ? designed->type : -1;
     return call;
 }
 
@@ -201,22 +202,6 @@ void CodeGenerator::findListControl(MethodCall &call, const Parser::ASTNode *obj
         usedHandleVariables.insert(call.object);
         break;
     }
-}
-
-int CodeGenerator::designKindOfHandle(const QString &handle) const
-{
-    if (handle.isEmpty())
-        return -1;
-    const int main = controlNames.mainWindow.handles.indexOf(handle);
-    if (main >= 0 && main < mainWindowComponents.size())
-        return mainWindowComponents.at(main).type;
-    for (auto it = controlNames.windows.cbegin(); it != controlNames.windows.cend(); ++it) {
-        const int at = it->handles.indexOf(handle);
-        if (at >= 0 && it.key() < windowSpecs.size()
-            && at < windowSpecs.at(it.key()).components.size())
-            return windowSpecs.at(it.key()).components.at(at).type;
-    }
-    return -1;
 }
 
 QString CodeGenerator::translateMethodCall(CallSite &site, const QString *objectText)

@@ -26,6 +26,15 @@ QString call(const char *function, const MethodCall &c, const QStringList &argum
         + arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+// One setter call per argument, in order, as one expression.
+QString placement(const MethodCall &c, const QVector<const char *> &setters)
+{
+    QStringList calls;
+    for (int i = 0; i < setters.size() && i < c.texts.size(); ++i)
+        calls << call(setters.at(i), c, {c.texts.at(i)});
+    return QLatin1Char('(') + calls.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 } // namespace
 
 QVector<MethodEntry> windowHandles()
@@ -171,6 +180,20 @@ QVector<MethodEntry> windowObjects()
             [](const MethodCall &c) { return call("ZQ_Window_SetOpacity", c, {c.texts.at(0)}); }),
         methodEntry("是否可见", "isVisible", asWritten, 0, -1,
                     [](const MethodCall &c) { return call("ZQ_Window_IsVisible", c); }),
+        // The editor's size and position methods of windows and controls, through the setters
+        // of 左边, 顶边, 宽度 and 高度.
+        methodEntry("设置大小", "", asWritten, 2, -1,
+                    [](const MethodCall &c) {
+                        return placement(c, {"ZQ_SetWidth", "ZQ_SetHeight"});
+                    }),
+        methodEntry("设置位置", "", asWritten, 2, -1,
+                    [](const MethodCall &c) {
+                        return placement(c, {"ZQ_SetX", "ZQ_SetY"});
+                    }),
+        methodEntry("移动", "", asWritten, 2, -1,
+                    [](const MethodCall &c) {
+                        return placement(c, {"ZQ_SetX", "ZQ_SetY", "ZQ_SetWidth", "ZQ_SetHeight"});
+                    }),
     };
 }
 

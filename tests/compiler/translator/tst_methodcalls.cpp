@@ -41,25 +41,11 @@ void setUpDesign(CodeGenerator &translator)
         {component(ZQ::Window, u("设置")), component(ZQ::PictureBox, u("图2"))}, false, false);
 }
 
-// The C++ text of the last statement of a handler, an expression statement, whose body is
-// `statements`; the translator's messages go to *messages.
 QString translatedLast(const QString &statements, QStringList *messages)
 {
     CodeGenerator translator;
     setUpDesign(translator);
-    const ParsedProgram program
-        = parseInto(translator, u("函数 主窗口.创建完毕() {\n") + statements + u("\n}\n"));
-    *messages = program.parseErrors;
-    const Node *function = program.root->child(0);
-    const Node *body = function ? functionBody(function) : nullptr;
-    const Node *last = body && !body->children.isEmpty() ? body->children.last() : nullptr;
-    if (!last || last->type != Parser::NodeExpressionStatement) {
-        *messages << u("the last statement is no expression");
-        return QString();
-    }
-    const QString text = translator.translateExpression(last->child(0));
-    *messages << translator.errors;
-    return text;
+    return translatedLastExpression(translator, statements, messages);
 }
 
 } // namespace
