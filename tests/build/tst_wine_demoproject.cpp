@@ -81,16 +81,6 @@ CompilerWindowBuildSpec mainWindow(const QString &backend)
     return spec;
 }
 
-struct Build
-{
-    bool finished = false;
-    bool success = false;
-    QString output;
-    bool cppFailure = false;
-    QStringList events;
-    qint64 elapsedMs = 0;
-};
-
 } // namespace
 
 class TestWineDemoProject : public QObject
@@ -108,7 +98,6 @@ private:
     QString projectFolder(const QString &name, const QString &extraLine = QString());
     CompilerBuildRequest request(const QString &folder, const QString &arch,
                                  const QString &backend);
-    Build build(ControllerThread &worker, const CompilerBuildRequest &request);
 
     QTemporaryDir m_dir;
 };
@@ -156,26 +145,6 @@ CompilerBuildRequest TestWineDemoProject::request(const QString &folder, const Q
     return BuildTest::projectRequest(project, arch, {mainWindow(backend)});
 }
 
-Build TestWineDemoProject::build(ControllerThread &worker, const CompilerBuildRequest &request)
-{
-    Build b;
-    const int before = worker.events().size();
-    QElapsedTimer timer;
-    timer.start();
-    worker.request(request);
-    b.elapsedMs = timer.elapsed();
-    b.events = worker.events().mid(before);
-    for (const QString &event : qAsConst(b.events)) {
-        if (!event.startsWith(u("finished ")))
-            continue;
-        b.finished = true;
-        b.success = event.startsWith(u("finished 1 "));
-        b.cppFailure = event.endsWith(u(" 1"));
-        b.output = event.mid(11, event.size() - 13);
-    }
-    return b;
-}
-
 void TestWineDemoProject::buildAndRun_data()
 {
     QTest::addColumn<QString>("arch");
@@ -204,7 +173,7 @@ void TestWineDemoProject::buildAndRun()
     int exitCode = -100;
     ControllerThread worker;
     const CompilerBuildRequest r = request(folder, arch, backend);
-    const Build first = build(worker, r);
+    const FinishedBuild first = worker.build(r);
     QVERIFY2(first.success, qPrintable(first.events.join(u("\n")).right(6000)));
     QCOMPARE(first.output, u("成功: ") + exe);
     QVERIFY(QFileInfo::exists(exe));
@@ -213,7 +182,7 @@ void TestWineDemoProject::buildAndRun()
 
     // Unchanged: no tool runs, the program stays as it was.
     const QDateTime builtAt = QFileInfo(exe).lastModified();
-    const Build again = build(worker, r);
+    const FinishedBuild again = worker.build(r);
     QCOMPARE(QFileInfo(exe).lastModified(), builtAt);
     QVERIFY2(again.success, qPrintable(again.events.join(u("\n"))));
     QVERIFY2(again.events.join(u("\n")).contains(u("生成码无变化，使用已有 exe")),
@@ -230,7 +199,7 @@ void TestWineDemoProject::buildAndRun()
         noCompiler.projectCompiler.clear();
         noCompiler.defaultCompiler.clear();
         ControllerThread other;
-        const Build defaulted = build(other, noCompiler);
+        const FinishedBuild defaulted = other.build(noCompiler);
         QVERIFY2(defaulted.success, qPrintable(defaulted.events.join(u("\n")).right(4000)));
         QCOMPARE(defaulted.output, u("成功: ") + copy + u("/build/x86/release/Demo.exe"));
     }
@@ -309,7 +278,7 @@ void TestWineDemoProject::compileErrorOnItsLine()
     QVERIFY(!folder.isEmpty());
     ControllerThread worker;
     const CompilerBuildRequest r = request(folder, u("x64"), u("win32"));
-    const Build b = build(worker, r);
+    const FinishedBuild b = worker.build(r);
     QVERIFY(b.finished);
     QVERIFY(!b.success);
     QVERIFY(b.cppFailure);
