@@ -8,6 +8,7 @@
 #include "controlframe.h"
 #include "emitterhelpers.h"
 #include "identifiers.h"
+#include "labelgradients.h"
 
 #include <QTextStream>
 
@@ -47,34 +48,10 @@ QString labelRgb(const QString &colour)
         .arg(value & 0xFF);
 }
 
-struct Gradient
+// A gradient preset's colour as the colour texts of the design hold it.
+QString hexColour(unsigned rgb)
 {
-    const char *name;
-    const char *start;
-    const char *end;
-    int direction;
-};
-
-// The gradient presets of the designer: start colour, end colour, direction (1 vertical).
-const Gradient *gradientPreset(const QString &name)
-{
-    static const Gradient presets[] = {
-        {"蓝白渐变（水平）", "#4169E1", "#FFFFFF", 0},
-        {"蓝白渐变（垂直）", "#4169E1", "#FFFFFF", 1},
-        {"红橙渐变（水平）", "#FF4500", "#FFA500", 0},
-        {"红橙渐变（垂直）", "#FF4500", "#FFA500", 1},
-        {"绿青渐变（水平）", "#32CD32", "#00CED1", 0},
-        {"绿青渐变（垂直）", "#32CD32", "#00CED1", 1},
-        {"紫粉渐变（水平）", "#9370DB", "#FF69B4", 0},
-        {"紫粉渐变（垂直）", "#9370DB", "#FF69B4", 1},
-        {"灰白渐变（水平）", "#808080", "#FFFFFF", 0},
-        {"灰白渐变（垂直）", "#808080", "#FFFFFF", 1},
-    };
-    for (const Gradient &preset : presets) {
-        if (name == QString::fromUtf8(preset.name))
-            return &preset;
-    }
-    return nullptr;
+    return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper();
 }
 
 // The border style's number and the window style it adds.
@@ -247,10 +224,11 @@ void CodeGenerator::emitLabel(QTextStream &out, const ZQ::DesignComponent &c,
     const QString preset = text(c, "gradientPreset", QStringLiteral("无"));
     if (preset != QStringLiteral("无")) {
         // A preset replaces a custom background; a name outside the table writes nothing.
-        if (const Gradient *g = gradientPreset(preset)) {
-            w.colour("ZQ_HasBgColor", "ZQ_BgColor", QLatin1String(g->start));
-            w.colour("ZQ_HasBgColor2", "ZQ_BgColor2", QLatin1String(g->end));
-            w.property("ZQ_BgGradientDir", g->direction);
+        ZQ::LabelGradient g;
+        if (ZQ::labelGradientPreset(preset, &g)) {
+            w.colour("ZQ_HasBgColor", "ZQ_BgColor", hexColour(g.start));
+            w.colour("ZQ_HasBgColor2", "ZQ_BgColor2", hexColour(g.end));
+            w.property("ZQ_BgGradientDir", g.vertical ? 1 : 0);
         }
     } else {
         const QString end = labelRgb(text(c, "backColor2"));

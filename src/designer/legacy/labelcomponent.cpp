@@ -1,6 +1,7 @@
 #include "labelcomponent.h"
 
 #include "designerpictures.h"
+#include "labelgradients.h"
 #include "previewstyle.h"
 #include "windowcomponent.h"
 
@@ -11,37 +12,6 @@
 using namespace LegacyPreview;
 
 namespace {
-
-struct GradientPreset
-{
-    const char *name;
-    QRgb start;
-    QRgb end;
-    bool vertical;
-};
-
-// The named gradients of "gradientPreset"; a preset replaces both colours and the direction.
-constexpr GradientPreset gradientPresets[] = {
-    {"蓝白渐变（水平）", qRgb(65, 105, 225), qRgb(255, 255, 255), false},
-    {"蓝白渐变（垂直）", qRgb(65, 105, 225), qRgb(255, 255, 255), true},
-    {"红橙渐变（水平）", qRgb(255, 69, 0), qRgb(255, 165, 0), false},
-    {"红橙渐变（垂直）", qRgb(255, 69, 0), qRgb(255, 165, 0), true},
-    {"绿青渐变（水平）", qRgb(50, 205, 50), qRgb(0, 206, 209), false},
-    {"绿青渐变（垂直）", qRgb(50, 205, 50), qRgb(0, 206, 209), true},
-    {"紫粉渐变（水平）", qRgb(147, 112, 219), qRgb(255, 105, 180), false},
-    {"紫粉渐变（垂直）", qRgb(147, 112, 219), qRgb(255, 105, 180), true},
-    {"灰白渐变（水平）", qRgb(128, 128, 128), qRgb(255, 255, 255), false},
-    {"灰白渐变（垂直）", qRgb(128, 128, 128), qRgb(255, 255, 255), true},
-};
-
-const GradientPreset *findPreset(const QString &name)
-{
-    for (const GradientPreset &preset : gradientPresets) {
-        if (name == QString::fromUtf8(preset.name))
-            return &preset;
-    }
-    return nullptr;
-}
 
 bool isShown(const QColor &c)
 {
@@ -116,10 +86,11 @@ void LabelComponent::paintContent(QPainter *painter, const QStyleOptionGraphicsI
     QColor end = toColour(value(p, QStringLiteral("backColor2")));
     const QString presetName = text(p, QStringLiteral("gradientPreset"), QStringLiteral("无"));
     bool vertical;
-    if (const GradientPreset *preset = findPreset(presetName)) {
-        start = QColor::fromRgb(preset->start);
-        end = QColor::fromRgb(preset->end);
-        vertical = preset->vertical;
+    ZQ::LabelGradient preset;
+    if (ZQ::labelGradientPreset(presetName, &preset)) {
+        start = QColor::fromRgb(QRgb(0xFF000000u | preset.start));
+        end = QColor::fromRgb(QRgb(0xFF000000u | preset.end));
+        vertical = preset.vertical;
     } else if (presetName != QStringLiteral("无")) {
         vertical = presetName.contains(QStringLiteral("垂直"));
     } else {
