@@ -4,6 +4,7 @@
 // states, group boxes, labels with their look, picture boxes, canvases, panels, layouts and
 // springs. The written statements compile with hostile design texts.
 
+#include "../translator/syntaxcheck.h"
 #include "../translator/translatortesting.h"
 #include "codegenerator.h"
 #include "controlframe.h"
@@ -11,7 +12,6 @@
 #include "designprogram.h"
 #include "identifiers.h"
 
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
 
@@ -535,15 +535,8 @@ void TestControlKinds::hostileTextsCompile()
             "HWND hwnd_b, hwnd_t;\n"
             "void CreateControls(HWND hwnd) {\n")
         + body + u("}\n");
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString source = dir.filePath(u("kinds.cpp"));
-    QFile file(source);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(program.toUtf8());
-    file.close();
-    const ZQTest::CrossBuild check = ZQTest::crossSyntaxCheck({source}, arch);
-    QVERIFY2(check.ok, qPrintable(check.log.left(4000)));
+    const QString problems = TranslatorTesting::syntaxProblems(program, arch);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.left(4000)));
 }
 
 namespace {
@@ -1172,15 +1165,8 @@ void TestControlKinds::kindBlocksCompile()
             "    (void)_zqFontDpi; (void)hFont; (void)hTabPanel; (void)hwnd_grp; (void)hwnd_row; "
             "(void)g_hWnd_w;\n")
         + body + u("}\n");
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString source = dir.filePath(u("kinds.cpp"));
-    QFile file(source);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(program.toUtf8());
-    file.close();
-    const ZQTest::CrossBuild check = ZQTest::crossSyntaxCheck({source}, arch);
-    QVERIFY2(check.ok, qPrintable(check.log.left(6000)));
+    const QString problems = TranslatorTesting::syntaxProblems(program, arch);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.left(6000)));
 }
 
 QTEST_GUILESS_MAIN(TestControlKinds)

@@ -2,6 +2,7 @@
 // containers, the tail; the common per-control block in its three forms; and a design of every
 // kind compiled for x86 and x64.
 
+#include "../translator/syntaxcheck.h"
 #include "../translator/translatortesting.h"
 #include "codegenerator.h"
 #include "controlframe.h"
@@ -11,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace TranslatorTesting;
@@ -482,14 +482,8 @@ void TestCreateControls::designOfEveryKindCompiles()
     QVERIFY(begin > 0 && end > begin);
     QVERIFY(!program.mid(begin, end - begin).contains(u("GetDC(NULL)")));
     QVERIFY(program.mid(begin, end - begin).contains(u("-MulDiv(9, _zqFontDpi, 72)")));
-    QTemporaryDir dir;
-    const QString source = dir.filePath(u("design.cpp"));
-    QFile file(source);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(program.toUtf8());
-    file.close();
-    const ZQTest::CrossBuild check = ZQTest::crossSyntaxCheck({source}, arch);
-    QVERIFY2(check.ok, qPrintable(check.log.left(6000)));
+    const QString problems = TranslatorTesting::syntaxProblems(program, arch);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.left(6000)));
 }
 
 QTEST_GUILESS_MAIN(TestCreateControls)

@@ -3,6 +3,7 @@
 // code calls into it), their marker lines and the libraries a program links.
 
 #include "../translator/programtesting.h"
+#include "../translator/syntaxcheck.h"
 #include "../translator/translatortesting.h"
 #include "codegenerator.h"
 #include "crossbuild.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Win32Emitter;
@@ -228,15 +228,9 @@ void TestProgramSections::programOfTheSectionRuleCompiles()
     QVERIFY(!program.contains(u("// RichEdit 桩函数")));
 
     const DesignProgram::PendingRuntime completion = DesignProgram::programCompletion(program);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString source = dir.filePath(u("program.cpp"));
-    QFile file(source);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write((completion.declarations + program).toUtf8());
-    file.close();
-    const ZQTest::CrossBuild check = ZQTest::crossSyntaxCheck({source}, arch);
-    QVERIFY2(check.ok, qPrintable(check.log.left(6000)));
+    const QString problems
+        = TranslatorTesting::syntaxProblems(completion.declarations + program, arch);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.left(6000)));
 }
 
 void TestProgramSections::markerLines_data()
