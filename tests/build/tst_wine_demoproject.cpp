@@ -123,26 +123,14 @@ QString TestWineDemoProject::projectFolder(const QString &name, const QString &e
         lines.insert(failingLine - 1, extraLine);
         source = lines.join(QLatin1Char('\n'));
     }
-    const QString path = folder + u("/source/main.zc");
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return QString();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(source.toUtf8());
-    return folder;
+    return BuildTest::writeMainSource(folder, source.toUtf8()) ? folder : QString();
 }
 
 CompilerBuildRequest TestWineDemoProject::request(const QString &folder, const QString &arch,
                                                   const QString &backend)
 {
-    ZQ::ProjectInfo project;
-    project.name = u("Demo");
-    project.path = folder;
-    project.sourceFiles = QStringList {u("source/main.zc")};
-    project.compiler = u("MinGW");
-    project.uiBackend = backend;
-    return BuildTest::projectRequest(project, arch, {mainWindow(backend)});
+    return BuildTest::projectRequest(BuildTest::singleSourceProject(u("Demo"), folder, backend),
+                                     arch, {mainWindow(backend)});
 }
 
 void TestWineDemoProject::buildAndRun_data()
