@@ -32,6 +32,19 @@ inline ZQ::DesignComponent designComponent(int type, const QString &id, int x, i
     return c;
 }
 
+// The main window's record as a designer hands it over, without its components: 主窗口, the
+// main and startup window, its window file by the look ("zqwin": the native designer's).
+inline CompilerWindowBuildSpec mainWindowSpec(const QString &backend)
+{
+    CompilerWindowBuildSpec spec;
+    spec.windowName = QStringLiteral("主窗口");
+    spec.isMainWindow = true;
+    spec.isStartupWindow = true;
+    spec.uiFile = backend == QLatin1String("zqwin") ? QStringLiteral("ui/主窗口.zqwin")
+                                                    : QStringLiteral("ui/主窗口.zui");
+    return spec;
+}
+
 // The project of a wine test: `name` in `folder`, its one source source/main.zc, MinGW and the
 // back-end.
 inline ZQ::ProjectInfo singleSourceProject(const QString &name, const QString &folder,

@@ -53,12 +53,8 @@ const char *const mainSource = R"(函数 主窗口.创建完毕() {
 // a 30 high caption, the native one window-local below its own 40 high title bar).
 CompilerWindowBuildSpec mainWindow(const QString &backend, const QString &picture)
 {
-    CompilerWindowBuildSpec spec;
-    spec.windowName = u("主窗口");
-    spec.isMainWindow = true;
-    spec.isStartupWindow = true;
+    CompilerWindowBuildSpec spec = BuildTest::mainWindowSpec(backend);
     const bool native = backend == QLatin1String("zqwin");
-    spec.uiFile = native ? u("ui/主窗口.zqwin") : u("ui/主窗口.zui");
     const int ox = native ? 0 : 100;
     const int oy = native ? 0 : 50;
     const int top = oy + (native ? 40 : 30);

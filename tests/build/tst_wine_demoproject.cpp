@@ -60,12 +60,8 @@ const int failingLine = 12;
 // the button, inside the 400 x 300 window.
 CompilerWindowBuildSpec mainWindow(const QString &backend)
 {
-    CompilerWindowBuildSpec spec;
-    spec.windowName = u("主窗口");
-    spec.isMainWindow = true;
-    spec.isStartupWindow = true;
+    CompilerWindowBuildSpec spec = BuildTest::mainWindowSpec(backend);
     const bool native = backend == QLatin1String("zqwin");
-    spec.uiFile = native ? u("ui/主窗口.zqwin") : u("ui/主窗口.zui");
     const int ox = native ? 0 : 100;
     const int oy = native ? 0 : 50;
     // The native look draws its own 40 high title bar inside the window: its controls sit
