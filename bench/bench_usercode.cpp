@@ -72,7 +72,7 @@ QString runtimeText()
     QString text;
     for (const Win32Emitter::ProgramSection &section : Win32Emitter::programSections()) {
         if (section.writer == Win32Emitter::SectionWriter::RuntimeFiles
-            && Win32Emitter::sectionIsWritten(section, {}, true, false))
+            && Win32Emitter::sectionIsWritten(section, {}, true, false, {}))
             text += Win32Emitter::sectionRuntimeText(section);
         // Of the globals the emitter writes from the design, the runtime reads these three.
         if (section.writer == Win32Emitter::SectionWriter::Globals)

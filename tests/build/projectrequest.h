@@ -10,6 +10,8 @@
 #include "projectmerge.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QVariantMap>
 
@@ -28,6 +30,43 @@ inline ZQ::DesignComponent designComponent(int type, const QString &id, int x, i
     for (auto it = properties.cbegin(); it != properties.cend(); ++it)
         c.properties.insert(it.key(), it.value());
     return c;
+}
+
+// The main window's record as a designer hands it over, without its components: 主窗口, the
+// main and startup window, its window file by the look ("zqwin": the native designer's).
+inline CompilerWindowBuildSpec mainWindowSpec(const QString &backend)
+{
+    CompilerWindowBuildSpec spec;
+    spec.windowName = QStringLiteral("主窗口");
+    spec.isMainWindow = true;
+    spec.isStartupWindow = true;
+    spec.uiFile = backend == QLatin1String("zqwin") ? QStringLiteral("ui/主窗口.zqwin")
+                                                    : QStringLiteral("ui/主窗口.zui");
+    return spec;
+}
+
+// The project of a wine test: `name` in `folder`, its one source source/main.zc, MinGW and the
+// back-end.
+inline ZQ::ProjectInfo singleSourceProject(const QString &name, const QString &folder,
+                                           const QString &backend)
+{
+    ZQ::ProjectInfo project;
+    project.name = name;
+    project.path = folder;
+    project.sourceFiles = QStringList {QStringLiteral("source/main.zc")};
+    project.compiler = QStringLiteral("MinGW");
+    project.uiBackend = backend;
+    return project;
+}
+
+// Writes the project's source/main.zc below `folder`; false when it cannot.
+inline bool writeMainSource(const QString &folder, const QByteArray &source)
+{
+    const QString path = folder + QStringLiteral("/source/main.zc");
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(source) == source.size();
 }
 
 // A release build of the project (name, path, sources, compiler and back-end set) for arch.

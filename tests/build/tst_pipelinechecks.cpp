@@ -1,3 +1,6 @@
+#include "codegenerator.h"
+#include "lexer.h"
+#include "parser.h"
 #include "pipelinechecks.h"
 #include "testtree.h"
 
@@ -22,6 +25,7 @@ private slots:
     void nestedFunctionsDeepTree();
     void eventTargets_data();
     void eventTargets();
+    void eventTargetsWithoutProject();
     void placeholders_data();
     void placeholders();
     void removedFeatures();
@@ -186,6 +190,35 @@ void TestPipelineChecks::eventTargets()
     QCOMPARE(findings.size(), 1);
     QCOMPARE(findings.at(0).line, 4);
     QCOMPARE(findings.at(0).message, message);
+}
+
+// A build without a project registers its main window's components alone: its handlers name
+// them, the main window and the window record as a project's main window would.
+void TestPipelineChecks::eventTargetsWithoutProject()
+{
+    CodeGenerator translator;
+    ZQ::DesignComponent window;
+    window.type = ZQ::Window;
+    window.id = QStringLiteral("Form1");
+    ZQ::DesignComponent button;
+    button.type = ZQ::Button;
+    button.id = QStringLiteral("按钮1");
+    translator.setMainWindowComponents({window, button});
+    Lexer lexer;
+    lexer.setSource(QStringLiteral("函数 按钮1.单击() {\n}\n函数 主窗口.创建完毕() {\n}\n"
+                                   "函数 Form1.Created() {\n}\n函数 按钮9.单击() {\n}\n"));
+    Parser parser;
+    const Tree root(parser.parse(lexer.tokenize()));
+    QVERIFY2(parser.errorList().isEmpty(), qPrintable(parser.errorList().join('\n')));
+    const QList<PipelineFinding> findings
+        = checkEventFunctionTargets(root.get(), translator.windowControlNames());
+    QCOMPARE(findings.size(), 1);
+    QCOMPARE(
+        findings.at(0).message,
+        QStringLiteral("Error: event function 按钮9.单击 references missing component 按钮9."));
+    QCOMPARE(findings.at(0).line, 7);
+    QCOMPARE(translator.controlKindsByName(),
+             (QMap<QString, QString> {{QStringLiteral("按钮1"), QStringLiteral("按钮")}}));
 }
 
 void TestPipelineChecks::placeholders_data()

@@ -60,12 +60,8 @@ const int failingLine = 12;
 // the button, inside the 400 x 300 window.
 CompilerWindowBuildSpec mainWindow(const QString &backend)
 {
-    CompilerWindowBuildSpec spec;
-    spec.windowName = u("主窗口");
-    spec.isMainWindow = true;
-    spec.isStartupWindow = true;
+    CompilerWindowBuildSpec spec = BuildTest::mainWindowSpec(backend);
     const bool native = backend == QLatin1String("zqwin");
-    spec.uiFile = native ? u("ui/主窗口.zqwin") : u("ui/主窗口.zui");
     const int ox = native ? 0 : 100;
     const int oy = native ? 0 : 50;
     // The native look draws its own 40 high title bar inside the window: its controls sit
@@ -80,16 +76,6 @@ CompilerWindowBuildSpec mainWindow(const QString &backend)
     };
     return spec;
 }
-
-struct Build
-{
-    bool finished = false;
-    bool success = false;
-    QString output;
-    bool cppFailure = false;
-    QStringList events;
-    qint64 elapsedMs = 0;
-};
 
 } // namespace
 
@@ -108,7 +94,6 @@ private:
     QString projectFolder(const QString &name, const QString &extraLine = QString());
     CompilerBuildRequest request(const QString &folder, const QString &arch,
                                  const QString &backend);
-    Build build(ControllerThread &worker, const CompilerBuildRequest &request);
 
     QTemporaryDir m_dir;
 };
@@ -134,46 +119,14 @@ QString TestWineDemoProject::projectFolder(const QString &name, const QString &e
         lines.insert(failingLine - 1, extraLine);
         source = lines.join(QLatin1Char('\n'));
     }
-    const QString path = folder + u("/source/main.zc");
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return QString();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(source.toUtf8());
-    return folder;
+    return BuildTest::writeMainSource(folder, source.toUtf8()) ? folder : QString();
 }
 
 CompilerBuildRequest TestWineDemoProject::request(const QString &folder, const QString &arch,
                                                   const QString &backend)
 {
-    ZQ::ProjectInfo project;
-    project.name = u("Demo");
-    project.path = folder;
-    project.sourceFiles = QStringList {u("source/main.zc")};
-    project.compiler = u("MinGW");
-    project.uiBackend = backend;
-    return BuildTest::projectRequest(project, arch, {mainWindow(backend)});
-}
-
-Build TestWineDemoProject::build(ControllerThread &worker, const CompilerBuildRequest &request)
-{
-    Build b;
-    const int before = worker.events().size();
-    QElapsedTimer timer;
-    timer.start();
-    worker.request(request);
-    b.elapsedMs = timer.elapsed();
-    b.events = worker.events().mid(before);
-    for (const QString &event : qAsConst(b.events)) {
-        if (!event.startsWith(u("finished ")))
-            continue;
-        b.finished = true;
-        b.success = event.startsWith(u("finished 1 "));
-        b.cppFailure = event.endsWith(u(" 1"));
-        b.output = event.mid(11, event.size() - 13);
-    }
-    return b;
+    return BuildTest::projectRequest(BuildTest::singleSourceProject(u("Demo"), folder, backend),
+                                     arch, {mainWindow(backend)});
 }
 
 void TestWineDemoProject::buildAndRun_data()
@@ -204,7 +157,7 @@ void TestWineDemoProject::buildAndRun()
     int exitCode = -100;
     ControllerThread worker;
     const CompilerBuildRequest r = request(folder, arch, backend);
-    const Build first = build(worker, r);
+    const FinishedBuild first = worker.build(r);
     QVERIFY2(first.success, qPrintable(first.events.join(u("\n")).right(6000)));
     QCOMPARE(first.output, u("成功: ") + exe);
     QVERIFY(QFileInfo::exists(exe));
@@ -213,7 +166,7 @@ void TestWineDemoProject::buildAndRun()
 
     // Unchanged: no tool runs, the program stays as it was.
     const QDateTime builtAt = QFileInfo(exe).lastModified();
-    const Build again = build(worker, r);
+    const FinishedBuild again = worker.build(r);
     QCOMPARE(QFileInfo(exe).lastModified(), builtAt);
     QVERIFY2(again.success, qPrintable(again.events.join(u("\n"))));
     QVERIFY2(again.events.join(u("\n")).contains(u("生成码无变化，使用已有 exe")),
@@ -230,7 +183,7 @@ void TestWineDemoProject::buildAndRun()
         noCompiler.projectCompiler.clear();
         noCompiler.defaultCompiler.clear();
         ControllerThread other;
-        const Build defaulted = build(other, noCompiler);
+        const FinishedBuild defaulted = other.build(noCompiler);
         QVERIFY2(defaulted.success, qPrintable(defaulted.events.join(u("\n")).right(4000)));
         QCOMPARE(defaulted.output, u("成功: ") + copy + u("/build/x86/release/Demo.exe"));
     }
@@ -309,7 +262,7 @@ void TestWineDemoProject::compileErrorOnItsLine()
     QVERIFY(!folder.isEmpty());
     ControllerThread worker;
     const CompilerBuildRequest r = request(folder, u("x64"), u("win32"));
-    const Build b = build(worker, r);
+    const FinishedBuild b = worker.build(r);
     QVERIFY(b.finished);
     QVERIFY(!b.success);
     QVERIFY(b.cppFailure);

@@ -16,6 +16,7 @@
 #include "parser.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QObject>
 #include <QSemaphore>
@@ -126,6 +127,19 @@ public:
     QStringList events;
 };
 
+// What one build reported: whether it finished and succeeded, its result text ("成功: " and
+// the executable), whether the C++ compilation failed, its events and the wall time of the
+// request.
+struct FinishedBuild
+{
+    bool finished = false;
+    bool success = false;
+    QString output;
+    bool cppFailure = false;
+    QStringList events;
+    qint64 elapsedMs = 0;
+};
+
 class ControllerThread
 {
 public:
@@ -195,6 +209,26 @@ public:
     {
         call("applyBuildAndCompile", Qt::BlockingQueuedConnection,
              Q_ARG(CompilerBuildRequest, request));
+    }
+    // One blocking build and what it reported.
+    FinishedBuild build(const CompilerBuildRequest &buildRequest)
+    {
+        FinishedBuild b;
+        const int before = events().size();
+        QElapsedTimer timer;
+        timer.start();
+        request(buildRequest);
+        b.elapsedMs = timer.elapsed();
+        b.events = events().mid(before);
+        for (const QString &event : qAsConst(b.events)) {
+            if (!event.startsWith(QStringLiteral("finished ")))
+                continue;
+            b.finished = true;
+            b.success = event.startsWith(QStringLiteral("finished 1 "));
+            b.cppFailure = event.endsWith(QStringLiteral(" 1"));
+            b.output = event.mid(11, event.size() - 13);
+        }
+        return b;
     }
     CompilerFastSkipSnapshot snapshot()
     {

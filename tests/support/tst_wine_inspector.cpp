@@ -2,8 +2,18 @@
 #include "inspector.h"
 
 #include <QJsonArray>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+// Window style bits as the children step reports them (the test does not see windows.h).
+constexpr qint64 WS_CHILD_BITS = 0x40000000;
+constexpr qint64 WS_VISIBLE_BIT = 0x10000000;
+constexpr qint64 WS_BORDER_BIT = 0x00800000;
+
+} // namespace
 
 // The inspector against a window whose colours, children, texts and message box are known.
 class TestWineInspector : public QObject
@@ -14,6 +24,8 @@ private slots:
     void initTestCase();
     void inspectsAWindow_data();
     void inspectsAWindow();
+    void inputSteps_data();
+    void inputSteps();
 
 private:
     QTemporaryDir dir;
@@ -100,6 +112,71 @@ void TestWineInspector::inspectsAWindow()
     QCOMPARE(missing.step(0).value("ok").toBool(), false);
     QVERIFY(
         missing.step(0).value("error").toString().contains(QStringLiteral("no visible window")));
+}
+
+void TestWineInspector::inputSteps_data()
+{
+    inspectsAWindow_data();
+}
+
+// Children's styles and parents, posted double and right clicks, characters and keys, sent
+// messages and a click as real input on a check box that its STATIC container holds.
+void TestWineInspector::inputSteps()
+{
+    ZQ_REQUIRE_INSPECTOR();
+    QFETCH(QString, arch);
+    const QString exe = dir.filePath(QStringLiteral("inspected_input_%1.exe").arg(arch));
+    const ZQTest::CrossBuild build
+        = ZQTest::crossCompile({QStringLiteral(ZQ_TEST_DATA_DIR "/inspected_input.cpp")}, arch, exe,
+                               {QStringLiteral("-luser32"), QStringLiteral("-lgdi32")});
+    QVERIFY2(build.ok, qPrintable(build.log));
+    ZQ_REQUIRE_ARCH_RUNS(arch);
+
+    auto program = ZQTest::startWindowsProgram(exe);
+    QVERIFY(program->started());
+    const auto steps
+        = [](const char *text) { return QString::fromUtf8(text).split(QLatin1Char(' ')); };
+    const ZQTest::Inspection seen = ZQTest::inspect(
+        steps("wait class=ZQInspectInput children dblclick id=201 rightclick id=201 chars id=202 "
+              "text=abc key id=202 vk=0x24 chars id=202 text=X text id=202 send msg=0x405 "
+              "wparam=2 lparam=40 send id=202 msg=0x000E inputclick id=204 send id=204 "
+              "msg=0x00F0"),
+        program.get());
+    QVERIFY2(seen.ok, qPrintable(seen.log));
+
+    QMap<int, QJsonObject> byId;
+    for (const QJsonValue &child : seen.step(1).value("children").toArray())
+        byId.insert(child.toObject().value("id").toInt(), child.toObject());
+    const qint64 padStyle = byId.value(201).value("style").toVariant().toLongLong();
+    QCOMPARE(padStyle & (WS_CHILD_BITS | WS_VISIBLE_BIT | WS_BORDER_BIT),
+             WS_CHILD_BITS | WS_VISIBLE_BIT | WS_BORDER_BIT);
+    QCOMPARE(byId.value(201).value("parentId").toInt(), 0);
+    const QJsonObject check = byId.value(204);
+    QCOMPARE(check.value("parentId").toInt(), 203);
+    QCOMPARE(check.value("parent").toVariant().toLongLong(),
+             byId.value(203).value("hwnd").toVariant().toLongLong());
+    QCOMPARE(check.value("style").toVariant().toLongLong() & 0xF, 3); // BS_AUTOCHECKBOX
+
+    QVERIFY2(program->waitForOutput("pad right up"), program->outputSoFar().constData());
+    QCOMPARE(QString::fromUtf8(program->outputSoFar())
+                 .remove(QLatin1Char('\r'))
+                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             (QStringList {"pad down", "pad up", "pad double", "pad up", "pad right down",
+                           "pad right up"}));
+    // Home, then X: the key moved the caret before the typed text.
+    QCOMPARE(seen.step(7).value("text").toString(), QStringLiteral("Xabc"));
+    QCOMPARE(seen.step(8).value("result").toInt(), 42);
+    QCOMPARE(seen.step(9).value("result").toInt(), 4);
+    // The native check box takes the real click: it captures the mouse and checks itself.
+    QCOMPARE(seen.step(11).value("result").toInt(), 1);
+
+    const ZQTest::Inspection closed = ZQTest::inspect(
+        {QStringLiteral("wait"), QStringLiteral("class=ZQInspectInput"), QStringLiteral("close")},
+        program.get());
+    QVERIFY2(closed.ok, qPrintable(closed.log));
+    const ZQTest::WineRun run = program->wait(30000);
+    QVERIFY(!run.timedOut);
+    QCOMPARE(run.exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(TestWineInspector)

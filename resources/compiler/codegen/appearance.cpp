@@ -169,6 +169,8 @@ static void ZQ_MakeButtonOwnerDrawn(HWND hwnd)
 }
 
 // Check boxes lose their theme; other buttons are drawn by the window procedure in the colour.
+// Group boxes keep their type: an owner-drawn one (all four type bits) is painted as a group box
+// in its text colour, which a push button's type would lose.
 static void ZQ_PrepareButtonForColour(HWND hwnd)
 {
     if (!ZQ_ClassIs(hwnd, L"BUTTON"))
@@ -176,7 +178,7 @@ static void ZQ_PrepareButtonForColour(HWND hwnd)
     const LONG_PTR type = ZQ_ButtonType(hwnd);
     if (ZQ_IsCheckOrRadioType(type))
         ZQ_Win32StripCheckRadioTheme(hwnd);
-    else if (type != BS_GROUPBOX && type != BS_OWNERDRAW)
+    else if (type != BS_GROUPBOX && type != BS_OWNERDRAW && type != (BS_GROUPBOX | BS_OWNERDRAW))
         ZQ_MakeButtonOwnerDrawn(hwnd);
 }
 
@@ -974,24 +976,11 @@ static bool ZQ_ValidColour(intptr_t value)
     return value > 0 && value <= 0xFFFFFF;
 }
 
-// A group box drawn in any mode: a frame line broken by the title; the area is not filled.
-static bool ZQ_ZqwinDrawOwnerDrawGroupBox(const DRAWITEMSTRUCT *dis)
+// A group box's frame in `border`, its line broken by the title, which stands on `titleBackground`
+// in `textColour` in the box's font; the area inside is not filled. Both looks paint it.
+static void ZQ_PaintGroupBox(HDC dc, HWND box, const RECT &item, COLORREF border,
+                             COLORREF titleBackground, COLORREF textColour)
 {
-    if (!dis || dis->CtlType != ODT_BUTTON)
-        return false;
-    HWND box = dis->hwndItem;
-    const LONG_PTR style = GetWindowLongPtrW(box, GWL_STYLE);
-    if ((style & (BS_OWNERDRAW | BS_GROUPBOX)) != (BS_OWNERDRAW | BS_GROUPBOX))
-        return false;
-    const intptr_t bgProp = ZQ_PropInt(box, L"ZQ_BgColor");
-    const intptr_t borderProp = ZQ_PropInt(box, L"ZQ_BorderColor");
-    const COLORREF background = ZQ_ValidColour(bgProp) ? static_cast<COLORREF>(bgProp)
-                                                       : g_zqwinClientBgColor;
-    const COLORREF border = ZQ_ValidColour(borderProp) ? static_cast<COLORREF>(borderProp)
-                                                       : RGB(80, 80, 88);
-    const COLORREF textColour = ZQ_ZqwinOdTextColour(box, (dis->itemState & ODS_DISABLED) != 0);
-    HDC dc = dis->hDC;
-    const RECT item = dis->rcItem;
     wchar_t title[256] = {0};
     GetWindowTextW(box, title, 256);
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
@@ -1024,7 +1013,7 @@ static bool ZQ_ZqwinDrawOwnerDrawGroupBox(const DRAWITEMSTRUCT *dis)
     if (title[0]) {
         RECT titleBox = {spanStart - 2, lineY - (titleHeight + 4) / 2, spanEnd + 2,
                          lineY - (titleHeight + 4) / 2 + titleHeight + 4};
-        HBRUSH brush = CreateSolidBrush(background);
+        HBRUSH brush = CreateSolidBrush(titleBackground);
         FillRect(dc, &titleBox, brush);
         DeleteObject(brush);
         RECT textRect = titleBox;
@@ -1035,6 +1024,25 @@ static bool ZQ_ZqwinDrawOwnerDrawGroupBox(const DRAWITEMSTRUCT *dis)
     }
     if (oldFont)
         SelectObject(dc, oldFont);
+}
+
+// A group box drawn in any mode: a frame line broken by the title; the area is not filled.
+static bool ZQ_ZqwinDrawOwnerDrawGroupBox(const DRAWITEMSTRUCT *dis)
+{
+    if (!dis || dis->CtlType != ODT_BUTTON)
+        return false;
+    HWND box = dis->hwndItem;
+    const LONG_PTR style = GetWindowLongPtrW(box, GWL_STYLE);
+    if ((style & (BS_OWNERDRAW | BS_GROUPBOX)) != (BS_OWNERDRAW | BS_GROUPBOX))
+        return false;
+    const intptr_t bgProp = ZQ_PropInt(box, L"ZQ_BgColor");
+    const intptr_t borderProp = ZQ_PropInt(box, L"ZQ_BorderColor");
+    const COLORREF background = ZQ_ValidColour(bgProp) ? static_cast<COLORREF>(bgProp)
+                                                       : g_zqwinClientBgColor;
+    const COLORREF border = ZQ_ValidColour(borderProp) ? static_cast<COLORREF>(borderProp)
+                                                       : RGB(80, 80, 88);
+    const COLORREF textColour = ZQ_ZqwinOdTextColour(box, (dis->itemState & ODS_DISABLED) != 0);
+    ZQ_PaintGroupBox(dis->hDC, box, dis->rcItem, border, background, textColour);
     return true;
 }
 

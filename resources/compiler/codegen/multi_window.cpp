@@ -2,7 +2,8 @@
 // Multi-window management
 // ============================================================
 // Every window of the program has a name: the main window, the designed secondary windows and
-// the windows user code creates. Windows are shown, hidden, loaded and messaged by name.
+// the windows user code creates. Windows are shown, hidden, loaded and messaged by name, and
+// by handle (a window's methods in Z++ code name it by its handle).
 #ifndef WM_ZQ_WINDOW_EVENT
 #define WM_ZQ_WINDOW_EVENT (WM_USER + 1000)
 #endif
@@ -68,10 +69,14 @@ bool ZQ_Window_Exists(const std::wstring &name)
     return g_windowRegistry.count(name) != 0;
 }
 
+bool ZQ_Window_IsVisible(HWND hwnd)
+{
+    return hwnd && IsWindowVisible(hwnd);
+}
+
 bool ZQ_Window_IsVisible(const std::wstring &name)
 {
-    HWND hwnd = ZQ_Window_GetByName(name);
-    return hwnd && IsWindowVisible(hwnd);
+    return ZQ_Window_IsVisible(ZQ_Window_GetByName(name));
 }
 
 void ZQ_Window_Show(HWND hwnd, int showCommand = SW_SHOWNORMAL)
@@ -113,10 +118,9 @@ void ZQ_Window_Close(const std::wstring &name, bool close = true)
 // Runs the window's own message loop until it is hidden or destroyed; its owner stays disabled
 // meanwhile. A quit message ends the loop and is posted again, so that the program's main loop
 // ends too instead of waiting for a quit that never comes.
-int ZQ_Window_ShowModal(const std::wstring &name, HWND parent = NULL)
+int ZQ_Window_ShowModal(HWND hwnd, HWND parent = NULL)
 {
-    HWND hwnd = ZQ_Window_GetByName(name);
-    if (!hwnd)
+    if (!hwnd || !IsWindow(hwnd))
         return -1;
     if (!parent)
         parent = g_hWndMain;
@@ -153,6 +157,11 @@ int ZQ_Window_ShowModal(const std::wstring &name, HWND parent = NULL)
         SetForegroundWindow(parent);
     }
     return 0;
+}
+
+int ZQ_Window_ShowModal(const std::wstring &name, HWND parent = NULL)
+{
+    return ZQ_Window_ShowModal(ZQ_Window_GetByName(name), parent);
 }
 
 // Hiding ends the modal loop; the result does not travel back (the modal call returns 0).
@@ -199,14 +208,18 @@ void ZQ_UnloadWindow(const std::wstring &name)
     found->second.createEventCalled = false;
 }
 
-void ZQ_Window_SwitchTo(const std::wstring &name)
+void ZQ_Window_SwitchTo(HWND hwnd)
 {
-    HWND hwnd = ZQ_Window_GetByName(name);
     if (!hwnd || !IsWindow(hwnd))
         return;
     ShowWindow(hwnd, SW_SHOW);
     SetForegroundWindow(hwnd);
     BringWindowToTop(hwnd);
+}
+
+void ZQ_Window_SwitchTo(const std::wstring &name)
+{
+    ZQ_Window_SwitchTo(ZQ_Window_GetByName(name));
 }
 
 void ZQ_Window_Activate(const std::wstring &name)
@@ -243,19 +256,22 @@ LRESULT ZQ_Window_SendEvent(const std::wstring &name, int eventId, int param1 = 
     return ZQ_Window_SendEvent(ZQ_Window_GetByName(name), eventId, param1, param2);
 }
 
-bool ZQ_Window_PostEvent(const std::wstring &name, int eventId, int param1 = 0, int param2 = 0)
+bool ZQ_Window_PostEvent(HWND hwnd, int eventId, int param1 = 0, int param2 = 0)
 {
-    HWND hwnd = ZQ_Window_GetByName(name);
     return hwnd
         && PostMessageW(hwnd, WM_ZQ_WINDOW_EVENT, static_cast<WPARAM>(eventId & 0xFFFF),
                         MAKELPARAM(param1 & 0xFFFF, param2 & 0xFFFF))
         != FALSE;
 }
 
-// The text with its terminating null, so the receiver finds its end within cbData.
-LRESULT ZQ_Window_SendText(const std::wstring &name, const std::wstring &text)
+bool ZQ_Window_PostEvent(const std::wstring &name, int eventId, int param1 = 0, int param2 = 0)
 {
-    HWND hwnd = ZQ_Window_GetByName(name);
+    return ZQ_Window_PostEvent(ZQ_Window_GetByName(name), eventId, param1, param2);
+}
+
+// The text with its terminating null, so the receiver finds its end within cbData.
+LRESULT ZQ_Window_SendText(HWND hwnd, const std::wstring &text)
+{
     if (!hwnd || !IsWindow(hwnd))
         return 0;
     COPYDATASTRUCT data;
@@ -264,6 +280,11 @@ LRESULT ZQ_Window_SendText(const std::wstring &name, const std::wstring &text)
     data.lpData = const_cast<wchar_t *>(text.c_str());
     return SendMessageW(hwnd, WM_COPYDATA, reinterpret_cast<WPARAM>(g_hWndMain),
                         reinterpret_cast<LPARAM>(&data));
+}
+
+LRESULT ZQ_Window_SendText(const std::wstring &name, const std::wstring &text)
+{
+    return ZQ_Window_SendText(ZQ_Window_GetByName(name), text);
 }
 
 std::vector<ZQ_Any> ZQ_Window_GetRegisteredAll()
@@ -322,18 +343,21 @@ std::vector<ZQ_Any> ZQ_Window_GetAll(bool withChildTitles = true)
     return ctx.titles;
 }
 
-void ZQ_Window_SetTopMost(const std::wstring &name, bool topmost)
+void ZQ_Window_SetTopMost(HWND hwnd, bool topmost)
 {
-    HWND hwnd = ZQ_Window_GetByName(name);
     if (hwnd)
         SetWindowPos(hwnd, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-// 0 to 255 (unlike ZQ_SetWindowOpacity's 0 to 100); 255 and above removes the layering.
-void ZQ_Window_SetOpacity(const std::wstring &name, int opacity)
+void ZQ_Window_SetTopMost(const std::wstring &name, bool topmost)
 {
-    HWND hwnd = ZQ_Window_GetByName(name);
+    ZQ_Window_SetTopMost(ZQ_Window_GetByName(name), topmost);
+}
+
+// 0 to 255 (unlike ZQ_SetWindowOpacity's 0 to 100); 255 and above removes the layering.
+void ZQ_Window_SetOpacity(HWND hwnd, int opacity)
+{
     if (!hwnd)
         return;
     const LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
@@ -343,6 +367,11 @@ void ZQ_Window_SetOpacity(const std::wstring &name, int opacity)
     }
     SetWindowLongPtrW(hwnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
     SetLayeredWindowAttributes(hwnd, 0, static_cast<BYTE>((std::max)(0, opacity)), LWA_ALPHA);
+}
+
+void ZQ_Window_SetOpacity(const std::wstring &name, int opacity)
+{
+    ZQ_Window_SetOpacity(ZQ_Window_GetByName(name), opacity);
 }
 
 // ---------- The same with the window as an integer ----------

@@ -476,13 +476,23 @@ LRESULT CALLBACK OwnerDrawLabelWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
 // ============================================================
 // Group box and edit subclasses
 // ============================================================
+// The group box painter both looks share (appearance section).
+static void ZQ_PaintGroupBox(HDC dc, HWND box, const RECT &item, COLORREF border,
+                             COLORREF titleBackground, COLORREF textColour);
+
 // Group boxes: the background in "ZQ_BgColor" (default RGB 240, 240, 240) and, with a
-// "ZQ_BorderColor", a one-pixel frame of that colour in place of the system's drawing.
+// "ZQ_BorderColor", a one-pixel frame of that colour with the title in its text colour
+// ("ZQ_TextColor", the system's button text when absent) in place of the system's drawing. The
+// controls placed in a group box are its children: what they send it goes on to the top-level
+// window (a BUTTON keeps it).
 LRESULT CALLBACK GroupBoxSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     WNDPROC old = (WNDPROC)GetPropW(hwnd, L"ZQ_OldGroupBoxProc");
     if (!old)
         return DefWindowProcW(hwnd, msg, wParam, lParam);
+    LRESULT forwarded = 0;
+    if (ZQ_ForwardToTopLevel(hwnd, msg, wParam, lParam, &forwarded))
+        return forwarded;
     const bool ownerDrawn = (GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW;
     if (msg == WM_ERASEBKGND) {
         if (!ownerDrawn) {
@@ -498,17 +508,17 @@ LRESULT CALLBACK GroupBoxSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     if (msg == WM_PAINT && !ownerDrawn) {
         const COLORREF border = (COLORREF)(intptr_t)GetPropW(hwnd, L"ZQ_BorderColor");
         if (border != 0 && border != CLR_INVALID) {
+            COLORREF background = (COLORREF)(intptr_t)GetPropW(hwnd, L"ZQ_BgColor");
+            if (background == 0 || background == CLR_INVALID)
+                background = RGB(240, 240, 240);
+            const HANDLE textProp = GetPropW(hwnd, L"ZQ_TextColor");
+            const COLORREF textColour
+                = textProp ? (COLORREF)(intptr_t)textProp : GetSysColor(COLOR_BTNTEXT);
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(hwnd, &ps);
             RECT area;
             GetClientRect(hwnd, &area);
-            HPEN pen = CreatePen(PS_SOLID, 1, border);
-            HGDIOBJ oldPen = SelectObject(dc, pen);
-            HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
-            Rectangle(dc, area.left, area.top, area.right, area.bottom);
-            SelectObject(dc, oldBrush);
-            SelectObject(dc, oldPen);
-            DeleteObject(pen);
+            ZQ_PaintGroupBox(dc, hwnd, area, border, background, textColour);
             EndPaint(hwnd, &ps);
             return 0;
         }

@@ -220,50 +220,80 @@ LRESULT CALLBACK ButtonSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 }
 
 // ============================================================
-// Tab pages: the "ZQ_TabPanel" class
+// Containers: tab pages, group boxes and layouts
 // ============================================================
+// A window that holds controls hands what they send their parent on to the top-level window,
+// whose procedure handles it as for its direct children: commands, notifications, owner
+// drawing, colours and scrolling. TRUE when the message was handed on (*result is the answer).
+static BOOL ZQ_ForwardToTopLevel(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                 LRESULT *result)
+{
+    switch (msg) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSCROLLBAR:
+        break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        // A control's scrolling (a slider); the container's own scroll bars stay its own.
+        if (!lParam)
+            return FALSE;
+        break;
+    default:
+        return FALSE;
+    }
+    HWND root = GetAncestor(hwnd, GA_ROOT);
+    if (!root || root == hwnd)
+        return FALSE;
+    *result = SendMessageW(root, msg, wParam, lParam);
+    return TRUE;
+}
+
+static LRESULT CALLBACK ZQ_ContainerForwardingSubclass(HWND hwnd, UINT msg, WPARAM wParam,
+                                                       LPARAM lParam, UINT_PTR id, DWORD_PTR)
+{
+    LRESULT result = 0;
+    if (ZQ_ForwardToTopLevel(hwnd, msg, wParam, lParam, &result))
+        return result;
+    if (msg == WM_NCDESTROY)
+        RemoveWindowSubclass(hwnd, ZQ_ContainerForwardingSubclass, id);
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+// The STATIC window of a layout holds the controls placed in it.
+void ZQ_AttachContainerForwarding(HWND container)
+{
+    if (container)
+        SetWindowSubclass(container, ZQ_ContainerForwardingSubclass, 1, 0);
+}
+
 // The pages of each tab control in tab order, and the page each control was placed on.
 std::map<HWND, std::vector<HWND>> g_tabPanels;
 std::map<HWND, std::pair<HWND, int>> g_childTabInfo;
 static const wchar_t g_tabPanelClassName[] = L"ZQ_TabPanel";
 static bool g_tabPanelClassRegistered = false;
 
-// A page hands its children's commands, notifications, colours and scrolling to the top-level
-// window, whose procedure handles them as for its direct children.
 LRESULT CALLBACK TabPanelWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    HWND root = GetAncestor(hwnd, GA_ROOT);
-    if (root == hwnd)
-        root = NULL;
-    switch (msg) {
-    case WM_COMMAND:
-        if (HIWORD(wParam) == CBN_DROPDOWN && lParam) {
-            // A combo box's list would otherwise be clipped to the page.
-            COMBOBOXINFO info = {};
-            info.cbSize = sizeof(info);
-            if (GetComboBoxInfo((HWND)lParam, &info) && info.hwndList) {
-                SetWindowLongPtrW(info.hwndList, GWL_EXSTYLE,
-                                  GetWindowLongPtrW(info.hwndList, GWL_EXSTYLE) | WS_EX_TOPMOST);
-                SetWindowPos(info.hwndList, HWND_TOPMOST, 0, 0, 0, 0,
-                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            }
+    if (msg == WM_COMMAND && HIWORD(wParam) == CBN_DROPDOWN && lParam) {
+        // A combo box's list would otherwise be clipped to the page.
+        COMBOBOXINFO info = {};
+        info.cbSize = sizeof(info);
+        if (GetComboBoxInfo((HWND)lParam, &info) && info.hwndList) {
+            SetWindowLongPtrW(info.hwndList, GWL_EXSTYLE,
+                              GetWindowLongPtrW(info.hwndList, GWL_EXSTYLE) | WS_EX_TOPMOST);
+            SetWindowPos(info.hwndList, HWND_TOPMOST, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
-        if (root)
-            return SendMessageW(root, msg, wParam, lParam);
-        break;
-    case WM_NOTIFY:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORLISTBOX:
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-        if (root)
-            return SendMessageW(root, msg, wParam, lParam);
-        break;
-    default:
-        break;
     }
+    LRESULT result = 0;
+    if (ZQ_ForwardToTopLevel(hwnd, msg, wParam, lParam, &result))
+        return result;
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 

@@ -305,6 +305,21 @@ void ZQ_SetControlBackgroundImage(HWND hwnd, const std::wstring &path)
     ZQ_SetWindowBackground(hwnd, path, L"\u62c9\u4f38");
 }
 
+// The image ZQ_SetControlBackgroundImage set: a label's or button's own, else the window
+// background's.
+std::wstring ZQ_GetControlBackgroundImage(HWND hwnd)
+{
+    if (!hwnd || !IsWindow(hwnd))
+        return std::wstring();
+    wchar_t className[64] = {0};
+    GetClassNameW(hwnd, className, 64);
+    if (wcscmp(className, L"ZQ_OwnerDrawLabel") == 0 || _wcsicmp(className, L"BUTTON") == 0) {
+        const wchar_t *path = static_cast<const wchar_t *>(GetPropW(hwnd, L"ZQ_BgImage"));
+        return path ? std::wstring(path) : std::wstring();
+    }
+    return ZQ_GetWindowBackgroundPath(hwnd);
+}
+
 // ---------- The same with the window as an integer ----------
 void ZQ_SetControlBackgroundImage(intptr_t hwnd, const std::wstring &path)
 {

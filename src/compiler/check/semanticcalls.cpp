@@ -157,9 +157,12 @@ void SemanticRun::checkCall(const Node *call, const Node *parent, int line)
                 objectClass = controlKinds.value(object->text);
         }
         const QString shown = objectClass + QLatin1Char('.') + name;
-        const StdlibCommandInfo &record = lookupCommandInfo(shown);
-        if (!record.name.isEmpty())
-            checkCommandCall(call, record, shown, name, line);
+        const StdlibCommandInfo *record = &lookupCommandInfo(shown);
+        // The catalogue writes some methods with their call suffix (画布.写文字()).
+        if (record->name.isEmpty() && !objectClass.isEmpty())
+            record = &lookupCommandInfo(shown + QStringLiteral("()"));
+        if (!record->name.isEmpty())
+            checkCommandCall(call, *record, shown, name, line);
         else
             checkMemberCall(call, objectClass, name, line);
         return;

@@ -245,8 +245,6 @@ void CodeGenerator::emitButton(QTextStream &out, const ZQ::DesignComponent &c,
         out << indent << f.handle << " = CreateWindowW(L\"BUTTON\", L\"" << f.text << "\", "
             << style << " | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW" << tail;
         writeImageLine(out, image, f);
-        if (f.context == CreationContext::TabGroupBox)
-            return;
         writeCornerRadius(out, c, f);
         if (secondary) {
             const QString fore = text(c, "foreColor");
@@ -261,8 +259,6 @@ void CodeGenerator::emitButton(QTextStream &out, const ZQ::DesignComponent &c,
     }
     out << indent << f.handle << " = CreateWindowW(L\"ZQ_D2DPushButton\", L\"" << f.text << "\", "
         << style << " | WS_VISIBLE | BS_PUSHBUTTON" << tail;
-    // Without a textAlign these buttons are left-aligned; inside a tab page's group box the
-    // button centres its text.
-    if (f.context != CreationContext::TabGroupBox)
-        writeAlign(out, f, alignProperty(c, "左"));
+    // Without a textAlign these buttons are left-aligned.
+    writeAlign(out, f, alignProperty(c, "左"));
 }

@@ -1,8 +1,8 @@
 // The properties every created control shares, written after its kind block: own font, text and
 // background colour, tooltip, visibility, enabled state, the list-view colour hand-over and the
 // button subclass that forwards mouse and focus notifications. Three forms: the main window's
-// first pass, secondary windows (another order) and tab pages (reduced); the contents of group
-// boxes on tab pages get none.
+// first pass, secondary windows (another order) and tab pages (reduced; also the contents of
+// group boxes on tab pages).
 //
 // The font height takes the DPI from `_zqFontDpi`, which every creation function declares once
 // (ZQ_GetDpiForScaling): a screen DC per control would leak one DC for each.
@@ -10,6 +10,7 @@
 #include "codegenerator.h"
 
 #include "controlframe.h"
+#include "emitterhelpers.h"
 #include "identifiers.h"
 
 #include <QTextStream>
@@ -20,10 +21,7 @@ namespace {
 
 struct CommonValues
 {
-    QString fontFace;
-    int fontSize = 9;
-    bool bold = false;
-    bool italic = false;
+    DesignFont font;
     bool hasForeColor = false;
     QString foreColor;
     bool hasBackColor = false;
@@ -47,16 +45,7 @@ CommonValues commonValues(const ZQ::DesignComponent &c)
 {
     const QMap<QString, QVariant> &p = c.properties;
     CommonValues v;
-    v.fontFace = p.value(QStringLiteral("fontName")).toString().trimmed();
-    if (v.fontFace.isEmpty() || v.fontFace == QStringLiteral("默认体")
-        || v.fontFace == QStringLiteral("默认"))
-        v.fontFace = QStringLiteral("Microsoft YaHei UI");
-    bool ok = false;
-    v.fontSize = p.value(QStringLiteral("fontSize"), 9).toInt(&ok);
-    if (!ok || v.fontSize < 1)
-        v.fontSize = 9;
-    v.bold = p.value(QStringLiteral("fontBold"), false).toBool();
-    v.italic = p.value(QStringLiteral("fontItalic"), false).toBool();
+    v.font = designFont(p);
     v.hasForeColor = colourProperty(p, "foreColor", &v.foreColor);
     v.hasBackColor = colourProperty(p, "backColor", &v.backColor);
     v.tooltip = p.value(QStringLiteral("tooltip")).toString();
@@ -85,11 +74,11 @@ void writeFont(QTextStream &out, const CommonValues &v, const QString &h)
 {
     out << "    {\n"
            "        HFONT hCustomFont = CreateFontW(-MulDiv("
-        << v.fontSize << ", _zqFontDpi, 72), 0, 0, 0, " << (v.bold ? 700 : 400) << ", "
-        << (v.italic ? "TRUE" : "FALSE")
+        << v.font.size << ", _zqFontDpi, 72), 0, 0, 0, " << (v.font.bold ? 700 : 400) << ", "
+        << (v.font.italic ? "TRUE" : "FALSE")
         << ", FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, "
            "CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L\""
-        << escapeWideText(v.fontFace)
+        << escapeWideText(v.font.face)
         << "\");\n"
            "        SendMessageW("
         << h
@@ -264,8 +253,6 @@ void CodeGenerator::emitCommonControlProperties(QTextStream &out,
         break;
     case CreationContext::TabPage:
         writeTabPageForm(out, component, v, frame, zqwin);
-        break;
-    case CreationContext::TabGroupBox:
         break;
     }
 }

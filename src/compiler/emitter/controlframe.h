@@ -7,10 +7,10 @@
 
 namespace Win32Emitter {
 
-// Where a control is created: the three passes of CreateControls (the main window's own
-// controls, those on tab pages, the contents of group boxes on tab pages) and the creation
-// function of a secondary window.
-enum class CreationContext { MainWindow, TabPage, TabGroupBox, SecondaryWindow };
+// Where a control is created: the main window's own controls (pass 1 of CreateControls), the
+// controls on tab pages (pass 2, and pass 3 for the contents of group boxes on tab pages: the
+// same block, with the group box as parent), and the creation function of a secondary window.
+enum class CreationContext { MainWindow, TabPage, SecondaryWindow };
 
 struct ControlFrame
 {
@@ -19,7 +19,9 @@ struct ControlFrame
     QString text; // T: the "text" property through escapeWideText
     QString style; // S: the style text of the context
     QString geometry; // G: four scaled numbers
-    QString parent; // P: the parent window expression
+    // P: the parent window expression: "hwnd", a layout's or a group box's handle in the main
+    // window; "hTabPanel" on a tab page, or the group box's handle inside a group box there.
+    QString parent;
     // R: the window the geometry scales against; the secondary window's own handle there, the
     // parent elsewhere.
     QString scaleWindow;
@@ -28,12 +30,16 @@ struct ControlFrame
     int height = 10;
 };
 
+// Whether the kind block of a component type writes a window in the context: springs leave
+// none, a secondary window only a comment line for the kinds it does not create, and the kinds
+// of later waves write nothing yet. The common block and the tab registration follow only a
+// created window (createcontrols.cpp).
+bool controlKindIsCreated(int type, CreationContext context);
+
 // Four spaces in the main window and secondary windows, twelve in the tab-page blocks.
 inline QString frameIndent(CreationContext context)
 {
-    return QString(
-        context == CreationContext::TabPage || context == CreationContext::TabGroupBox ? 12 : 4,
-        QLatin1Char(' '));
+    return QString(context == CreationContext::TabPage ? 12 : 4, QLatin1Char(' '));
 }
 
 } // namespace Win32Emitter

@@ -1,8 +1,9 @@
 // Section "// DA_ZOR_CREATECONTROLS_BEGIN": CreateControls between its two markers, which the
 // build's framework split cuts into a unit of its own. Three passes over the main window's
 // components: those not on a tab page (with the main window, a layout or a group box as
-// parent), those on tab pages, and the contents of group boxes on tab pages. Each control gets
-// its kind block and the common per-control block of its pass.
+// parent; the layouts and group boxes first), those on tab pages, and the contents of group
+// boxes on tab pages (the tab-page block of their kind, inside the group box). Each control
+// gets its kind block and the common per-control block of its pass.
 
 #include "codegenerator.h"
 
@@ -13,6 +14,9 @@
 #include <QHash>
 #include <QPoint>
 #include <QTextStream>
+#include <QVector>
+
+#include <algorithm>
 
 using namespace Win32Emitter;
 
@@ -74,6 +78,7 @@ struct GroupBoxEntry
 {
     QString handle;
     QPoint clientPosition;
+    int index = -1;
 };
 
 // What the frame derives before it writes a control.
@@ -85,6 +90,7 @@ struct FrameTables
     QHash<QString, int> tabWidgetIndexByName;
     QHash<QString, QString> layoutHandleByName;
     QHash<QString, QPoint> layoutPositionByName;
+    QHash<QString, int> layoutIndexByName;
     QHash<QString, GroupBoxEntry> groupBoxByName;
 
     QPoint clientPosition(const ZQ::DesignComponent &c) const
@@ -93,19 +99,50 @@ struct FrameTables
             return {c.x, c.y};
         return {c.x - windowOrigin.x(), c.y - windowOrigin.y() - captionHeight};
     }
+
+    // The list index of the layout or group box a component stands in, as the frame chooses
+    // its parent (a layout first); -1 for none.
+    int containerOf(const ZQ::DesignComponent &c) const
+    {
+        const QString layout = c.properties.value(QStringLiteral("_parentLayout")).toString();
+        if (!layout.isEmpty() && layoutIndexByName.contains(layout))
+            return layoutIndexByName.value(layout);
+        const QString box = c.properties.value(QStringLiteral("_parentGroupBox")).toString();
+        if (!box.isEmpty() && groupBoxByName.contains(box))
+            return groupBoxByName.value(box).index;
+        return -1;
+    }
+
+    // The containers among `indexes` in the order their windows must be made: each after the
+    // container it stands in, else in list order, so that no child is created before its
+    // parent wherever the designer listed it.
+    QVector<int> inCreationOrder(const QList<ZQ::DesignComponent> &list,
+                                 const QVector<int> &indexes) const
+    {
+        QVector<QPair<int, int>> byDepth; // (depth, index)
+        for (int i : indexes) {
+            int depth = 0;
+            // A cycle of containers ends after as many steps as there are components.
+            for (int up = containerOf(list.at(i)); up >= 0 && depth < list.size();
+                 up = containerOf(list.at(up)))
+                ++depth;
+            byDepth.append({depth, i});
+        }
+        std::sort(byDepth.begin(), byDepth.end());
+        QVector<int> order;
+        for (const auto &entry : qAsConst(byDepth))
+            order.append(entry.second);
+        return order;
+    }
 };
 
 // The kinds whose creation blocks come in a later wave: their kind block writes nothing yet.
 bool kindNotCreatedYet(int type)
 {
     switch (type) {
-    case ZQ::GroupBox:
     case ZQ::TabWidget:
-    case ZQ::Label:
     case ZQ::RichEdit:
     case ZQ::SuperTextBox:
-    case ZQ::CheckBox:
-    case ZQ::RadioButton:
     case ZQ::ComboBox:
     case ZQ::ListBox:
     case ZQ::ProgressBar:
@@ -113,67 +150,51 @@ bool kindNotCreatedYet(int type)
     case ZQ::TreeView:
     case ZQ::ListView:
     case ZQ::Table:
-    case ZQ::DrawingCanvas:
-    case ZQ::PictureBox:
         return true;
     default:
         return false;
     }
 }
 
-// Whether the kind block writes a window in this context (the common block and the tab
-// registration follow only then).
-bool controlKindIsCreated(int type, CreationContext context)
+// The kinds a secondary window makes a window of; the others get a comment line there.
+bool createdInSecondaryWindow(int type)
 {
-    if (context == CreationContext::TabGroupBox)
-        return type != ZQ::Label && type != ZQ::CheckBox && type != ZQ::RadioButton
-            && type != ZQ::ComboBox;
-    return !kindNotCreatedYet(type);
-}
-
-// The plain STATIC window of kinds without a block of their own, and of layouts.
-void writePlainContainer(QTextStream &out, const ControlFrame &frame)
-{
-    switch (frame.context) {
-    case CreationContext::MainWindow:
-        out << "    " << frame.handle << " = CreateWindowW(L\"STATIC\", L\"" << frame.text << "\", "
-            << frame.style << ", " << frame.geometry << ", " << frame.parent
-            << ", NULL, g_hInstance, NULL);\n";
-        break;
-    case CreationContext::TabPage:
-        out << "            " << frame.handle << " = CreateWindowW(L\"STATIC\", L\"" << frame.text
-            << "\", " << frame.style << " | WS_VISIBLE, " << frame.geometry
-            << ", hTabPanel, NULL, g_hInstance, NULL);\n";
-        break;
-    case CreationContext::TabGroupBox:
-        out << "            " << frame.handle << " = CreateWindowW(L\"STATIC\", L\"" << frame.text
-            << "\", " << frame.style << ", " << frame.geometry << ", " << frame.parent
-            << ", (HMENU)IDC_CTRL_" << frame.index << ", g_hInstance, NULL);\n";
-        break;
-    case CreationContext::SecondaryWindow:
-        out << "    " << frame.handle
-            << " = CreateWindowW(L\"STATIC\", L\"\", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, "
-            << frame.geometry << ", " << frame.parent << ", NULL, g_hInstance, NULL);\n";
-        break;
+    switch (type) {
+    case ZQ::Button:
+    case ZQ::Label:
+    case ZQ::TextBox:
+    case ZQ::TextArea:
+    case ZQ::CheckBox:
+    case ZQ::RadioButton:
+    case ZQ::DrawingCanvas:
+    case ZQ::PictureBox:
+        return true;
+    default:
+        return isLayout(type);
     }
 }
 
 } // namespace
 
+bool Win32Emitter::controlKindIsCreated(int type, CreationContext context)
+{
+    if (kindNotCreatedYet(type))
+        return false;
+    if (context == CreationContext::SecondaryWindow)
+        return createdInSecondaryWindow(type);
+    return !isSpring(type);
+}
+
 void CodeGenerator::emitControlKindBlock(QTextStream &out, const ZQ::DesignComponent &component,
                                          const ControlFrame &frame) const
 {
     const int type = component.type;
-    const bool groupBoxChild = frame.context == CreationContext::TabGroupBox;
-    // Inside group boxes on tab pages only these kinds have creation statements of their own.
-    const bool ownInGroupBox = type == ZQ::Button || type == ZQ::Label || type == ZQ::TextBox
-        || type == ZQ::CheckBox || type == ZQ::RadioButton || type == ZQ::ComboBox;
-    if (groupBoxChild && !ownInGroupBox) {
-        writePlainContainer(out, frame);
+    if (!controlKindIsCreated(type, frame.context)) {
+        // Springs and the kinds of later waves leave no window; a secondary window notes them.
+        if (frame.context == CreationContext::SecondaryWindow)
+            out << "    // type: " << type << '\n';
         return;
     }
-    if (kindNotCreatedYet(type))
-        return;
     switch (type) {
     case ZQ::Button:
         emitButton(out, component, frame);
@@ -182,9 +203,25 @@ void CodeGenerator::emitControlKindBlock(QTextStream &out, const ZQ::DesignCompo
     case ZQ::TextArea:
         emitTextBox(out, component, frame);
         return;
+    case ZQ::CheckBox:
+    case ZQ::RadioButton:
+        emitCheckBox(out, component, frame);
+        return;
+    case ZQ::GroupBox:
+        emitGroupBox(out, component, frame);
+        return;
+    case ZQ::Label:
+        emitLabel(out, component, frame);
+        return;
+    case ZQ::PictureBox:
+        emitPictureBox(out, component, frame);
+        return;
+    case ZQ::DrawingCanvas:
+        emitDrawingCanvas(out, component, frame);
+        return;
     default:
-        // Panels, layouts on tab pages and kinds without a block of their own.
-        writePlainContainer(out, frame);
+        // Panels, layouts and kinds without a block of their own.
+        emitContainer(out, component, frame);
         return;
     }
 }
@@ -227,13 +264,13 @@ void CodeGenerator::emitCreateControls(QTextStream &out, EmitRun &run)
         if (isLayout(c.type) && !key.isEmpty()) {
             t.layoutHandleByName.insert(key, handles.value(i));
             t.layoutPositionByName.insert(key, QPoint(c.x, c.y));
+            t.layoutIndexByName.insert(key, i);
         } else if (c.type == ZQ::GroupBox) {
-            t.groupBoxByName.insert(key, {handles.value(i), t.clientPosition(c)});
+            t.groupBoxByName.insert(key, {handles.value(i), t.clientPosition(c), i});
         }
     }
 
-    // Pass 1: the main window's own controls. Layouts come first as plain containers, so that
-    // the controls placed in them have a parent window wherever they stand in the list.
+    // Pass 1: the main window's own controls.
     const auto writeFirstPass = [&](int i) {
         const ZQ::DesignComponent &c = list.at(i);
         ControlFrame frame;
@@ -262,25 +299,23 @@ void CodeGenerator::emitCreateControls(QTextStream &out, EmitRun &run)
         }
         frame.scaleWindow = frame.parent;
         frame.geometry = geometry(frame.parent, pos.x(), pos.y(), frame.width, frame.height);
-        if (isLayout(c.type)) {
-            // The container statement of secondary windows: no text, no identifier.
-            ControlFrame container = frame;
-            container.context = CreationContext::SecondaryWindow;
-            writePlainContainer(out, container);
-        } else {
-            emitControlKindBlock(out, c, frame);
-        }
-        if (isLayout(c.type) || controlKindIsCreated(c.type, frame.context))
+        emitControlKindBlock(out, c, frame);
+        if (controlKindIsCreated(c.type, frame.context))
             emitCommonControlProperties(out, c, frame);
     };
+    // Layouts and group boxes come first, each after the container it stands in, so that the
+    // controls placed in them have a parent window wherever they stand in the list.
+    QVector<int> containers;
     for (int i = 0; i < list.size(); ++i) {
         const ZQ::DesignComponent &c = list.at(i);
-        if (isLayout(c.type) && !designComponentOnTabPage(c))
-            writeFirstPass(i);
+        if ((isLayout(c.type) || c.type == ZQ::GroupBox) && !designComponentOnTabPage(c))
+            containers.append(i);
     }
+    for (int i : t.inCreationOrder(list, containers))
+        writeFirstPass(i);
     for (int i = 0; i < list.size(); ++i) {
         const ZQ::DesignComponent &c = list.at(i);
-        if (c.type == ZQ::Window || isLayout(c.type) || isSpring(c.type)
+        if (c.type == ZQ::Window || isLayout(c.type) || c.type == ZQ::GroupBox || isSpring(c.type)
             || designComponentOnTabPage(c))
             continue;
         writeFirstPass(i);
@@ -304,19 +339,34 @@ void CodeGenerator::emitCreateControls(QTextStream &out, EmitRun &run)
         place.offset = tabPageOffset(list.at(t.tabWidgetIndexByName.value(tab)));
         return place;
     };
-    const auto openTabBlock = [&](const TabPlace &place) {
-        out << "    {\n"
-               "        HWND hTabPanel = ZQ_Tab_GetTabPanel("
-            << place.tabHandle << ", " << place.page
-            << ");\n"
-               "        if (hTabPanel) {\n";
-    };
-    const auto closeTabBlock = [&](const QString &handle, const TabPlace &place, bool register_) {
-        if (register_)
-            out << "            g_childTabInfo[" << handle << "] = std::make_pair("
-                << place.tabHandle << ", " << place.page << ");\n";
-        out << "        }\n"
-               "    }\n";
+    // One control in its tab page's block: the kind block, the reduced common block and the
+    // tab registration of a created window.
+    const auto writeOnTabPage
+        = [&](const ZQ::DesignComponent &c, const ControlFrame &frame, const TabPlace &place) {
+              out << "    {\n"
+                     "        HWND hTabPanel = ZQ_Tab_GetTabPanel("
+                  << place.tabHandle << ", " << place.page
+                  << ");\n"
+                     "        if (hTabPanel) {\n";
+              emitControlKindBlock(out, c, frame);
+              if (controlKindIsCreated(c.type, frame.context)) {
+                  emitCommonControlProperties(out, c, frame);
+                  out << "            g_childTabInfo[" << frame.handle << "] = std::make_pair("
+                      << place.tabHandle << ", " << place.page << ");\n";
+              }
+              out << "        }\n"
+                     "    }\n";
+          };
+    const auto tabPageFrame = [&](const ZQ::DesignComponent &c, int i) {
+        ControlFrame frame;
+        frame.context = CreationContext::TabPage;
+        frame.handle = handles.value(i);
+        frame.text = escapeWideText(property(c, "text"));
+        frame.style = tabPageStyle;
+        frame.index = i;
+        frame.width = qMax(10, c.width);
+        frame.height = qMax(10, c.height);
+        return frame;
     };
 
     // Pass 2: controls on tab pages that are in no group box.
@@ -327,36 +377,27 @@ void CodeGenerator::emitCreateControls(QTextStream &out, EmitRun &run)
             || !t.tabWidgetIndexByName.contains(property(c, "_parentTabWidget")))
             continue;
         const TabPlace place = tabPlace(c);
-        ControlFrame frame;
-        frame.context = CreationContext::TabPage;
-        frame.handle = handles.value(i);
-        frame.text = escapeWideText(property(c, "text"));
-        frame.style = tabPageStyle;
+        ControlFrame frame = tabPageFrame(c, i);
         frame.parent = QStringLiteral("hTabPanel");
         frame.scaleWindow = QStringLiteral("hwnd");
-        frame.index = i;
-        frame.width = qMax(10, c.width);
-        frame.height = qMax(10, c.height);
         const int x = qMax(0, c.x - place.offset.x());
         const int y = qMax(0, c.y - place.offset.y());
         frame.geometry = geometry(QStringLiteral("hwnd"), x, y, frame.width, frame.height);
-        openTabBlock(place);
-        const bool spring = isSpring(c.type);
-        if (!spring) {
-            emitControlKindBlock(out, c, frame);
-            if (controlKindIsCreated(c.type, frame.context))
-                emitCommonControlProperties(out, c, frame);
-        }
-        closeTabBlock(frame.handle, place, !spring && controlKindIsCreated(c.type, frame.context));
+        writeOnTabPage(c, frame, place);
     }
 
-    // Pass 3: the contents of group boxes on tab pages.
+    // Pass 3: the contents of group boxes on tab pages, each the tab-page block of its kind
+    // with the group box as parent; a group box inside another comes after it.
+    QVector<int> tabGroupBoxes;
     for (int g = 0; g < list.size(); ++g) {
         const ZQ::DesignComponent &box = list.at(g);
+        if (box.type == ZQ::GroupBox && designComponentOnTabPage(box)
+            && t.tabWidgetIndexByName.contains(property(box, "_parentTabWidget")))
+            tabGroupBoxes.append(g);
+    }
+    for (int g : t.inCreationOrder(list, tabGroupBoxes)) {
+        const ZQ::DesignComponent &box = list.at(g);
         const QString tab = property(box, "_parentTabWidget");
-        if (box.type != ZQ::GroupBox || !designComponentOnTabPage(box)
-            || !t.tabWidgetIndexByName.contains(tab))
-            continue;
         const QString boxHandle = handles.value(g);
         const QString boxKey = keyName(box, g);
         const QPoint boxClient = t.clientPosition(box);
@@ -367,21 +408,12 @@ void CodeGenerator::emitCreateControls(QTextStream &out, EmitRun &run)
                 || property(c, "_parentGroupBox") != boxKey
                 || property(c, "_parentTabWidget") != tab)
                 continue;
-            ControlFrame frame;
-            frame.context = CreationContext::TabGroupBox;
-            frame.handle = handles.value(i);
-            frame.text = escapeWideText(property(c, "text"));
-            frame.style = passStyle;
+            ControlFrame frame = tabPageFrame(c, i);
             frame.parent = boxHandle;
             frame.scaleWindow = boxHandle;
-            frame.index = i;
-            frame.width = qMax(10, c.width);
-            frame.height = qMax(10, c.height);
             const QPoint pos = t.clientPosition(c) - boxClient;
             frame.geometry = geometry(boxHandle, pos.x(), pos.y(), frame.width, frame.height);
-            openTabBlock(place);
-            emitControlKindBlock(out, c, frame);
-            closeTabBlock(frame.handle, place, controlKindIsCreated(c.type, frame.context));
+            writeOnTabPage(c, frame, place);
         }
     }
 

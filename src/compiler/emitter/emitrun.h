@@ -33,6 +33,9 @@ struct EmitRun
     QMap<QString, QString> handlerDefinitions;
     // The text of CreateControls and the secondary windows as written, once written.
     QString designPartText;
+    // The runtime sections of kinds the design leaves out that the code above calls into
+    // (sectionsNamedByCode, programsections.h).
+    QSet<int> codeNamedSections;
     // The window file of the first registered window marked as the main window; empty when none.
     QString mainWindowFile;
     // The Direct2D standard controls are used: not the native self-drawn back-end, and the

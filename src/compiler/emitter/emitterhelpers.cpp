@@ -34,6 +34,24 @@ bool nameMatches(const QString &candidate, const QList<ZQ::DesignComponent> &com
 
 } // namespace
 
+DesignFont designFont(const QMap<QString, QVariant> &p)
+{
+    DesignFont font;
+    font.face = p.value(QStringLiteral("fontName")).toString().trimmed();
+    if (font.face.isEmpty() || font.face == QStringLiteral("默认体")
+        || font.face == QStringLiteral("默认"))
+        font.face = QStringLiteral("Microsoft YaHei UI");
+    bool ok = false;
+    font.size = p.value(QStringLiteral("fontSize"), 9).toInt(&ok);
+    if (!ok || font.size < 1)
+        font.size = 9;
+    font.bold = p.value(QStringLiteral("fontBold"), false).toBool();
+    font.italic = p.value(QStringLiteral("fontItalic"), false).toBool();
+    font.underline = p.value(QStringLiteral("fontUnderline"), false).toBool();
+    font.strikeOut = p.value(QStringLiteral("fontStrikeout"), false).toBool();
+    return font;
+}
+
 bool sameNormalizedText(const QString &value, const char *constantUtf8)
 {
     return nfkc(value.trimmed()) == nfkc(QString::fromUtf8(constantUtf8));

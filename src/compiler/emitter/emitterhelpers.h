@@ -20,6 +20,20 @@ namespace Win32Emitter {
 // second (controls on tab pages) twelve.
 enum class CreationPass { First, Second };
 
+// The font a control's design properties ask for: face (empty, "默认" and "默认体" mean
+// "Microsoft YaHei UI"), size in points (9 when absent or below 1), weight, italic, underline
+// and strike-out.
+struct DesignFont
+{
+    QString face;
+    int size = 9;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+};
+DesignFont designFont(const QMap<QString, QVariant> &properties);
+
 // True when the value, trimmed and in NFKC form, equals the NFKC form of the constant.
 bool sameNormalizedText(const QString &value, const char *constantUtf8);
 

@@ -78,6 +78,10 @@ EmitRun CodeGenerator::prepareWin32Run()
             usedComponentTypes.insert(component.type);
     }
 
+    QStringList code {run.userCodeText};
+    code << run.handlerDefinitions.values();
+    run.codeNamedSections = sectionsNamedByCode(code, usedComponentTypes);
+
     const bool nativeLook = uiBackend() == texts.backend.zqwin;
     run.d2dControls = !nativeLook
         && (usedComponentTypes.contains(ZQ::TextBox) || usedComponentTypes.contains(ZQ::Button));
@@ -125,8 +129,8 @@ EmitRun CodeGenerator::prepareWin32Run()
 
 void CodeGenerator::emitSection(QTextStream &out, const ProgramSection &section, EmitRun &run)
 {
-    if (!sectionIsWritten(section, usedComponentTypes, !run.userCodeText.isEmpty(),
-                          run.d2dControls))
+    if (!sectionIsWritten(section, usedComponentTypes, !run.userCodeText.isEmpty(), run.d2dControls,
+                          run.codeNamedSections))
         return;
     switch (section.writer) {
     case SectionWriter::RuntimeFiles:

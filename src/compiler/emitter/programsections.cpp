@@ -1,6 +1,7 @@
 #include "programsections.h"
 
 #include "runtimefiles.h"
+#include "stdlibvalidate.h"
 
 namespace Win32Emitter {
 
@@ -145,12 +146,110 @@ const ProgramSection *programSection(int number)
     return nullptr;
 }
 
-bool sectionIsWritten(const ProgramSection &section, const QSet<int> &usedKinds, bool hasUserCode,
-                      bool direct2dControls)
+namespace {
+
+bool usesAnyKind(const ProgramSection &section, const QSet<int> &usedKinds)
 {
-    const auto anyUsed = [&] {
-        for (int kind : section.kinds) {
-            if (usedKinds.contains(kind))
+    for (int kind : section.kinds) {
+        if (usedKinds.contains(kind))
+            return true;
+    }
+    return false;
+}
+
+// The stub sections of a section of kinds: written when none of the same kinds is used.
+bool stubsOf(const ProgramSection &stub, const ProgramSection &section)
+{
+    return stub.condition == SectionCondition::NoKindUsed
+        && section.condition == SectionCondition::AnyKindUsed && stub.kinds == section.kinds;
+}
+
+// The runtime functions each section of kinds defines, and the stubs of its stub sections.
+struct KindSectionNames
+{
+    int number = 0;
+    QSet<QString> defined; // only by the section itself, not by its stubs
+};
+
+const QVector<KindSectionNames> &kindSectionNames()
+{
+    static const QVector<KindSectionNames> table = [] {
+        QVector<KindSectionNames> names;
+        const QVector<ProgramSection> &all = programSections();
+        for (const ProgramSection &section : all) {
+            if (section.condition != SectionCondition::AnyKindUsed)
+                continue;
+            KindSectionNames entry;
+            entry.number = section.number;
+            for (const RuntimeSignature &s : parseRuntimeSignatures(sectionRuntimeText(section)))
+                entry.defined.insert(s.name);
+            for (const ProgramSection &stub : all) {
+                if (!stubsOf(stub, section))
+                    continue;
+                for (const RuntimeSignature &s : parseRuntimeSignatures(sectionRuntimeText(stub)))
+                    entry.defined.remove(s.name);
+            }
+            names.append(entry);
+        }
+        return names;
+    }();
+    return table;
+}
+
+bool isIdentifierChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Every name beginning "ZQ_" that the texts hold.
+QSet<QString> runtimeNamesIn(const QStringList &texts)
+{
+    QSet<QString> names;
+    const QString prefix = QStringLiteral("ZQ_");
+    for (const QString &text : texts) {
+        for (int at = text.indexOf(prefix); at >= 0; at = text.indexOf(prefix, at + 1)) {
+            if (at > 0 && isIdentifierChar(text.at(at - 1)))
+                continue;
+            int end = at + prefix.size();
+            while (end < text.size() && isIdentifierChar(text.at(end)))
+                ++end;
+            names.insert(text.mid(at, end - at));
+            at = end - 1;
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+QSet<int> sectionsNamedByCode(const QStringList &codeTexts, const QSet<int> &usedKinds)
+{
+    QSet<int> named;
+    const QSet<QString> names = runtimeNamesIn(codeTexts);
+    if (names.isEmpty())
+        return named;
+    for (const KindSectionNames &entry : kindSectionNames()) {
+        const ProgramSection *section = programSection(entry.number);
+        if (usesAnyKind(*section, usedKinds))
+            continue;
+        for (const QString &name : entry.defined) {
+            if (names.contains(name)) {
+                named.insert(entry.number);
+                break;
+            }
+        }
+    }
+    return named;
+}
+
+bool sectionIsWritten(const ProgramSection &section, const QSet<int> &usedKinds, bool hasUserCode,
+                      bool direct2dControls, const QSet<int> &namedSections)
+{
+    const auto anyUsed = [&] { return usesAnyKind(section, usedKinds); };
+    const auto stubbedSectionNamed = [&] {
+        for (int number : namedSections) {
+            const ProgramSection *full = programSection(number);
+            if (full && stubsOf(section, *full))
                 return true;
         }
         return false;
@@ -159,9 +258,9 @@ bool sectionIsWritten(const ProgramSection &section, const QSet<int> &usedKinds,
     case SectionCondition::Always:
         return true;
     case SectionCondition::AnyKindUsed:
-        return anyUsed();
+        return anyUsed() || namedSections.contains(section.number);
     case SectionCondition::NoKindUsed:
-        return !anyUsed();
+        return !anyUsed() && !stubbedSectionNamed();
     case SectionCondition::UserCode:
         return hasUserCode;
     case SectionCondition::Direct2DControls:

@@ -53,9 +53,16 @@ const QVector<ProgramSection> &programSections();
 // The section with this number; null when there is none.
 const ProgramSection *programSection(int number);
 
-// Whether the section is written for a design using usedKinds.
+// The sections of component kinds the design leaves out that the translated code (user code,
+// handler definitions) still needs: those defining a runtime function the code names that none
+// of their stub sections defines. Such a section is written, and its stub sections (written
+// without those kinds, of the same kinds) are left out; a call the stubs answer changes nothing.
+QSet<int> sectionsNamedByCode(const QStringList &codeTexts, const QSet<int> &usedKinds);
+
+// Whether the section is written for a design using usedKinds, with the sections the code
+// brings in (sectionsNamedByCode).
 bool sectionIsWritten(const ProgramSection &section, const QSet<int> &usedKinds, bool hasUserCode,
-                      bool direct2dControls);
+                      bool direct2dControls, const QSet<int> &namedSections);
 
 // The text of a RuntimeFiles section: its files in order, each ending with a line feed. For an
 // emitter step, its fixed pieces joined alike (the step places them itself).

@@ -100,17 +100,11 @@ void writeSingleLine(Statements &s, const ZQ::DesignComponent &c, bool zqwin)
                                                                : 1;
     const QString passwordStyle = password ? QStringLiteral(" | ES_PASSWORD") : QString();
 
-    if (f.context == CreationContext::TabGroupBox) {
-        s.line(QStringLiteral("%1 = CreateWindowExW(WS_EX_CLIENTEDGE, L\"EDIT\", L\"%2\", %3")
-                   .arg(f.handle, f.text, f.style)
-               + creationTail(f, f.parent));
-        return;
-    }
     if (f.context == CreationContext::TabPage)
         s.line(QStringLiteral("%1 = CreateWindowExW(0, L\"EDIT\", L\"%2\", %3 | WS_VISIBLE | "
                               "WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL%4")
                    .arg(f.handle, f.text, f.style, passwordStyle)
-               + creationTail(f, QStringLiteral("hTabPanel")));
+               + creationTail(f, f.parent));
     else
         s.line(QStringLiteral("%1 = CreateWindowExW(WS_EX_CLIENTEDGE, L\"EDIT\", L\"%2\", %3%4%5")
                    .arg(f.handle, f.text, f.style,
@@ -178,21 +172,19 @@ void writeMultiLine(Statements &s, const ZQ::DesignComponent &c, bool zqwin)
 {
     const ControlFrame &f = s.f;
     const QString styleFlags = editControlStyleFlags(c);
-    if (f.context == CreationContext::TabGroupBox)
-        return; // created as a plain container by the frame
     if (f.context == CreationContext::TabPage) {
         // Tab pages keep neither the design text nor the limit.
         if (zqwin) {
             s.line(QStringLiteral("%1 = CreateWindowExW(WS_EX_CLIENTEDGE, L\"EDIT\", L\"\", %2 | "
                                   "WS_VISIBLE%3")
                        .arg(f.handle, f.style, styleFlags)
-                   + creationTail(f, QStringLiteral("hTabPanel")));
+                   + creationTail(f, f.parent));
             s.line(QStringLiteral("ZQ_ZqwinStripControlTheme(%1);").arg(f.handle));
             return;
         }
         s.line(QStringLiteral("%1 = CreateWindowW(L\"EDIT\", L\"\", %2 | WS_VISIBLE | WS_BORDER%3")
                    .arg(f.handle, f.style, styleFlags)
-               + creationTail(f, QStringLiteral("hTabPanel")));
+               + creationTail(f, f.parent));
         const QString back = trimmedText(c, "backColor");
         s.line(
             QStringLiteral("ZQ_SetBgColor(%1, L\"%2\");")

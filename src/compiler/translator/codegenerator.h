@@ -94,7 +94,8 @@ public:
                        const QList<ZQ::DesignComponent> &components, bool isMainWindow,
                        bool isStartupWindow);
     // For the semantic checks: window name to the names its controls answer to, and control
-    // name to its kind word. Both are empty in a single-window build.
+    // name to its kind word. A single-window build answers its main window's components under
+    // 主窗口 and the id of the window's own record.
     QMap<QString, QSet<QString>> windowControlNames() const;
     QMap<QString, QString> controlKindsByName() const;
 
@@ -125,6 +126,10 @@ public:
     // The handle variables of a window's components, by position (empty for its own record):
     // those of `controlNames` for a registered window.
     QStringList windowHandleNames(const CompilerWindowBuildSpec &window) const;
+    // The designed component whose handle variable `handle` is: a control, or a window's own
+    // record for "g_hWndMain" and "g_hWnd_" + window name; null for none. Points into the
+    // registered lists.
+    const ZQ::DesignComponent *designComponentOfHandle(const QString &handle) const;
     // Whether `candidate` answers to the wanted name: not empty after trimming, and it or its
     // NFKC form equals the name or its NFKC form.
     static bool matchesControlName(const QString &name, const QString &nameNfkc,
@@ -164,7 +169,8 @@ public:
     // font and the font DPI, the three passes and the tail (createcontrols.cpp).
     void emitCreateControls(QTextStream &out, Win32Emitter::EmitRun &run);
     // The creation statements of one control by its kind, in the frame's context; kinds not
-    // created yet write nothing (createcontrols.cpp).
+    // created yet write nothing, and a secondary window a comment line for the kinds it does not
+    // create (createcontrols.cpp).
     void emitControlKindBlock(QTextStream &out, const ZQ::DesignComponent &component,
                               const Win32Emitter::ControlFrame &frame) const;
     // The common per-control block after a kind block, in the form of the frame's context
@@ -200,7 +206,7 @@ public:
     // main-window control's kind (handlerdeclarations.cpp).
     void emitHandlerDeclarations(QTextStream &out, const Win32Emitter::EmitRun &run) const;
 
-    // --- Win32 program emitter: event stubs and the button and text-box kind blocks ---
+    // --- Win32 program emitter: event stubs and the kind blocks ---
 
     // "// Event handler implementations": the handler definitions, the main window's events and
     // the secondary windows' creation events with ZQ_CallWindowCreateEvent, then the event
@@ -213,6 +219,21 @@ public:
                     const Win32Emitter::ControlFrame &frame) const;
     void emitTextBox(QTextStream &out, const ZQ::DesignComponent &component,
                      const Win32Emitter::ControlFrame &frame) const;
+    // Check boxes and radio buttons (checkboxes.cpp), group boxes (groupboxes.cpp), labels
+    // (labels.cpp), picture boxes and drawing canvases (pictures.cpp), and the plain STATIC
+    // windows of panels, layouts and the kinds without a block of their own (containers.cpp).
+    void emitCheckBox(QTextStream &out, const ZQ::DesignComponent &component,
+                      const Win32Emitter::ControlFrame &frame) const;
+    void emitGroupBox(QTextStream &out, const ZQ::DesignComponent &component,
+                      const Win32Emitter::ControlFrame &frame) const;
+    void emitLabel(QTextStream &out, const ZQ::DesignComponent &component,
+                   const Win32Emitter::ControlFrame &frame) const;
+    void emitPictureBox(QTextStream &out, const ZQ::DesignComponent &component,
+                        const Win32Emitter::ControlFrame &frame) const;
+    void emitDrawingCanvas(QTextStream &out, const ZQ::DesignComponent &component,
+                           const Win32Emitter::ControlFrame &frame) const;
+    void emitContainer(QTextStream &out, const ZQ::DesignComponent &component,
+                       const Win32Emitter::ControlFrame &frame) const;
 
     // === assignments, user functions, user classes and user code ===
 
@@ -563,6 +584,8 @@ private:
     QString translateMethodCall(CallSite &site, const QString *objectText);
     MethodCall methodCallHead(const Parser::ASTNode *call,
                               const std::function<const QString &()> &objectTranslation);
+    // The list-control lookup of the head: the control the object names, by its name.
+    void findListControl(MethodCall &call, const Parser::ASTNode *objectNode, bool windowControl);
     // memberaccess.cpp: the member access with the object's translation when it is known.
     QString memberAccessText(const Parser::ASTNode *node, const QString *objectText);
     QString windowQualifiedPropertyRead(const Parser::ASTNode *node) const;

@@ -238,3 +238,33 @@ QString CodeGenerator::resolveControlByName(const QString &controlName,
     }
     return QString();
 }
+
+const ZQ::DesignComponent *CodeGenerator::designComponentOfHandle(const QString &handle) const
+{
+    if (handle.isEmpty())
+        return nullptr;
+    // A window's own record: the first of kind 0 in its list.
+    const auto windowRecord = [](const QList<ZQ::DesignComponent> &components) {
+        for (const ZQ::DesignComponent &component : components) {
+            if (component.type == ZQ::Window)
+                return &component;
+        }
+        return static_cast<const ZQ::DesignComponent *>(nullptr);
+    };
+    if (handle == QLatin1String("g_hWndMain"))
+        return windowRecord(mainWindowComponents);
+    const int main = controlNames.mainWindow.handles.indexOf(handle);
+    if (main >= 0 && main < mainWindowComponents.size())
+        return &mainWindowComponents.at(main);
+    for (auto it = controlNames.windows.cbegin(); it != controlNames.windows.cend(); ++it) {
+        if (it.key() >= windowSpecs.size())
+            continue;
+        const CompilerWindowBuildSpec &window = windowSpecs.at(it.key());
+        const int at = it->handles.indexOf(handle);
+        if (at >= 0 && at < window.components.size())
+            return &window.components.at(at);
+        if (handle == QLatin1String("g_hWnd_") + sanitizeIdentifier(window.windowName))
+            return windowRecord(window.components);
+    }
+    return nullptr;
+}

@@ -156,12 +156,46 @@ void CodeGenerator::addWindowSpec(const QString &windowName, const QString &wind
         mainWindowName = windowName;
 }
 
+namespace {
+
+// A window the semantic checks know, under each of its names.
+struct CheckedWindow
+{
+    QStringList names;
+    const QList<ZQ::DesignComponent> *components = nullptr;
+};
+
+// The registered windows; a build without a project registers none, and its main window's
+// components are known as a project's main window would be: under 主窗口 and the id of its
+// window record.
+QList<CheckedWindow> checkedWindows(const QList<CompilerWindowBuildSpec> &specs,
+                                    const QList<ZQ::DesignComponent> &mainComponents)
+{
+    QList<CheckedWindow> windows;
+    for (const CompilerWindowBuildSpec &spec : specs)
+        windows.append({{spec.windowName}, &spec.components});
+    if (!specs.isEmpty() || mainComponents.isEmpty())
+        return windows;
+    CheckedWindow main {{mainWindowWord()}, &mainComponents};
+    for (const ZQ::DesignComponent &component : mainComponents) {
+        if (component.type == ZQ::Window && !component.id.isEmpty()
+            && component.id != mainWindowWord()) {
+            main.names.append(component.id);
+            break;
+        }
+    }
+    windows.append(main);
+    return windows;
+}
+
+} // namespace
+
 QMap<QString, QSet<QString>> CodeGenerator::windowControlNames() const
 {
     QMap<QString, QSet<QString>> result;
-    for (const CompilerWindowBuildSpec &spec : windowSpecs) {
-        QSet<QString> names {spec.windowName};
-        for (const ZQ::DesignComponent &component : spec.components) {
+    for (const CheckedWindow &window : checkedWindows(windowSpecs, mainWindowComponents)) {
+        QSet<QString> names(window.names.cbegin(), window.names.cend());
+        for (const ZQ::DesignComponent &component : *window.components) {
             for (const QString &name :
                  {component.id, component.originalName,
                   component.properties.value(QStringLiteral("name")).toString()}) {
@@ -169,7 +203,8 @@ QMap<QString, QSet<QString>> CodeGenerator::windowControlNames() const
                     names.insert(name);
             }
         }
-        result.insert(spec.windowName, names);
+        for (const QString &windowName : window.names)
+            result.insert(windowName, names);
     }
     return result;
 }
@@ -177,8 +212,8 @@ QMap<QString, QSet<QString>> CodeGenerator::windowControlNames() const
 QMap<QString, QString> CodeGenerator::controlKindsByName() const
 {
     QMap<QString, QString> result;
-    for (const CompilerWindowBuildSpec &spec : windowSpecs) {
-        for (const ZQ::DesignComponent &component : spec.components) {
+    for (const CheckedWindow &window : checkedWindows(windowSpecs, mainWindowComponents)) {
+        for (const ZQ::DesignComponent &component : *window.components) {
             if (component.type == ZQ::Window)
                 continue;
             QString name = component.id;

@@ -69,6 +69,23 @@ const QVector<PropertyWord> &propertyWords()
         {"最小值", "_u6700_u5c0f_u503c", "", "ZQ_GetMinValue(%1)"},
         {"最大值", "_u6700_u5927_u503c", "", "ZQ_GetMaxValue(%1)"},
         {"步长 步进值", "_u6b65_u957f _u6b65_u8fdb_u503c", "", "ZQ_GetStep(%1)"},
+        // The names the editor offers for the properties the runtime keeps (whole names).
+        {"字体名称 字体名", "", "", "ZQ_GetFontName(%1)"},
+        {"字体大小 字号", "", "", "ZQ_GetFontSize(%1)"},
+        {"粗体", "", "", "ZQ_IsFontBold(%1)"},
+        {"提示文本 提示", "", "", "ZQ_GetTooltip(%1)"},
+        {"背景色 背景颜色", "", "", "ZQ_GetBgColor(%1)"},
+        {"文字颜色 前景色", "", "", "ZQ_GetTextColor(%1)"},
+        {"透明度", "", "", "ZQ_GetWindowOpacity(%1)"},
+        {"置顶", "", "", "(bool)(GetWindowLongW(%1, GWL_EXSTYLE) & WS_EX_TOPMOST)"},
+        {"背景图片 背景图 图片路径", "", "", "ZQ_GetControlBackgroundImage(%1)"},
+        {"背景显示 缩放模式", "", "", "ZQ_GetWindowBackgroundMode(%1)"},
+        {"只读", "", "", "(bool)(GetWindowLongW(%1, GWL_STYLE) & ES_READONLY)"},
+        {"密码模式", "", "", "ZQ_GetPasswordMode(%1)"},
+        {"密码字符", "", "", "ZQ_GetPasswordChar(%1)"},
+        {"提示横幅 占位文本 占位符", "", "", "ZQ_Edit_GetCueBanner(%1)"},
+        {"注释文本 备解", "", "", "ZQ_Button_GetNote(%1)"},
+        {"复选框位置", "", "", "ZQ_GetCheckAlign(%1)"},
     };
     static const QVector<PropertyWord> table = [] {
         const auto split = [](const char *text) {
@@ -268,6 +285,22 @@ QString CodeGenerator::controlMemberText(const Parser::ASTNode *node, const QStr
         const QString getter = propertyWordText(trimmed, normalised, sanitised, object);
         if (!getter.isEmpty())
             return getter;
+        // What the design gave the control: its name and its context menu, as texts.
+        const ZQ::DesignComponent *designed = designComponentOfHandle(object);
+        if (designed && normalised == QStringLiteral("名称")) {
+            QString name = designed->id;
+            if (name.isEmpty())
+                name = designed->properties.value(QStringLiteral("name")).toString();
+            if (name.isEmpty() && designed->type == ZQ::Window) {
+                const Node *objectNode = node->child(0);
+                name = objectNode ? objectNode->text.trimmed() : QString();
+            }
+            return QStringLiteral("std::wstring(L\"%1\")").arg(escapeWideText(name));
+        }
+        if (designed && normalised == QStringLiteral("设计右键菜单"))
+            return QStringLiteral("std::wstring(L\"%1\")")
+                .arg(escapeWideText(
+                    designed->properties.value(QStringLiteral("designContextMenu")).toString()));
     }
 
     const Node *objectNode = node->child(0);

@@ -63,6 +63,10 @@ bool methodEntryMatches(const MethodEntry &entry, const MethodCall &call)
     if (call.texts.size() < entry.minArguments
         || (entry.maxArguments >= 0 && call.texts.size() > entry.maxArguments))
         return false;
+    if (entry.objectKind >= 0 && call.objectKind != entry.objectKind)
+        return false;
+    if (entry.applies && !entry.applies(call))
+        return false;
     if (entry.english.contains(call.member))
         return true;
     for (const QString &name : entry.chinese) {
@@ -72,15 +76,46 @@ bool methodEntryMatches(const MethodEntry &entry, const MethodCall &call)
     return false;
 }
 
+namespace MethodEntries {
+
+QString argumentOr(const MethodCall &call, int index, const QString &absent)
+{
+    return index < call.texts.size() ? call.texts.at(index) : absent;
+}
+
+MethodEntry methodEntry(const char *chineseNames, const char *englishNames, bool normalised,
+                        int minArguments, int maxArguments,
+                        std::function<QString(const MethodCall &)> write)
+{
+    MethodEntry entry;
+    entry.chinese = QString::fromUtf8(chineseNames).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    entry.english = QString::fromUtf8(englishNames).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    entry.normalised = normalised;
+    entry.minArguments = minArguments;
+    entry.maxArguments = maxArguments;
+    entry.write = std::move(write);
+    return entry;
+}
+
+} // namespace MethodEntries
+
 const QVector<QVector<MethodEntry>> &methodEntryStretches()
 {
     // Eleven stretches, tried in order: tree view items; window handles, drawing and full
     // screen; background images and file loading; list controls (first run) and tree-view
     // clearing; text boxes; list controls (second run); tree views; progress bars and sliders;
     // tab controls; focus, balloon tips, cue banners, notes and drop-down menus; window objects.
-    // The method tables of the controls fill them; until then every method call takes the
-    // generic form.
-    static const QVector<QVector<MethodEntry>> stretches(11);
+    // A stretch the controls' method tables do not fill yet is empty: its calls go on down the
+    // list, to the generic form at last.
+    static const QVector<QVector<MethodEntry>> stretches = [] {
+        QVector<QVector<MethodEntry>> all(11);
+        all[1] = MethodEntries::windowHandles();
+        all[2] = MethodEntries::imagesAndFiles();
+        all[4] = MethodEntries::textBoxes();
+        all[9] = MethodEntries::focusAndNotes();
+        all[10] = MethodEntries::windowObjects();
+        return all;
+    }();
     return stretches;
 }
 
@@ -118,13 +153,22 @@ MethodCall CodeGenerator::methodCallHead(const Parser::ASTNode *node,
         call.object = objectTranslation();
     call.member = callee->text;
     call.normalisedMember = nfkc(call.member.trimmed());
+    call.errors = &errors;
     for (int i = 1; i < node->children.size(); ++i)
         call.arguments.append(node->child(i));
     for (const Node *argument : qAsConst(call.arguments))
         call.texts << translateExpression(argument);
 
-    if (!isListControlMethod(call.member, call.normalisedMember))
-        return call;
+    if (isListControlMethod(call.member, call.normalisedMember))
+        findListControl(call, objectNode, windowControl);
+    const ZQ::DesignComponent *designed = designComponentOfHandle(call.object);
+    call.objectKind = designed ? designed->type : -1;
+    return call;
+}
+
+void CodeGenerator::findListControl(MethodCall &call, const Parser::ASTNode *objectNode,
+                                    bool windowControl)
+{
     QString control;
     if (objectNode && objectNode->type == Parser::NodeIdentifier) {
         control = objectNode->text;
@@ -137,7 +181,7 @@ MethodCall CodeGenerator::methodCallHead(const Parser::ASTNode *node,
             control = objectNode->text;
     }
     if (control.isEmpty())
-        return call;
+        return;
     QString handle = controlHandleNames.value(control);
     if (handle.isEmpty())
         handle = controlHandleNames.value(nfkc(control.trimmed()));
@@ -145,10 +189,10 @@ MethodCall CodeGenerator::methodCallHead(const Parser::ASTNode *node,
         handle = resolveControlHandle(currentHandlerObject, control);
     if (!handle.isEmpty()) {
         call.object = handle;
-        return call;
+        return;
     }
     if (!call.object.isEmpty())
-        return call;
+        return;
     // A designer's default name that no table knows: the handle it would have.
     const QString form = nfkc(control.trimmed());
     for (const QString &kind : defaultNameKinds()) {
@@ -158,7 +202,6 @@ MethodCall CodeGenerator::methodCallHead(const Parser::ASTNode *node,
         usedHandleVariables.insert(call.object);
         break;
     }
-    return call;
 }
 
 QString CodeGenerator::translateMethodCall(CallSite &site, const QString *objectText)

@@ -20,6 +20,11 @@ struct MethodCall
     QString normalisedMember; // trimmed, NFKC
     QList<const Parser::ASTNode *> arguments;
     QStringList texts; // the argument texts, made once before any entry is tried
+    // The kind (ZQ::ComponentType) of the designed control the object expression is the handle
+    // of; -1 for any other object.
+    int objectKind = -1;
+    // The translator's error list, for the entries that report.
+    QStringList *errors = nullptr;
 };
 
 // One method: its Chinese names, compared in NFKC form (`normalised`) or as written, and its
@@ -32,11 +37,39 @@ struct MethodEntry
     bool normalised = true;
     int minArguments = 0;
     int maxArguments = -1;
+    // Only an object of this designed kind (ZQ::ComponentType); -1 for any object.
+    int objectKind = -1;
+    // A further test of the call, when the entry has one (the object's name, say).
+    std::function<bool(const MethodCall &)> applies;
     std::function<QString(const MethodCall &)> write;
 };
 
-// Whether the entry takes the call: its argument count, and one of its names.
+// Whether the entry takes the call: its argument count, its object's kind and further test,
+// and one of its names.
 bool methodEntryMatches(const MethodEntry &entry, const MethodCall &call);
 
 // The entries in their eleven stretches, in the order they are tried.
 const QVector<QVector<MethodEntry>> &methodEntryStretches();
+
+// The entries of the stretches, by the methods' concern, each in its stretch's order.
+namespace MethodEntries {
+
+// Stretch 2: window handles (centre, maximise ... refresh), drawing on a canvas, full screen.
+QVector<MethodEntry> windowHandles();
+// Stretch 3: background images, files loaded into text controls, a picture box's image.
+QVector<MethodEntry> imagesAndFiles();
+// Stretch 5: text boxes.
+QVector<MethodEntry> textBoxes();
+// Stretch 10: focus, balloon tips, cue banners, button notes and drop-down menus.
+QVector<MethodEntry> focusAndNotes();
+// Stretch 11: windows of the multi-window runtime.
+QVector<MethodEntry> windowObjects();
+
+// Helpers of the entry tables: the argument text at `index` or `absent`.
+QString argumentOr(const MethodCall &call, int index, const QString &absent);
+// An entry of Chinese names (matched normalised or as written) and English names.
+MethodEntry methodEntry(const char *chineseNames, const char *englishNames, bool normalised,
+                        int minArguments, int maxArguments,
+                        std::function<QString(const MethodCall &)> write);
+
+} // namespace MethodEntries

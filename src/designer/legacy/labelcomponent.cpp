@@ -1,7 +1,7 @@
 #include "labelcomponent.h"
 
 #include "designerpictures.h"
-#include "gradientpresets.h"
+#include "labelgradients.h"
 #include "previewstyle.h"
 #include "windowcomponent.h"
 
@@ -12,31 +12,6 @@
 using namespace LegacyPreview;
 
 namespace {
-
-struct GradientPreset
-{
-    QColor start;
-    QColor end;
-    bool vertical;
-};
-
-// A preset replaces both colours and the direction: its name is the pair's word followed by
-// "渐变（水平）" or "渐变（垂直）".
-bool findPreset(const QString &name, GradientPreset *preset)
-{
-    for (const ZQDesigner::GradientColours &pair : ZQDesigner::gradientPresetColours()) {
-        const QString word = QString::fromUtf8(pair.word);
-        for (const bool vertical : {false, true}) {
-            const QString suffix
-                = vertical ? QStringLiteral("渐变（垂直）") : QStringLiteral("渐变（水平）");
-            if (name == word + suffix) {
-                *preset = {QColor::fromRgb(pair.start), QColor::fromRgb(pair.end), vertical};
-                return true;
-            }
-        }
-    }
-    return false;
-}
 
 bool isShown(const QColor &c)
 {
@@ -111,10 +86,10 @@ void LabelComponent::paintContent(QPainter *painter, const QStyleOptionGraphicsI
     QColor end = toColour(value(p, QStringLiteral("backColor2")));
     const QString presetName = text(p, QStringLiteral("gradientPreset"), QStringLiteral("无"));
     bool vertical;
-    GradientPreset preset;
-    if (findPreset(presetName, &preset)) {
-        start = preset.start;
-        end = preset.end;
+    ZQ::LabelGradient preset;
+    if (ZQ::labelGradientPreset(presetName, &preset)) {
+        start = QColor::fromRgb(QRgb(0xFF000000u | preset.start));
+        end = QColor::fromRgb(QRgb(0xFF000000u | preset.end));
         vertical = preset.vertical;
     } else if (presetName != QStringLiteral("无")) {
         vertical = presetName.contains(QStringLiteral("垂直"));

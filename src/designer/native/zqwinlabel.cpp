@@ -1,6 +1,6 @@
 #include "zqwinlabel.h"
 
-#include "gradientpresets.h"
+#include "labelgradients.h"
 #include "zqwinpreviewstyle.h"
 
 #include <QFontMetrics>
@@ -25,12 +25,11 @@ bool gradientOf(const Bag &b, Gradient *gradient)
 {
     const QString preset = text(b, QStringLiteral("gradientPreset"));
     if (!preset.isEmpty() && preset != QStringLiteral("无")) {
-        for (const ZQDesigner::GradientColours &pair : ZQDesigner::gradientPresetColours()) {
-            if (preset.contains(QString::fromUtf8(pair.word))) {
-                *gradient = {QColor::fromRgb(pair.start), QColor::fromRgb(pair.end),
-                             preset.contains(QStringLiteral("垂直"))};
-                return true;
-            }
+        ZQ::LabelGradient found;
+        if (ZQ::labelGradientWithin(preset, &found)) {
+            *gradient = {QColor::fromRgb(QRgb(0xFF000000u | found.start)),
+                         QColor::fromRgb(QRgb(0xFF000000u | found.end)), found.vertical};
+            return true;
         }
     }
     const QString back2 = text(b, QStringLiteral("backColor2")).trimmed();

@@ -200,6 +200,10 @@ void TestSemanticCalls::calls_data()
     QTest::newRow("member command of a control kind")
         << inFunction(QStringLiteral("按钮1.设置焦点(1)\n按钮1.设置焦点()"))
         << QStringList {Message::commandTooManyArguments(2, QStringLiteral("按钮.设置焦点"), 1, 0)};
+    // The catalogue's record carries the call suffix; the method is still known and checked.
+    QTest::newRow("member command written with its call suffix")
+        << inFunction(QStringLiteral("画布1.写文字(\"t\", 1, 2)\n画布1.写文字(\"t\", 1, 2, 3, 4)"))
+        << QStringList {Message::commandTooManyArguments(3, QStringLiteral("画布.写文字"), 5, 4)};
 
     // Unknown names and constructors.
     QTest::newRow("unknown plain call")
@@ -258,8 +262,10 @@ void TestSemanticCalls::calls()
     QCOMPARE(program.parseErrors(), QStringList());
     program.services.controlKinds.insert(QStringLiteral("按钮1"), QStringLiteral("按钮"));
     program.services.controlKinds.insert(QStringLiteral("标签1"), QStringLiteral("标签"));
-    program.services.controlNames.insert(QStringLiteral("主窗口"),
-                                         {QStringLiteral("按钮1"), QStringLiteral("标签1")});
+    program.services.controlKinds.insert(QStringLiteral("画布1"), QStringLiteral("画布"));
+    program.services.controlNames.insert(
+        QStringLiteral("主窗口"),
+        {QStringLiteral("按钮1"), QStringLiteral("标签1"), QStringLiteral("画布1")});
     QCOMPARE(program.check(), expected);
 }
 

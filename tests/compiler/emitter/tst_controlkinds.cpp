@@ -1,15 +1,17 @@
-// The kind blocks of buttons and text boxes in each place controls are created: which window a
-// button becomes, its image, note, drop-down menu, tab order, corner radius and colours; a text
-// box's styles, limit, subclass, password, hint and colours. The written statements compile
-// with hostile design texts.
+// The kind blocks in each place controls are created, both looks: which window a button
+// becomes, its image, note, drop-down menu, tab order, corner radius and colours; a text box's
+// styles, limit, subclass, password, hint and colours; check boxes and radio buttons with their
+// states, group boxes, labels with their look, picture boxes, canvases, panels, layouts and
+// springs. The written statements compile with hostile design texts.
 
+#include "../translator/syntaxcheck.h"
 #include "../translator/translatortesting.h"
 #include "codegenerator.h"
 #include "controlframe.h"
 #include "crossbuild.h"
+#include "designprogram.h"
 #include "identifiers.h"
 
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
 
@@ -17,24 +19,34 @@ using namespace TranslatorTesting;
 using Win32Emitter::ControlFrame;
 using Win32Emitter::CreationContext;
 
-Q_DECLARE_METATYPE(Win32Emitter::CreationContext)
+namespace {
+
+// The four places: the main window, a tab page, a group box on a tab page (the tab-page block
+// with the group box as parent), a secondary window.
+enum class Place { First, TabPage, GroupOnPage, Secondary };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Place)
 
 namespace {
 
-ControlFrame frameFor(CreationContext context)
+ControlFrame frameFor(Place place)
 {
     ControlFrame f;
-    f.context = context;
+    f.context = place == Place::First ? CreationContext::MainWindow
+        : place == Place::Secondary   ? CreationContext::SecondaryWindow
+                                      : CreationContext::TabPage;
     f.handle = u("hwnd_b");
     f.text = u("OK");
-    f.style = context == CreationContext::TabPage
+    f.style = f.context == CreationContext::TabPage
         ? u("WS_CHILD")
         : u("WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS");
     f.geometry = u("G");
-    f.parent = context == CreationContext::MainWindow ? u("hwnd")
-        : context == CreationContext::TabPage         ? u("hTabPanel")
-        : context == CreationContext::TabGroupBox     ? u("hwnd_grp")
-                                                      : u("hwnd_row");
+    f.parent = place == Place::First  ? u("hwnd")
+        : place == Place::TabPage     ? u("hTabPanel")
+        : place == Place::GroupOnPage ? u("hwnd_grp")
+                                      : u("hwnd_row");
     f.scaleWindow = u("g_hWnd_w");
     f.index = 3;
     f.width = 40;
@@ -42,30 +54,27 @@ ControlFrame frameFor(CreationContext context)
     return f;
 }
 
-QString block(const char *backend, int type, CreationContext context, const QVariantMap &properties)
+QString block(const char *backend, int type, Place place, const QVariantMap &properties)
 {
     CodeGenerator translator;
     translator.setUiBackend(QLatin1String(backend));
     const ZQ::DesignComponent c = component(type, u("b"), properties);
     QString out;
     QTextStream stream(&out);
-    if (type == ZQ::Button)
-        translator.emitButton(stream, c, frameFor(context));
-    else
-        translator.emitTextBox(stream, c, frameFor(context));
+    translator.emitControlKindBlock(stream, c, frameFor(place));
     stream.flush();
     return out;
 }
 
-const CreationContext first = CreationContext::MainWindow;
-const CreationContext tabPage = CreationContext::TabPage;
-const CreationContext groupOnPage = CreationContext::TabGroupBox;
-const CreationContext secondary = CreationContext::SecondaryWindow;
+const Place first = Place::First;
+const Place tabPage = Place::TabPage;
+const Place groupOnPage = Place::GroupOnPage;
+const Place secondary = Place::Secondary;
 
 void addColumns()
 {
     QTest::addColumn<QString>("backend");
-    QTest::addColumn<CreationContext>("context");
+    QTest::addColumn<Place>("context");
     QTest::addColumn<QVariantMap>("properties");
     QTest::addColumn<QString>("expected");
 }
@@ -86,6 +95,18 @@ private slots:
     void multiLineTextBoxes();
     void hostileTextsCompile_data();
     void hostileTextsCompile();
+    void checkBoxes_data();
+    void checkBoxes();
+    void groupBoxes_data();
+    void groupBoxes();
+    void labels_data();
+    void labels();
+    void pictures_data();
+    void pictures();
+    void containers_data();
+    void containers();
+    void kindBlocksCompile_data();
+    void kindBlocksCompile();
 };
 
 void TestControlKinds::buttons_data()
@@ -195,11 +216,11 @@ void TestControlKinds::buttons_data()
              "(hBitmap) g_buttonImages[hwnd_b] = hBitmap; }\n"
              "            SetPropW(hwnd_b, L\"ZQ_ButtonCornerRadius\", (HANDLE)(uintptr_t)(1));\n"
              "            SetPropW(hwnd_b, L\"ZQ_ButtonTextAlign\", (HANDLE)2);\n");
-    QTest::newRow("group box on a tab page: Direct2D and nothing else")
+    QTest::newRow("group box on a tab page: the tab-page button inside the box")
         << u("win32") << groupOnPage << QVariantMap {{u("textAlign"), u("右")}}
         << u("            hwnd_b = CreateWindowW(L\"ZQ_D2DPushButton\", L\"OK\", WS_CHILD | "
-             "WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | WS_VISIBLE | BS_PUSHBUTTON, G, hwnd_grp, "
-             "(HMENU)IDC_CTRL_3, g_hInstance, NULL);\n");
+             "WS_VISIBLE | BS_PUSHBUTTON, G, hwnd_grp, (HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
+             "            SetPropW(hwnd_b, L\"ZQ_ButtonTextAlign\", (HANDLE)3);\n");
     QTest::newRow("secondary window: Direct2D without an identifier")
         << u("win32") << secondary << QVariantMap {}
         << u("    hwnd_b = CreateWindowW(L\"ZQ_D2DPushButton\", L\"OK\", WS_CHILD | WS_VISIBLE | "
@@ -219,7 +240,7 @@ void TestControlKinds::buttons_data()
 void TestControlKinds::buttons()
 {
     QFETCH(QString, backend);
-    QFETCH(CreationContext, context);
+    QFETCH(Place, context);
     QFETCH(QVariantMap, properties);
     QFETCH(QString, expected);
     QCOMPARE(block(backend.toLatin1().constData(), ZQ::Button, context, properties), expected);
@@ -326,12 +347,20 @@ void TestControlKinds::textBoxes_data()
              "L\"ZQ_SLEVerticalAlign\", (HANDLE)(uintptr_t)(2)); "
              "SingleLineEdit_ApplyFormatRect(hwnd_b); }\n"
              "            ZQ_SetTextColor(hwnd_b, L\"#00FF00\");\n");
-    QTest::newRow("group box on a tab page: the creation only")
+    // Its password and limit stay.
+    QTest::newRow("group box on a tab page: the tab-page box inside the group box")
         << u("win32") << groupOnPage << QVariantMap {{u("password"), true}, {u("maxLength"), 5}}
-        << u("            hwnd_b = CreateWindowExW(WS_EX_CLIENTEDGE, L\"EDIT\", L\"OK\", WS_CHILD "
-             "| "
-             "WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, G, hwnd_grp, (HMENU)IDC_CTRL_3, "
-             "g_hInstance, NULL);\n");
+        << u("            hwnd_b = CreateWindowExW(0, L\"EDIT\", L\"OK\", WS_CHILD | WS_VISIBLE | "
+             "WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_PASSWORD, G, "
+             "hwnd_grp, (HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
+             "            ZQ_ZqwinStripControlTheme(hwnd_b);\n"
+             "            SendMessageW(hwnd_b, EM_SETLIMITTEXT, 5, 0);\n"
+             "            { WNDPROC op = (WNDPROC)GetWindowLongPtrW(hwnd_b, GWLP_WNDPROC); "
+             "SetPropW(hwnd_b, L\"ZQ_OldEditProc\", (HANDLE)op); SetWindowLongPtrW(hwnd_b, "
+             "GWLP_WNDPROC, (LONG_PTR)SingleLineEditSubclassProc); SetPropW(hwnd_b, "
+             "L\"ZQ_SLEVerticalAlign\", (HANDLE)(uintptr_t)(2)); "
+             "SingleLineEdit_ApplyFormatRect(hwnd_b); }\n"
+             "            SendMessageW(hwnd_b, EM_SETPASSWORDCHAR, (WPARAM)L'*', 0);\n");
     QTest::newRow("secondary window: no identifier, region against the window")
         << u("zqwin") << secondary << QVariantMap {{u("cornerRadius"), 6}}
         << u("    hwnd_b = CreateWindowExW(WS_EX_CLIENTEDGE, L\"EDIT\", L\"OK\", WS_CHILD | "
@@ -355,7 +384,7 @@ void TestControlKinds::textBoxes_data()
 void TestControlKinds::textBoxes()
 {
     QFETCH(QString, backend);
-    QFETCH(CreationContext, context);
+    QFETCH(Place, context);
     QFETCH(QVariantMap, properties);
     QFETCH(QString, expected);
     QCOMPARE(block(backend.toLatin1().constData(), ZQ::TextBox, context, properties), expected);
@@ -393,8 +422,12 @@ void TestControlKinds::multiLineTextBoxes_data()
              "WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_AUTOHSCROLL | "
              "WS_VSCROLL, G, hTabPanel, (HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
              "            ZQ_SetBgColor(hwnd_b, L\"#FFFFFF\");\n");
-    QTest::newRow("group box on a tab page: left to the frame's container")
-        << u("win32") << groupOnPage << QVariantMap {} << QString();
+    QTest::newRow("group box on a tab page: the tab-page box inside the group box")
+        << u("win32") << groupOnPage << QVariantMap {}
+        << u("            hwnd_b = CreateWindowW(L\"EDIT\", L\"\", WS_CHILD | WS_VISIBLE | "
+             "WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL, G, "
+             "hwnd_grp, (HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
+             "            ZQ_SetBgColor(hwnd_b, L\"#FFFFFF\");\n");
     QTest::newRow("secondary window, zqwin: white and black")
         << u("zqwin") << secondary << QVariantMap {{u("acceptReturn"), false}}
         << u("    hwnd_b = CreateWindowExW(WS_EX_CLIENTEDGE, L\"EDIT\", L\"OK\", WS_CHILD | "
@@ -416,7 +449,7 @@ void TestControlKinds::multiLineTextBoxes_data()
 void TestControlKinds::multiLineTextBoxes()
 {
     QFETCH(QString, backend);
-    QFETCH(CreationContext, context);
+    QFETCH(Place, context);
     QFETCH(QVariantMap, properties);
     QFETCH(QString, expected);
     QCOMPARE(block(backend.toLatin1().constData(), ZQ::TextArea, context, properties), expected);
@@ -441,7 +474,7 @@ void TestControlKinds::hostileTextsCompile()
     for (const char *backend : {"win32", "zqwin"}) {
         CodeGenerator translator;
         translator.setUiBackend(QLatin1String(backend));
-        for (const CreationContext context : {first, tabPage, groupOnPage, secondary}) {
+        for (const Place context : {first, tabPage, groupOnPage, secondary}) {
             ControlFrame f = frameFor(context);
             f.geometry = u("0, 0, 10, 10");
             f.text = escapeWideText(hostile);
@@ -502,15 +535,638 @@ void TestControlKinds::hostileTextsCompile()
             "HWND hwnd_b, hwnd_t;\n"
             "void CreateControls(HWND hwnd) {\n")
         + body + u("}\n");
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString source = dir.filePath(u("kinds.cpp"));
-    QFile file(source);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(program.toUtf8());
-    file.close();
-    const ZQTest::CrossBuild check = ZQTest::crossSyntaxCheck({source}, arch);
-    QVERIFY2(check.ok, qPrintable(check.log.left(4000)));
+    const QString problems = TranslatorTesting::syntaxProblems(program, arch);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.left(4000)));
+}
+
+namespace {
+
+// The creation statement and the states of check boxes and radio buttons.
+QString button(const char *indent, const char *style, const char *parent, const char *menu)
+{
+    return u("%1hwnd_b = CreateWindowW(L\"BUTTON\", L\"OK\", %2, G, %3, %4, g_hInstance, NULL);\n")
+        .arg(u(indent), u(style), u(parent), u(menu));
+}
+
+const char *const pass1Style = "WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS";
+const char *const menu3 = "(HMENU)IDC_CTRL_3";
+
+QString lines(const char *indent, const QStringList &statements)
+{
+    QString text;
+    for (const QString &statement : statements)
+        text += u(indent) + statement + QLatin1Char('\n');
+    return text;
+}
+
+// The label's font line with its defaults.
+QString labelFont(const char *indent, const char *size = "9", const char *weight = "400",
+                  const char *flags = "FALSE, FALSE, FALSE",
+                  const char *face = "Microsoft YaHei UI")
+{
+    return u("%1{ HFONT hLblFont = CreateFontW(-MulDiv(%2, _zqFontDpi, 72), 0, 0, 0, %3, %4, "
+             "DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, "
+             "DEFAULT_PITCH | FF_DONTCARE, L\"%5\"); SendMessageW(hwnd_b, WM_SETFONT, "
+             "(WPARAM)hLblFont, TRUE); }\n")
+        .arg(u(indent), u(size), u(weight), u(flags), u(face));
+}
+
+} // namespace
+
+void TestControlKinds::checkBoxes_data()
+{
+    addColumns();
+    QTest::addColumn<int>("type");
+    const int check = ZQ::CheckBox;
+    const int radio = ZQ::RadioButton;
+    const QString strip = u("ZQ_Win32StripCheckRadioTheme(hwnd_b);");
+    const QString attach = u("ZQ_ZqwinAttachOdSubclass(hwnd_b);");
+    const QString threeStateKind
+        = u("SetPropW(hwnd_b, L\"ZQ_ZqwinOdKind\", (HANDLE)(INT_PTR)ZQ_ZQWIN_OD_3STATE);");
+    const QString checkKind
+        = u("SetPropW(hwnd_b, L\"ZQ_ZqwinOdKind\", (HANDLE)(INT_PTR)ZQ_ZQWIN_OD_CHECKBOX);");
+    const QString radioKind
+        = u("SetPropW(hwnd_b, L\"ZQ_ZqwinOdKind\", (HANDLE)(INT_PTR)ZQ_ZQWIN_OD_RADIO);");
+    const QVariantMap indeterminate {{u("threeState"), true}, {u("checkState"), u("不确定")}};
+
+    QTest::newRow("win32: three states, indeterminate")
+        << u("win32") << first << indeterminate
+        << button("    ", "WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_AUTO3STATE",
+                  "hwnd", menu3)
+            + lines("    ", {u("SendMessageW(hwnd_b, BM_SETCHECK, 2, 0);"), strip})
+        << check;
+    QTest::newRow("zqwin: owner-drawn, the state in its property, no BM_SETCHECK")
+        << u("zqwin") << first << indeterminate
+        << button("    ", "WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW",
+                  "hwnd", menu3)
+            + lines("    ",
+                    {threeStateKind, u("ZQ_ZqwinOdWriteCheckState(hwnd_b, BST_INDETERMINATE);"),
+                     attach})
+        << check;
+    QTest::newRow("win32: checkState without threeState is not read")
+        << u("win32") << first << QVariantMap {{u("checkState"), u("选中")}}
+        << button("    ", "WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_AUTOCHECKBOX",
+                  "hwnd", menu3)
+            + lines("    ", {strip})
+        << check;
+    QTest::newRow("zqwin: box on the right, checked")
+        << u("zqwin") << first << QVariantMap {{u("checkAlign"), u("右侧")}, {u("checked"), true}}
+        << button("    ",
+                  "WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW | "
+                  "BS_RIGHTBUTTON",
+                  "hwnd", menu3)
+            + lines("    ",
+                    {checkKind, u("ZQ_ZqwinOdWriteCheckState(hwnd_b, BST_CHECKED);"), attach})
+        << check;
+    QTest::newRow("win32 tab page: checked")
+        << u("win32") << tabPage << QVariantMap {{u("checked"), true}}
+        << button("            ",
+                  "WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_AUTOCHECKBOX",
+                  "hTabPanel", menu3)
+            + lines("            ",
+                    {u("SendMessageW(hwnd_b, BM_SETCHECK, BST_CHECKED, 0);"), strip})
+        << check;
+    // Inside a group box on a tab page the box keeps its three states and its state.
+    QTest::newRow("win32 group box on a tab page: three states, checked")
+        << u("win32") << groupOnPage
+        << QVariantMap {{u("threeState"), true}, {u("checkState"), u("选中")}}
+        << button("            ",
+                  "WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_AUTO3STATE",
+                  "hwnd_grp", menu3)
+            + lines("            ", {u("SendMessageW(hwnd_b, BM_SETCHECK, 1, 0);"), strip})
+        << check;
+    QTest::newRow("zqwin group box on a tab page")
+        << u("zqwin") << groupOnPage << QVariantMap {{u("threeState"), true}}
+        << button("            ",
+                  "WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW", "hwnd_grp",
+                  menu3)
+            + lines("            ", {threeStateKind, attach})
+        << check;
+    QTest::newRow("win32 secondary window: three states and the state, no identifier")
+        << u("win32") << secondary << indeterminate
+        << button("    ", "WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_AUTO3STATE",
+                  "hwnd_row", "NULL")
+            + lines("    ", {u("SendMessageW(hwnd_b, BM_SETCHECK, 2, 0);"), strip})
+        << check;
+    QTest::newRow("zqwin secondary window")
+        << u("zqwin") << secondary << QVariantMap {{u("checked"), true}}
+        << button("    ", "WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW",
+                  "hwnd_row", "NULL")
+            + lines("    ",
+                    {checkKind, u("ZQ_ZqwinOdWriteCheckState(hwnd_b, BST_CHECKED);"), attach})
+        << check;
+
+    QTest::newRow("win32 radio: checked, on the right")
+        << u("win32") << first << QVariantMap {{u("checked"), true}, {u("checkAlign"), u("右侧")}}
+        << button("    ",
+                  "WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_AUTORADIOBUTTON | "
+                  "BS_RIGHTBUTTON",
+                  "hwnd", menu3)
+            + lines("    ", {u("SendMessageW(hwnd_b, BM_SETCHECK, BST_CHECKED, 0);"), strip})
+        << radio;
+    QTest::newRow("win32 radio on a tab page keeps its check")
+        << u("win32") << tabPage << QVariantMap {{u("checked"), true}}
+        << button("            ", "WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON", "hTabPanel", menu3)
+            + lines("            ",
+                    {u("SendMessageW(hwnd_b, BM_SETCHECK, BST_CHECKED, 0);"), strip})
+        << radio;
+    QTest::newRow("zqwin radio: its group as an escaped literal")
+        << u("zqwin") << first << QVariantMap {{u("checked"), true}, {u("groupName"), u("组\"A")}}
+        << button("    ",
+                  "WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_AUTORADIOBUTTON | "
+                  "BS_OWNERDRAW",
+                  "hwnd", menu3)
+            + lines("    ",
+                    {radioKind,
+                     u("SetPropW(hwnd_b, L\"ZQ_ZqwinRadioGroup\", (HANDLE)L\"\\u7ec4\\\"A\");"),
+                     u("ZQ_ZqwinOdWriteCheckState(hwnd_b, BST_CHECKED);"), attach})
+        << radio;
+    QTest::newRow("zqwin radio in a group box on a tab page: the empty group")
+        << u("zqwin") << groupOnPage << QVariantMap {}
+        << button("            ", "WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | BS_OWNERDRAW",
+                  "hwnd_grp", menu3)
+            + lines(
+                "            ",
+                {radioKind, u("SetPropW(hwnd_b, L\"ZQ_ZqwinRadioGroup\", (HANDLE)L\"\");"), attach})
+        << radio;
+    QTest::newRow("win32 radio in a secondary window keeps its check")
+        << u("win32") << secondary << QVariantMap {{u("checked"), true}}
+        << button("    ",
+                  "WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_AUTORADIOBUTTON",
+                  "hwnd_row", "NULL")
+            + lines("    ", {u("SendMessageW(hwnd_b, BM_SETCHECK, BST_CHECKED, 0);"), strip})
+        << radio;
+}
+
+void TestControlKinds::checkBoxes()
+{
+    QFETCH(QString, backend);
+    QFETCH(Place, context);
+    QFETCH(QVariantMap, properties);
+    QFETCH(QString, expected);
+    QFETCH(int, type);
+    QCOMPARE(block(backend.toLatin1().constData(), type, context, properties), expected);
+}
+
+void TestControlKinds::groupBoxes_data()
+{
+    addColumns();
+    const auto subclass = [](const char *indent, const QStringList &colours) {
+        const QString inner = u(indent) + u("    ");
+        return u(indent) + u("{\n") + inner
+            + u("WNDPROC oldProc = (WNDPROC)GetWindowLongPtrW(hwnd_b, GWLP_WNDPROC);\n") + inner
+            + u("SetPropW(hwnd_b, L\"ZQ_OldGroupBoxProc\", (HANDLE)oldProc);\n") + inner
+            + u("SetWindowLongPtrW(hwnd_b, GWLP_WNDPROC, (LONG_PTR)GroupBoxSubclassProc);\n")
+            + lines(qPrintable(inner), colours) + u(indent) + u("}\n");
+    };
+    const QString border = u("SetPropW(hwnd_b, L\"ZQ_BorderColor\", (HANDLE)RGB(120, 120, 130));");
+    QTest::newRow("win32 without colours: the subclass and the default border")
+        << u("win32") << first << QVariantMap {}
+        << u("    hwnd_b = CreateWindowW(L\"BUTTON\", L\"OK\", WS_CHILD | WS_VISIBLE | WS_TABSTOP "
+             "| WS_CLIPSIBLINGS | BS_GROUPBOX, G, hwnd, NULL, g_hInstance, NULL);\n")
+            + subclass("    ", {border});
+    QTest::newRow("zqwin: owner-drawn, a text colour always")
+        << u("zqwin") << first << QVariantMap {}
+        << u("    hwnd_b = CreateWindowW(L\"BUTTON\", L\"OK\", WS_CHILD | WS_VISIBLE | WS_TABSTOP "
+             "| WS_CLIPSIBLINGS | BS_GROUPBOX | BS_OWNERDRAW, G, hwnd, NULL, g_hInstance, NULL);\n")
+            + subclass("    ", {u("ZQ_SetTextColor(hwnd_b, (int)RGB(204, 204, 204));"), border});
+    // A colour name is a colour; a misspelt border colour is the default. win32 has no text
+    // colour.
+    QTest::newRow("win32 tab page: colour names")
+        << u("win32") << tabPage
+        << QVariantMap {{u("backColor"), u(" red ")},
+                        {u("borderColor"), u("bluee")},
+                        {u("foreColor"), u("#FFFFFF")}}
+        << u("            hwnd_b = CreateWindowW(L\"BUTTON\", L\"OK\", WS_CHILD | WS_VISIBLE | "
+             "BS_GROUPBOX, G, hTabPanel, NULL, g_hInstance, NULL);\n")
+            + subclass("            ",
+                       {u("SetPropW(hwnd_b, L\"ZQ_BgColor\", (HANDLE)RGB(255, 0, 0));"), border});
+    QTest::newRow("zqwin inside a group box on a tab page: short and alpha forms")
+        << u("zqwin") << groupOnPage
+        << QVariantMap {{u("backColor"), u("#ABC")},
+                        {u("foreColor"), u("#80112233")},
+                        {u("borderColor"), u("#010203")}}
+        << u("            hwnd_b = CreateWindowW(L\"BUTTON\", L\"OK\", WS_CHILD | WS_VISIBLE | "
+             "BS_GROUPBOX | BS_OWNERDRAW, G, hwnd_grp, NULL, g_hInstance, NULL);\n")
+            + subclass("            ",
+                       {u("SetPropW(hwnd_b, L\"ZQ_BgColor\", (HANDLE)RGB(170, 187, 204));"),
+                        u("ZQ_SetTextColor(hwnd_b, (int)RGB(17, 34, 51));"),
+                        u("SetPropW(hwnd_b, L\"ZQ_BorderColor\", (HANDLE)RGB(1, 2, 3));")});
+    QTest::newRow("a secondary window creates none")
+        << u("win32") << secondary << QVariantMap {} << u("    // type: 1\n");
+}
+
+void TestControlKinds::groupBoxes()
+{
+    QFETCH(QString, backend);
+    QFETCH(Place, context);
+    QFETCH(QVariantMap, properties);
+    QFETCH(QString, expected);
+    QCOMPARE(block(backend.toLatin1().constData(), ZQ::GroupBox, context, properties), expected);
+}
+
+void TestControlKinds::labels_data()
+{
+    addColumns();
+    const auto prop = [](const char *name, const char *value) {
+        return u("SetPropW(hwnd_b, L\"%1\", (HANDLE)%2);").arg(u(name), u(value));
+    };
+    const auto creation = [](const char *indent, const char *style, const char *parent,
+                             const char *menu) {
+        return u("%1hwnd_b = CreateWindowW(g_ownerDrawLabelClassName, L\"OK\", %2, G, %3, %4, "
+                 "g_hInstance, NULL);\n")
+            .arg(u(indent), u(style), u(parent), u(menu));
+    };
+
+    QTest::newRow("no properties: left, centred vertically, the default font")
+        << u("win32") << first << QVariantMap {}
+        << creation("    ", "WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | SS_LEFT",
+                    "hwnd", menu3)
+            + lines("    ", {prop("ZQ_VerticalAlign", "1")}) + labelFont("    ");
+    QTest::newRow("every look property, in the order written")
+        << u("zqwin") << first
+        << QVariantMap {{u("textAlign"), u("中")},
+                        {u("alignment"), u("右")},
+                        {u("borderStyle"), u("3D凸起")},
+                        {u("wordWrap"), true},
+                        {u("backColor"), u("#F0F0F0")},
+                        {u("foreColor"), u("#000000")},
+                        {u("borderColor"), u("102030")},
+                        {u("borderWidth"), 2},
+                        {u("borderRadius"), 4},
+                        {u("borderSides"), u("上下")},
+                        {u("gradientPreset"), u("蓝白渐变（垂直）")},
+                        {u("backColor2"), u("#00FF00")},
+                        {u("backImage"), u("D:\\pics\\a.png")},
+                        {u("verticalAlign"), u("下")},
+                        {u("ellipsis"), true},
+                        {u("padding"), 5},
+                        {u("textShadow"), true},
+                        {u("textShadowColor"), u("#FF0000")},
+                        {u("textStroke"), true},
+                        {u("textStrokeColor"), u("not a colour")},
+                        {u("text3D"), true},
+                        {u("text3DDepth"), 0},
+                        {u("textGlow"), true},
+                        {u("textGlowSize"), -1},
+                        {u("fontName"), u("My\"Font")},
+                        {u("fontSize"), 12},
+                        {u("fontBold"), true},
+                        {u("fontItalic"), true},
+                        {u("fontUnderline"), true},
+                        {u("fontStrikeout"), true}}
+        << creation("    ",
+                    "WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | SS_CENTER | "
+                    "SS_ETCHEDFRAME",
+                    "hwnd", menu3)
+            + lines("    ",
+                    {prop("ZQ_BorderStyle", "3"), prop("ZQ_WordWrap", "1"),
+                     prop("ZQ_HasBgColor", "1"), prop("ZQ_BgColor", "RGB(240, 240, 240)"),
+                     prop("ZQ_HasTextColor", "1"), prop("ZQ_TextColor", "RGB(0, 0, 0)"),
+                     prop("ZQ_HasBorderColor", "1"), prop("ZQ_BorderColor", "RGB(16, 32, 48)"),
+                     prop("ZQ_BorderWidth", "2"), prop("ZQ_BorderRadius", "4"),
+                     prop("ZQ_BorderSides", "3"), prop("ZQ_HasBgColor", "1"),
+                     prop("ZQ_BgColor", "RGB(65, 105, 225)"), prop("ZQ_HasBgColor2", "1"),
+                     prop("ZQ_BgColor2", "RGB(255, 255, 255)"), prop("ZQ_BgGradientDir", "1")})
+            + u("    {\n"
+                "        wchar_t* bgImgPath = new wchar_t[14];\n"
+                "        wcscpy_s(bgImgPath, 14, L\"D:\\\\pics\\\\a.png\");\n"
+                "        SetPropW(hwnd_b, L\"ZQ_BgImage\", (HANDLE)bgImgPath);\n"
+                "    }\n")
+            + lines("    ",
+                    {prop("ZQ_VerticalAlign", "2"), prop("ZQ_Ellipsis", "1"),
+                     prop("ZQ_Padding", "5"), prop("ZQ_TextShadow", "1"),
+                     prop("ZQ_TextShadowColor", "RGB(255, 0, 0)"),
+                     prop("ZQ_TextShadowOffsetX", "2"), prop("ZQ_TextShadowOffsetY", "2"),
+                     prop("ZQ_TextShadowBlur", "2"), prop("ZQ_TextStroke", "1"),
+                     prop("ZQ_TextStrokeWidth", "1"), prop("ZQ_Text3D", "1"),
+                     prop("ZQ_Text3DDepth", "0"), prop("ZQ_TextGlow", "1"),
+                     prop("ZQ_TextGlowSize", "-1")})
+            + labelFont("    ", "12", "700", "TRUE, TRUE, TRUE", "My\\\"Font");
+    // On a tab page the colours and the font stay (they were dropped there).
+    QTest::newRow("tab page: alignment, a dashed border, its colour and font")
+        << u("win32") << tabPage
+        << QVariantMap {{u("textAlign"), u("")},
+                        {u("alignment"), u("右")},
+                        {u("borderStyle"), u("虚线")},
+                        {u("foreColor"), u("#123456")},
+                        {u("backColor"), u("#FFFFFF")},
+                        {u("borderSides"), u("全部")},
+                        {u("fontSize"), 14}}
+        << creation("            ", "WS_CHILD | WS_VISIBLE | SS_RIGHT", "hTabPanel", menu3)
+            + lines("            ",
+                    {prop("ZQ_BorderStyle", "4"), prop("ZQ_HasTextColor", "1"),
+                     prop("ZQ_TextColor", "RGB(18, 52, 86)"), prop("ZQ_VerticalAlign", "1")})
+            + labelFont("            ", "14");
+    // An empty preset is a name outside the table: no gradient, backColor2 not read.
+    QTest::newRow("group box on a tab page: its look, the image block")
+        << u("win32") << groupOnPage
+        << QVariantMap {{u("gradientPreset"), u("")},
+                        {u("backColor2"), u("#00FF00")},
+                        {u("backImage"), u("a\"b\\c.png")},
+                        {u("textShadow"), true}}
+        << creation("            ", "WS_CHILD | WS_VISIBLE | SS_LEFT", "hwnd_grp", menu3)
+            + u("            {\n"
+                "                wchar_t* bgImgPath = new wchar_t[10];\n"
+                "                wcscpy_s(bgImgPath, 10, L\"a\\\"b\\\\c.png\");\n"
+                "                SetPropW(hwnd_b, L\"ZQ_BgImage\", (HANDLE)bgImgPath);\n"
+                "            }\n")
+            + lines("            ",
+                    {prop("ZQ_VerticalAlign", "1"), prop("ZQ_TextShadow", "1"),
+                     prop("ZQ_TextShadowOffsetX", "2"), prop("ZQ_TextShadowOffsetY", "2"),
+                     prop("ZQ_TextShadowBlur", "2")})
+            + labelFont("            ");
+    QTest::newRow("secondary window: one-line image, no text effects")
+        << u("win32") << secondary << QVariantMap {{u("borderStyle"), u("单线")},
+                                                   {u("backColor2"), u("#0000FF")},
+                                                   {u("gradientDirection"), u("垂直")},
+                                                   {u("backImage"), u("图.png")},
+                                                   {u("textShadow"), true},
+                                                   {u("textGlow"), true}}
+        << creation("    ", "WS_CHILD | WS_VISIBLE | SS_LEFT | WS_BORDER", "hwnd_row", "NULL")
+            + lines("    ",
+                    {prop("ZQ_BorderStyle", "1"), prop("ZQ_HasBgColor2", "1"),
+                     prop("ZQ_BgColor2", "RGB(0, 0, 255)"), prop("ZQ_BgGradientDir", "1"),
+                     u("{ wchar_t* bgImgPath = new wchar_t[6]; wcscpy_s(bgImgPath, 6, "
+                       "L\"\\u56fe.png\"); SetPropW(hwnd_b, L\"ZQ_BgImage\", (HANDLE)bgImgPath); "
+                       "}"),
+                     prop("ZQ_VerticalAlign", "1")})
+            + labelFont("    ");
+}
+
+void TestControlKinds::labels()
+{
+    QFETCH(QString, backend);
+    QFETCH(Place, context);
+    QFETCH(QVariantMap, properties);
+    QFETCH(QString, expected);
+    QCOMPARE(block(backend.toLatin1().constData(), ZQ::Label, context, properties), expected);
+}
+
+void TestControlKinds::pictures_data()
+{
+    addColumns();
+    QTest::addColumn<int>("type");
+    const int picture = ZQ::PictureBox;
+    const int canvas = ZQ::DrawingCanvas;
+    const auto prop = [](const char *name, const char *value) {
+        return u("SetPropW(hwnd_b, L\"%1\", (HANDLE)%2);").arg(u(name), u(value));
+    };
+    const auto creation = [](const char *indent, const char *cls, const char *style,
+                             const char *parent, const char *menu) {
+        return u("%1hwnd_b = CreateWindowW(%2, L\"\", %3, G, %4, %5, g_hInstance, NULL);\n")
+            .arg(u(indent), u(cls), u(style), u(parent), u(menu));
+    };
+    const char *const pictureClass = "g_pictureBoxClassName";
+    const char *const canvasClass = "L\"ZQ_DrawCanvas\"";
+
+    QTest::newRow("picture without properties: transparent, no border")
+        << u("win32") << first << QVariantMap {}
+        << creation("    ", pictureClass, pass1Style, "hwnd", menu3)
+            + lines("    ",
+                    {prop("ZQ_PictureBoxTransparentBg", "1"),
+                     prop("ZQ_PictureBoxBorderW", "(uintptr_t)(1)")})
+        << picture;
+    QTest::newRow("picture: white, its image, a border clamped to 32 in the default colour")
+        << u("zqwin") << first
+        << QVariantMap {{u("backColor"), u("#FFFFFF")},
+                        {u("imagePath"), u(" a\\b\"c.png ")},
+                        {u("imageScaleMode"), u("")},
+                        {u("pictureBorderWidth"), 40},
+                        {u("pictureBorderColor"), u("")}}
+        << creation("    ", pictureClass, pass1Style, "hwnd", menu3)
+            + lines("    ",
+                    {prop("ZQ_PictureBoxHasBgColor", "1"),
+                     prop("ZQ_PictureBoxBgColor", "RGB(255,255,255)"),
+                     u("ZQ_SetWindowBackground(hwnd_b, L\"a\\\\b\\\"c.png\", "
+                       "L\"\\u7f29\\u653e\");"),
+                     prop("ZQ_PictureBoxBorderW", "(uintptr_t)(33)"),
+                     prop("ZQ_PictureBoxHasBorderColor", "1"),
+                     prop("ZQ_PictureBoxBorderColor", "(ULONG_PTR)RGB(80,80,88)")})
+        << picture;
+    QTest::newRow("picture on a tab page: an alpha byte other than 0 is opaque")
+        << u("win32") << tabPage
+        << QVariantMap {{u("backColor"), u("#80FF0000")}, {u("pictureBorderWidth"), -3}}
+        << creation("            ", pictureClass,
+                    "WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS", "hTabPanel", menu3)
+            + lines("            ",
+                    {prop("ZQ_PictureBoxHasBgColor", "1"),
+                     prop("ZQ_PictureBoxBgColor", "RGB(255,0,0)"),
+                     prop("ZQ_PictureBoxBorderW", "(uintptr_t)(1)")})
+        << picture;
+    QTest::newRow("picture in a group box on a tab page: a colour name is not hexadecimal")
+        << u("win32") << groupOnPage
+        << QVariantMap {{u("backColor"), u("red")},
+                        {u("imagePath"), u("p.png")},
+                        {u("imageScaleMode"), u("平铺")},
+                        {u("pictureBorderWidth"), 2},
+                        {u("pictureBorderColor"), u("zz")}}
+        << creation("            ", pictureClass,
+                    "WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS", "hwnd_grp", menu3)
+            + lines("            ",
+                    {prop("ZQ_PictureBoxHasBgColor", "1"),
+                     prop("ZQ_PictureBoxBgColor", "RGB(45,45,48)"),
+                     u("ZQ_SetWindowBackground(hwnd_b, L\"p.png\", L\"\\u5e73\\u94fa\");"),
+                     prop("ZQ_PictureBoxBorderW", "(uintptr_t)(3)"),
+                     prop("ZQ_PictureBoxHasBorderColor", "1"),
+                     prop("ZQ_PictureBoxBorderColor", "(ULONG_PTR)RGB(128,128,128)")})
+        << picture;
+    QTest::newRow("picture in a secondary window: alpha 00 is transparent")
+        << u("zqwin") << secondary << QVariantMap {{u("backColor"), u("#00123456")}}
+        << creation("    ", pictureClass, pass1Style, "hwnd_row", "NULL")
+            + lines("    ",
+                    {prop("ZQ_PictureBoxTransparentBg", "1"),
+                     prop("ZQ_PictureBoxBorderW", "(uintptr_t)(1)")})
+        << picture;
+
+    QTest::newRow("canvas without properties: white and smooth")
+        << u("win32") << first << QVariantMap {}
+        << creation("    ", canvasClass, pass1Style, "hwnd", menu3)
+            + u("    ZQ_DrawCanvas_ApplyProps(hwnd_b, RGB(255, 255, 255), TRUE);\n")
+        << canvas;
+    QTest::newRow("canvas on a tab page: its colour, no smoothing, no tab stop")
+        << u("zqwin") << tabPage
+        << QVariantMap {{u("backColor"), u("#102030")}, {u("antialias"), false}}
+        << creation("            ", canvasClass, "WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS",
+                    "hTabPanel", menu3)
+            + u("            ZQ_DrawCanvas_ApplyProps(hwnd_b, RGB(16, 32, 48), FALSE);\n")
+        << canvas;
+    QTest::newRow("canvas in a group box on a tab page: the alpha is dropped")
+        << u("win32") << groupOnPage << QVariantMap {{u("backColor"), u("#80102030")}}
+        << creation("            ", canvasClass, "WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS",
+                    "hwnd_grp", menu3)
+            + u("            ZQ_DrawCanvas_ApplyProps(hwnd_b, RGB(16, 32, 48), TRUE);\n")
+        << canvas;
+    QTest::newRow("canvas in a secondary window: no colour stays white")
+        << u("win32") << secondary << QVariantMap {{u("backColor"), u("nonsense")}}
+        << creation("    ", canvasClass, "WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS", "hwnd_row",
+                    "NULL")
+            + u("    ZQ_DrawCanvas_ApplyProps(hwnd_b, RGB(255, 255, 255), TRUE);\n")
+        << canvas;
+}
+
+void TestControlKinds::pictures()
+{
+    QFETCH(QString, backend);
+    QFETCH(Place, context);
+    QFETCH(QVariantMap, properties);
+    QFETCH(QString, expected);
+    QFETCH(int, type);
+    QCOMPARE(block(backend.toLatin1().constData(), type, context, properties), expected);
+}
+
+void TestControlKinds::containers_data()
+{
+    addColumns();
+    QTest::addColumn<int>("type");
+    const int panel = ZQ::Panel;
+    const int layout = ZQ::HorizontalLayout;
+    const int spring = ZQ::HorizontalSpacer;
+    const QString container
+        = u("    hwnd_b = CreateWindowW(L\"STATIC\", L\"\", WS_CHILD | WS_VISIBLE | "
+            "WS_CLIPSIBLINGS, G, %1, NULL, g_hInstance, NULL);\n"
+            "    ZQ_AttachContainerForwarding(hwnd_b);\n");
+    const QString onTab = u("            hwnd_b = CreateWindowW(L\"STATIC\", L\"OK\", WS_CHILD | "
+                            "WS_VISIBLE, G, %1, NULL, g_hInstance, NULL);\n");
+
+    QTest::newRow("panel: a STATIC with its text, no identifier")
+        << u("win32") << first << QVariantMap {}
+        << u("    hwnd_b = CreateWindowW(L\"STATIC\", L\"OK\", WS_CHILD | WS_VISIBLE | WS_TABSTOP "
+             "| "
+             "WS_CLIPSIBLINGS, G, hwnd, NULL, g_hInstance, NULL);\n")
+        << panel;
+    QTest::newRow("panel on a tab page")
+        << u("zqwin") << tabPage << QVariantMap {} << onTab.arg(u("hTabPanel")) << panel;
+    QTest::newRow("panel in a group box on a tab page")
+        << u("win32") << groupOnPage << QVariantMap {} << onTab.arg(u("hwnd_grp")) << panel;
+    QTest::newRow("panel in a secondary window: its comment")
+        << u("win32") << secondary << QVariantMap {} << u("    // type: 3\n") << panel;
+    QTest::newRow("layout: a container without text that hands messages on")
+        << u("win32") << first << QVariantMap {} << container.arg(u("hwnd")) << layout;
+    QTest::newRow("layout on a tab page: a STATIC")
+        << u("win32") << tabPage << QVariantMap {} << onTab.arg(u("hTabPanel")) << layout;
+    QTest::newRow("layout in a group box on a tab page")
+        << u("zqwin") << groupOnPage << QVariantMap {} << onTab.arg(u("hwnd_grp")) << layout;
+    QTest::newRow("layout in a secondary window")
+        << u("zqwin") << secondary << QVariantMap {} << container.arg(u("hwnd_row")) << layout;
+    QTest::newRow("spring: nothing")
+        << u("win32") << first << QVariantMap {} << QString() << spring;
+    QTest::newRow("spring on a tab page: nothing")
+        << u("win32") << tabPage << QVariantMap {} << QString() << spring;
+    QTest::newRow("spring in a group box on a tab page: nothing")
+        << u("win32") << groupOnPage << QVariantMap {} << QString() << spring;
+    QTest::newRow("spring in a secondary window: its comment")
+        << u("win32") << secondary << QVariantMap {} << u("    // type: 29\n") << spring;
+    QTest::newRow("a kind without a block: a STATIC")
+        << u("win32") << first << QVariantMap {}
+        << u("    hwnd_b = CreateWindowW(L\"STATIC\", L\"OK\", WS_CHILD | WS_VISIBLE | WS_TABSTOP "
+             "| "
+             "WS_CLIPSIBLINGS, G, hwnd, NULL, g_hInstance, NULL);\n")
+        << 17;
+    // A list box waits for its own block: no STATIC stands in for it inside a group box.
+    QTest::newRow("a kind of a later wave in a group box on a tab page: nothing")
+        << u("win32") << groupOnPage << QVariantMap {} << QString() << int(ZQ::ListBox);
+}
+
+void TestControlKinds::containers()
+{
+    QFETCH(QString, backend);
+    QFETCH(Place, context);
+    QFETCH(QVariantMap, properties);
+    QFETCH(QString, expected);
+    QFETCH(int, type);
+    QCOMPARE(block(backend.toLatin1().constData(), type, context, properties), expected);
+}
+
+void TestControlKinds::kindBlocksCompile_data()
+{
+    hostileTextsCompile_data();
+}
+
+// The blocks of the check boxes, radio buttons, group boxes, labels, pictures, canvases and
+// containers in every place and both looks, with hostile design texts and the common block
+// after them, compile against the runtime of a design that uses those kinds; none takes a
+// screen DC for its font.
+void TestControlKinds::kindBlocksCompile()
+{
+    ZQ_REQUIRE_MINGW();
+    QFETCH(QString, arch);
+    const QString hostile = u("a\"b\\c\nd\re\t😀中&#34;");
+    const QList<QPair<int, QVariantMap>> kinds = {
+        {ZQ::CheckBox,
+         {{u("threeState"), true},
+          {u("checkState"), u("不确定")},
+          {u("checkAlign"), u("右侧")},
+          {u("tooltip"), hostile}}},
+        {ZQ::CheckBox, {{u("checked"), true}, {u("foreColor"), hostile}}},
+        {ZQ::RadioButton, {{u("checked"), true}, {u("groupName"), hostile}}},
+        {ZQ::GroupBox,
+         {{u("backColor"), hostile}, {u("foreColor"), hostile}, {u("borderColor"), u("#123")}}},
+        {ZQ::Label,
+         {{u("backImage"), hostile},
+          {u("fontName"), hostile},
+          {u("foreColor"), u("#FF0000")},
+          {u("backColor"), u("#00FF00")},
+          {u("borderStyle"), u("3D凹陷")},
+          {u("gradientPreset"), u("紫粉渐变（水平）")},
+          {u("textShadow"), true},
+          {u("textStroke"), true},
+          {u("text3D"), true},
+          {u("textGlow"), true},
+          {u("textGlowColor"), u("#0000FF")}}},
+        {ZQ::PictureBox,
+         {{u("imagePath"), hostile},
+          {u("imageScaleMode"), hostile},
+          {u("backColor"), u("#80FFFFFF")},
+          {u("pictureBorderWidth"), 3}}},
+        {ZQ::DrawingCanvas, {{u("backColor"), u("#102030")}, {u("antialias"), false}}},
+        {ZQ::Panel, {{u("backColor"), hostile}}},
+        {ZQ::VerticalLayout, {}},
+        {ZQ::VerticalSpacer, {}},
+    };
+    QString body;
+    QTextStream out(&body);
+    for (const char *backend : {"win32", "zqwin"}) {
+        CodeGenerator translator;
+        translator.setUiBackend(QLatin1String(backend));
+        for (const Place place : {first, tabPage, groupOnPage, secondary}) {
+            ControlFrame f = frameFor(place);
+            f.geometry = u("0, 0, 10, 10");
+            f.text = escapeWideText(hostile);
+            for (const auto &kind : kinds) {
+                const ZQ::DesignComponent c = component(kind.first, u("b"), kind.second);
+                translator.emitControlKindBlock(out, c, f);
+                if (Win32Emitter::controlKindIsCreated(kind.first, f.context))
+                    translator.emitCommonControlProperties(out, c, f);
+            }
+        }
+    }
+    out.flush();
+    QVERIFY(!body.contains(u("GetDC(NULL)")));
+    // The buffer holds the path as designed (18 UTF-16 units and the end), the literal the path
+    // with its reference decoded.
+    QVERIFY(body.contains(
+        u("wcscpy_s(bgImgPath, 19, L\"a\\\"b\\\\c\\nd\\re\t\\U0001F600\\u4e2d\\\"\");")));
+
+    // The runtime of a design holding the kinds, as the emitter writes it.
+    CodeGenerator translator;
+    QList<ZQ::DesignComponent> design {component(ZQ::Window, u("主窗口"))};
+    for (const auto &kind : kinds)
+        design << component(kind.first, u("k%1").arg(design.size()));
+    translator.addWindowSpec(u("主窗口"), u("ui/主窗口.zui"), design, true, true);
+    Win32Emitter::EmitRun run = DesignProgram::startRun(translator);
+    const QString runtime = DesignProgram::programText(translator, run);
+    const QString program = DesignProgram::programCompletion(runtime).declarations + runtime
+        + u("\nvoid ZQT_Blocks(HWND hwnd)\n{\n"
+            "    const int _zqFontDpi = 96;\n"
+            "    HFONT hFont = NULL;\n"
+            "    HWND hTabPanel = hwnd, hwnd_grp = hwnd, hwnd_row = hwnd, g_hWnd_w = hwnd, "
+            "hwnd_b = NULL;\n"
+            "    (void)_zqFontDpi; (void)hFont; (void)hTabPanel; (void)hwnd_grp; (void)hwnd_row; "
+            "(void)g_hWnd_w;\n")
+        + body + u("}\n");
+    const QString problems = TranslatorTesting::syntaxProblems(program, arch);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.left(6000)));
 }
 
 QTEST_GUILESS_MAIN(TestControlKinds)

@@ -2,6 +2,7 @@
 // containers, the tail; the common per-control block in its three forms; and a design of every
 // kind compiled for x86 and x64.
 
+#include "../translator/syntaxcheck.h"
 #include "../translator/translatortesting.h"
 #include "codegenerator.h"
 #include "controlframe.h"
@@ -11,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace TranslatorTesting;
@@ -111,6 +111,8 @@ private slots:
     void positions_data();
     void positions();
     void layoutsGetContainers();
+    void containersBeforeTheirControls();
+    void checkBoxBeforeItsGroupBox();
     void groupBoxChildren();
     void tabPages();
     void tail();
@@ -196,6 +198,56 @@ void TestCreateControls::layoutsGetContainers()
     QVERIFY(!text.contains(u("GetDC(NULL)")));
 }
 
+// Each container is made before what stands in it, however the designer listed them.
+void TestCreateControls::containersBeforeTheirControls()
+{
+    const QString text = createControls(
+        {placed(ZQ::Button, "b", 80, 100, 40, 20, {{u("_parentLayout"), u("inner")}}),
+         placed(ZQ::VerticalLayout, "inner", 70, 90, 100, 60, {{u("_parentLayout"), u("outer")}}),
+         placed(ZQ::HorizontalLayout, "outer", 60, 80, 200, 100)});
+    const QString container = u("CreateWindowW(L\"STATIC\", L\"\", WS_CHILD | WS_VISIBLE | "
+                                "WS_CLIPSIBLINGS, ");
+    const int outer
+        = text.indexOf(u("    hwnd_outer = ") + container + geometry("hwnd", 50, 40, 200, 100)
+                       + u(", hwnd, NULL, g_hInstance, NULL);\n"
+                           "    ZQ_AttachContainerForwarding(hwnd_outer);\n"));
+    const int inner
+        = text.indexOf(u("    hwnd_inner = ") + container + geometry("hwnd_outer", 10, 10, 100, 60)
+                       + u(", hwnd_outer, NULL, g_hInstance, NULL);\n"
+                           "    ZQ_AttachContainerForwarding(hwnd_inner);\n"));
+    const int button = text.indexOf(u("    hwnd_b = CreateWindowW(L\"ZQ_D2DPushButton\""));
+    QVERIFY2(outer > 0 && inner > outer && button > inner, qPrintable(text));
+    QVERIFY(text.contains(geometry("hwnd_inner", 10, 10, 40, 20) + u(", hwnd_inner,")));
+    // Containers that stand in each other make no endless walk: both are still written.
+    const QString cycle = createControls(
+        {placed(ZQ::HorizontalLayout, "x", 0, 50, 50, 50, {{u("_parentLayout"), u("y")}}),
+         placed(ZQ::HorizontalLayout, "y", 0, 50, 50, 50, {{u("_parentLayout"), u("x")}})});
+    QCOMPARE(cycle.count(u("ZQ_AttachContainerForwarding(")), 2);
+}
+
+void TestCreateControls::checkBoxBeforeItsGroupBox()
+{
+    const QString text = createControls(
+        {placed(ZQ::Window, "主窗口", 0, 0, 400, 300),
+         placed(ZQ::CheckBox, "c", 40, 90, 80, 20, {{u("_parentGroupBox"), u("g")}}),
+         placed(ZQ::GroupBox, "g", 20, 60, 200, 100),
+         placed(ZQ::GroupBox, "inner", 30, 70, 150, 80, {{u("_parentGroupBox"), u("g")}}),
+         placed(ZQ::RadioButton, "r", 35, 100, 60, 20, {{u("_parentGroupBox"), u("inner")}})},
+        "zqwin", "ui/主窗口.zqwin");
+    const int box = text.indexOf(u("    hwnd_g = CreateWindowW(L\"BUTTON\", L\"\", WS_CHILD | "
+                                   "WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_GROUPBOX | "
+                                   "BS_OWNERDRAW, ")
+                                 + geometry("hwnd", 20, 60, 200, 100) + u(", hwnd, NULL, "));
+    const int inner = text.indexOf(u("    hwnd_inner = CreateWindowW(L\"BUTTON\""));
+    const int check = text.indexOf(
+        u("    hwnd_c = CreateWindowW(L\"BUTTON\", L\"\", WS_CHILD | WS_VISIBLE | WS_TABSTOP | "
+          "WS_CLIPSIBLINGS | BS_OWNERDRAW, ")
+        + geometry("hwnd_g", 20, 30, 80, 20) + u(", hwnd_g, (HMENU)IDC_CTRL_1, "));
+    const int radio = text.indexOf(geometry("hwnd_inner", 5, 30, 60, 20) + u(", hwnd_inner, "));
+    QVERIFY2(box > 0 && inner > box && check > inner && radio > check, qPrintable(text));
+    QVERIFY(text.contains(geometry("hwnd_g", 10, 10, 150, 80) + u(", hwnd_g, NULL, ")));
+}
+
 void TestCreateControls::groupBoxChildren()
 {
     const QString text = createControls(
@@ -239,15 +291,17 @@ void TestCreateControls::tabPages()
     QVERIFY(pass2.contains(u("        HWND hTabPanel = ZQ_Tab_GetTabPanel(hwnd_tabs, 0);\n"
                              "        if (hTabPanel) {\n"
                              "        }\n")));
-    // Inside the group box on the tab: only pass 3, with an identifier, and no common block.
-    QVERIFY2(
-        pass2.contains(u("            hwnd_tabs_inG = CreateWindowW(L\"STATIC\", L\"\", WS_CHILD | "
-                         "WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, ")
-                       + geometry("hwnd_tabs_g", 10, 30, 40, 20)
-                       + u(", hwnd_tabs_g, (HMENU)IDC_CTRL_4, g_hInstance, NULL);\n"
-                           "            g_childTabInfo[hwnd_tabs_inG] = std::make_pair(hwnd_tabs, "
-                           "0);\n")),
-        qPrintable(pass2));
+    // Inside the group box on the tab: only pass 3, the tab-page block with the box as parent
+    // and the tab page's common block.
+    QVERIFY2(pass2.contains(u("            hwnd_tabs_inG = CreateWindowW(L\"STATIC\", L\"\", "
+                              "WS_CHILD | WS_VISIBLE, ")
+                            + geometry("hwnd_tabs_g", 10, 30, 40, 20)
+                            + u(", hwnd_tabs_g, NULL, g_hInstance, NULL);\n"
+                                "            SendMessageW(hwnd_tabs_inG, WM_SETFONT, "
+                                "(WPARAM)hFont, TRUE);\n"
+                                "            g_childTabInfo[hwnd_tabs_inG] = "
+                                "std::make_pair(hwnd_tabs, 0);\n")),
+             qPrintable(pass2));
     QCOMPARE(text.count(u("hwnd_tabs_inG =")), 1);
     QVERIFY(!text.contains(u("otherTab =")));
     QVERIFY(!text.contains(u("lost =")));
@@ -350,9 +404,6 @@ void TestCreateControls::commonBlock_data()
         << u("            ZQ_SetTextColor(hwnd_c, L\"#000000\");\n"
              "            ZQ_SetBgColor(hwnd_c, L\"#102030\");\n"
              "            SendMessageW(hwnd_c, WM_SETFONT, (WPARAM)hFont, TRUE);\n");
-    QTest::newRow("group box child on a tab page: nothing")
-        << u("win32") << int(ZQ::Button) << CreationContext::TabGroupBox
-        << QVariantMap {{u("tooltip"), u("t")}, {u("backColor"), u("#FF0000")}} << QString();
 }
 
 void TestCreateControls::commonBlock()
@@ -376,8 +427,9 @@ void TestCreateControls::designOfEveryKindCompiles_data()
 }
 
 // A design with a list box and no super text box: the window procedure, the creation code and
-// the stubs of the kinds not created yet compile together with the runtime. Tree views and tab
-// controls wait for their runtime.
+// the stubs of the kinds not created yet compile together with the runtime. Tree views wait for
+// their runtime; a tab control (not created yet) holds controls on its page and in a group box
+// there, so that both tab-page passes are compiled.
 void TestCreateControls::designOfEveryKindCompiles()
 {
     ZQ_REQUIRE_MINGW();
@@ -385,14 +437,29 @@ void TestCreateControls::designOfEveryKindCompiles()
     QFETCH(QString, arch);
     CodeGenerator translator;
     translator.setUiBackend(backend);
-    const QList<int> kinds
-        = {ZQ::Button,   ZQ::TextBox,    ZQ::TextArea,        ZQ::CheckBox, ZQ::ListBox,
-           ZQ::ComboBox, ZQ::Slider,     ZQ::ProgressBar,     ZQ::ListView, ZQ::Panel,
-           ZQ::Label,    ZQ::PictureBox, ZQ::HorizontalLayout};
+    const QList<int> kinds = {
+        ZQ::Button,         ZQ::TextBox,         ZQ::TextArea,    ZQ::CheckBox,      ZQ::ListBox,
+        ZQ::ComboBox,       ZQ::Slider,          ZQ::ProgressBar, ZQ::ListView,      ZQ::Panel,
+        ZQ::Label,          ZQ::PictureBox,      ZQ::RadioButton, ZQ::DrawingCanvas, ZQ::GroupBox,
+        ZQ::VerticalLayout, ZQ::HorizontalSpacer};
+    const QVariantMap look {{u("fontName"), u("A\"B")},     {u("tooltip"), u("提示\n")},
+                            {u("backColor"), u("#203040")}, {u("foreColor"), u("#FFEEDD")},
+                            {u("threeState"), true},        {u("checkState"), u("选中")},
+                            {u("checked"), true},           {u("backImage"), u("C:\\a\"b.png")}};
     QList<ZQ::DesignComponent> list {placed(ZQ::Window, "主窗口", 0, 0, 400, 300)};
     for (int kind : kinds)
         list << placed(kind, qPrintable(u("k%1").arg(kind)), 20, 40 + 10 * list.size(), 60, 20,
-                       {{u("fontName"), u("A\"B")}, {u("tooltip"), u("提示\n")}});
+                       look);
+    list << placed(ZQ::TabWidget, "tabs", 100, 40, 280, 200);
+    QVariantMap onPage = look;
+    onPage.insert(u("_parentTabWidget"), u("tabs"));
+    list << placed(ZQ::GroupBox, "pageBox", 110, 80, 200, 150, onPage);
+    QVariantMap inBox = onPage;
+    inBox.insert(u("_parentGroupBox"), u("pageBox"));
+    for (int kind : kinds) {
+        list << placed(kind, qPrintable(u("p%1").arg(kind)), 120, 90, 60, 20, onPage);
+        list << placed(kind, qPrintable(u("g%1").arg(kind)), 130, 100, 60, 20, inBox);
+    }
     translator.addWindowSpec(u("主窗口"), u("ui/主窗口.zui"), list, true, true);
     QString program = translator.generateFramework(nullptr);
     // Where the build inserts the support libraries: what they and later runtime parts bring.
@@ -415,14 +482,8 @@ void TestCreateControls::designOfEveryKindCompiles()
     QVERIFY(begin > 0 && end > begin);
     QVERIFY(!program.mid(begin, end - begin).contains(u("GetDC(NULL)")));
     QVERIFY(program.mid(begin, end - begin).contains(u("-MulDiv(9, _zqFontDpi, 72)")));
-    QTemporaryDir dir;
-    const QString source = dir.filePath(u("design.cpp"));
-    QFile file(source);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(program.toUtf8());
-    file.close();
-    const ZQTest::CrossBuild check = ZQTest::crossSyntaxCheck({source}, arch);
-    QVERIFY2(check.ok, qPrintable(check.log.left(6000)));
+    const QString problems = TranslatorTesting::syntaxProblems(program, arch);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.left(6000)));
 }
 
 QTEST_GUILESS_MAIN(TestCreateControls)

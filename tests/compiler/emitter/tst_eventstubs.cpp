@@ -252,12 +252,18 @@ void TestEventStubs::controlHandlers_data()
         << Definitions {{u("按钮1.点击"), definitionOf("_u6309_u94ae1__u70b9_u51fb")}}
         << u("void On__u6309_u94ae1_Click()")
         << click("_u6309_u94ae1", "_u6309_u94ae1__u70b9_u51fb");
-    QTest::newRow("a check box answers to 点击 only")
+    // The editor offers 复选框1.单击: it was never called.
+    QTest::newRow("a check box answers to 单击 first")
         << QList<ZQ::DesignComponent> {component(ZQ::CheckBox, u("复选框1"))}
         << Definitions {{u("复选框1.单击"), definitionOf("_u590d_u9009_u68461__u5355_u51fb")},
                         {u("复选框1.点击"), definitionOf("_u590d_u9009_u68461__u70b9_u51fb")}}
         << u("void On__u590d_u9009_u68461_Click()")
-        << click("_u590d_u9009_u68461", "_u590d_u9009_u68461__u70b9_u51fb");
+        << click("_u590d_u9009_u68461", "_u590d_u9009_u68461__u5355_u51fb");
+    QTest::newRow("a radio button to 点击 without 单击")
+        << QList<ZQ::DesignComponent> {component(ZQ::RadioButton, u("单选框1"))}
+        << Definitions {{u("单选框1.点击"), definitionOf("_u5355_u9009_u68461__u70b9_u51fb")}}
+        << u("void On__u5355_u9009_u68461_Click()")
+        << click("_u5355_u9009_u68461", "_u5355_u9009_u68461__u70b9_u51fb");
     QTest::newRow("the second button answers to 按钮2")
         << QList<ZQ::DesignComponent> {component(ZQ::Button, u("a")), component(ZQ::Button, u("b"))}
         << Definitions {{u("按钮2.单击"), definitionOf("_u6309_u94ae2__u5355_u51fb")}}

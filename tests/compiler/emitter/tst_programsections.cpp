@@ -1,3 +1,13 @@
+// The layout of a generated program: its sections, the runtime files each holds, the
+// conditions they are written under (a section of kinds the design leaves out still is when the
+// code calls into it), their marker lines and the libraries a program links.
+
+#include "../translator/programtesting.h"
+#include "../translator/syntaxcheck.h"
+#include "../translator/translatortesting.h"
+#include "codegenerator.h"
+#include "crossbuild.h"
+#include "designprogram.h"
 #include "extlib.h"
 #include "programsections.h"
 #include "runtimefiles.h"
@@ -7,6 +17,8 @@
 #include <QtTest>
 
 using namespace Win32Emitter;
+
+using TranslatorTesting::u;
 
 class TestProgramSections : public QObject
 {
@@ -18,6 +30,10 @@ private slots:
     void placeholdersNameTheirSection();
     void conditions_data();
     void conditions();
+    void codeBringsInSections_data();
+    void codeBringsInSections();
+    void programOfTheSectionRuleCompiles_data();
+    void programOfTheSectionRuleCompiles();
     void markerLines_data();
     void markerLines();
     void extBridgeIsCarriedOnce();
@@ -125,13 +141,96 @@ void TestProgramSections::conditions()
     const QSet<int> used(kinds.begin(), kinds.end());
     QList<int> written;
     for (const ProgramSection &section : programSections()) {
-        const bool w = sectionIsWritten(section, used, userCode, direct2d);
+        const bool w = sectionIsWritten(section, used, userCode, direct2d, {});
         if (section.condition == SectionCondition::Always)
             QVERIFY(w);
         else if (w)
             written << section.number;
     }
     QCOMPARE(written, conditional);
+}
+
+void TestProgramSections::codeBringsInSections_data()
+{
+    QTest::addColumn<QList<int>>("kinds");
+    QTest::addColumn<QStringList>("code"); // user code and handler definitions, as translated
+    QTest::addColumn<QList<int>>("named");
+    QTest::addColumn<QList<int>>("conditional");
+
+    // A multi-line text box: the rich edit stubs (20) and the super text box's (9, 21) are
+    // written, and the edit extras (39).
+    const QList<int> multiLine {7};
+    QTest::newRow("loading a file: the rich edit runtime, not its stubs")
+        << multiLine << QStringList {u("void f() {\n    ZQ_LoadFile(hwnd_a, L\"p\");\n}\n")}
+        << QList<int> {22} << QList<int> {9, 21, 22, 39};
+    QTest::newRow("a call the stubs answer changes nothing")
+        << multiLine << QStringList {u("ZQ_RE_GetLineCount(h);")} << QList<int>()
+        << QList<int> {9, 20, 21, 39};
+    QTest::newRow("in a handler definition, the drawing canvas")
+        << QList<int>() << QStringList {QString(), u("ZQ_DrawCanvas_AddText(h, 1, 2, t, 0, 12);")}
+        << QList<int> {38} << QList<int> {9, 20, 21, 38};
+    QTest::newRow("a rich text box has the runtime already")
+        << QList<int> {8} << QStringList {u("ZQ_LoadRTF(h, p);")} << QList<int>()
+        << QList<int> {9, 21, 22, 39};
+    QTest::newRow("only whole names count")
+        << multiLine << QStringList {u("MyZQ_LoadFile(h); ZQ_LoadFileX(h); // ZQ_LoadFil")}
+        << QList<int>() << QList<int> {9, 20, 21, 39};
+}
+
+void TestProgramSections::codeBringsInSections()
+{
+    QFETCH(QList<int>, kinds);
+    QFETCH(QStringList, code);
+    QFETCH(QList<int>, named);
+    QFETCH(QList<int>, conditional);
+    const QSet<int> used(kinds.begin(), kinds.end());
+    const QSet<int> brought = sectionsNamedByCode(code, used);
+    QCOMPARE(brought, QSet<int>(named.begin(), named.end()));
+    QList<int> written;
+    for (const ProgramSection &section : programSections()) {
+        if (section.condition != SectionCondition::Always
+            && sectionIsWritten(section, used, false, false, brought))
+            written << section.number;
+    }
+    QCOMPARE(written, conditional);
+}
+
+void TestProgramSections::programOfTheSectionRuleCompiles_data()
+{
+    QTest::addColumn<QString>("arch");
+    QTest::newRow("x86") << u("x86");
+    QTest::newRow("x64") << u("x64");
+}
+
+// A design without a rich text box whose multi-line text box loads a file: the program has
+// the rich edit runtime in place of its stubs, and compiles.
+void TestProgramSections::programOfTheSectionRuleCompiles()
+{
+    using TranslatorTesting::component;
+    using TranslatorTesting::ParsedProgram;
+    ZQ_REQUIRE_MINGW();
+    QFETCH(QString, arch);
+    CodeGenerator translator;
+    translator.addWindowSpec(
+        u("主窗口"), u("ui/主窗口.zui"),
+        {component(ZQ::Window, u("主窗口")), component(ZQ::TextArea, u("多行文本框1"))}, true,
+        true);
+    const ParsedProgram parsed
+        = TranslatorTesting::parseInto(translator,
+                                       u("函数 主窗口.创建完毕() {\n"
+                                         "    多行文本框1.加载文件(\"说明.txt\")\n"
+                                         "}\n"));
+    VERIFY_PARSED(parsed);
+    const QString program = translator.generateFramework(parsed.root.get());
+    QVERIFY2(translator.errors.isEmpty(), qPrintable(translator.errors.join(u("\n"))));
+    QVERIFY(program.contains(u("ZQ_LoadFile(hwnd_u591a_u884c_u6587_u672c_u68461, ")));
+    QVERIFY(program.contains(sectionRuntimeText(*programSection(22))));
+    QVERIFY(!program.contains(u("// RichEdit 桩函数")));
+
+    const DesignProgram::PendingRuntime completion = DesignProgram::programCompletion(program);
+    const QString problems
+        = TranslatorTesting::syntaxProblems(completion.declarations + program, arch);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.left(6000)));
 }
 
 void TestProgramSections::markerLines_data()
@@ -192,9 +291,9 @@ void TestProgramSections::removedMessageFallbacksAreNeverUsed()
 void TestProgramSections::linkLibraries()
 {
     const QStringList expected = {
-        "user32",  "gdi32",   "comctl32", "comdlg32", "shell32", "shlwapi", "iphlpapi", "ws2_32",
-        "winhttp", "advapi32", "crypt32", "winmm",   "ole32",   "oleaut32", "wbemuuid", "psapi",
-        "dbghelp", "version",  "imm32",   "rpcrt4",  "msimg32", "gdiplus"};
+        "user32",  "gdi32",    "comctl32", "comdlg32", "shell32", "shlwapi",  "iphlpapi", "ws2_32",
+        "winhttp", "advapi32", "crypt32",  "winmm",    "ole32",   "oleaut32", "wbemuuid", "psapi",
+        "dbghelp", "version",  "imm32",    "rpcrt4",   "msimg32", "gdiplus"};
     QCOMPARE(runtimeLinkLibraries(), expected);
 }
 

@@ -1,11 +1,12 @@
 #include "crossbuild.h"
 #include "designprogram.h"
 #include "runtimedriver.h"
+#include "translatedcode.h"
 
 #include <QtTest>
 
-// Windows by name, the modal loop, window events and the run-time sub-windows under wine, one
-// driver per architecture.
+// Windows by name, the modal loop, window events and the run-time sub-windows under wine, and
+// window methods as the translator writes them, one driver per architecture.
 class TestWineMultiWindow : public QObject
 {
     Q_OBJECT
@@ -15,6 +16,22 @@ private slots:
     {
         ZQ_REQUIRE_WINE();
         driver.setDesignText(DesignProgram::designSectionsWithoutControls());
+        // A window's methods as the translator writes them from Z++, on the handle zqtWindow.
+        QString problems;
+        driver.setGeneratedText(
+            QStringLiteral("static HWND zqtWindow = NULL;\n")
+            + RuntimeDriver::translatedCases(
+                {{QStringLiteral("translated 隐藏 hides the window"),
+                  QStringLiteral("zqtWindow.隐藏()"), QStringLiteral("false"),
+                  QStringLiteral("(%1, IsWindowVisible(zqtWindow) != FALSE)")},
+                 {QStringLiteral("translated 是否可见 by the handle"),
+                  QStringLiteral("zqtWindow.是否可见()"), QStringLiteral("false")},
+                 {QStringLiteral("translated setTopMost by the handle"),
+                  QStringLiteral("zqtWindow.setTopMost()"), QStringLiteral("true"),
+                  QStringLiteral("(%1, (GetWindowLongPtrW(zqtWindow, GWL_EXSTYLE) & "
+                                 "WS_EX_TOPMOST) != 0)")}},
+                &problems));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
         QVERIFY2(driver.build(), qPrintable(driver.log()));
     }
     void cases_data() { driver.addCheckRows(); }

@@ -1,6 +1,7 @@
 #include "crossbuild.h"
 #include "designprogram.h"
 #include "runtimedriver.h"
+#include "translatedcode.h"
 
 #include <QtTest>
 
@@ -18,6 +19,18 @@ private slots:
         driver.setDesignText(DesignProgram::designSectionsWithoutControls());
         driver.addResourceScript(
             QStringLiteral(ZQ_TEST_DATA_DIR "/drivers/commoncontrols6_res/commoncontrols6.rc"));
+        // A command link's note methods as the translator writes them, on the handle zqtLink.
+        QString problems;
+        driver.setGeneratedText(
+            QStringLiteral("static HWND zqtLink = NULL;\n")
+            + RuntimeDriver::translatedCases(
+                {{QStringLiteral("translated 设置注释 sets the note"),
+                  QStringLiteral("zqtLink.设置注释(\"译文\")"), QStringLiteral("L\"译文\""),
+                  QStringLiteral("(%1, ZQ_Button_GetNote(zqtLink))")},
+                 {QStringLiteral("translated getNote reads it"),
+                  QStringLiteral("zqtLink.getNote()"), QStringLiteral("L\"译文\"")}},
+                &problems));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
         QVERIFY2(driver.build(), qPrintable(driver.log()));
     }
     void cases_data() { driver.addCheckRows(); }

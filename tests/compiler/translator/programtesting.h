@@ -40,6 +40,29 @@ inline ParsedProgram parseInto(CodeGenerator &translator, const QString &source)
     return program;
 }
 
+// The C++ text of the last statement of a handler of 主窗口 whose body is `statements` (Z++
+// lines), when that statement is an expression; the parser's and the translator's messages go
+// to *messages. The translator holds the design to translate against.
+inline QString translatedLastExpression(CodeGenerator &translator, const QString &statements,
+                                        QStringList *messages)
+{
+    const ParsedProgram program = parseInto(translator,
+                                            QStringLiteral("函数 主窗口.创建完毕() {\n")
+                                                + statements + QStringLiteral("\n}\n"));
+    *messages = program.parseErrors;
+    const Parser::ASTNode *function = program.root ? program.root->child(0) : nullptr;
+    const Parser::ASTNode *body = function ? functionBody(function) : nullptr;
+    const Parser::ASTNode *last
+        = body && !body->children.isEmpty() ? body->children.last() : nullptr;
+    if (!last || last->type != Parser::NodeExpressionStatement) {
+        *messages << QStringLiteral("the last statement is no expression");
+        return QString();
+    }
+    const QString text = translator.translateExpression(last->child(0));
+    *messages << translator.errors;
+    return text;
+}
+
 } // namespace TranslatorTesting
 
 // Fails the test with the parser's messages when the program did not parse cleanly.

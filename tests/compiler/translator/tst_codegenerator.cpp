@@ -240,8 +240,10 @@ void TestCodeGenerator::singleWindowState()
     QCOMPARE(translator.mainWindowComponents, components);
     QVERIFY(translator.windowSpecs.isEmpty());
     QVERIFY(translator.mainWindowName.isEmpty());
-    QVERIFY(translator.windowControlNames().isEmpty());
-    QVERIFY(translator.controlKindsByName().isEmpty());
+    // The checks know the components as those of the main window.
+    QCOMPARE(translator.windowControlNames(),
+             (QMap<QString, QSet<QString>> {{u("主窗口"), {u("主窗口"), u("a")}}}));
+    QCOMPARE(translator.controlKindsByName(), (QMap<QString, QString> {{u("a"), u("按钮")}}));
 }
 
 // A project: a sub-window registered before the main window, both with a control 确定. The

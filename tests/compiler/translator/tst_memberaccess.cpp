@@ -3,6 +3,7 @@
 
 #include "codegenerator.h"
 #include "memberaccess.h"
+#include "programtesting.h"
 #include "translatortesting.h"
 
 #include <QtTest>
@@ -49,6 +50,8 @@ private slots:
     void members_data();
     void members();
     void names();
+    void editorPropertyNames_data();
+    void editorPropertyNames();
 };
 
 void TestMemberAccess::members_data()
@@ -140,6 +143,59 @@ void TestMemberAccess::names()
     QCOMPARE(timerMemberCppName(QString()), QString());
     QVERIFY(equalsNormalizedUtf8(u("text"), "ｔｅｘｔ"));
     QVERIFY(!equalsNormalizedUtf8(u("Text"), "text"));
+}
+
+// The names the editor offers for properties the runtime keeps, read and set; a control's
+// name and its design context menu are the design's texts.
+void TestMemberAccess::editorPropertyNames_data()
+{
+    QTest::addColumn<QString>("statements");
+    QTest::addColumn<QString>("expected");
+    const QString button = u("hwnd_u6309_u94ae1");
+    QTest::newRow("a font's name")
+        << u("    输出(按钮1.字体名称)")
+        << u("ZQ_Print(ZQ_ToOutputStr(ZQ_GetFontName(") + button + u(")))");
+    QTest::newRow("set by the same name")
+        << u("    按钮1.字体名称 = \"宋体\"")
+        << u("ZQ_SetFontName(") + button + u(", std::wstring(L\"宋体\"))");
+    QTest::newRow("a tooltip read")
+        << u("    输出(文本框1.提示文本)")
+        << u("ZQ_Print(ZQ_ToOutputStr(ZQ_GetTooltip(hwnd_u6587_u672c_u68461)))");
+    QTest::newRow("a window's topmost state")
+        << u("    输出(主窗口.置顶)")
+        << u("ZQ_Print(ZQ_ToOutputStr((bool)(GetWindowLongW(g_hWndMain, GWL_EXSTYLE) & "
+             "WS_EX_TOPMOST)))");
+    QTest::newRow("a label's image") << u("    输出(标签1.背景图片)")
+                                     << u("ZQ_Print(ZQ_ToOutputStr(ZQ_GetControlBackgroundImage("
+                                          "hwnd_u6807_u7b7e1)))");
+    QTest::newRow("the control's design name")
+        << u("    输出(按钮1.名称)")
+        << u("ZQ_Print(ZQ_ToOutputStr(std::wstring(L\"\\u6309\\u94ae1\")))");
+    QTest::newRow("a window record's id")
+        << u("    输出(主窗口.名称)") << u("ZQ_Print(ZQ_ToOutputStr(std::wstring(L\"Form\")))");
+    QTest::newRow("the design context menu as its JSON text")
+        << u("    输出(标签1.设计右键菜单)")
+        << u("ZQ_Print(ZQ_ToOutputStr(std::wstring(L\"{\\\"items\\\":[]}\")))");
+    // A name only part of which is a property word stays no property.
+    QTest::newRow("a longer name")
+        << u("    输出(按钮1.字体名称2)")
+        << u("ZQ_Print(ZQ_ToOutputStr(") + button + u("._u5b57_u4f53_u540d_u79f02))");
+}
+
+void TestMemberAccess::editorPropertyNames()
+{
+    QFETCH(QString, statements);
+    QFETCH(QString, expected);
+    CodeGenerator translator;
+    translator.addWindowSpec(
+        u("主窗口"), u("ui/主窗口.zui"),
+        {component(ZQ::Window, u("Form")), component(ZQ::Button, u("按钮1")),
+         component(ZQ::TextBox, u("文本框1")),
+         component(ZQ::Label, u("标签1"), {{u("designContextMenu"), u("{\"items\":[]}")}})},
+        true, true);
+    QStringList messages;
+    QCOMPARE(translatedLastExpression(translator, statements, &messages), expected);
+    QCOMPARE(messages, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestMemberAccess)

@@ -1,8 +1,11 @@
 // Method calls: the object expression and argument texts every method form reads, the lookup of
-// list controls by name, the shape of a method entry and the generic method form.
+// list controls by name, the shape of a method entry and the generic method form; the entries of
+// windows, drawing, background images and files, picture boxes, text boxes, focus, balloon tips,
+// cue banners, notes and drop-down menus, with Z++ source parsed as the build parses it.
 
 #include "codegenerator.h"
 #include "methodcalls.h"
+#include "programtesting.h"
 #include "translatortesting.h"
 
 #include <QtTest>
@@ -22,6 +25,29 @@ void setUp(CodeGenerator &translator)
 
 const QString list = QStringLiteral("hwnd_u5217_u8868_u68461");
 
+// A main window with one control of each kind the entries tell apart, and a secondary window.
+void setUpDesign(CodeGenerator &translator)
+{
+    translator.addWindowSpec(
+        u("主窗口"), u("ui/主窗口.zui"),
+        {component(ZQ::Window, u("主窗口")), component(ZQ::DrawingCanvas, u("画布1")),
+         component(ZQ::PictureBox, u("图片框1")), component(ZQ::TextBox, u("文本框1")),
+         component(ZQ::TextBox, u("图片框9")), component(ZQ::RichEdit, u("富文本框1")),
+         component(ZQ::Button, u("按钮1")), component(ZQ::TabWidget, u("选项卡1")),
+         component(ZQ::ListView, u("列表视图1"))},
+        true, true);
+    translator.addWindowSpec(
+        u("设置"), u("ui/设置.zui"),
+        {component(ZQ::Window, u("设置")), component(ZQ::PictureBox, u("图2"))}, false, false);
+}
+
+QString translatedLast(const QString &statements, QStringList *messages)
+{
+    CodeGenerator translator;
+    setUpDesign(translator);
+    return translatedLastExpression(translator, statements, messages);
+}
+
 } // namespace
 
 class TestMethodCalls : public QObject
@@ -36,6 +62,8 @@ private slots:
     void entryShape();
     void genericForm_data();
     void genericForm();
+    void entries_data();
+    void entries();
 };
 
 void TestMethodCalls::heads_data()
@@ -173,6 +201,142 @@ void TestMethodCalls::genericForm()
     const Tree tree(build());
     QCOMPARE(translator.translateCall(tree.get()), expected);
     QCOMPARE(translator.errors, QStringList());
+}
+
+const char *const canvas = "hwnd_u753b_u5e031";
+const char *const picture = "hwnd_u56fe_u7247_u68461";
+const char *const textBox = "hwnd_u6587_u672c_u68461";
+
+void TestMethodCalls::entries_data()
+{
+    QTest::addColumn<QString>("statements");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("messages");
+    const auto row = [](const char *name, const char *statements, const QString &expected,
+                        const QStringList &messages = {}) {
+        QTest::newRow(name) << u(statements) << expected << messages;
+    };
+    const QString canvasHandle = u(canvas);
+    const QString pictureHandle = u(picture);
+    const QString textHandle = u(textBox);
+    const QString dialog = u("g_hWnd__u8bbe_u7f6e");
+
+    // Window handles.
+    row("maximise, arguments dropped", "    主窗口.maximize(1, 2)",
+        u("ZQ_MaximizeWindow(g_hWndMain)"));
+    row("close without a flag", "    主窗口.关闭()", u("ZQ_Window_Close(g_hWndMain, true)"));
+    row("close with a flag", "    主窗口.关闭(假)", u("ZQ_Window_Close(g_hWndMain, false)"));
+    row("show takes no argument", "    主窗口.显示(3)", u("ShowWindow(g_hWndMain, SW_SHOW)"));
+    row("a button's refresh names it twice", "    按钮1.刷新()",
+        u("(InvalidateRect(hwnd_u6309_u94ae1, NULL, TRUE), UpdateWindow(hwnd_u6309_u94ae1))"));
+    row("drag by either English name", "    主窗口.beginDragMove()",
+        u("ZQ_StartWindowDrag(g_hWndMain)"));
+    row("full screen after the drawing entries", "    设置.全屏()",
+        u("ZQ_SetFullscreen(") + dialog + u(", true)"));
+    row("a window object's show is the handle's", "    设置.show()",
+        u("ShowWindow(") + dialog + u(", SW_SHOW)"));
+
+    // Drawing on a canvas: the text first in the source, the position first in the runtime.
+    row("text with the default colour and size", "    画布1.写文字(\"t\", 10, 20)",
+        u("ZQ_DrawCanvas_AddText(") + canvasHandle
+            + u(", 10, 20, std::wstring(L\"t\"), RGB(0,0,0), 12)"));
+    row("text with colour and size", "    画布1.写文字(\"t\", 10, 20, 255, 30, 9)",
+        u("ZQ_DrawCanvas_AddText(") + canvasHandle + u(", 10, 20, std::wstring(L\"t\"), 255, 30)"));
+    // Entries whose condition fails pass the call on: the generic form, at last.
+    row("text needs three arguments", "    画布1.写文字(\"t\", 10)",
+        canvasHandle + u("._u5199_u6587_u5b57(std::wstring(L\"t\"), 10)"));
+    row("English names in their case", "    主窗口.Show()", u("g_hWndMain.Show()"));
+    row("a drop-down menu needs its items", "    按钮1.setDropDownMenu()",
+        u("hwnd_u6309_u94ae1.setDropDownMenu()"));
+    row("an event needs its number", "    设置.sendEvent()", dialog + u(".sendEvent()"));
+    row("redraw and clear", "    画布1.clearOverlay()",
+        u("ZQ_DrawCanvas_ClearOverlay(") + canvasHandle + u(")"));
+    row("a picture from bytes", "    字节集 b\n    主窗口.图片(b)",
+        u("ZQ_SetWindowBackgroundFromBytes(g_hWndMain, b)"));
+
+    // Background images and files.
+    row("no image removes it", "    主窗口.设置背景图片()",
+        u("ZQ_SetControlBackgroundImage(g_hWndMain, L\"\")"));
+    row("an image with a mode is the window background",
+        "    主窗口.setBackgroundImage(\"a.png\", \"平铺\")",
+        u("ZQ_SetWindowBackground(g_hWndMain, std::wstring(L\"a.png\"), "
+          "std::wstring(L\"平铺\"))"));
+    row("a file in a code page", "    文本框1.加载文件(\"p\", 936)",
+        u("ZQ_LoadFile(") + textHandle + u(", std::wstring(L\"p\"), 936)"));
+    row("a file without a path", "    文本框1.加载文件()",
+        u("ZQ_LoadFile(") + textHandle + u(", L\"\")"));
+    row("RTF takes one argument", "    富文本框1.加载RTF(\"p\", 1)",
+        u("ZQ_LoadRTF(hwnd_u5bcc_u6587_u672c_u68461, std::wstring(L\"p\"))"));
+
+    // A picture box's own methods, by the design record's kind.
+    row("a picture, scaled by default", "    图片框1.加载图片(\"a.png\")",
+        u("ZQ_SetWindowBackground(") + pictureHandle
+            + u(", std::wstring(L\"a.png\"), L\"\\u7f29\\u653e\")"));
+    row("a picture in its mode", "    图片框1.加载图片(\"a.png\", \"拉伸\")",
+        u("ZQ_SetWindowBackground(") + pictureHandle
+            + u(", std::wstring(L\"a.png\"), std::wstring(L\"拉伸\"))"));
+    row("a picture box empties its image", "    图片框1.清空()",
+        u("ZQ_SetControlBackgroundImage(") + pictureHandle + u(", L\"\")"));
+    row("a text box its text", "    文本框1.清空()", u("ZQ_SetText(") + textHandle + u(", L\"\")"));
+    row("a text box named like a picture box is a text box", "    图片框9.clear()",
+        u("ZQ_SetText(hwnd_u56fe_u7247_u68469, L\"\")"));
+    row("a picture box of another window", "    设置.图2.清空()",
+        u("ZQ_SetControlBackgroundImage(hwnd_u8bbe_u7f6e_u56fe2, L\"\")"));
+
+    // Text boxes.
+    row("select all", "    文本框1.全选()", u("ZQ_Edit_SelectAll(") + textHandle + u(")"));
+    row("a list view selects its rows", "    主窗口.列表视图1.全选()",
+        u("ZQ_ListView_SelectAll(hwnd_u5217_u8868_u89c6_u56fe1)"));
+    row("a selection of one argument is the caret", "    文本框1.选择文本(2)",
+        u("ZQ_Edit_SelectText(") + textHandle + u(", 2, 0)"));
+
+    // Focus, balloon tips, cue banners, notes and drop-down menus.
+    row("a tab item's focus", "    选项卡1.setFocus(2)",
+        u("ZQ_Tab_SetFocus(hwnd_u9009_u9879_u53611, 2)"));
+    row("the window's focus in English", "    文本框1.setFocus()",
+        u("SetFocus(") + textHandle + u(")"));
+    row("the window's focus in Chinese, any arguments", "    文本框1.设置焦点(1)",
+        u("SetFocus(") + textHandle + u(")"));
+    row("a balloon with its text alone", "    文本框1.显示气球提示(\"内容\")",
+        u("ZQ_Edit_ShowBalloonTip(") + textHandle
+            + u(", std::wstring(), std::wstring(L\"内容\"), 1)"));
+    row("a balloon without its title", "    文本框1.显示气球提示(, \"内容\")",
+        u("ZQ_Edit_ShowBalloonTip(") + textHandle
+            + u(", std::wstring(), std::wstring(L\"内容\"), 1)"));
+    row("a balloon with its icon, the fourth argument dropped",
+        "    文本框1.showBalloonTip(\"标题\", \"内容\", 3, 5000)",
+        u("ZQ_Edit_ShowBalloonTip(") + textHandle
+            + u(", std::wstring(L\"标题\"), std::wstring(L\"内容\"), 3)"));
+    row("a balloon without its text", "    整数 a = 1\n    文本框1.显示气球提示()", u("(void)0"),
+        {u("第 3 行：显示气球提示() 至少需要「内容」参数。")});
+    row("a cue banner shown only without focus", "    文本框1.setCueBanner(\"提示\")",
+        u("ZQ_Edit_SetCueBanner(") + textHandle + u(", std::wstring(L\"提示\"), false)"));
+    row("a cue banner shown always", "    文本框1.设置提示横幅(\"提示\", 真)",
+        u("ZQ_Edit_SetCueBanner(") + textHandle + u(", std::wstring(L\"提示\"), true)"));
+    row("a drop-down menu is the design's", "    按钮1.设置下拉菜单(\"新建|打开\")",
+        u("/* the drop-down menu is the design's, shown on BCN_DROPDOWN */ (void)0"));
+    row("a drop-down shown", "    按钮1.showDropDown()",
+        u("ZQ_Button_SetDropDownState(hwnd_u6309_u94ae1, true)"));
+
+    // Windows of the multi-window runtime.
+    row("a modal window over the main one", "    设置.showModal()",
+        u("ZQ_Window_ShowModal(") + dialog + u(", g_hWndMain)"));
+    row("the end of a modal run", "    设置.endModal()",
+        u("ZQ_Window_EndModal(") + dialog + u(", 0)"));
+    row("an event with its parameters filled", "    设置.sendEvent(1001)",
+        u("ZQ_Window_SendEvent(") + dialog + u(", 1001, 0, 0)"));
+    row("topmost by default", "    设置.setTopMost()",
+        u("ZQ_Window_SetTopMost(") + dialog + u(", true)"));
+}
+
+void TestMethodCalls::entries()
+{
+    QFETCH(QString, statements);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, messages);
+    QStringList reported;
+    QCOMPARE(translatedLast(statements, &reported), expected);
+    QCOMPARE(reported, messages);
 }
 
 QTEST_GUILESS_MAIN(TestMethodCalls)

@@ -76,11 +76,11 @@ void TestPropertySetters::rows_data()
     add("18", "前景色 文字颜色 foreColor textColor", "ZQ_SetTextColor(h, v)");
     add("19", "抗锯齿 antialias", "ZQ_DrawCanvas_SetAntialias(h, v ? TRUE : FALSE)");
     add("20", "显示在任务栏 showInTaskbar", "ZQ_SetShowInTaskbar(h, v)");
-    add("21", "字体名 fontName", "ZQ_SetFontName(h, v)");
-    add("22", "字号 fontSize", "ZQ_SetFontSize(h, v)");
+    add("21", "字体名 字体名称 fontName", "ZQ_SetFontName(h, v)");
+    add("22", "字号 字体大小 fontSize", "ZQ_SetFontSize(h, v)");
     add("23", "粗体 fontBold bold", "ZQ_SetFontBold(h, v)");
     add("24", "斜体 fontItalic italic", "ZQ_SetFontItalic(h, v)");
-    add("25", "提示 tooltip", "ZQ_SetTooltip(h, v)");
+    add("25", "提示 提示文本 tooltip", "ZQ_SetTooltip(h, v)");
     add("26", "align textAlign", "ZQ_SetTextAlign(h, v)");
     add("27", "自动换行 wordWrap", "ZQ_SetWordWrap(h, v)");
     add("28", "自动大小 autoSize", "ZQ_SetAutoSize(h, v)");
@@ -94,6 +94,7 @@ void TestPropertySetters::rows_data()
     add("35", "图片路径 imagePath", "ZQ_SetControlBackgroundImage(h, v)");
     add("36", "图片 imageBytes", "ZQ_SetWindowBackgroundFromBytes(h, v)");
     add("37", "缩放模式 imageScaleMode", "ZQ_SetWindowBackgroundScaleMode(h, v)");
+    add("37a", "背景显示", "ZQ_SetWindowBackgroundScaleMode(h, v)");
     add("38", "背景图 背景图片 backgroundImage backImage", "ZQ_SetControlBackgroundImage(h, v)");
     add("39", "背景模式 backgroundMode", "/* backgroundMode */ (void)0");
     add("40", "值 当前值 value currentValue", "ZQ_SetValue(h, v)");
@@ -105,11 +106,13 @@ void TestPropertySetters::rows_data()
     add("46", "刻度间隔 tickInterval tickFrequency", "SendMessageW(h, TBM_SETTICFREQ, v, 0)");
     add("47", "条形颜色 barColor", "ZQ_ProgressBar_SetBarColor(h, v)");
     add("48", "状态 state", "ZQ_ProgressBar_SetState(h, v)");
-    add("49", "占位符 cueBanner placeholder", "ZQ_Edit_SetCueBanner(h, v, false)");
+    add("49", "占位符 占位文本 提示横幅 cueBanner placeholder",
+        "ZQ_Edit_SetCueBanner(h, v, false)");
     add("50", "提示获得焦点时 cueBannerFocused",
         "ZQ_Edit_SetCueBanner(h, ZQ_Edit_GetCueBanner(h), v)");
     add("51", "自动同步复选框 autoSyncCheckbox", "ZQ_TreeView_SetAutoSyncCheckbox(h, v)");
-    add("52", "备解 note", "ZQ_Button_SetNote(h, v)");
+    add("52", "备解 注释文本 note", "ZQ_Button_SetNote(h, v)");
+    add("52a", "复选框位置", "ZQ_SetCheckAlign(h, v)");
     add("53", "当前标签 currentTab", "ZQ_Tab_SetCurrentTab(h, v)");
 }
 
@@ -117,7 +120,7 @@ void TestPropertySetters::rows()
 {
     QFETCH(QStringList, names);
     QFETCH(QString, expected);
-    QCOMPARE(propertySetterTable().size(), 53);
+    QCOMPARE(propertySetterTable().size(), 55);
     CodeGenerator translator;
     // The value is an expression, so no literal check applies.
     const Tree value(makeNode(Parser::NodeIdentifier, u("v")));

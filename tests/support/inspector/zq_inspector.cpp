@@ -8,16 +8,26 @@
 //                                          title or both) and selects it
 //   window                                the selected window: class, title, rectangles, visible
 //   children                              every child window: id, class, text, rectangle in the
-//                                          selected window's client coordinates, visible
+//                                          selected window's client coordinates, visible, style,
+//                                          parent (its handle, and its id; 0 for the window)
 //   pixel    x=X y=Y                      the screen colour at a client point of the window
 //   click    x=X y=Y | id=N               a left click at a client point or in the middle of a
-//   child text     [id=N]                       the text of the window or of a child msgbox
-//   button=B timeout=MS          waits for a message box of the selected window's process,
+//                                          child, posted to the deepest visible child there
+//   dblclick x=X y=Y | id=N               a posted double click, the same way
+//   rightclick x=X y=Y | id=N             a posted right click, the same way (WM_RBUTTONDOWN
+//                                          and WM_RBUTTONUP), which opens a control's context menu
+//   inputclick x=X y=Y | id=N             a left click as real input (SendInput at the point's
+//                                          screen position), for controls that want the mouse
+//                                          captured or the window active
+//   send     id=N msg=M wparam=W lparam=L sends a message without pointers to the window or a
+//                                          child and reports its result
+//   chars    id=N text=T                  posts WM_CHAR for each character of T
+//   key      id=N vk=V                    posts a key press and release of the virtual key V
+//   text     [id=N]                       the text of the window or of a child
+//   msgbox   button=B timeout=MS          waits for a message box of the selected window's process,
 //                                          reports its title, text and buttons, then presses B (an
 //                                          id, or ok, cancel, yes, no, abort, retry, ignore, or a
 //                                          button's text); without button= it only reports
-//   rightclick x=X y=Y | id=N             the same with the right button (WM_RBUTTONDOWN and
-//                                          WM_RBUTTONUP), which opens a control's context menu
 //   menukeys keys=K,K,... timeout=MS      waits for a visible popup menu (class "#32768") of the
 //                                          selected window's process and posts one WM_KEYDOWN per
 //                                          key to it, 100 ms apart: down, up, left, right, return,
@@ -270,8 +280,19 @@ public:
             return pixel(step);
         if (step.verb == L"click")
             return click(step);
+        if (step.verb == L"dblclick")
+            return postMouse(step, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP},
+                             MK_LBUTTON);
         if (step.verb == L"rightclick")
-            return rightClick(step);
+            return postMouse(step, {WM_RBUTTONDOWN, WM_RBUTTONUP}, MK_RBUTTON);
+        if (step.verb == L"inputclick")
+            return inputClick(step);
+        if (step.verb == L"send")
+            return sendMessage(step);
+        if (step.verb == L"chars")
+            return postChars(step);
+        if (step.verb == L"key")
+            return postKey(step);
         if (step.verb == L"menukeys")
             return menuKeys(step);
         if (step.verb == L"text")
@@ -335,8 +356,12 @@ private:
                 Walk &w = *reinterpret_cast<Walk *>(data);
                 if (!w.json.empty())
                     w.json += ",";
+                HWND parent = GetParent(child);
                 w.json += "{\"hwnd\":" + number(reinterpret_cast<INT_PTR>(child))
-                    + ",\"parent\":" + number(reinterpret_cast<INT_PTR>(GetParent(child)))
+                    + ",\"parent\":" + number(reinterpret_cast<INT_PTR>(parent)) + ",\"parentId\":"
+                    + number(parent == w.top ? 0 : GetDlgCtrlID(parent)) + ",\"style\":"
+                    + number(static_cast<long long>(
+                        static_cast<unsigned long>(GetWindowLongPtrW(child, GWL_STYLE))))
                     + ",\"id\":" + number(GetDlgCtrlID(child)) + ",\"class\":"
                     + jsonString(className(child)) + ",\"text\":" + jsonString(windowText(child))
                     + ",\"rect\":" + rectJson(rectInClient(w.top, child))
@@ -443,59 +468,48 @@ private:
         return ",\"size\":[" + number(width) + "," + number(height) + "]";
     }
 
-    // The deepest visible child under the step's point (x= y= in client coordinates, or the
-    // middle of the child id=), and the point in that child's client coordinates.
-    HWND pointTarget(const Step &step, POINT *local) const
+    // The client point a step names: x= and y=, or the middle of the child id=.
+    POINT stepPoint(const Step &step) const
     {
-        POINT p;
         if (step.has(L"id")) {
             const RECT r = rectInClient(target_, stepWindow(step));
-            p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        } else {
-            p = {static_cast<LONG>(step.integer(L"x", 0)),
-                 static_cast<LONG>(step.integer(L"y", 0))};
+            return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         }
+        return {static_cast<LONG>(step.integer(L"x", 0)), static_cast<LONG>(step.integer(L"y", 0))};
+    }
+
+    // The deepest visible child under a client point, and the point in its coordinates.
+    HWND deepestChildAt(POINT p, POINT *local) const
+    {
         HWND hit = target_;
+        *local = p;
         for (;;) {
-            HWND child = ChildWindowFromPointEx(hit, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+            HWND child
+                = ChildWindowFromPointEx(hit, *local, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
             if (!child || child == hit)
                 break;
-            MapWindowPoints(hit, child, &p, 1);
+            MapWindowPoints(hit, child, local, 1);
             hit = child;
         }
-        *local = p;
         return hit;
     }
 
-    static std::string hitJson(HWND hit, POINT local)
+    // Posts a mouse move and then the button messages to the deepest visible child under the
+    // step's point; `held` is the button's key state while it is down.
+    std::string postMouse(const Step &step, const std::vector<UINT> &messages, WPARAM held)
     {
+        POINT local;
+        HWND hit = deepestChildAt(stepPoint(step), &local);
+        const LPARAM at = MAKELPARAM(local.x, local.y);
+        PostMessageW(hit, WM_MOUSEMOVE, 0, at);
+        for (UINT message : messages) {
+            const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN
+                || message == WM_LBUTTONDBLCLK;
+            PostMessageW(hit, message, down ? held : 0, at);
+        }
         return ",\"hit\":" + number(reinterpret_cast<INT_PTR>(hit))
             + ",\"class\":" + jsonString(className(hit)) + ",\"at\":[" + number(local.x) + ","
             + number(local.y) + "]";
-    }
-
-    // Posts the mouse messages of a click to the deepest visible child under the point.
-    std::string click(const Step &step)
-    {
-        POINT local;
-        HWND hit = pointTarget(step, &local);
-        const LPARAM at = MAKELPARAM(local.x, local.y);
-        PostMessageW(hit, WM_MOUSEMOVE, 0, at);
-        PostMessageW(hit, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(hit, WM_LBUTTONUP, 0, at);
-        return hitJson(hit, local);
-    }
-
-    // A right click: the control's window procedure turns the button's release into
-    // WM_CONTEXTMENU, which reaches the window that shows the menu.
-    std::string rightClick(const Step &step)
-    {
-        POINT local;
-        HWND hit = pointTarget(step, &local);
-        const LPARAM at = MAKELPARAM(local.x, local.y);
-        PostMessageW(hit, WM_RBUTTONDOWN, MK_RBUTTON, at);
-        PostMessageW(hit, WM_RBUTTONUP, 0, at);
-        return hitJson(hit, local);
     }
 
     // Keys for an open popup menu, which takes them as posted key-down messages of its own.
@@ -531,6 +545,79 @@ private:
         }
         return ",\"menu\":" + number(reinterpret_cast<INT_PTR>(menu))
             + ",\"keys\":" + number(static_cast<long long>(keys.size()));
+    }
+
+    std::string click(const Step &step)
+    {
+        return postMouse(step, {WM_LBUTTONDOWN, WM_LBUTTONUP}, MK_LBUTTON);
+    }
+
+    // A left click through the system's input queue: the window comes to the front, the cursor
+    // moves to the point, the button goes down and up.
+    std::string inputClick(const Step &step)
+    {
+        POINT p = stepPoint(step);
+        POINT local;
+        HWND hit = deepestChildAt(p, &local);
+        SetForegroundWindow(target_);
+        ClientToScreen(target_, &p);
+        SetCursorPos(p.x, p.y);
+        INPUT input[2] = {};
+        input[0].type = INPUT_MOUSE;
+        input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        input[1].type = INPUT_MOUSE;
+        input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        if (SendInput(2, input, sizeof(INPUT)) != 2)
+            throw Failure {"SendInput did not take the click"};
+        // The click is handled before the next step looks.
+        Sleep(100);
+        settle(target_);
+        return ",\"hit\":" + number(reinterpret_cast<INT_PTR>(hit)) + ",\"class\":"
+            + jsonString(className(hit)) + ",\"screen\":[" + number(p.x) + "," + number(p.y) + "]";
+    }
+
+    // The message must carry no pointer: its parameters are numbers in the other process.
+    std::string sendMessage(const Step &step)
+    {
+        if (!step.has(L"msg"))
+            throw Failure {"send needs msg="};
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(stepWindow(step), static_cast<UINT>(step.integer(L"msg", 0)),
+                                 static_cast<WPARAM>(step.integer(L"wparam", 0)),
+                                 static_cast<LPARAM>(step.integer(L"lparam", 0)), SMTO_ABORTIFHUNG,
+                                 kMessageTimeoutMs, &result))
+            throw Failure {"the message was not answered"};
+        return ",\"result\":" + number(static_cast<long long>(static_cast<LONG_PTR>(result)));
+    }
+
+    // Waits until the window has handled what was posted to it.
+    void settle(HWND hwnd)
+    {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs, &ignored);
+    }
+
+    std::string postChars(const Step &step)
+    {
+        HWND hwnd = stepWindow(step);
+        const std::wstring text = step.text(L"text");
+        for (wchar_t c : text)
+            PostMessageW(hwnd, WM_CHAR, static_cast<WPARAM>(c), 1);
+        settle(hwnd);
+        return ",\"posted\":" + number(static_cast<long long>(text.size()));
+    }
+
+    std::string postKey(const Step &step)
+    {
+        if (!step.has(L"vk"))
+            throw Failure {"key needs vk="};
+        HWND hwnd = stepWindow(step);
+        const UINT vk = static_cast<UINT>(step.integer(L"vk", 0));
+        const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
+        PostMessageW(hwnd, WM_KEYDOWN, vk, scan | 1);
+        PostMessageW(hwnd, WM_KEYUP, vk, scan | 1 | (1 << 30) | (1u << 31));
+        settle(hwnd);
+        return ",\"vk\":" + number(vk);
     }
 
     std::string messageBox(const Step &step)

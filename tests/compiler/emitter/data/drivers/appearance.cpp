@@ -369,6 +369,13 @@ static void ZQT_Skin(HWND parent)
               L"#505058");
     ZQT_CHECK("group box: area not filled", ZQT_DrawnPixel(group, drawGroup, 80, 40), L"#ffffff");
     ZQT_CHECK("a push button is no group box", ZQT_DrawnPixel(tri, drawGroup, 2, 50), L"not drawn");
+    // The design gives every group box of the look a text colour: it stays a group box.
+    ZQ_SetTextColor(group, static_cast<int>(RGB(204, 204, 204)));
+    ZQT_CHECK("a text colour keeps the group box's type",
+              static_cast<int>(GetWindowLongPtrW(group, GWL_STYLE) & BS_TYPEMASK),
+              BS_GROUPBOX | BS_OWNERDRAW);
+    ZQT_CHECK("a coloured group box is drawn as one", ZQT_DrawnPixel(group, drawGroup, 2, 50),
+              L"#505058");
     g_zqwinSelfDrawActive = false;
     ZQT_CHECK("no check drawing outside the skin", ZQT_DrawnPixel(tri, drawCheck, 150, 1),
               L"not drawn");

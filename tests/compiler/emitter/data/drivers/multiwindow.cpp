@@ -92,6 +92,10 @@ static void ZQT_Cases()
     ZQ_Window_Show(L"tool");
     ZQT_CHECK("shown again by name", ZQ_Window_IsVisible(L"tool"), true);
     ZQT_CHECK("name of the window", ZQ_Window_GetName(tool), L"tool");
+    // Window methods as the translator writes them, on the window's handle.
+    zqtWindow = tool;
+    ZQT_TranslatedCases();
+    ZQ_Window_SetTopMost(tool, false);
 
     // The modal loop.
     HWND dialog = ZQ_CreateDialog(L"dialog", L"zqt dialog", 200, 100);

@@ -144,6 +144,9 @@ static void ZQT_Cases()
     const HWND link = ZQT_Child(L"BUTTON", L"link", BS_COMMANDLINK, main, 8);
     ZQ_Button_SetNote((intptr_t)link, L"说明文字");
     ZQT_CHECK("note of a command link", ZQ_Button_GetNote(link), L"说明文字");
+    // A button's note methods as the translator writes them.
+    zqtLink = link;
+    ZQT_TranslatedCases();
 
     // The button subclass reports to the parent.
     SetPropW(plain, L"ZQ_OldButtonProc",

@@ -1,0 +1,204 @@
+// Every example line the editor's catalogue gives for windows, buttons, text boxes, check boxes,
+// radio buttons, group boxes, labels, picture boxes, canvases and panels, as a new user would
+// write it: the statements in a handler of a design that holds one control of each kind, the
+// handler examples as handlers, the whole program generated and compiled for x86 and x64. A
+// compiler message is taken back to its example by the Z++ line the statement marks. Examples
+// of properties the runtime cannot serve yet are listed (component_examples_pending.txt) and
+// must still fail.
+
+#include "../translator/programtesting.h"
+#include "../translator/translatortesting.h"
+#include "catalogue.h"
+#include "cataloguecalls.h"
+#include "codegenerator.h"
+#include "crossbuild.h"
+#include "designprogram.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace TranslatorTesting;
+
+class TestComponentExamples : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void examplesCompile_data();
+    void examplesCompile();
+
+private:
+    struct Example
+    {
+        QString category;
+        QString name;
+        QString text;
+    };
+    QList<Example> examples;
+    QSet<QString> pending; // "category: name"
+    QHash<int, int> exampleOfLine; // Z++ line -> example
+    QHash<int, QString> translationProblems; // example (-1: none) -> the translator's messages
+    QHash<QString, QHash<int, QString>> failures; // arch -> example (-1: none) -> messages
+    QStringList archs;
+};
+
+namespace {
+
+const char *const categories[]
+    = {"组件类/窗口",   "组件类/按钮", "组件类/文本框", "组件类/复选框", "组件类/单选框",
+       "组件类/分组框", "组件类/标签", "组件类/图片框", "组件类/画布",   "组件类/面板"};
+
+// The handler the statement examples stand in: an event no example defines.
+const char *const statementHandler = "函数 面板1.单击() {";
+
+// The design: the main window and one control of each kind, named as the examples name them.
+QList<ZQ::DesignComponent> design()
+{
+    QList<ZQ::DesignComponent> list {component(ZQ::Window, u("主窗口"), {{u("text"), u("示例")}})};
+    const QList<QPair<int, const char *>> controls
+        = {{ZQ::Button, "按钮1"},        {ZQ::TextBox, "文本框1"},     {ZQ::CheckBox, "复选框1"},
+           {ZQ::RadioButton, "单选框1"}, {ZQ::GroupBox, "分组框1"},    {ZQ::Label, "标签1"},
+           {ZQ::PictureBox, "图片框1"},  {ZQ::DrawingCanvas, "画布1"}, {ZQ::Panel, "面板1"}};
+    for (const auto &control : controls)
+        list << component(control.first, u(control.second));
+    return list;
+}
+
+} // namespace
+
+void TestComponentExamples::initTestCase()
+{
+    ZQ_REQUIRE_MINGW();
+    bool listed = false;
+    pending = CatalogueCalls::pendingCalls(
+        QStringLiteral(ZQ_TEST_DATA_DIR "/component_examples_pending.txt"), &listed);
+    QVERIFY(listed);
+    const BuiltinCommandCatalogue catalogue = builtinCommandCatalogue();
+    for (const char *category : categories) {
+        for (const BuiltinCommandRecord &record : catalogue.records) {
+            if (record.info.category == u(category) && !record.info.example.trimmed().isEmpty())
+                examples.append({record.info.category, record.writtenName, record.info.example});
+        }
+    }
+    QVERIFY(examples.size() > 250);
+
+    // Statement examples each in a block of their own (their declarations do not meet), handler
+    // examples at the top level; a handler an earlier example defined already becomes a plain
+    // function of the same parameters.
+    QStringList statements {u(statementHandler)};
+    QStringList handlers;
+    QSet<QString> handlerNames;
+    int plainFunctions = 0;
+    const QRegularExpression handlerHead(QStringLiteral("^函数\\s+([^(\\s]+)\\s*\\("));
+    // Lines are counted from 1 and the statements come first: their handler's line, then one
+    // block per example.
+    QList<QPair<int, QStringList>> placedHandlers; // example, its lines
+    for (int e = 0; e < examples.size(); ++e) {
+        const QStringList lines = examples.at(e).text.split(QLatin1Char('\n'));
+        const QRegularExpressionMatch head = handlerHead.match(lines.value(0).trimmed());
+        if (head.hasMatch()) {
+            QStringList own = lines;
+            if (handlerNames.contains(head.captured(1)))
+                own[0].replace(head.capturedStart(1), head.capturedLength(1),
+                               u("示例函数%1").arg(++plainFunctions));
+            handlerNames.insert(head.captured(1));
+            placedHandlers.append({e, own});
+            continue;
+        }
+        statements << u("    如果 (真) {");
+        for (const QString &line : lines) {
+            statements << u("        ") + line.trimmed();
+            exampleOfLine.insert(statements.size(), e);
+        }
+        statements << u("    }");
+    }
+    statements << u("}");
+    for (const auto &placed : qAsConst(placedHandlers)) {
+        for (const QString &line : placed.second) {
+            handlers << line;
+            exampleOfLine.insert(statements.size() + handlers.size(), placed.first);
+        }
+    }
+    const QString source = (statements + handlers).join(QLatin1Char('\n')) + QLatin1Char('\n');
+
+    CodeGenerator translator;
+    translator.setUiBackend(u("win32"));
+    translator.addWindowSpec(u("主窗口"), u("ui/主窗口.zui"), design(), true, true);
+    const ParsedProgram parsed = parseInto(translator, source);
+    VERIFY_PARSED(parsed);
+    const QString program = translator.generateFramework(parsed.root.get());
+    const QRegularExpression lineOf(QStringLiteral("第\\s*(\\d+)\\s*行"));
+    for (const QString &error : qAsConst(translator.errors)) {
+        const QRegularExpressionMatch m = lineOf.match(error);
+        const int example = m.hasMatch() ? exampleOfLine.value(m.captured(1).toInt(), -1) : -1;
+        translationProblems[example] += error + QLatin1Char('\n');
+    }
+
+    const DesignProgram::PendingRuntime completion = DesignProgram::programCompletion(program);
+    const QString cpp = completion.declarations + program;
+    const QStringList cppLines = cpp.split(QLatin1Char('\n'));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u("program.cpp"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(cpp.toUtf8());
+    file.close();
+    const QRegularExpression message(
+        QStringLiteral("^[^\\n]*program\\.cpp:(\\d+)(?::\\d+)?: error: (.*)$"),
+        QRegularExpression::MultilineOption);
+    const QRegularExpression marker(QStringLiteral("// ZQ_LINE:(\\d+)$"));
+    for (const QString &arch : {u("x86"), u("x64")}) {
+        const ZQTest::CrossBuild check = ZQTest::crossSyntaxCheck({path}, arch);
+        QHash<int, QString> &failed = failures[arch];
+        QRegularExpressionMatchIterator it = message.globalMatch(check.log);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            const QString line = cppLines.value(m.captured(1).toInt() - 1);
+            const QRegularExpressionMatch at = marker.match(line);
+            const int example
+                = at.hasMatch() ? exampleOfLine.value(at.captured(1).toInt(), -1) : -1;
+            failed[example] += m.captured(2) + u("\n    in: ") + line.trimmed() + QLatin1Char('\n');
+        }
+        if (!check.ok && failed.isEmpty())
+            failed[-1] = check.log.right(4000);
+        archs << arch;
+    }
+}
+
+void TestComponentExamples::examplesCompile_data()
+{
+    QTest::addColumn<QString>("arch");
+    QTest::addColumn<int>("example");
+    for (const QString &arch : qAsConst(archs)) {
+        for (int e = 0; e < examples.size(); ++e)
+            QTest::newRow(qPrintable(arch + u(": ") + examples.at(e).category + u(": ")
+                                     + examples.at(e).name))
+                << arch << e;
+        QTest::newRow(qPrintable(arch + u(": the rest of the program"))) << arch << -1;
+    }
+}
+
+void TestComponentExamples::examplesCompile()
+{
+    QFETCH(QString, arch);
+    QFETCH(int, example);
+    const QString errors = translationProblems.value(example) + failures.value(arch).value(example);
+    if (example < 0) {
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+        return;
+    }
+    const Example &e = examples.at(example);
+    const QString key = e.category + u(": ") + e.name;
+    const QString problem
+        = CatalogueCalls::callProblem(key, errors.isEmpty() ? QString() : e.text + u("\n") + errors,
+                                      pending.contains(key), u("component_examples_pending.txt"));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+QTEST_GUILESS_MAIN(TestComponentExamples)
+#include "tst_componentexamples.moc"
