@@ -70,6 +70,63 @@ ZQ_Any ZQ_ArrayGet3(const std::vector<ZQ_Any> &arr, int index, const ZQ_Any &def
     return ZQ_ArrayGet(arr, index, defaultVal);
 }
 
+// A row of a two-dimensional array and a plane of a three-dimensional one, so that b[1][0]
+// reads as the element reads do; outside the array an empty one.
+const std::vector<ZQ_Any> &ZQ_ArrayGet(const ZQ_Array2D &arr, int index)
+{
+    static const std::vector<ZQ_Any> none;
+    const long long i = ZQ_ArrayIndex(arr.size(), index);
+    return i < 0 ? none : arr[static_cast<size_t>(i)];
+}
+
+const ZQ_Array2D &ZQ_ArrayGet(const ZQ_Array3D &arr, int index)
+{
+    static const ZQ_Array2D none;
+    const long long i = ZQ_ArrayIndex(arr.size(), index);
+    return i < 0 ? none : arr[static_cast<size_t>(i)];
+}
+
+// What an element assignment stores into: the element itself for an index inside the array
+// (negative ones counted from the end, as reads count them), else a scratch value of this
+// thread, emptied first, whose writes go nowhere. So a[5] = 1 on a two-element array changes
+// nothing, as the read of a[5] gives the empty value; and b[1][0] = 5 stores into the row.
+template<typename T> T &ZQ_ArrayOutside()
+{
+    static thread_local T outside;
+    outside = T();
+    return outside;
+}
+
+ZQ_Any &ZQ_ArrayAt(std::vector<ZQ_Any> &arr, int index)
+{
+    const long long i = ZQ_ArrayIndex(arr.size(), index);
+    return i < 0 ? ZQ_ArrayOutside<ZQ_Any>() : arr[static_cast<size_t>(i)];
+}
+
+std::vector<ZQ_Any> &ZQ_ArrayAt(ZQ_Array2D &arr, int index)
+{
+    const long long i = ZQ_ArrayIndex(arr.size(), index);
+    return i < 0 ? ZQ_ArrayOutside<std::vector<ZQ_Any>>() : arr[static_cast<size_t>(i)];
+}
+
+ZQ_Array2D &ZQ_ArrayAt(ZQ_Array3D &arr, int index)
+{
+    const long long i = ZQ_ArrayIndex(arr.size(), index);
+    return i < 0 ? ZQ_ArrayOutside<ZQ_Array2D>() : arr[static_cast<size_t>(i)];
+}
+
+// A value that is no array (a text, a 通用 value, an element of a one-dimensional array): its
+// elements are read-only, so a store into one goes nowhere.
+ZQ_Any &ZQ_ArrayAt(ZQ_Any &, int)
+{
+    return ZQ_ArrayOutside<ZQ_Any>();
+}
+
+ZQ_Any &ZQ_ArrayAt(std::wstring &, int)
+{
+    return ZQ_ArrayOutside<ZQ_Any>();
+}
+
 // Grows the array to index + 1 (new places empty) when the index lies beyond the end; a
 // negative index still before the start does nothing.
 void ZQ_ArraySet(std::vector<ZQ_Any> &arr, int index, const ZQ_Any &value)
