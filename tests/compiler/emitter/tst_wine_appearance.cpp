@@ -27,7 +27,7 @@ private slots:
         ZQ_REQUIRE_INSPECTOR();
         auto program = ZQTest::startWindowsProgram(driver.exe(QStringLiteral("x64")),
                                                    {QStringLiteral("show")});
-        QVERIFY(program->waitForOutput("ready", 60000));
+        QVERIFY2(program->waitForOutput("ready"), program->outputSoFar().constData());
         const ZQTest::Inspection seen = ZQTest::inspect(
             {QStringLiteral("wait"), QStringLiteral("class=ZQT_Parent"), QStringLiteral("pixel"),
              QStringLiteral("x=50"), QStringLiteral("y=25"), QStringLiteral("pixel"),

@@ -42,7 +42,7 @@ private slots:
                {QStringLiteral("folder"), QStringLiteral("class=#32770")},
                {QStringLiteral("colour"), QStringLiteral("class=#32770")},
                {QStringLiteral("font"), QStringLiteral("class=#32770")}};
-        QVERIFY2(program->waitForOutput("value\topening\topen", 120000),
+        QVERIFY2(program->waitForOutput("value\topening\topen"),
                  program->outputSoFar().constData());
         for (int i = 0; i < dialogs.size(); ++i) {
             // The line the driver writes once this dialog has returned.

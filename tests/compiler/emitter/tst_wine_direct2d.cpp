@@ -37,7 +37,7 @@ private slots:
         ZQ_REQUIRE_INSPECTOR();
         auto program = ZQTest::startWindowsProgram(driver.exe(QStringLiteral("x64")),
                                                    {QStringLiteral("show")});
-        QVERIFY(program->waitForOutput("ready", 60000));
+        QVERIFY2(program->waitForOutput("ready"), program->outputSoFar().constData());
         const QString shotFile
             = QDir(ZQTest::testBuildDir()).absoluteFilePath(QStringLiteral("direct2d_window.bmp"));
         const QString shot = ZQTest::windowsPath(shotFile);
