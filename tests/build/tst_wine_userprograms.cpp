@@ -66,7 +66,8 @@ const char *const classTemplate = "// ==========================================
                                   "    返回(0)\n"
                                   "}\n";
 
-// One line printed per row below; 主函数's result is the exit code.
+// One line printed per row below, then a message box, which needs no window of the program's;
+// 主函数's result is the exit code.
 const char *const rowsProgram = "类 点 {\n"
                                 "    属性 整数 x = 3\n"
                                 "    方法 取() 整数 {\n"
@@ -95,6 +96,7 @@ const char *const rowsProgram = "类 点 {\n"
                                 "    输出(b[0], b[1])\n"
                                 "    输出(取年份() >= 2024)\n"
                                 "    输出(取年份())\n"
+                                "    信息框(\"行已写完\")\n"
                                 "    返回(3)\n"
                                 "}\n";
 
@@ -326,7 +328,13 @@ void TestWineUserPrograms::rows()
         ControllerThread worker;
         const Build built = build(worker, request(folder, u("x64")));
         QVERIFY2(built.success, qPrintable(built.events.join(u("\n")).right(6000)));
-        m_rowsRun = run(worker);
+        const QString exeOption = u("exe=") + ZQTest::windowsPath(exe(folder, u("x64")));
+        ZQTest::Inspection answered;
+        m_rowsRun = run(worker, [&] {
+            answered = ZQTest::inspect({u("msgbox"), exeOption, u("button=ok")});
+        });
+        QVERIFY2(answered.ok, qPrintable(answered.log));
+        QCOMPARE(answered.step(0).value(u("text")).toString(), u("行已写完"));
     }
     QVERIFY2(m_rowsRun->exitCode == 3, qPrintable(m_rowsRun->seen));
     // Each 输出 writes one line.
