@@ -90,41 +90,50 @@ const ZQ_Array2D &ZQ_ArrayGet(const ZQ_Array3D &arr, int index)
 // (negative ones counted from the end, as reads count them), else a scratch value of this
 // thread, emptied first, whose writes go nowhere. So a[5] = 1 on a two-element array changes
 // nothing, as the read of a[5] gives the empty value; and b[1][0] = 5 stores into the row.
-template<typename T> T &ZQ_ArrayOutside()
-{
-    static thread_local T outside;
-    outside = T();
-    return outside;
-}
-
 ZQ_Any &ZQ_ArrayAt(std::vector<ZQ_Any> &arr, int index)
 {
+    static thread_local ZQ_Any outside;
     const long long i = ZQ_ArrayIndex(arr.size(), index);
-    return i < 0 ? ZQ_ArrayOutside<ZQ_Any>() : arr[static_cast<size_t>(i)];
+    if (i >= 0)
+        return arr[static_cast<size_t>(i)];
+    outside = ZQ_Any();
+    return outside;
 }
 
 std::vector<ZQ_Any> &ZQ_ArrayAt(ZQ_Array2D &arr, int index)
 {
+    static thread_local std::vector<ZQ_Any> outside;
     const long long i = ZQ_ArrayIndex(arr.size(), index);
-    return i < 0 ? ZQ_ArrayOutside<std::vector<ZQ_Any>>() : arr[static_cast<size_t>(i)];
+    if (i >= 0)
+        return arr[static_cast<size_t>(i)];
+    outside.clear();
+    return outside;
 }
 
 ZQ_Array2D &ZQ_ArrayAt(ZQ_Array3D &arr, int index)
 {
+    static thread_local ZQ_Array2D outside;
     const long long i = ZQ_ArrayIndex(arr.size(), index);
-    return i < 0 ? ZQ_ArrayOutside<ZQ_Array2D>() : arr[static_cast<size_t>(i)];
+    if (i >= 0)
+        return arr[static_cast<size_t>(i)];
+    outside.clear();
+    return outside;
 }
 
 // A value that is no array (a text, a 通用 value, an element of a one-dimensional array): its
 // elements are read-only, so a store into one goes nowhere.
 ZQ_Any &ZQ_ArrayAt(ZQ_Any &, int)
 {
-    return ZQ_ArrayOutside<ZQ_Any>();
+    static thread_local ZQ_Any nowhere;
+    nowhere = ZQ_Any();
+    return nowhere;
 }
 
 ZQ_Any &ZQ_ArrayAt(std::wstring &, int)
 {
-    return ZQ_ArrayOutside<ZQ_Any>();
+    static thread_local ZQ_Any nowhere;
+    nowhere = ZQ_Any();
+    return nowhere;
 }
 
 // Grows the array to index + 1 (new places empty) when the index lies beyond the end; a
