@@ -76,7 +76,7 @@ void TestCalls::calls_data()
                    return onLine(call("取JSON值", {str("{}"), str("a")}), 5);
                },
                u("0"),
-               {u("第 5 行：命令「取JSON值」由支持库「JSON」提供，当前版本尚未提供该支持库，"
+               {u("第 5 行：命令「取JSON值」由支持库「json」提供，当前版本尚未提供该支持库，"
                   "暂时不能使用此命令。")});
     addCallRow(
         "a user class constructed",

@@ -303,7 +303,7 @@ void TestCommandLibrary::commandsOfMissingModules()
     QTextDocument json;
     json.setHtml(itemWithKey(tree, QStringLiteral("取JSON值"))->toolTip(0));
     QVERIFY(json.toPlainText().endsWith(
-        QStringLiteral("需要支持库「JSON」，当前版本尚未提供，暂时不能使用此命令。")));
+        QStringLiteral("需要支持库「json」，当前版本尚未提供，暂时不能使用此命令。")));
     QTreeWidgetItem *translated = itemWithKey(tree, QStringLiteral("到整数"));
     QVERIFY(translated);
     QCOMPARE(translated->foreground(0).style(), Qt::NoBrush);
