@@ -9,7 +9,7 @@
 #include "controllerharness.h"
 #include "crossbuild.h"
 #include "inspector.h"
-#include "projectmerge.h"
+#include "projectrequest.h"
 #include "windowsprogram.h"
 
 #include <QDate>
@@ -159,15 +159,11 @@ private:
 void TestWineUserPrograms::initTestCase()
 {
     ZQ_REQUIRE_INSPECTOR();
-    QVERIFY(m_dir.isValid());
-    m_dir.setAutoRemove(qEnvironmentVariable("ZQ_KEEP_TEST_DIR") != QLatin1String("1"));
-    QVERIFY(QDir().mkpath(m_dir.filePath(u("app"))));
-    ZQ::setApplicationDirPathForTests(m_dir.filePath(u("app")));
-    qputenv("ZQ_WINEPREFIX", ZQTest::testWinePrefix().toUtf8());
+    const QString failed = BuildTest::prepareProjectRuns(m_dir);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     // Prepared now: the runner's notice of a first preparation would stand in the output.
     QString error;
     QVERIFY2(ZQPlatform::ensureWinePrefix(ZQTest::testWinePrefix(), &error), qPrintable(error));
-    QVERIFY(!ZQTest::testDisplay().isEmpty());
 }
 
 void TestWineUserPrograms::cleanupTestCase()
@@ -199,36 +195,18 @@ CompilerBuildRequest TestWineUserPrograms::request(const QString &folder, const 
     info.sourceFiles = QStringList {u("source/main.zc")};
     info.compiler = u("MinGW");
     info.uiBackend = u("win32");
-    const ZQ::ProjectMergeResult merged = ZQ::mergeProjectSources(info);
-    CompilerBuildRequest r;
-    r.hasProject = true;
-    r.buildConfig = u("release");
-    r.projectPath = folder;
-    r.projectName = info.name;
-    r.projectCompiler = info.compiler;
-    r.platform = arch;
-    r.uiBackend = info.uiBackend;
-    r.sourceText = merged.text;
-    r.sourceFile = merged.mainSourceFile;
-    r.mainSourceFile = merged.mainSourceFile;
-    r.lineMap = merged.lineMap;
+    QList<CompilerWindowBuildSpec> windows;
     if (!title.isEmpty()) {
-        ZQ::DesignComponent window;
-        window.type = ZQ::Window;
-        window.id = u("主窗口");
-        window.width = 320;
-        window.height = 200;
-        window.properties.insert(u("text"), title);
         CompilerWindowBuildSpec spec;
         spec.windowName = u("主窗口");
         spec.uiFile = u("ui/主窗口.zui");
         spec.isMainWindow = true;
         spec.isStartupWindow = true;
-        spec.components = {window};
-        r.windows = {spec};
-        r.components = spec.components;
+        spec.components = {BuildTest::designComponent(ZQ::Window, u("主窗口"), 0, 0, 320, 200,
+                                                      {{u("text"), title}})};
+        windows = {spec};
     }
-    return r;
+    return BuildTest::projectRequest(info, arch, windows);
 }
 
 Build TestWineUserPrograms::build(ControllerThread &worker, const CompilerBuildRequest &request)

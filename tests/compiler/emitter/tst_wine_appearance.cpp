@@ -38,7 +38,7 @@ private slots:
         QCOMPARE(seen.step(1).value("rgb").toString(), QStringLiteral("#ff0000"));
         // The second STATIC shows the window's face colour, as before the first was coloured.
         QCOMPARE(seen.step(2).value("rgb").toString(), seen.step(3).value("rgb").toString());
-        QVERIFY(!program->wait(30000).timedOut);
+        QVERIFY(!program->wait().timedOut);
     }
 
 private:

@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(seen.step(2).value("text").toString(), QStringLiteral("Direct2D button"));
         QVERIFY(QFileInfo(shotFile).size() > 0);
         qInfo("screenshot: %s", qPrintable(shotFile));
-        QVERIFY(!program->wait(30000).timedOut);
+        QVERIFY(!program->wait().timedOut);
     }
 
 private:

@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(border,
                  (QStringList {"#00ff00", "#00ff00", "#00ff00", "#ffffff", "#00ff00", "#00ff00",
                                "#00ff00", "#ffffff", "#ffffff", "#ffffff"}));
-        QVERIFY(!program->wait(30000).timedOut);
+        QVERIFY(!program->wait().timedOut);
     }
 
 private:
