@@ -121,6 +121,10 @@ struct Run
     int exitCode = -100;
     QString output;
     QString seen; // for failure messages
+    // Of buildAndRun: what the inspector saw, and what failed ("" when the build and the
+    // inspection succeeded).
+    ZQTest::Inspection inspected;
+    QString failed;
 };
 
 } // namespace
@@ -149,6 +153,10 @@ private:
     Build build(ControllerThread &worker, const CompilerBuildRequest &request);
     // Runs the last build to its end; a window it shows is closed by `whileRunning` first.
     Run run(ControllerThread &worker, const std::function<void()> &whileRunning = {});
+    // Builds the project for x64 (with a title, a designed main window) and runs it to its end;
+    // while it runs, the inspector takes `steps` for this program's windows only.
+    Run buildAndRun(const QString &folder, const QStringList &steps,
+                    const QString &title = QString());
     QString exe(const QString &folder, const QString &arch) const;
 
     QTemporaryDir m_dir;
@@ -240,6 +248,27 @@ Run TestWineUserPrograms::run(ControllerThread &worker, const std::function<void
     return r;
 }
 
+Run TestWineUserPrograms::buildAndRun(const QString &folder, const QStringList &steps,
+                                      const QString &title)
+{
+    ControllerThread worker;
+    const Build built = build(worker, request(folder, u("x64"), title));
+    if (!built.success) {
+        Run failed;
+        failed.failed = built.events.join(u("\n")).right(6000);
+        return failed;
+    }
+    // The program's own windows: the option belongs to the first step.
+    QStringList own = steps;
+    own.insert(1, u("exe=") + ZQTest::windowsPath(exe(folder, u("x64"))));
+    ZQTest::Inspection inspected;
+    Run ran = run(worker, [&] { inspected = ZQTest::inspect(own); });
+    ran.inspected = inspected;
+    if (!inspected.ok)
+        ran.failed = inspected.log;
+    return ran;
+}
+
 QString TestWineUserPrograms::exe(const QString &folder, const QString &arch) const
 {
     return folder + u("/build/%1/release/%2.exe").arg(arch, QFileInfo(folder).fileName());
@@ -300,20 +329,14 @@ void TestWineUserPrograms::rows()
 {
     QFETCH(int, line);
     QFETCH(QString, expected);
+    // Built and run once, for the first row; a failure fails every row without another build.
     if (!m_rowsRun) {
         const QString folder = project(u("Rows"), {{u("source/main.zc"), u(rowsProgram)}});
         QVERIFY(!folder.isEmpty());
-        ControllerThread worker;
-        const Build built = build(worker, request(folder, u("x64")));
-        QVERIFY2(built.success, qPrintable(built.events.join(u("\n")).right(6000)));
-        const QString exeOption = u("exe=") + ZQTest::windowsPath(exe(folder, u("x64")));
-        ZQTest::Inspection answered;
-        m_rowsRun = run(worker, [&] {
-            answered = ZQTest::inspect({u("msgbox"), exeOption, u("button=ok")});
-        });
-        QVERIFY2(answered.ok, qPrintable(answered.log));
-        QCOMPARE(answered.step(0).value(u("text")).toString(), u("行已写完"));
+        m_rowsRun = buildAndRun(folder, {u("msgbox"), u("button=ok")});
     }
+    QVERIFY2(m_rowsRun->failed.isEmpty(), qPrintable(m_rowsRun->failed));
+    QCOMPARE(m_rowsRun->inspected.step(0).value(u("text")).toString(), u("行已写完"));
     QVERIFY2(m_rowsRun->exitCode == 3, qPrintable(m_rowsRun->seen));
     // Each 输出 writes one line.
     QStringList lines = m_rowsRun->output.split(u("\r\n"));
@@ -330,15 +353,9 @@ void TestWineUserPrograms::classTemplateWithADesign()
         {{u("source/main.zc"), u("函数 主窗口.创建完毕() {\n    输出(\"创建完毕\")\n}\n")},
          {u("source/学生.zpp"), u(classTemplate)}});
     QVERIFY(!folder.isEmpty());
-    ControllerThread worker;
-    const Build built = build(worker, request(folder, u("x64"), u("学生演示")));
-    QVERIFY2(built.success, qPrintable(built.events.join(u("\n")).right(6000)));
-    const QString exeOption = u("exe=") + ZQTest::windowsPath(exe(folder, u("x64")));
-    ZQTest::Inspection closed;
-    const Run ran = run(worker, [&] {
-        closed = ZQTest::inspect({u("wait"), u("title=学生演示"), exeOption, u("close")});
-    });
-    QVERIFY2(closed.ok, qPrintable(closed.log));
+    const Run ran
+        = buildAndRun(folder, {u("wait"), u("title=学生演示"), u("close")}, u("学生演示"));
+    QVERIFY2(ran.failed.isEmpty(), qPrintable(ran.failed));
     QVERIFY2(ran.exitCode == 0, qPrintable(ran.seen));
     QCOMPARE(ran.output, u("创建完毕\r\n姓名：张三，年龄：25\r\n"));
 }
@@ -349,16 +366,9 @@ void TestWineUserPrograms::withoutEntryFunctionTheEmptyWindow()
     const QString folder
         = project(u("Empty"), {{u("source/main.zc"), u("函数 主() {\n    输出(1)\n}\n")}});
     QVERIFY(!folder.isEmpty());
-    ControllerThread worker;
-    const Build built = build(worker, request(folder, u("x64")));
-    QVERIFY2(built.success, qPrintable(built.events.join(u("\n")).right(6000)));
-    const QString exeOption = u("exe=") + ZQTest::windowsPath(exe(folder, u("x64")));
-    ZQTest::Inspection seen;
-    const Run ran = run(worker, [&] {
-        seen = ZQTest::inspect({u("wait"), u("class=ZQWnd"), exeOption, u("close")});
-    });
-    QVERIFY2(seen.ok, qPrintable(seen.log));
-    QCOMPARE(seen.step(0).value(u("title")).toString(), u("ZQ Program"));
+    const Run ran = buildAndRun(folder, {u("wait"), u("class=ZQWnd"), u("close")});
+    QVERIFY2(ran.failed.isEmpty(), qPrintable(ran.failed));
+    QCOMPARE(ran.inspected.step(0).value(u("title")).toString(), u("ZQ Program"));
     QVERIFY2(ran.exitCode == 0, qPrintable(ran.seen));
 }
 
