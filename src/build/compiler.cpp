@@ -110,6 +110,7 @@ void Compiler::translateCompilerOutput(const QString &output)
     context.generatedMainSourcePath = m_generatedMainUnitPath;
     context.mainSourceFile = mainSourceFile();
     context.lineMap = m_lineMap;
+    context.sourceText = m_codeGenerator->sourceText;
     // The build's own snapshot; before the pipeline has loaded the libraries the translator
     // only has an empty one, and the translation then loads the loader's.
     const std::shared_ptr<const StdlibRegistry> registry = m_codeGenerator->registry();

@@ -122,6 +122,9 @@ public:
     // A parser message of the merged source with its leading line reference ("第 3 行", "Line 3:")
     // replaced by "Line <fileLine>"; unchanged for a file line below 1 or a message without one.
     static QString rewriteLinePrefix(int fileLine, const QString &message);
+    // A parser or translator message mapped to a file line: rewriteLinePrefix, or, when its line
+    // reference does not lead, that reference's number replaced by the file line.
+    static QString fileLineMessage(int fileLine, const QString &message);
 
 signals:
     void compileStarted();

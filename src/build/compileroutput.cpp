@@ -145,9 +145,18 @@ private:
         return *m_map;
     }
 
+    // The text of a merged Z++ line (from 1); split on the first error line that asks.
+    QString zqLineText(int line)
+    {
+        if (!m_sourceLines)
+            m_sourceLines = m_context.sourceText.split(QLatin1Char('\n'));
+        return line >= 1 && line <= m_sourceLines->size() ? m_sourceLines->at(line - 1) : QString();
+    }
+
     const CompilerOutputContext &m_context;
     GeneratedMainSource m_source;
     std::optional<RuntimeCommandMap> m_map;
+    std::optional<QStringList> m_sourceLines;
 };
 
 CompilerDiagnostic ErrorLineTranslator::translate(const QString &t)
@@ -187,11 +196,12 @@ CompilerDiagnostic ErrorLineTranslator::translate(const QString &t)
     // A line number of another file says nothing about the generated main source.
     line.generatedLine = inMainSource || location.file.isEmpty() ? location.line : 0;
     line.messageStart = location.end;
+    line.writtenLine = zqLineText(zqLine);
 
     QString message = translateErrorLine(line, map(), m_source);
-    QString command = commandFromQuotedIdentifier(map(), t);
+    QString command = commandFromQuotedIdentifier(map(), t, line.writtenLine);
     if (command.isEmpty())
-        command = commandFromQuotedText(map(), t);
+        command = commandFromQuotedText(map(), t, line.writtenLine);
     if (!command.isEmpty() && !message.startsWith(QStringLiteral("「")))
         message = QStringLiteral("「%1()」\n").arg(command) + message;
     diagnostic.message = message;

@@ -32,6 +32,9 @@ struct CompilerOutputContext
     QString mainSourceFile;
     // Merged-source line to project file and line.
     SourceLineMap lineMap;
+    // The merged Z++ source of the build: a message names the command written on its line.
+    // Empty: the first command of the runtime function.
+    QString sourceText;
     // The registry snapshot of the build. Null: the loader's current registry, loaded first when
     // nothing is loaded yet.
     std::shared_ptr<const StdlibRegistry> registry;

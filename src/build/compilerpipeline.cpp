@@ -107,6 +107,13 @@ QString Compiler::userFunctionPrototypes(const Parser::ASTNode *root)
     return m_codeGenerator->generateUserFunctionPrototypes(root);
 }
 
+QString Compiler::fileLineMessage(int fileLine, const QString &message)
+{
+    // A leading line reference takes the parser's form; one further on keeps its wording.
+    const QString rewritten = rewriteLinePrefix(fileLine, message);
+    return rewritten != message ? rewritten : withFileLine(message, fileLine);
+}
+
 SourceLineOrigin Compiler::mappedOrigin(int line) const
 {
     if (line > 0) {
@@ -212,7 +219,7 @@ void Compiler::reportParserErrors(const QStringList &errors)
         QString message = error;
         const SourceLineOrigin origin = mappedOrigin(line);
         if (line > 0 && m_lineMap.contains(line))
-            message = rewriteLinePrefix(origin.line, error);
+            message = fileLineMessage(origin.line, error);
         m_errors.append(message);
         if (origin.filePath.isEmpty())
             emit compileError(line, message);
@@ -284,15 +291,20 @@ bool Compiler::runSemanticStage(const Parser::ASTNode *root)
     QStringList warnings;
     const QStringList errors = Semantic::runSemanticChecks(root, &warnings, checkServices());
     const QString mainFile = mainSourceFile();
+    // A message shown for a file line names that line in its text too, in its own wording.
     for (const QString &error : errors) {
-        m_errors.append(error);
         int line = messageLineNumber(error);
         if (line <= 0)
             line = 1;
         const auto it = m_lineMap.constFind(line);
-        if (it != m_lineMap.constEnd())
-            emit compileErrorWithFile(it->filePath, it->line, error);
-        else if (mainFile.isEmpty())
+        if (it != m_lineMap.constEnd()) {
+            const QString message = withFileLine(error, it->line);
+            m_errors.append(message);
+            emit compileErrorWithFile(it->filePath, it->line, message);
+            continue;
+        }
+        m_errors.append(error);
+        if (mainFile.isEmpty())
             emit compileError(line, error);
         else
             emit compileErrorWithFile(mainFile, line, error);
@@ -300,14 +312,17 @@ bool Compiler::runSemanticStage(const Parser::ASTNode *root)
     if (!errors.isEmpty())
         return false;
     for (const QString &warning : warnings) {
-        m_warnings.append(warning);
         // A warning that names a line goes to the file and line the user wrote it on.
         const int line = messageLineNumber(warning);
         const auto it = line > 0 ? m_lineMap.constFind(line) : m_lineMap.constEnd();
-        if (it != m_lineMap.constEnd())
-            emit compileWarning(it->filePath, it->line, warning);
-        else
+        if (it != m_lineMap.constEnd()) {
+            const QString message = withFileLine(warning, it->line);
+            m_warnings.append(message);
+            emit compileWarning(it->filePath, it->line, message);
+        } else {
+            m_warnings.append(warning);
             emit compileWarning(mainFile, line, warning);
+        }
     }
     return true;
 }
@@ -365,7 +380,7 @@ bool Compiler::generateProgram(Parser::ASTNode *root, const BuildHashes &hashes)
     if (!win32)
         return true;
 
-    if (m_generatedCode.contains(QStringLiteral("struct ZQ_User_")))
+    if (needsUserClassPlaceholders(m_generatedCode))
         m_generatedCode = insertUserClassPlaceholders(m_generatedCode, userClassStructs());
     m_userFunctionPrototypes.clear();
     if (root && (m_uiBackend == QLatin1String("zqwin") || m_uiBackend == QLatin1String("win32")))
@@ -377,7 +392,7 @@ bool Compiler::generateProgram(Parser::ASTNode *root, const BuildHashes &hashes)
         const int line = messageLineNumber(error);
         const auto it = line > 0 ? m_lineMap.constFind(line) : m_lineMap.constEnd();
         if (it != m_lineMap.constEnd()) {
-            const QString message = rewriteLinePrefix(it->line, error);
+            const QString message = fileLineMessage(it->line, error);
             m_errors.append(message);
             emit compileErrorWithFile(it->filePath, it->line, message);
         } else {

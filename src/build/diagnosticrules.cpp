@@ -75,10 +75,19 @@ struct RuleContext
 
     const QString &text() const { return line.text; }
     const QString &prefix() const { return line.prefix; }
-    QString lookup(const QString &name) const { return lookupCommandForRuntimeName(map, name); }
-    QString quotedIdentifier() const { return commandFromQuotedIdentifier(map, line.text); }
-    QString quotedText() const { return commandFromQuotedText(map, line.text); }
-    QString nearLine() const { return commandNearGeneratedLine(map, source, line.generatedLine); }
+    QString lookup(const QString &name) const
+    {
+        return lookupCommandForRuntimeName(map, name, line.writtenLine);
+    }
+    QString quotedIdentifier() const
+    {
+        return commandFromQuotedIdentifier(map, line.text, line.writtenLine);
+    }
+    QString quotedText() const { return commandFromQuotedText(map, line.text, line.writtenLine); }
+    QString nearLine() const
+    {
+        return commandNearGeneratedLine(map, source, line.generatedLine, line.writtenLine);
+    }
     QString identifier() const { return extractErrorIdentifier(line.text); }
 };
 

@@ -19,6 +19,9 @@ struct DiagnosticLine
     int zqLine = 0; // 0 when unknown
     int generatedLine = 0; // from the line's location; 0 when it has none
     int messageStart = 0; // where the text after the location ("file(12): ") begins
+    // The merged Z++ line's text, empty when unknown: of the commands of one runtime function
+    // the message names the one written there.
+    QString writtenLine;
 };
 
 // The Chinese message of an error line.

@@ -59,14 +59,29 @@ void visitBelow(const Parser::ASTNode *root,
     }
 }
 
+const QRegularExpression &lineReference()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("(?:第|Line)\\s*(\\d+)\\s*(?:行|line)?"));
+    return pattern;
+}
+
 } // namespace
 
 int messageLineNumber(const QString &message)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("(?:第|Line)\\s*(\\d+)\\s*(?:行|line)?"));
-    const QRegularExpressionMatch match = pattern.match(message);
+    const QRegularExpressionMatch match = lineReference().match(message);
     return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+QString withFileLine(const QString &message, int fileLine)
+{
+    const QRegularExpressionMatch match = lineReference().match(message);
+    if (fileLine < 1 || !match.hasMatch())
+        return message;
+    QString text = message;
+    text.replace(match.capturedStart(1), match.capturedLength(1), QString::number(fileLine));
+    return text;
 }
 
 std::optional<PipelineFinding> lexicalPreCheck(const QString &text,
@@ -238,12 +253,18 @@ checkEventFunctionTargets(const Parser::ASTNode *root,
     return findings;
 }
 
+bool needsUserClassPlaceholders(const QString &program)
+{
+    static const QRegularExpression definition(QStringLiteral("\\bstruct\\s+ZQ_User_\\w*\\s*[:{]"));
+    return program.contains(QStringLiteral("ZQ_User_")) && !definition.match(program).hasMatch();
+}
+
 QString insertUserClassPlaceholders(const QString &program, const QString &structs)
 {
-    if (!program.contains(QStringLiteral("struct ZQ_User_")))
+    if (!needsUserClassPlaceholders(program))
         return program;
     QString definitions = structs;
-    if (definitions.isEmpty() && program.contains(QStringLiteral("ZQ_User_"))) {
+    if (definitions.isEmpty()) {
         static const QRegularExpression name(QStringLiteral("ZQ_User_[a-zA-Z0-9_]+_t"));
         QSet<QString> seen;
         auto it = name.globalMatch(program);

@@ -70,7 +70,8 @@ bool endsAtNameBoundary(const QString &key, const QString &name)
 enum class QuoteCandidates { FirstCapture, EveryCaptureTrimmed };
 
 QString commandFromQuotes(const RuntimeCommandMap &map, const QString &line,
-                          const QVector<QRegularExpression> &patterns, QuoteCandidates mode)
+                          const QVector<QRegularExpression> &patterns, QuoteCandidates mode,
+                          const QString &writtenLine)
 {
     for (const QRegularExpression &pattern : patterns) {
         QRegularExpressionMatchIterator it = pattern.globalMatch(line);
@@ -82,7 +83,7 @@ QString commandFromQuotes(const RuntimeCommandMap &map, const QString &line,
                     candidate = candidate.trimmed();
                 if (candidate.isEmpty())
                     continue;
-                const QString command = lookupCommandForRuntimeName(map, candidate);
+                const QString command = lookupCommandForRuntimeName(map, candidate, writtenLine);
                 if (!command.isEmpty())
                     return command;
                 if (mode == QuoteCandidates::FirstCapture)
@@ -173,14 +174,30 @@ QString normalizeRuntimeName(const QString &name)
     return n;
 }
 
-QString lookupCommandForRuntimeName(const RuntimeCommandMap &map, const QString &name)
+QString commandWrittenOn(const QStringList &commands, const QString &writtenLine)
+{
+    if (commands.isEmpty())
+        return QString();
+    // The longest name the line holds: 文本转整数 rather than 转整数 within it.
+    const QString *written = nullptr;
+    if (!writtenLine.isEmpty()) {
+        for (const QString &command : commands) {
+            if (writtenLine.contains(command) && (!written || command.size() > written->size()))
+                written = &command;
+        }
+    }
+    return written ? *written : commands.constFirst();
+}
+
+QString lookupCommandForRuntimeName(const RuntimeCommandMap &map, const QString &name,
+                                    const QString &writtenLine)
 {
     const QString n = normalizeRuntimeName(name);
     if (n.isEmpty())
         return QString();
     const auto exact = map.constFind(n);
     if (exact != map.constEnd())
-        return exact.value().constFirst();
+        return commandWrittenOn(exact.value(), writtenLine);
     // A short name ('n', 'x') would end some key by chance; three characters after a name
     // boundary make the match mean something.
     if (n.size() < 3)
@@ -196,7 +213,7 @@ QString lookupCommandForRuntimeName(const RuntimeCommandMap &map, const QString 
             bestCommands = &it.value();
         }
     }
-    return bestCommands ? bestCommands->constFirst() : QString();
+    return bestCommands ? commandWrittenOn(*bestCommands, writtenLine) : QString();
 }
 
 // The quotes both searches try, in order: 'x', `x`, `x' (GNU ld) and the given straight
@@ -208,29 +225,33 @@ static QVector<QRegularExpression> quotePatterns(const QString &doubleQuoted)
             QRegularExpression(QStringLiteral("`([^`']+)'")), QRegularExpression(doubleQuoted)};
 }
 
-QString commandFromQuotedIdentifier(const RuntimeCommandMap &map, const QString &line)
+QString commandFromQuotedIdentifier(const RuntimeCommandMap &map, const QString &line,
+                                    const QString &writtenLine)
 {
     static const QVector<QRegularExpression> patterns
         = quotePatterns(QStringLiteral("\"([A-Za-z_][A-Za-z0-9_:]*)\""));
-    return commandFromQuotes(map, line, patterns, QuoteCandidates::FirstCapture);
+    return commandFromQuotes(map, line, patterns, QuoteCandidates::FirstCapture, writtenLine);
 }
 
-QString commandFromQuotedText(const RuntimeCommandMap &map, const QString &line)
+QString commandFromQuotedText(const RuntimeCommandMap &map, const QString &line,
+                              const QString &writtenLine)
 {
     static const QVector<QRegularExpression> patterns
         = quotePatterns(QStringLiteral("\"([^\"]+)\""));
-    return commandFromQuotes(map, line, patterns, QuoteCandidates::EveryCaptureTrimmed);
+    return commandFromQuotes(map, line, patterns, QuoteCandidates::EveryCaptureTrimmed,
+                             writtenLine);
 }
 
 // The command a generated line answers with, or empty.
-static QString commandOfRuntimeCall(const RuntimeCommandMap &map, const QString &line)
+static QString commandOfRuntimeCall(const RuntimeCommandMap &map, const QString &line,
+                                    const QString &writtenLine)
 {
     static const QRegularExpression call(QStringLiteral("\\b(ZQ_[A-Za-z0-9_]+)\\s*\\("));
     const QRegularExpressionMatch match = call.match(line);
     if (!match.hasMatch())
         return QString();
     const QString name = match.captured(1).trimmed();
-    const QString command = lookupCommandForRuntimeName(map, name);
+    const QString command = lookupCommandForRuntimeName(map, name, writtenLine);
     if (!command.isEmpty())
         return command;
     if (name == QLatin1String("ZQ_ToRMBUpper"))
@@ -241,7 +262,7 @@ static QString commandOfRuntimeCall(const RuntimeCommandMap &map, const QString 
 }
 
 QString commandNearGeneratedLine(const RuntimeCommandMap &map, GeneratedMainSource &source,
-                                 int generatedLine)
+                                 int generatedLine, const QString &writtenLine)
 {
     if (generatedLine <= 0 || !source.isReadable())
         return QString();
@@ -249,13 +270,13 @@ QString commandNearGeneratedLine(const RuntimeCommandMap &map, GeneratedMainSour
     const int n = lines.size();
     const int start = qMin(n, generatedLine) - 1;
     for (int i = start; i >= 0 && i >= start - 220; --i) {
-        const QString command = commandOfRuntimeCall(map, lines.at(i));
+        const QString command = commandOfRuntimeCall(map, lines.at(i), writtenLine);
         if (!command.isEmpty())
             return command;
     }
     // Forwards up to 40 lines below; the 20 lines above it were already rejected.
     for (int i = start + 1; i <= start + 40 && i < n; ++i) {
-        const QString command = commandOfRuntimeCall(map, lines.at(i));
+        const QString command = commandOfRuntimeCall(map, lines.at(i), writtenLine);
         if (!command.isEmpty())
             return command;
     }

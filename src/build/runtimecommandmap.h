@@ -39,19 +39,28 @@ QString reduceLinkSymbol(const QString &symbol);
 // reduceLinkSymbol, template arguments, trailing ";" and "," and any qualification.
 QString normalizeRuntimeName(const QString &name);
 
-// The first command of the normalised name; else of the key that ends with it at a name
-// boundary ("_" or "::"), for names of three characters or more; else empty. Of several such
-// keys the shortest answers (the first in code-unit order among equals).
-QString lookupCommandForRuntimeName(const RuntimeCommandMap &map, const QString &name);
+// Of the commands of one runtime name, the one the user wrote: the longest that stands in
+// writtenLine (the Z++ line of the diagnostic), else the first. Several commands translate
+// into one function (到整数, 取整, 转整数 into ZQ_ToInt), and a message names the one on the line.
+QString commandWrittenOn(const QStringList &commands, const QString &writtenLine);
+
+// The command of the normalised name; else of the key that ends with it at a name boundary ("_"
+// or "::"), for names of three characters or more; else empty. Of several such keys the
+// shortest answers (the first in code-unit order among equals). Of its commands the one written
+// on writtenLine answers (commandWrittenOn), the first when it is empty.
+QString lookupCommandForRuntimeName(const RuntimeCommandMap &map, const QString &name,
+                                    const QString &writtenLine = QString());
 
 // The command of the first name quoted in a line ('x', `x`, `x' or "identifier") that has one.
-QString commandFromQuotedIdentifier(const RuntimeCommandMap &map, const QString &line);
+QString commandFromQuotedIdentifier(const RuntimeCommandMap &map, const QString &line,
+                                    const QString &writtenLine = QString());
 // The same over any quoted text ("…" of any characters), every capture tried trimmed.
-QString commandFromQuotedText(const RuntimeCommandMap &map, const QString &line);
+QString commandFromQuotedText(const RuntimeCommandMap &map, const QString &line,
+                              const QString &writtenLine = QString());
 
 // The command of the nearest runtime call at or above a generated line (at most 220 lines up),
 // else of the first one in the 40 lines below it; only the first "ZQ_…(" of a line counts, and
 // ZQ_ToRMBUpper and ZQ_Mod answer with their operation names when the map does not know them.
 // Empty when none is found or the file cannot be read.
 QString commandNearGeneratedLine(const RuntimeCommandMap &map, GeneratedMainSource &source,
-                                 int generatedLine);
+                                 int generatedLine, const QString &writtenLine = QString());

@@ -50,6 +50,8 @@ private slots:
     void translate_data();
     void translate();
     void lineMapGivesProjectFileAndLine();
+    void commandWrittenOnTheLine_data();
+    void commandWrittenOnTheLine();
     void withoutMainSourceFileOrGeneratedFile();
     void otherFileLineSaysNothingOfMainSource();
     void everyErrorLineIsLogged();
@@ -211,6 +213,45 @@ void TestCompilerOutput::lineMapGivesProjectFileAndLine()
         // Merged line 7 is a boundary comment of no file: the main source file and line 7.
         withFile(m_mainSource, 7, undeclaredX(QStringLiteral("（第 7 行）")))};
     QCOMPARE(mapped, expected);
+}
+
+void TestCompilerOutput::commandWrittenOnTheLine_data()
+{
+    QTest::addColumn<QString>("zqLine");
+    QTest::addColumn<QString>("message");
+    // Several commands translate into ZQ_ToInt; the catalogue lists 取整 first.
+    const QString mismatch
+        = QStringLiteral("「%1()」\n编译错误（第 7 行）：命令%1参数类型不匹配。");
+    QTest::newRow("到整数 on the line")
+        << QStringLiteral("    输出(到整数(v) + 1)") << mismatch.arg(QStringLiteral("到整数"));
+    QTest::newRow("取整 on the line")
+        << QStringLiteral("    整数 n = 取整(v)") << mismatch.arg(QStringLiteral("取整"));
+    QTest::newRow("the longest name the line holds") << QStringLiteral("    整数 n = 文本转整数(v)")
+                                                     << mismatch.arg(QStringLiteral("文本转整数"));
+    QTest::newRow("none of them on the line: the first")
+        << QStringLiteral("    输出(v)") << mismatch.arg(QStringLiteral("取整"));
+}
+
+// A message names the command the user wrote on the line, not the first of those that share the
+// runtime function.
+void TestCompilerOutput::commandWrittenOnTheLine()
+{
+    QFETCH(QString, zqLine);
+    QFETCH(QString, message);
+    CompilerOutputContext c = context();
+    c.catalogue = catalogueWith({{"取整", "ZQ_ToInt"},
+                                 {"到整数", "ZQ_ToInt"},
+                                 {"转整数", "ZQ_ToInt"},
+                                 {"文本转整数", "ZQ_ToInt"}});
+    QStringList source;
+    for (int i = 1; i <= 9; ++i)
+        source << (i == 7 ? zqLine : QStringLiteral("// 行"));
+    c.sourceText = source.join(QLatin1Char('\n'));
+    const QList<CompilerDiagnostic> result = translateCompilerOutput(
+        c,
+        QStringLiteral("main.cpp:100:5: error: no matching function for call to "
+                       "'ZQ_ToInt(ZQ_Any&)'"));
+    QCOMPARE(result, QList<CompilerDiagnostic> {withFile(m_mainSource, 7, message)});
 }
 
 void TestCompilerOutput::withoutMainSourceFileOrGeneratedFile()

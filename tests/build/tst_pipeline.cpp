@@ -92,6 +92,7 @@ private slots:
     void failureLeavesTheControllerReady();
     void brokenStringMapsToItsFile();
     void semanticWarningsMapToTheirFile();
+    void semanticErrorsNameTheirFileLine();
     void detectsUsedLibrariesOnce();
     void deepExpressionFailsOnce();
     void msvcEndsWithTheNotice_data();
@@ -99,6 +100,7 @@ private slots:
     void ownLexerReusesItsTokens();
     void translatedProgramGetsItsRuntime();
     void designlessProjectBuilds();
+    void entryFunctionWithAUserClass();
     void windowDesignGenerates();
     void debugTrace();
 
@@ -301,11 +303,40 @@ void TestPipeline::semanticWarningsMapToTheirFile()
     QCOMPARE(warnings.size(), 2);
     QVERIFY2(warnings.at(0).startsWith(QStringLiteral("warning %1:2 ").arg(b)),
              qPrintable(warnings.at(0)));
-    QVERIFY(warnings.at(0).contains(QStringLiteral("第 5 行")));
+    // The text names the file's line too, not the merged one.
+    QVERIFY2(warnings.at(0).contains(QStringLiteral(" 第 2 行：")), qPrintable(warnings.at(0)));
+    QVERIFY(!warnings.at(0).contains(QStringLiteral("第 5 行")));
     QVERIFY(warnings.at(0).contains(QStringLiteral("未用")));
     QVERIFY2(warnings.at(1).startsWith(QStringLiteral("warning %1:8 ").arg(a)),
              qPrintable(warnings.at(1)));
     f.t.onWorker([&] { QCOMPARE(f.t.compiler->m_warnings.size(), 2); });
+}
+
+// An undeclared name on line 8 of the second file, line 11 of the merge: the message is shown
+// for 学生.zpp:8 and says line 8.
+void TestPipeline::semanticErrorsNameTheirFileLine()
+{
+    Fixture f;
+    const QString main = m_dir->filePath(QStringLiteral("source/main.zc"));
+    const QString student = m_dir->filePath(QStringLiteral("source/学生.zpp"));
+    CompilerBuildRequest r
+        = request(QStringLiteral("函数 甲() {\n}\n\n"
+                                 "// 学生\n\n类 学生 {\n    属性 整数 年龄 = 0\n"
+                                 "    方法 取分() 整数 {\n        整数 a = 1\n"
+                                 "        输出(a)\n        返回 分数\n    }\n}\n"));
+    r.mainSourceFile = main;
+    addLineMapRange(r.lineMap, 1, main, 3);
+    addLineMapRange(r.lineMap, 4, student, 10);
+    f.t.request(r);
+    const QStringList errors = f.t.events().filter(QStringLiteral("errorWithFile "));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.at(0).startsWith(
+                 QStringLiteral("errorWithFile %1:8 第 8 行：未声明的标识符 分数").arg(student)),
+             qPrintable(errors.at(0)));
+    f.t.onWorker([&] {
+        QVERIFY(f.t.compiler->m_errors.value(0).startsWith(
+            QStringLiteral("第 8 行：未声明的标识符 分数")));
+    });
 }
 
 void TestPipeline::detectsUsedLibrariesOnce()
@@ -453,6 +484,34 @@ void TestPipeline::designlessProjectBuilds()
     const QString unit = folder + QStringLiteral("/main.cpp");
     for (const QString &arch : {QStringLiteral("x86"), QStringLiteral("x64")}) {
         const ZQTest::CrossBuild check = ZQTest::crossSyntaxCheck({unit}, arch);
+        QVERIFY2(check.ok, qPrintable(check.log));
+    }
+}
+
+// A program without a design whose 主函数 uses a user class: the whole program with the class
+// defined once (no placeholder beside it) and an entry that runs 主函数, compiling for both
+// architectures.
+void TestPipeline::entryFunctionWithAUserClass()
+{
+    Fixture f;
+    f.t.request(request(QStringLiteral("类 点 {\n    属性 整数 x = 3\n    方法 取() 整数 {\n"
+                                       "        返回 x\n    }\n}\n\n函数 主函数() 整数 {\n"
+                                       "    点 p = 点()\n    输出(p.取())\n    返回(3)\n}\n")));
+    QVERIFY2(f.timelineEvents().last().startsWith(QStringLiteral("finished 1 ")),
+             qPrintable(f.t.events().join(QLatin1Char('\n'))));
+    const QString path = privateBuildFolder() + QStringLiteral("/main.cpp");
+    const QString unit = QString::fromUtf8(readAll(path));
+    QCOMPARE(unit.count(QStringLiteral("struct ZQ_User__u70b9_t {")), 1);
+    QVERIFY(!unit.contains(QStringLiteral("// User class placeholders")));
+    QCOMPARE(unit.count(QStringLiteral("int WINAPI wWinMain(")), 1);
+    QVERIFY(unit.contains(QStringLiteral("\n    ZQ_InitOutput();\n")));
+    QVERIFY(unit.contains(
+        QStringLiteral("\n    int zqExitCode = static_cast<int>(_u4e3b_u51fd_u6570());\n")));
+    QVERIFY(!unit.contains(QStringLiteral("CreateWindowW(L\"ZQWnd\"")));
+
+    ZQ_REQUIRE_MINGW();
+    for (const QString &arch : {QStringLiteral("x86"), QStringLiteral("x64")}) {
+        const ZQTest::CrossBuild check = ZQTest::crossSyntaxCheck({path}, arch);
         QVERIFY2(check.ok, qPrintable(check.log));
     }
 }

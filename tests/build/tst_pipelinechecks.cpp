@@ -234,6 +234,11 @@ void TestPipelineChecks::placeholders_data()
         << "struct ZQ_User_A_t { int x; };"
         << "#include <x>\n// User class placeholders (declared before first code use to avoid "
            "C2065)\nstruct ZQ_User_A_t { int x; };\n\nstruct ZQ_User_A_t;\nint a;\n";
+    // The Win32 emitter writes the user classes itself: a second definition would not compile.
+    QTest::newRow("a program that defines its structs")
+        << "#include <x>\nstruct ZQ_User_A_t {\n    int x = 3;\n};\nZQ_User_A_t a;\n"
+        << "struct ZQ_User_A_t { int x; };"
+        << "#include <x>\nstruct ZQ_User_A_t {\n    int x = 3;\n};\nZQ_User_A_t a;\n";
     QTest::newRow("one placeholder per distinct name")
         << "#include <x>\nstruct ZQ_User_A_t;\nZQ_User_A_t a; ZQ_User_A_t b;\n"
         << ""

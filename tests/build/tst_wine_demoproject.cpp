@@ -196,12 +196,13 @@ void TestWineDemoProject::buildAndRun()
     QObject::connect(worker.compiler, &Compiler::runFinished, worker.recorder,
                      [&](int code, const QString &) { exitCode = code; });
     worker.call("run", Qt::QueuedConnection);
-    QTRY_VERIFY_WITH_TIMEOUT(started, 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(debugOutput.join(QString()).contains(u("结果：55")), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(started, ZQTest::wineWaitMs());
+    QTRY_VERIFY2_WITH_TIMEOUT(debugOutput.join(QString()).contains(u("结果：55")),
+                              qPrintable(debugOutput.join(QString())), ZQTest::wineWaitMs());
 
     const QString exeOption = u("exe=") + ZQTest::windowsPath(exe);
-    const ZQTest::Inspection seen = ZQTest::inspect(
-        {u("wait"), u("title=演示"), exeOption, u("timeout=30000"), u("window"), u("children")});
+    const ZQTest::Inspection seen
+        = ZQTest::inspect({u("wait"), u("title=演示"), exeOption, u("window"), u("children")});
     QVERIFY2(seen.ok, qPrintable(seen.log));
     const QJsonObject window = seen.step(1);
     QCOMPARE(window.value(u("title")).toString(), u("演示"));
@@ -228,10 +229,10 @@ void TestWineDemoProject::buildAndRun()
     QVERIFY2(editId != 0, qPrintable(seen.log));
 
     const QString screenshot = m_dir.filePath(u("screenshot-%1-%2.bmp").arg(backend, arch));
-    const ZQTest::Inspection clicked = ZQTest::inspect(
-        {u("wait"), u("title=演示"), exeOption, u("screenshot"),
-         u("file=") + ZQTest::windowsPath(screenshot), u("click"), u("id=%1").arg(buttonId),
-         u("msgbox"), u("button=ok"), u("timeout=20000")});
+    const ZQTest::Inspection clicked
+        = ZQTest::inspect({u("wait"), u("title=演示"), exeOption, u("screenshot"),
+                           u("file=") + ZQTest::windowsPath(screenshot), u("click"),
+                           u("id=%1").arg(buttonId), u("msgbox"), u("button=ok")});
     QVERIFY2(clicked.ok, qPrintable(clicked.log));
     QVERIFY2(clicked.step(3).value(u("text")).toString() == u("已点击"), qPrintable(clicked.log));
     // The edit is read once the program answers again (a busy program lets a read time out
@@ -250,7 +251,7 @@ void TestWineDemoProject::buildAndRun()
     const ZQTest::Inspection closed
         = ZQTest::inspect({u("wait"), u("title=演示"), exeOption, u("close")});
     QVERIFY2(closed.ok, qPrintable(closed.log));
-    QTRY_COMPARE_WITH_TIMEOUT(exitCode, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(exitCode, 0, ZQTest::wineWaitMs());
     const QString keep = qEnvironmentVariable("ZQ_KEEP_SCREENSHOTS");
     if (!keep.isEmpty())
         QFile::copy(screenshot, QDir(keep).filePath(QFileInfo(screenshot).fileName()));

@@ -187,11 +187,11 @@ void TestWineDesignedMenu::chooseItemsOfTheMenu()
     QObject::connect(worker.compiler, &Compiler::runFinished, worker.recorder,
                      [&](int code, const QString &) { exitCode = code; });
     worker.call("run", Qt::QueuedConnection);
-    QTRY_VERIFY_WITH_TIMEOUT(started, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(started, ZQTest::wineWaitMs());
 
     const QString exeOption = u("exe=") + ZQTest::windowsPath(exe);
-    const ZQTest::Inspection seen = ZQTest::inspect(
-        {u("wait"), u("title=菜单"), exeOption, u("timeout=30000"), u("children")});
+    const ZQTest::Inspection seen
+        = ZQTest::inspect({u("wait"), u("title=菜单"), exeOption, u("children")});
     QVERIFY2(seen.ok, qPrintable(seen.log));
     int buttonId = 0;
     for (const QJsonValue &value : seen.step(1).value(u("children")).toArray()) {
@@ -207,10 +207,9 @@ void TestWineDesignedMenu::chooseItemsOfTheMenu()
     const QList<QPair<QString, QString>> choices {{u("down,return"), u("打开")},
                                                   {u("down,down,right,return"), u("复制")}};
     for (const auto &choice : choices) {
-        const ZQTest::Inspection chosen
-            = ZQTest::inspect({u("wait"), u("title=菜单"), exeOption, u("rightclick"),
-                               u("id=%1").arg(buttonId), u("menukeys"), u("keys=") + choice.first,
-                               u("msgbox"), u("button=ok"), u("timeout=20000")});
+        const ZQTest::Inspection chosen = ZQTest::inspect(
+            {u("wait"), u("title=菜单"), exeOption, u("rightclick"), u("id=%1").arg(buttonId),
+             u("menukeys"), u("keys=") + choice.first, u("msgbox"), u("button=ok")});
         QVERIFY2(chosen.ok, qPrintable(chosen.log));
         QVERIFY2(chosen.step(3).value(u("text")).toString() == choice.second,
                  qPrintable(chosen.log));
@@ -218,7 +217,7 @@ void TestWineDesignedMenu::chooseItemsOfTheMenu()
     const ZQTest::Inspection closed
         = ZQTest::inspect({u("wait"), u("title=菜单"), exeOption, u("close")});
     QVERIFY2(closed.ok, qPrintable(closed.log));
-    QTRY_COMPARE_WITH_TIMEOUT(exitCode, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(exitCode, 0, ZQTest::wineWaitMs());
 }
 
 ZQ_HANDOVER_TEST_MAIN(TestWineDesignedMenu)

@@ -12,45 +12,6 @@ using namespace ControllerTest;
 
 namespace {
 
-// Everything the runner reports, in the order the test thread hears it.
-class RunLog : public QObject
-{
-public:
-    explicit RunLog(Compiler *compiler)
-    {
-        connect(compiler, &Compiler::runStarted, this,
-                [this](const QString &key) { events << QStringLiteral("started ") + key; });
-        connect(compiler, &Compiler::runFinished, this, [this](int code, const QString &key) {
-            events << QStringLiteral("finished %1 %2").arg(code).arg(key);
-        });
-        connect(compiler, &Compiler::debugOutput, this,
-                [this](const QString &text) { output += text; });
-        connect(compiler, &Compiler::compileProgress, this,
-                [this](int percent, const QString &) { progress << percent; });
-        connect(compiler, QOverload<bool, QString, bool>::of(&Compiler::compileFinished), this,
-                [this](bool ok, const QString &text, bool) {
-                    finished << QStringLiteral("%1 %2").arg(ok).arg(text);
-                });
-    }
-    // Waits until `done` holds, letting the queued signals in.
-    bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > timeoutMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            QThread::msleep(20);
-        }
-        return true;
-    }
-    QStringList events;
-    QString output;
-    QList<int> progress;
-    QStringList finished;
-};
-
 // Whether any process of this session (the one a launch starts) still lives.
 bool sessionAlive(qint64 sid)
 {
@@ -143,7 +104,7 @@ void TestWineRunner::programOutputAndExitCode()
     const QString key = project(QStringLiteral("a"));
     prepare(t, key, m_exitingExe);
     t.call("run", Qt::QueuedConnection);
-    QVERIFY(log.waitFor([&] { return log.events.size() >= 2; }));
+    QVERIFY2(log.waitFor([&] { return log.events.size() >= 2; }), qPrintable(log.seen()));
     // The poll and the finished handler both see the end; one of them reports it.
     QTest::qWait(1200);
     QCoreApplication::processEvents();
@@ -169,13 +130,13 @@ void TestWineRunner::findsTheExecutableOfTheConfiguration()
         t.compiler->setWineDebug(QStringLiteral("+loaddll"));
     });
     t.call("run", Qt::QueuedConnection);
-    QVERIFY(log.waitFor([&] { return log.events.size() >= 2; }));
+    QVERIFY2(log.waitFor([&] { return log.events.size() >= 2; }), qPrintable(log.seen()));
     QCOMPARE(log.events.last(), QStringLiteral("finished 3 ") + key);
     QVERIFY(log.output.contains(QLatin1String(":trace:loaddll:")));
     // Nothing to run: at once -1.
     prepare(t, project(QStringLiteral("Empty")), QString());
     t.call("run", Qt::QueuedConnection);
-    QVERIFY(log.waitFor([&] { return log.events.size() >= 3; }));
+    QVERIFY2(log.waitFor([&] { return log.events.size() >= 3; }), qPrintable(log.seen()));
     QCOMPARE(log.events.last(), QStringLiteral("finished -1 ") + project(QStringLiteral("Empty")));
 }
 
@@ -186,14 +147,15 @@ void TestWineRunner::stopEndsTheWholeProgram()
     const QString key = project(QStringLiteral("b"));
     prepare(t, key, m_sleepingExe);
     t.call("run", Qt::QueuedConnection);
-    QVERIFY(log.waitFor([&] { return log.output.contains(QLatin1String("ready")); }));
+    QVERIFY2(log.waitFor([&] { return log.output.contains(QLatin1String("ready")); }),
+             qPrintable(log.seen()));
     const qint64 session = runningPid(t, 0);
     QVERIFY(sessionAlive(session));
     // A path written differently names the same project.
     t.call("stopRunForProject", Qt::BlockingQueuedConnection, Q_ARG(QString, key + "/"));
-    QVERIFY(log.waitFor([&] { return log.events.size() >= 2; }));
+    QVERIFY2(log.waitFor([&] { return log.events.size() >= 2; }), qPrintable(log.seen()));
     QCOMPARE(log.events.last(), QStringLiteral("finished -1 ") + key);
-    QVERIFY(log.waitFor([&] { return !sessionAlive(session); }, 10000));
+    QVERIFY2(log.waitFor([&] { return !sessionAlive(session); }, 10000), qPrintable(log.seen()));
     QTest::qWait(700);
     QCoreApplication::processEvents();
     QCOMPARE(log.events.size(), 2);
@@ -206,16 +168,17 @@ void TestWineRunner::rerunReportsTheOldProgramFirst()
     const QString key = project(QStringLiteral("c"));
     prepare(t, key, m_sleepingExe);
     t.call("run", Qt::QueuedConnection);
-    QVERIFY(log.waitFor([&] { return log.output.contains(QLatin1String("ready")); }));
+    QVERIFY2(log.waitFor([&] { return log.output.contains(QLatin1String("ready")); }),
+             qPrintable(log.seen()));
     const qint64 old = runningPid(t, 0);
     t.call("run", Qt::QueuedConnection);
-    QVERIFY(log.waitFor([&] { return log.events.size() >= 3; }));
+    QVERIFY2(log.waitFor([&] { return log.events.size() >= 3; }), qPrintable(log.seen()));
     QCOMPARE(log.events,
              (QStringList {QStringLiteral("started ") + key, QStringLiteral("finished -1 ") + key,
                            QStringLiteral("started ") + key}));
     QVERIFY(!sessionAlive(old));
     t.call("stop", Qt::BlockingQueuedConnection);
-    QVERIFY(log.waitFor([&] { return log.events.size() >= 4; }));
+    QVERIFY2(log.waitFor([&] { return log.events.size() >= 4; }), qPrintable(log.seen()));
     QCOMPARE(log.events.last(), QStringLiteral("finished -1 ") + key);
 }
 
@@ -229,9 +192,10 @@ void TestWineRunner::stopOneOfTwoProjects()
     t.call("run", Qt::QueuedConnection);
     prepare(t, second, m_sleepingExe);
     t.call("run", Qt::QueuedConnection);
-    QVERIFY(log.waitFor([&] { return log.output.count(QLatin1String("ready")) >= 2; }));
+    QVERIFY2(log.waitFor([&] { return log.output.count(QLatin1String("ready")) >= 2; }),
+             qPrintable(log.seen()));
     t.call("stopRunForProject", Qt::BlockingQueuedConnection, Q_ARG(QString, first));
-    QVERIFY(log.waitFor([&] { return log.events.size() >= 3; }));
+    QVERIFY2(log.waitFor([&] { return log.events.size() >= 3; }), qPrintable(log.seen()));
     QCOMPARE(log.events.last(), QStringLiteral("finished -1 ") + first);
     t.onWorker([&] {
         QCOMPARE(t.compiler->m_runningPrograms.size(), 1);
@@ -239,7 +203,7 @@ void TestWineRunner::stopOneOfTwoProjects()
         QVERIFY(t.compiler->m_runPollTimer->isActive());
     });
     t.call("stop", Qt::BlockingQueuedConnection);
-    QVERIFY(log.waitFor([&] { return log.events.size() >= 4; }));
+    QVERIFY2(log.waitFor([&] { return log.events.size() >= 4; }), qPrintable(log.seen()));
     QCOMPARE(log.events.last(), QStringLiteral("finished -1 ") + second);
 }
 
@@ -280,12 +244,12 @@ void TestWineRunner::designlessProjectBuildsAndRuns()
     QVERIFY(!log.output.contains(QStringLiteral("编译器版本")));
 
     t.call("run", Qt::QueuedConnection);
-    QVERIFY(log.waitFor([&] { return !log.events.isEmpty(); }));
+    QVERIFY2(log.waitFor([&] { return !log.events.isEmpty(); }), qPrintable(log.seen()));
     QTest::qWait(2000); // the window is up and the program keeps running
     QCoreApplication::processEvents();
     QCOMPARE(log.events, QStringList {QStringLiteral("started ") + folder});
     t.call("stopRunForProject", Qt::BlockingQueuedConnection, Q_ARG(QString, QString()));
-    QVERIFY(log.waitFor([&] { return log.events.size() >= 2; }));
+    QVERIFY2(log.waitFor([&] { return log.events.size() >= 2; }), qPrintable(log.seen()));
     QCOMPARE(log.events.last(), QStringLiteral("finished -1 ") + folder);
 }
 

@@ -10,6 +10,7 @@
 // the controller's signals queued, as the GUI does.
 
 #include "compiler.h"
+#include "crossbuild.h"
 #include "handover.h"
 #include "lexer.h"
 #include "parsehelper.h"
@@ -21,6 +22,7 @@
 #include <QObject>
 #include <QSemaphore>
 #include <QStringList>
+#include <QThread>
 #include <QtTest>
 
 #include <atomic>
@@ -138,6 +140,55 @@ struct FinishedBuild
     bool cppFailure = false;
     QStringList events;
     qint64 elapsedMs = 0;
+};
+
+// What the runner reports of a built program, in the order the test thread hears it: its start
+// and end ("started <key>", "finished <code> <key>"), its output, the build's progress and end.
+class RunLog : public QObject
+{
+public:
+    explicit RunLog(Compiler *compiler)
+    {
+        connect(compiler, &Compiler::runStarted, this,
+                [this](const QString &key) { events << QStringLiteral("started ") + key; });
+        connect(compiler, &Compiler::runFinished, this, [this](int code, const QString &key) {
+            events << QStringLiteral("finished %1 %2").arg(code).arg(key);
+        });
+        connect(compiler, &Compiler::debugOutput, this,
+                [this](const QString &text) { output += text; });
+        connect(compiler, &Compiler::compileProgress, this,
+                [this](int percent, const QString &) { progress << percent; });
+        connect(compiler, QOverload<bool, QString, bool>::of(&Compiler::compileFinished), this,
+                [this](bool ok, const QString &text, bool) {
+                    finished << QStringLiteral("%1 %2").arg(ok).arg(text);
+                });
+    }
+    // Waits until `done` holds, letting the queued signals in, at most timeoutMs (-1: the one
+    // setting of waits for a program, ZQTest::wineWaitMs()).
+    bool waitFor(const std::function<bool()> &done, int timeoutMs = -1)
+    {
+        if (timeoutMs < 0)
+            timeoutMs = ZQTest::wineWaitMs();
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > timeoutMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(20);
+        }
+        return true;
+    }
+    // What was seen so far, for the message of a wait that timed out.
+    QString seen() const
+    {
+        return QStringLiteral("events: [%1]\noutput: %2\nbuilds: [%3]")
+            .arg(events.join(QStringLiteral(", ")), output, finished.join(QStringLiteral(", ")));
+    }
+    QStringList events;
+    QString output;
+    QList<int> progress;
+    QStringList finished;
 };
 
 class ControllerThread

@@ -209,8 +209,18 @@ void WindowsProgram::collect()
     run.standardError += process.readAllStandardError();
 }
 
+int wineWaitMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("ZQ_WINE_WAIT_MS", &ok);
+    // At most an hour: the inspector is given twice the wait, which must stay an int.
+    return ok && ms > 0 ? qMin(ms, 3600000) : 120000;
+}
+
 WineRun WindowsProgram::wait(int timeoutMs)
 {
+    if (timeoutMs < 0)
+        timeoutMs = wineWaitMs();
     if (!finished) {
         if (!process.waitForFinished(timeoutMs)) {
             run.timedOut = true;
@@ -225,6 +235,8 @@ WineRun WindowsProgram::wait(int timeoutMs)
 
 bool WindowsProgram::waitForOutput(const QByteArray &text, int timeoutMs)
 {
+    if (timeoutMs < 0)
+        timeoutMs = wineWaitMs();
     QElapsedTimer timer;
     timer.start();
     for (;;) {

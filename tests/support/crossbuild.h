@@ -42,6 +42,12 @@ struct WineRun
 // Tools missing on this machine (compilers for both architectures, wine, Xvfb).
 QStringList missingCrossTools();
 
+// How long a test waits for a sign of a Windows program it started: its first output, its
+// window, its end. One setting for every such wait, ZQ_WINE_WAIT_MS (milliseconds), 120000 when
+// unset: under load wine takes long to start a program, and CI and slow machines raise the one
+// setting instead of each test guessing a time of its own. Waits given as -1 take it.
+int wineWaitMs();
+
 // The X display of this test process, ":N". The first call starts an Xvfb (ended when the
 // process exits) and puts its DISPLAY into the environment, so launches need no xvfb-run of
 // their own. Empty on Windows, and when Xvfb cannot start (launches then make their own).
@@ -88,12 +94,12 @@ public:
 
     QString exePath() const { return exe; }
     bool started() const { return run.started; }
-    // Waits until the program ends, at most timeoutMs; then ends it (timedOut). The output is
-    // everything the program wrote.
-    WineRun wait(int timeoutMs = 60000);
-    // Waits until the standard output holds `text`; false when the program ends or the time runs
-    // out first.
-    bool waitForOutput(const QByteArray &text, int timeoutMs = 30000);
+    // Waits until the program ends, at most timeoutMs (-1: wineWaitMs()); then ends it
+    // (timedOut). The output is everything the program wrote.
+    WineRun wait(int timeoutMs = -1);
+    // Waits until the standard output holds `text`, at most timeoutMs (-1: wineWaitMs()); false
+    // when the program ends or the time runs out first.
+    bool waitForOutput(const QByteArray &text, int timeoutMs = -1);
     // What the program has written to its standard output so far.
     QByteArray outputSoFar();
     // Ends the program and everything it started.
@@ -112,8 +118,8 @@ private:
 std::unique_ptr<WindowsProgram> startWindowsProgram(const QString &exe,
                                                     const QStringList &args = {});
 
-// Runs exe under wine (directly on Windows) and waits at most timeoutMs.
-WineRun runWindowsProgram(const QString &exe, const QStringList &args = {}, int timeoutMs = 60000);
+// Runs exe under wine (directly on Windows) and waits at most timeoutMs (-1: wineWaitMs()).
+WineRun runWindowsProgram(const QString &exe, const QStringList &args = {}, int timeoutMs = -1);
 
 } // namespace ZQTest
 

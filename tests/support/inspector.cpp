@@ -40,13 +40,23 @@ Inspection inspect(const QStringList &steps, const WindowsProgram *program, int 
         result.log = QStringLiteral("the inspector was not built");
         return result;
     }
+    // A step is a word; its options, "name=value", follow it.
+    const auto isStep = [](const QString &arg) { return !arg.contains(QLatin1Char('=')); };
     QStringList args;
-    for (const QString &arg : steps) {
+    for (int i = 0; i < steps.size(); ++i) {
+        const QString &arg = steps.at(i);
         args << arg;
-        if (program && (arg == QLatin1String("wait") || arg == QLatin1String("msgbox")))
+        if (arg != QLatin1String("wait") && arg != QLatin1String("msgbox"))
+            continue;
+        if (program)
             args << QStringLiteral("exe=") + windowsPath(program->exePath());
+        bool timed = false;
+        for (int k = i + 1; k < steps.size() && !isStep(steps.at(k)); ++k)
+            timed = timed || steps.at(k).startsWith(QLatin1String("timeout="));
+        if (!timed)
+            args << QStringLiteral("timeout=%1").arg(wineWaitMs());
     }
-    const WineRun run = runWindowsProgram(exe, args, timeoutMs);
+    const WineRun run = runWindowsProgram(exe, args, timeoutMs < 0 ? 2 * wineWaitMs() : timeoutMs);
     result.log = QStringLiteral("inspector %1\n%2%3")
                      .arg(args.join(QLatin1Char(' ')), QString::fromUtf8(run.standardOutput),
                           QString::fromUtf8(run.standardError));

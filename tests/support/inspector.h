@@ -39,9 +39,11 @@ struct Inspection
 };
 
 // Runs the steps. With a program, wait and msgbox steps see only that program's windows, so
-// tests running at the same time in the one wine prefix do not see each other's.
+// tests running at the same time in the one wine prefix do not see each other's. A wait or
+// msgbox step without a timeout= option waits wineWaitMs(); the inspector itself is given
+// timeoutMs (-1: twice that, its own start-up and its waits).
 Inspection inspect(const QStringList &steps, const WindowsProgram *program = nullptr,
-                   int timeoutMs = 60000);
+                   int timeoutMs = -1);
 
 // The Windows form of a path of this machine, as the programs under wine see it.
 QString windowsPath(const QString &path);

@@ -99,7 +99,7 @@ void TestWineInspector::inspectsAWindow()
     QVERIFY2(second.ok, qPrintable(second.log));
     QCOMPARE(second.step(1).value("text").toString(), QStringLiteral("答复 6"));
 
-    const ZQTest::WineRun run = program->wait(30000);
+    const ZQTest::WineRun run = program->wait();
     QVERIFY(!run.timedOut);
     QCOMPARE(run.exitCode, 0);
 

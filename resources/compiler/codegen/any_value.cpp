@@ -121,6 +121,26 @@ struct ZQ_Any {
         return ZQ_Any(wrapInt(static_cast<long long>(intVal) / other.intVal));
     }
 
+    // The compound assignments (+=, -=, *=, /=) by the operators above. Only on a variable or an
+    // element: on a temporary copy, such as a read of a dictionary entry, the change would be
+    // lost, and the build says so instead.
+    ZQ_Any &operator+=(const ZQ_Any &other) &
+    {
+        return *this = *this + other;
+    }
+    ZQ_Any &operator-=(const ZQ_Any &other) &
+    {
+        return *this = *this - other;
+    }
+    ZQ_Any &operator*=(const ZQ_Any &other) &
+    {
+        return *this = *this * other;
+    }
+    ZQ_Any &operator/=(const ZQ_Any &other) &
+    {
+        return *this = *this / other;
+    }
+
     // A floating value truncated toward zero, clamped to the range of int (NaN gives 0).
     static int truncToInt(double v)
     {

@@ -70,6 +70,72 @@ ZQ_Any ZQ_ArrayGet3(const std::vector<ZQ_Any> &arr, int index, const ZQ_Any &def
     return ZQ_ArrayGet(arr, index, defaultVal);
 }
 
+// A row of a two-dimensional array and a plane of a three-dimensional one, so that b[1][0]
+// reads as the element reads do; outside the array an empty one.
+const std::vector<ZQ_Any> &ZQ_ArrayGet(const ZQ_Array2D &arr, int index)
+{
+    static const std::vector<ZQ_Any> none;
+    const long long i = ZQ_ArrayIndex(arr.size(), index);
+    return i < 0 ? none : arr[static_cast<size_t>(i)];
+}
+
+const ZQ_Array2D &ZQ_ArrayGet(const ZQ_Array3D &arr, int index)
+{
+    static const ZQ_Array2D none;
+    const long long i = ZQ_ArrayIndex(arr.size(), index);
+    return i < 0 ? none : arr[static_cast<size_t>(i)];
+}
+
+// What an element assignment stores into: the element itself for an index inside the array
+// (negative ones counted from the end, as reads count them), else a scratch value of this
+// thread, emptied first, whose writes go nowhere. So a[5] = 1 on a two-element array changes
+// nothing, as the read of a[5] gives the empty value; and b[1][0] = 5 stores into the row.
+ZQ_Any &ZQ_ArrayAt(std::vector<ZQ_Any> &arr, int index)
+{
+    static thread_local ZQ_Any outside;
+    const long long i = ZQ_ArrayIndex(arr.size(), index);
+    if (i >= 0)
+        return arr[static_cast<size_t>(i)];
+    outside = ZQ_Any();
+    return outside;
+}
+
+std::vector<ZQ_Any> &ZQ_ArrayAt(ZQ_Array2D &arr, int index)
+{
+    static thread_local std::vector<ZQ_Any> outside;
+    const long long i = ZQ_ArrayIndex(arr.size(), index);
+    if (i >= 0)
+        return arr[static_cast<size_t>(i)];
+    outside.clear();
+    return outside;
+}
+
+ZQ_Array2D &ZQ_ArrayAt(ZQ_Array3D &arr, int index)
+{
+    static thread_local ZQ_Array2D outside;
+    const long long i = ZQ_ArrayIndex(arr.size(), index);
+    if (i >= 0)
+        return arr[static_cast<size_t>(i)];
+    outside.clear();
+    return outside;
+}
+
+// A value that is no array (a text, a 通用 value, an element of a one-dimensional array): its
+// elements are read-only, so a store into one goes nowhere.
+ZQ_Any &ZQ_ArrayAt(ZQ_Any &, int)
+{
+    static thread_local ZQ_Any nowhere;
+    nowhere = ZQ_Any();
+    return nowhere;
+}
+
+ZQ_Any &ZQ_ArrayAt(std::wstring &, int)
+{
+    static thread_local ZQ_Any nowhere;
+    nowhere = ZQ_Any();
+    return nowhere;
+}
+
 // Grows the array to index + 1 (new places empty) when the index lies beyond the end; a
 // negative index still before the start does nothing.
 void ZQ_ArraySet(std::vector<ZQ_Any> &arr, int index, const ZQ_Any &value)

@@ -210,6 +210,60 @@ inline long long ZQ_ToLongLong(long long v)
     return v;
 }
 
+// A 通用 value (an array element, a dictionary value, a 遍历 element): a number as it is, a
+// logical value as 1 or 0, a text as the text forms read it, anything else 0.
+inline int ZQ_ToInt(const ZQ_Any &v)
+{
+    switch (v.type) {
+    case ZQ_Any::TypeInt:
+        return ZQ_ToInt(v.toInt64());
+    case ZQ_Any::TypeDouble:
+        return ZQ_ToInt(v.doubleVal);
+    case ZQ_Any::TypeBool:
+        return v.boolVal ? 1 : 0;
+    case ZQ_Any::TypeString:
+        return ZQ_ToInt(v.strVal);
+    default:
+        return 0;
+    }
+}
+inline double ZQ_ToDouble(const ZQ_Any &v)
+{
+    switch (v.type) {
+    case ZQ_Any::TypeInt:
+    case ZQ_Any::TypeDouble:
+    case ZQ_Any::TypeBool:
+        return v.doubleVal;
+    case ZQ_Any::TypeString:
+        return ZQ_ToDouble(v.strVal);
+    default:
+        return 0.0;
+    }
+}
+inline double ZQ_ToDouble(const ZQ_Any &v, bool rounding, int precision = 2)
+{
+    return ZQ_ToDouble(ZQ_ToDouble(v), rounding, precision);
+}
+inline float ZQ_ToFloat(const ZQ_Any &v)
+{
+    return static_cast<float>(ZQ_ToDouble(v));
+}
+inline long long ZQ_ToLongLong(const ZQ_Any &v)
+{
+    switch (v.type) {
+    case ZQ_Any::TypeInt:
+        return v.toInt64();
+    case ZQ_Any::TypeDouble:
+        return ZQ_ToLongLong(v.doubleVal);
+    case ZQ_Any::TypeBool:
+        return v.boolVal ? 1 : 0;
+    case ZQ_Any::TypeString:
+        return ZQ_ToLongLong(v.strVal);
+    default:
+        return 0;
+    }
+}
+
 // ============================================================
 // Chinese financial numerals (ZQ_ToRMBUpper, ZQ_ToChineseUpper)
 // ============================================================

@@ -2,11 +2,13 @@
 // user functions, catalogue and support-library commands, constructors, unknown names,
 // assignments and declarations.
 
+#include "modulecommands.h"
 #include "semanticmessages.h"
 #include "semanticrun.h"
 #include "semanticsyntax.h"
 #include "semantictree.h"
 #include "semantictypes.h"
+#include "stdlibloader.h"
 
 namespace Semantic {
 
@@ -175,6 +177,17 @@ void SemanticRun::checkCall(const Node *call, const Node *parent, int line)
         return;
     }
     const StdlibCommandInfo &record = lookupCommandInfo(name);
+    // A built-in command whose module is not written yet: the call stops here with the reason,
+    // not later as an unknown name. The catalogue's record names it in its own form.
+    const QString &command = record.name.isEmpty() ? name : record.name;
+    if (!ZQ::pendingCommandModule(command).isEmpty()) {
+        const QString module
+            = ZQ::missingCommandModule(command, *StdlibLoader::instance().snapshot());
+        if (!module.isEmpty()) {
+            errors.append(Message::missingSupportModule(line, name, module));
+            return;
+        }
+    }
     if (!record.syntax.isEmpty()) {
         checkCommandCall(call, record, name, name, line);
     } else if (record.name.isEmpty()) {

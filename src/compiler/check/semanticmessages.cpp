@@ -296,6 +296,14 @@ QString unknownName(int line, const QString &name)
                   .arg(name, commandOutOfSyncHint()));
 }
 
+QString missingSupportModule(int line, const QString &command, const QString &module)
+{
+    return at(line,
+              QStringLiteral("命令「%1」由支持库「%2」提供，当前版本尚未提供该支持库，"
+                             "暂时不能使用此命令。")
+                  .arg(command, module));
+}
+
 QString constructorTooFewArguments(int line, const QString &className, int argc, int required)
 {
     return at(line,

@@ -72,6 +72,8 @@ QString commandAlternativesRefused(int line, const QString &command, const QStri
 
 // Unknown names and constructors.
 QString unknownName(int line, const QString &name);
+// A catalogue command whose support-library module this version does not have yet.
+QString missingSupportModule(int line, const QString &command, const QString &module);
 QString constructorTooFewArguments(int line, const QString &className, int argc, int required);
 QString constructorTooManyArguments(int line, const QString &className, int argc, int total);
 QString noConstructor(int line, const QString &className);

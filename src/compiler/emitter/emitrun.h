@@ -47,6 +47,10 @@ struct EmitRun
     // windows (main window first) so that no two menu items of the program share an id.
     MainContextMenus mainContextMenus;
     SubWindowContextMenus subContextMenus;
+    // The C++ name of the program's entry function (主函数), empty when it has none, and
+    // whether it returns a value (the exit code of a program without a design).
+    QString entryFunction;
+    bool entryFunctionReturnsValue = false;
 };
 
 } // namespace Win32Emitter

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QTextStream>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Win32Emitter;
@@ -26,9 +27,32 @@ QString CodeGenerator::generateFramework(Parser::ASTNode *root)
     externHandleNames.clear();
     userPartText.clear();
     setProgramRoot(root);
-    if (!hasDesign)
+    if (!hasDesign && !programEntryFunction(root))
         return minimalProgramText();
     return emitWin32Program();
+}
+
+const Parser::ASTNode *CodeGenerator::programEntryFunction(const Parser::ASTNode *root) const
+{
+    if (!root || root->type != Parser::NodeProgram)
+        return nullptr;
+    static const QString entryName = QStringLiteral("主函数");
+    const QString noResult = cppResultType(QStringLiteral("void"));
+    const QString integerResult = cppResultType(QStringLiteral("整数"));
+    for (const Parser::ASTNode *node : root->children) {
+        if (!node || node->type != Parser::NodeFunction
+            || node->hasFlag(QStringLiteral("classMethod"))
+            || nfkc(node->text.trimmed()) != entryName)
+            continue;
+        const bool hasParameters = std::any_of(
+            node->children.cbegin(), node->children.cend(), [](const Parser::ASTNode *child) {
+                return child && child->type == Parser::NodeIdentifier;
+            });
+        const QString result = functionResultCppType(node);
+        if (!hasParameters && (result == noResult || result == integerResult))
+            return node;
+    }
+    return nullptr;
 }
 
 QString CodeGenerator::emitWin32Program()
@@ -68,6 +92,11 @@ EmitRun CodeGenerator::prepareWin32Run()
         run.handlerDefinitions = collectEventHandlerDefinitions(programRoot);
         run.userCodeText = generateUserCode(programRoot);
         run.userFunctionPrototypes = generateUserFunctionPrototypes(programRoot);
+        if (const Parser::ASTNode *entry = programEntryFunction(programRoot)) {
+            run.entryFunction = sanitizeIdentifier(entry->text);
+            run.entryFunctionReturnsValue
+                = functionResultCppType(entry) != cppResultType(QStringLiteral("void"));
+        }
     }
 
     usedComponentTypes.clear();

@@ -1,7 +1,9 @@
 // The program entry wWinMain: process set-up, the main window from the design's window record,
-// the secondary windows, the message loop and the shutdown. The text is fixed except for the
-// window record's values; every design text reaches a literal through the literal escapes, so
-// that a quote or a line break in a title or a path cannot break the build.
+// the secondary windows, the entry function 主函数 after the creation event, the message loop
+// and the shutdown; or, for a program without a design, the entry that runs 主函数 alone. The
+// text is fixed except for the window record's values; every design text reaches a literal
+// through the literal escapes, so that a quote or a line break in a title or a path cannot break
+// the build.
 
 #include "codegenerator.h"
 
@@ -144,20 +146,23 @@ QString commentText(QString name)
     return name;
 }
 
+// What every entry does before it returns: the modules' shutdown, then GDI+.
+void emitShutdown(QTextStream &out)
+{
+    out << "    ZQ_Network_ShutdownAll();\n"
+           "    ZQ_Thread_CleanupAll();\n"
+           "    ZQ_DragDrop_UnregisterAll();\n"
+           "    ZQ_ContextMenu_DestroyAll();\n"
+           "    ZQ_ShutdownGdiPlus();\n";
+}
+
 } // namespace
 
-void CodeGenerator::emitProgramEntry(QTextStream &out, EmitRun &run)
+// Process set-up of every entry: DPI awareness, the instance and thread, random seed, GDI+,
+// the rich edit and common controls, and the window classes the runtime's controls use.
+void CodeGenerator::emitProcessSetUp(QTextStream &out)
 {
-    Q_UNUSED(run);
-    const EmitterTexts &texts = emitterTexts();
-    const bool nativeLook = uiBackend() == texts.backend.zqwin;
-    const MainWindowValues v = mainWindowValues(mainWindowComponents, nativeLook);
-    const QPair<int, int> size = usedClientSize(mainWindowComponents, v);
-    const QString style = windowStyle(v, nativeLook);
-    const QString title = QStringLiteral("L\"") + escapeWideText(v.title) + QLatin1Char('"');
-
-    out << "int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int nCmdShow) {\n"
-           "    __ZQ_InitGlobalVariables();\n"
+    out << "    __ZQ_InitGlobalVariables();\n"
            "    HMODULE hUser32 = GetModuleHandleW(L\"user32.dll\");\n"
            "    if (hUser32) {\n"
            "        typedef BOOL(WINAPI * ZQ_SetDpiAwarenessContextFn)(DPI_AWARENESS_CONTEXT);\n"
@@ -188,6 +193,55 @@ void CodeGenerator::emitProgramEntry(QTextStream &out, EmitRun &run)
         out << "    ZQ_RegisterPictureBoxClass();\n";
     if (usedComponentTypes.contains(ZQ::DrawingCanvas))
         out << "    ZQ_RegisterDrawCanvasClass(hInstance);\n";
+}
+
+// A program without a design: no window of its own. Output is ready before anything runs,
+// 主函数 runs once, and its result is the exit code. Message boxes and dialogs run their own
+// loops; windows the code opened and left on screen keep the program until they are closed.
+void CodeGenerator::emitEntryFunctionProgram(QTextStream &out, const EmitRun &run)
+{
+    out << "int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {\n"
+           "    ZQ_InitOutput();\n";
+    emitProcessSetUp(out);
+    if (run.entryFunctionReturnsValue)
+        out << "    int zqExitCode = static_cast<int>(" << run.entryFunction << "());\n";
+    else
+        out << "    " << run.entryFunction
+            << "();\n"
+               "    int zqExitCode = 0;\n";
+    out << "    for (;;) {\n"
+           "        bool open = false;\n"
+           "        for (const auto &window : g_windowRegistry)\n"
+           "            open = open || (IsWindow(window.second.hwnd) && "
+           "IsWindowVisible(window.second.hwnd));\n"
+           "        MSG msg;\n"
+           "        if (!open || GetMessageW(&msg, NULL, 0, 0) <= 0)\n"
+           "            break;\n"
+           "        TranslateMessage(&msg);\n"
+           "        DispatchMessageW(&msg);\n"
+           "    }\n";
+    emitShutdown(out);
+    out << "    return zqExitCode;\n"
+           "}\n"
+           "\n"
+           "// Event handler implementations\n";
+}
+
+void CodeGenerator::emitProgramEntry(QTextStream &out, EmitRun &run)
+{
+    if (!hasDesign) {
+        emitEntryFunctionProgram(out, run);
+        return;
+    }
+    const EmitterTexts &texts = emitterTexts();
+    const bool nativeLook = uiBackend() == texts.backend.zqwin;
+    const MainWindowValues v = mainWindowValues(mainWindowComponents, nativeLook);
+    const QPair<int, int> size = usedClientSize(mainWindowComponents, v);
+    const QString style = windowStyle(v, nativeLook);
+    const QString title = QStringLiteral("L\"") + escapeWideText(v.title) + QLatin1Char('"');
+
+    out << "int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int nCmdShow) {\n";
+    emitProcessSetUp(out);
 
     out << "    WNDCLASSW wc;\n"
            "    ZeroMemory(&wc, sizeof(wc));\n"
@@ -294,8 +348,10 @@ void CodeGenerator::emitProgramEntry(QTextStream &out, EmitRun &run)
             out << "    CreateWindow_" << sanitizeIdentifier(window.windowName) << "();  // "
                 << commentText(window.windowName) << '\n';
     }
-    out << "    On_MainWindow_Create();  // main create\n"
-           "    ShowWindow(g_hWndMain, ";
+    out << "    On_MainWindow_Create();  // main create\n";
+    if (!run.entryFunction.isEmpty())
+        out << "    " << run.entryFunction << "();  // entry function, after the create event\n";
+    out << "    ShowWindow(g_hWndMain, ";
     if (sameNormalizedText(v.windowState, "最大化"))
         out << "SW_MAXIMIZE";
     else if (sameNormalizedText(v.windowState, "最小化"))
@@ -309,13 +365,9 @@ void CodeGenerator::emitProgramEntry(QTextStream &out, EmitRun &run)
            "            TranslateMessage(&msg);\n"
            "            DispatchMessageW(&msg);\n"
            "        }\n"
-           "    }\n"
-           "    ZQ_Network_ShutdownAll();\n"
-           "    ZQ_Thread_CleanupAll();\n"
-           "    ZQ_DragDrop_UnregisterAll();\n"
-           "    ZQ_ContextMenu_DestroyAll();\n"
-           "    ZQ_ShutdownGdiPlus();\n"
-           "    return (int)msg.wParam;\n"
+           "    }\n";
+    emitShutdown(out);
+    out << "    return (int)msg.wParam;\n"
            "}\n"
            "\n"
            "// Event handler implementations\n";

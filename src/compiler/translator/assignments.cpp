@@ -1,13 +1,16 @@
 // Assignments. Most become the C++ assignment of target and value; an assignment to a member of
 // an object is where Z++ sets a control property (按钮1.文本 = 标题), a field of a user-class
 // instance, or a check box's three-state flag; an element of a JSON variable is set through the
-// dictionary runtime, and network objects are moved rather than copied.
+// dictionary runtime, an array element through the runtime's element references, and network
+// objects are moved rather than copied.
 
 #include "codegenerator.h"
 
 #include "identifiers.h"
 #include "semantictree.h"
 #include "sourcetext.h"
+
+#include <vector>
 
 namespace {
 
@@ -114,7 +117,61 @@ QString CodeGenerator::translatePropertyAssignment(const Parser::ASTNode *node)
                 + QStringLiteral("))");
         }
     }
-    return translateExpression(target) + QLatin1Char(' ') + op + QLatin1Char(' ') + value;
+    QString stored = elementStoreTarget(target);
+    if (stored.isEmpty())
+        stored = translateExpression(target);
+    return stored + QLatin1Char(' ') + op + QLatin1Char(' ') + value;
+}
+
+QString CodeGenerator::userClassFieldKey(const Parser::ASTNode *member) const
+{
+    const QString classKey = objectClassRegistryKey(member->child(0));
+    if (classKey.isEmpty())
+        return QString();
+    const Parser::ClassInfo &info = *classRegistry.constFind(classKey);
+    if (!info.cppName.startsWith(QLatin1String("ZQ_User_")))
+        return QString();
+    if (info.properties.contains(member->text))
+        return member->text;
+    const QString form = nfkc(member->text);
+    for (auto it = info.properties.cbegin(); it != info.properties.cend(); ++it) {
+        if (nfkc(it.key()) == form)
+            return it.key();
+    }
+    return QString();
+}
+
+QString CodeGenerator::elementStoreTarget(const Parser::ASTNode *target)
+{
+    // The reads of an index chain give copies (ZQ_ArrayGet); a store goes through references
+    // from the base variable down, written innermost level first.
+    std::vector<const Node *> levels;
+    const Node *base = target;
+    while (isType(base, Parser::NodeIndex) && base->children.size() >= 2) {
+        levels.push_back(base);
+        base = base->child(0);
+    }
+    if (levels.empty())
+        return QString();
+    const bool field
+        = isType(base, Parser::NodeMember) && base->child(0) && !userClassFieldKey(base).isEmpty();
+    if (!isType(base, Parser::NodeIdentifier) && !field)
+        return QString();
+    if (isType(base, Parser::NodeIdentifier)) {
+        // 配置["键"] of a dictionary variable is a read of its entry, which no store reaches.
+        const Node *key = levels.back()->child(1);
+        const QString name = base->text.trimmed();
+        if ((jsonObjectVariables.contains(sanitizeIdentifier(name))
+             || jsonObjectVariables.contains(name))
+            && isType(key, Parser::NodeLiteral)
+            && key->attribute(QStringLiteral("literalType")) == QLatin1String("string"))
+            return QString();
+    }
+    QString text = translateExpression(base);
+    for (auto it = levels.crbegin(); it != levels.crend(); ++it)
+        text = QStringLiteral("ZQ_ArrayAt(") + text + QStringLiteral(", ")
+            + translateExpression((*it)->child(1)) + QLatin1Char(')');
+    return text;
 }
 
 std::optional<QString> CodeGenerator::translateMemberAssignment(const Parser::ASTNode *node,
@@ -125,23 +182,10 @@ std::optional<QString> CodeGenerator::translateMemberAssignment(const Parser::AS
     const Node *valueNode = node->child(1);
 
     // A field of a user-class instance, even one named like a control property (文本, 宽度).
-    const QString classKey = objectClassRegistryKey(object);
-    if (!classKey.isEmpty()) {
-        const Parser::ClassInfo &info = *classRegistry.constFind(classKey);
-        if (info.cppName.startsWith(QLatin1String("ZQ_User_"))) {
-            QString memberKey = info.properties.contains(target->text) ? target->text : QString();
-            const QString form = nfkc(target->text);
-            for (auto it = info.properties.cbegin();
-                 memberKey.isEmpty() && it != info.properties.cend(); ++it) {
-                if (nfkc(it.key()) == form)
-                    memberKey = it.key();
-            }
-            if (!memberKey.isEmpty()) {
-                return translateExpression(object) + QLatin1Char('.')
-                    + sanitizeIdentifier(memberKey) + QLatin1Char(' ') + node->text
-                    + QLatin1Char(' ') + value;
-            }
-        }
+    const QString memberKey = userClassFieldKey(target);
+    if (!memberKey.isEmpty()) {
+        return translateExpression(object) + QLatin1Char('.') + sanitizeIdentifier(memberKey)
+            + QLatin1Char(' ') + node->text + QLatin1Char(' ') + value;
     }
 
     // The control: window.control, or a bare name resolved as a read of it is (in the handler's

@@ -5,6 +5,8 @@
 #include "codegenerator.h"
 
 #include "identifiers.h"
+#include "modulecommands.h"
+#include "semanticmessages.h"
 #include "sourcetext.h"
 #include "stdlibloader.h"
 
@@ -216,7 +218,9 @@ QString CodeGenerator::translateCommandCall(CallSite &site)
         return type + QLatin1Char('(') + arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
 
-    errors.append(undefinedNameMessage(site.line, t));
+    const QString module = ZQ::missingCommandModule(k, *registry());
+    errors.append(module.isEmpty() ? undefinedNameMessage(site.line, t)
+                                   : Semantic::Message::missingSupportModule(site.line, t, module));
     return QStringLiteral("0");
 }
 

@@ -139,9 +139,14 @@ public:
 
     // The generated program of a build. Clears `errors` and `externHandleNames`, stores `root`
     // (may be null) as the program root, and returns emitWin32Program() when a design was
-    // registered, else the fixed program without a design. The emitter adds no errors itself;
-    // the user-code translation it runs may. Refills `userPartText`.
+    // registered or the program has an entry function, else the fixed program without a
+    // design. The emitter adds no errors itself; the user-code translation it runs may.
+    // Refills `userPartText`.
     QString generateFramework(Parser::ASTNode *root);
+    // The program's entry function: the first top-level 函数 主函数() without parameters that
+    // returns 整数 or nothing; null when there is none. A program without a design runs it in
+    // place of a window; a designed one calls it after the main window's creation event.
+    const Parser::ASTNode *programEntryFunction(const Parser::ASTNode *root) const;
     // The whole program of the registered design: prepareWin32Run, then every section of the
     // layout whose condition holds, in order, through emitSection.
     QString emitWin32Program();
@@ -181,8 +186,11 @@ public:
     // Per window that is not the main window: its procedure, class and CreateWindow_ function
     // (secondarywindows.cpp).
     void emitSecondaryWindows(QTextStream &out, Win32Emitter::EmitRun &run);
-    // wWinMain, ending with the line "// Event handler implementations" (programentry.cpp).
+    // wWinMain, ending with the line "// Event handler implementations" (programentry.cpp):
+    // the main window's, or without a design the entry that runs the entry function.
     void emitProgramEntry(QTextStream &out, Win32Emitter::EmitRun &run);
+    void emitProcessSetUp(QTextStream &out);
+    void emitEntryFunctionProgram(QTextStream &out, const Win32Emitter::EmitRun &run);
     // The event handlers after it: emitEventHandlers, declared below.
 
     // --- Win32 program emitter: declarations from the design (src/compiler/emitter) ---
@@ -484,6 +492,14 @@ private:
     // setter table; std::nullopt when neither applies.
     std::optional<QString> translateMemberAssignment(const Parser::ASTNode *node,
                                                      const QString &value, int line);
+    // The property key of a member access on a user-class instance (the exact key, else the
+    // first whose NFKC form matches); empty when the object is no user-class instance or its
+    // class has no such property.
+    QString userClassFieldKey(const Parser::ASTNode *member) const;
+    // The C++ lvalue an assignment to an array element stores into: the runtime's ZQ_ArrayAt
+    // at each level of the index chain, on a variable or a user-class field. Empty when the
+    // target is no such chain (another base, or a dictionary read on the way).
+    QString elementStoreTarget(const Parser::ASTNode *target);
     QString fullUserStruct(const Parser::ASTNode *classNode);
     // One global's declaration; a value that is not constant goes into `init` instead.
     QString translateGlobalDeclaration(const Parser::ASTNode *node, QString &init);

@@ -51,15 +51,6 @@ const QStringList &integerFunctions()
     return names;
 }
 
-bool containsDiskSize(const QString &text)
-{
-    for (const char *name : {"ZQ_GetDiskFree", "ZQ_GetDiskTotal", "ZQ_GetDiskUsed"}) {
-        if (text.contains(QLatin1String(name)))
-            return true;
-    }
-    return false;
-}
-
 // The text trimmed and without the parentheses that enclose all of it.
 QString withoutEnclosingParentheses(const QString &text)
 {
@@ -74,22 +65,46 @@ QString toOutput(const QString &text)
     return QStringLiteral("ZQ_ToOutputStr(") + text + QLatin1Char(')');
 }
 
+// Whether s, from its first character to its last, is one call of `name`: the name, blanks,
+// and a parenthesised argument list that closes at the very end. Quotes are skipped, so a ")"
+// inside a literal neither closes the list early nor keeps it open.
+bool isWholeCallOf(const QString &s, const QString &name)
+{
+    if (!s.startsWith(name))
+        return false;
+    int i = name.size();
+    while (i < s.size() && (s.at(i) == QLatin1Char(' ') || s.at(i) == QLatin1Char('\t')))
+        ++i;
+    if (i >= s.size() || s.at(i) != QLatin1Char('('))
+        return false;
+    int depth = 0;
+    for (; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            for (++i; i < s.size() && s.at(i) != c; ++i) {
+                if (s.at(i) == QLatin1Char('\\'))
+                    ++i;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')') && --depth == 0)
+            return i == s.size() - 1;
+    }
+    return false;
+}
+
 } // namespace
 
 QString integerOutputCast(const QString &text)
 {
+    // Only a call that is the whole argument: 取年份() >= 2024 is a comparison, which prints as
+    // 真 or 假, and a text joined to a number is no integer at all.
     const QString s = withoutEnclosingParentheses(text);
-    const QString cast = QStringLiteral("(long long)(") + text + QLatin1Char(')');
-    if (containsDiskSize(s))
-        return cast;
     for (const QString &name : integerFunctions()) {
-        if (!s.startsWith(name))
-            continue;
-        int i = name.size();
-        while (i < s.size() && (s.at(i) == QLatin1Char(' ') || s.at(i) == QLatin1Char('\t')))
-            ++i;
-        if (i < s.size() && s.at(i) == QLatin1Char('('))
-            return cast;
+        if (isWholeCallOf(s, name))
+            return QStringLiteral("(long long)(") + text + QLatin1Char(')');
     }
     return text;
 }
@@ -165,12 +180,9 @@ bool CodeGenerator::outputAndDialogForms(CallSite &site, QString *result)
         if (s.startsWith(QLatin1String("ZQ_GetDrives")) && s.contains(QLatin1Char('('))
             && s.contains(QLatin1Char(')')))
             *result = QStringLiteral("ZQ_Print(") + t + QLatin1Char(')');
-        else if (!containsDiskSize(s))
+        else
             *result = QStringLiteral("ZQ_Print(") + toOutput(integerOutputCast(texts.first()))
                 + QLatin1Char(')');
-        else
-            *result = QStringLiteral("ZQ_Print(ZQ_ToOutputStr((long long)(") + t
-                + QStringLiteral(")))");
         return true;
     }
     if (cppName == QLatin1String("ZQ_Print") && texts.size() >= 2) {

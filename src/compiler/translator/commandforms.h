@@ -5,9 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-// The argument text, or the text cast to a 64-bit integer when it calls one of the runtime's
-// integer-returning functions (after the parentheses that enclose all of it) or names a disk
-// size anywhere.
+// The argument text, or the text cast to a 64-bit integer when all of it (inside the parentheses
+// that enclose all of it) is one call of the runtime's integer-returning functions.
 QString integerOutputCast(const QString &text);
 // Replaces each of the first `count` texts by "ZQ_ToOutputStr(" + integerOutputCast(text) + ")".
 void wrapOutputArguments(QStringList &texts, int count);

@@ -1,5 +1,6 @@
 #include "commandlibrary.h"
 
+#include "modulecommands.h"
 #include "stdlibloader.h"
 
 #include <QFont>
@@ -303,6 +304,16 @@ QString CommandLibrary::commandToolTip(const CommandInfo &info)
     return tip;
 }
 
+void CommandLibrary::markMissingModule(QTreeWidgetItem *item, const QString &module)
+{
+    item->setForeground(0, QColor(0x80, 0x80, 0x80));
+    item->setToolTip(0,
+                     item->toolTip(0)
+                         + QStringLiteral("<br><font color='#e0a040'>需要支持库「%1」，"
+                                          "当前版本尚未提供，暂时不能使用此命令。</font>")
+                               .arg(module.toHtmlEscaped()));
+}
+
 QTreeWidgetItem *CommandLibrary::addCommandItem(QTreeWidgetItem *parent, const QString &text,
                                                 const QString &key, const QString &kind,
                                                 const CommandInfo &info)
@@ -332,10 +343,18 @@ void CommandLibrary::buildTree()
     builtinRoot->setFlags(builtinRoot->flags() & ~Qt::ItemIsSelectable);
     setPlainFont(builtinRoot);
 
+    const std::shared_ptr<const StdlibRegistry> libraries = StdlibLoader::instance().snapshot();
     auto addCategoryCommands
-        = [this](QTreeWidgetItem *categoryItem, const QList<CommandInfo> &records) {
-              for (const CommandInfo &info : records)
-                  addCommandItem(categoryItem, info.name, info.name, QString(), info);
+        = [this, &libraries](QTreeWidgetItem *categoryItem, const QList<CommandInfo> &records) {
+              for (const CommandInfo &info : records) {
+                  QTreeWidgetItem *item
+                      = addCommandItem(categoryItem, info.name, info.name, QString(), info);
+                  const QString module = ZQ::pendingCommandModule(info.name).isEmpty()
+                      ? QString()
+                      : ZQ::missingCommandModule(info.name, *libraries);
+                  if (!module.isEmpty())
+                      markMissingModule(item, module);
+              }
           };
 
     // A "组件类/…" category stands under 组件类, beside the other component kinds, whether or not

@@ -51,6 +51,9 @@ public:
     static const QIcon &kindBadge(const QString &kind);
     // The rich-text help of a record; every inserted text is escaped.
     static QString commandToolTip(const CommandInfo &info);
+    // Greys a command item whose support-library module this version does not have yet and
+    // says so in its help.
+    static void markMissingModule(QTreeWidgetItem *item, const QString &module);
 
     void loadBuiltinCommands();
     bool parseBuiltinCommandsJson(const QString &path);

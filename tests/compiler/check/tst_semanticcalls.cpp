@@ -73,6 +73,15 @@ void TestSemanticCalls::calls_data()
                "类 甲 {\n 方法 一(整数 a) {\n  输出(a)\n }\n 方法 二() {\n  一(1)\n  一()\n }\n}")
         << QStringList {
                Message::methodTooFewArguments(7, QStringLiteral("甲"), QStringLiteral("一"), 0, 1)};
+    // The catalogue offers commands whose support-library module is not written yet; a call
+    // stops at the check with the module's name instead of passing on to an unknown name.
+    QTest::newRow("command of a module this version lacks")
+        << inFunction(QStringLiteral("输出(1)\n文本 名 = 取JSON值(\"{}\", \"a\")\n"
+                                     "逻辑 有 = JSON是否有键(\"{}\", \"a\")"))
+        << QStringList {QStringLiteral("第 3 行：命令「取JSON值」由支持库「json」提供，当前版本尚未"
+                                       "提供该支持库，暂时不能使用此命令。"),
+                        QStringLiteral("第 4 行：命令「JSON是否有键」由支持库「json」提供，当前版本"
+                                       "尚未提供该支持库，暂时不能使用此命令。")};
     QTest::newRow("library class methods of the registry")
         << inFunction(QStringLiteral("HTTP类 请求\n请求.设置超时(5)\n请求.不存在的方法()"))
         << QStringList {

@@ -272,7 +272,7 @@ const Output &Driver::output(const QString &arch, const QStringList &args)
     if (exe.isEmpty()) {
         output.log = QStringLiteral("the %1 driver was not built\n%2").arg(arch, buildLog);
     } else {
-        const ZQTest::WineRun run = ZQTest::runWindowsProgram(exe, args, 120000);
+        const ZQTest::WineRun run = ZQTest::runWindowsProgram(exe, args);
         output = parseOutput(run.standardOutput);
         output.complete = output.complete && run.started && !run.timedOut && run.exitCode == 0;
         output.log

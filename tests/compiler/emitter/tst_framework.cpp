@@ -98,6 +98,8 @@ class TestFramework : public QObject
 private slots:
     void withoutDesign_data();
     void withoutDesign();
+    void entryFunctionWithoutDesign_data();
+    void entryFunctionWithoutDesign();
     void sectionsInTableOrder();
     void conditions_data();
     void conditions();
@@ -137,6 +139,48 @@ void TestFramework::withoutDesign()
     QCOMPARE(translator.generateFramework(nullptr), golden);
     QVERIFY(translator.errors.isEmpty());
     QVERIFY(translator.externHandleNames.isEmpty());
+}
+
+void TestFramework::entryFunctionWithoutDesign_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("entry");
+    QTest::newRow("主函数 returning 整数") << u("函数 主函数() 整数 {\n    返回(0)\n}\n") << true;
+    QTest::newRow("主函数 returning nothing") << u("函数 主函数() {\n    输出(1)\n}\n") << true;
+    QTest::newRow("after other functions")
+        << u("函数 甲() {\n}\n函数 主函数() 整数 {\n    返回(甲2())\n}\n函数 甲2() 整数 {\n    "
+             "返回(1)\n}\n")
+        << true;
+    // Anything else is no entry: the program without a design stays the fixed one.
+    QTest::newRow("no 主函数") << u("函数 主() {\n    输出(1)\n}\n") << false;
+    QTest::newRow("主函数 with a parameter")
+        << u("函数 主函数(整数 a) 整数 {\n    返回(a)\n}\n") << false;
+    QTest::newRow("主函数 returning a text")
+        << u("函数 主函数() 文本 {\n    返回(\"a\")\n}\n") << false;
+    QTest::newRow("a method 主函数")
+        << u("类 甲 {\n    方法 主函数() 整数 {\n        返回(1)\n    }\n}\n") << false;
+}
+
+void TestFramework::entryFunctionWithoutDesign()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, entry);
+    CodeGenerator translator;
+    const ParsedProgram program = parseInto(translator, source);
+    VERIFY_PARSED(program);
+    const QString text = translator.generateFramework(program.root.get());
+    QVERIFY2(translator.errors.isEmpty(), qPrintable(translator.errors.join('\n')));
+    if (!entry) {
+        QCOMPARE(text, goldenText("minimal_program.golden"));
+        return;
+    }
+    // The whole runtime and the user code, with the entry that runs 主函数 and no window.
+    QVERIFY(text.contains(u("\nstruct ZQ_Any {\n")));
+    QVERIFY(text.contains(u("\n// User-defined functions\n")));
+    QCOMPARE(
+        lineCount(text, u("int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {")),
+        1);
+    QVERIFY(!text.contains(u("CreateWindowW(L\"ZQWnd\"")));
 }
 
 // A design touching most conditions: a win32 button and text box (Direct2D controls), a tab

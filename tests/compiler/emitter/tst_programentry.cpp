@@ -1,6 +1,7 @@
 // The program entry wWinMain: the whole text for a design without a window record, the values
 // the window record sets, and design texts that must not break the literal they stand in.
 
+#include "../translator/programtesting.h"
 #include "../translator/translatortesting.h"
 #include "codegenerator.h"
 #include "crossbuild.h"
@@ -15,6 +16,12 @@
 using namespace TranslatorTesting;
 
 namespace {
+
+QString goldenText(const char *name)
+{
+    QFile file(QStringLiteral(ZQ_TEST_DATA_DIR "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
 
 QString entryText(CodeGenerator &translator)
 {
@@ -56,6 +63,8 @@ private slots:
     void windowRecord_data();
     void windowRecord();
     void designTextsCompile();
+    void entryFunction_data();
+    void entryFunction();
 };
 
 void TestProgramEntry::withoutWindowRecord_data()
@@ -316,6 +325,63 @@ void TestProgramEntry::designTextsCompile()
         QVERIFY2(check.ok, qPrintable(arch + u(": ") + check.log));
         QVERIFY2(!check.log.contains(u("warning:")), qPrintable(check.log));
     }
+}
+
+void TestProgramEntry::entryFunction_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("designed");
+    QTest::addColumn<QString>("expected"); // the golden file of the whole entry, or empty
+    QTest::addColumn<QStringList>("present"); // consecutive lines
+    QTest::addColumn<QString>("absent");
+
+    // Without a design the entry runs 主函数 in place of a window; its result is the exit code.
+    QTest::newRow("without a design, a result")
+        << u("函数 主函数() 整数 {\n    输出(\"你好\")\n    返回(3)\n}\n") << false
+        << u("program_entry_main_function.golden") << QStringList() << QString();
+    QTest::newRow("without a design, no result")
+        << u("函数 主函数() {\n    输出(1)\n}\n") << false << QString()
+        << QStringList {u("    _u4e3b_u51fd_u6570();"), u("    int zqExitCode = 0;")}
+        << u("CreateWindowW");
+    // A design keeps its window; 主函数 runs once the creation event has returned.
+    QTest::newRow("with a design")
+        << u("函数 主窗口.创建完毕() {\n    输出(1)\n}\n函数 主函数() 整数 {\n    返回(0)\n}\n")
+        << true << QString()
+        << QStringList {u("    On_MainWindow_Create();  // main create"),
+                        u("    _u4e3b_u51fd_u6570();  // entry function, after the create event"),
+                        u("    ShowWindow(g_hWndMain, nCmdShow); UpdateWindow(g_hWndMain);")}
+        << u("zqExitCode");
+    QTest::newRow("with a design, no 主函数")
+        << u("函数 主窗口.创建完毕() {\n    输出(1)\n}\n") << true << QString()
+        << QStringList {u("    On_MainWindow_Create();  // main create"),
+                        u("    ShowWindow(g_hWndMain, nCmdShow); UpdateWindow(g_hWndMain);")}
+        << u("entry function");
+}
+
+void TestProgramEntry::entryFunction()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, designed);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, present);
+    QFETCH(QString, absent);
+    CodeGenerator translator;
+    if (designed)
+        translator.addWindowSpec(u("主窗口"), QString(), {mainRecord({})}, true, true);
+    const ParsedProgram program = parseInto(translator, source);
+    VERIFY_PARSED(program);
+    const QString text = entryText(translator);
+    QVERIFY2(translator.errors.isEmpty(), qPrintable(translator.errors.join('\n')));
+    if (!expected.isEmpty()) {
+        const QString golden = goldenText(qPrintable(expected));
+        QVERIFY(!golden.isEmpty());
+        QCOMPARE(text, golden);
+    }
+    if (!present.isEmpty())
+        QVERIFY2(text.contains(present.join(QLatin1Char('\n')) + QLatin1Char('\n')),
+                 qPrintable(text));
+    if (!absent.isEmpty())
+        QVERIFY2(!text.contains(absent), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TestProgramEntry)

@@ -27,7 +27,7 @@ private slots:
         ZQ_REQUIRE_INSPECTOR();
         auto program = ZQTest::startWindowsProgram(driver.exe(QStringLiteral("x64")),
                                                    {QStringLiteral("show")});
-        QVERIFY(program->waitForOutput("ready", 60000));
+        QVERIFY2(program->waitForOutput("ready"), program->outputSoFar().constData());
         const ZQTest::Inspection seen = ZQTest::inspect(
             {QStringLiteral("wait"), QStringLiteral("class=ZQT_Parent"), QStringLiteral("pixel"),
              QStringLiteral("x=50"), QStringLiteral("y=25"), QStringLiteral("pixel"),
@@ -38,7 +38,7 @@ private slots:
         QCOMPARE(seen.step(1).value("rgb").toString(), QStringLiteral("#ff0000"));
         // The second STATIC shows the window's face colour, as before the first was coloured.
         QCOMPARE(seen.step(2).value("rgb").toString(), seen.step(3).value("rgb").toString());
-        QVERIFY(!program->wait(30000).timedOut);
+        QVERIFY(!program->wait().timedOut);
     }
 
 private:

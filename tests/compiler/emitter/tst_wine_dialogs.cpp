@@ -42,7 +42,7 @@ private slots:
                {QStringLiteral("folder"), QStringLiteral("class=#32770")},
                {QStringLiteral("colour"), QStringLiteral("class=#32770")},
                {QStringLiteral("font"), QStringLiteral("class=#32770")}};
-        QVERIFY2(program->waitForOutput("value\topening\topen", 120000),
+        QVERIFY2(program->waitForOutput("value\topening\topen"),
                  program->outputSoFar().constData());
         for (int i = 0; i < dialogs.size(); ++i) {
             // The line the driver writes once this dialog has returned.
@@ -53,17 +53,16 @@ private slots:
             // the driver moves on.
             bool closed = false;
             for (int attempt = 0; attempt < 6 && !closed; ++attempt) {
-                const ZQTest::Inspection seen
-                    = ZQTest::inspect({QStringLiteral("wait"), dialogs.at(i).second,
-                                       QStringLiteral("timeout=30000"), QStringLiteral("close")},
-                                      program.get());
+                const ZQTest::Inspection seen = ZQTest::inspect(
+                    {QStringLiteral("wait"), dialogs.at(i).second, QStringLiteral("close")},
+                    program.get());
                 closed = program->waitForOutput(next, seen.ok ? 15000 : 1000);
             }
             QVERIFY2(closed,
                      qPrintable(dialogs.at(i).first + QStringLiteral(": ")
                                 + QString::fromUtf8(program->outputSoFar())));
         }
-        const ZQTest::WineRun run = program->wait(120000);
+        const ZQTest::WineRun run = program->wait();
         const RuntimeDriver::Output output = RuntimeDriver::parseOutput(run.standardOutput);
         QVERIFY2(output.complete && run.exitCode == 0, run.standardOutput.constData());
         QVERIFY(output.checks.size() >= 10);

@@ -37,7 +37,7 @@ private slots:
         ZQ_REQUIRE_INSPECTOR();
         auto program = ZQTest::startWindowsProgram(driver.exe(QStringLiteral("x64")),
                                                    {QStringLiteral("show")});
-        QVERIFY(program->waitForOutput("ready", 60000));
+        QVERIFY2(program->waitForOutput("ready"), program->outputSoFar().constData());
         const QString shotFile
             = QDir(ZQTest::testBuildDir()).absoluteFilePath(QStringLiteral("direct2d_window.bmp"));
         const QString shot = ZQTest::windowsPath(shotFile);
@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(seen.step(2).value("text").toString(), QStringLiteral("Direct2D button"));
         QVERIFY(QFileInfo(shotFile).size() > 0);
         qInfo("screenshot: %s", qPrintable(shotFile));
-        QVERIFY(!program->wait(30000).timedOut);
+        QVERIFY(!program->wait().timedOut);
     }
 
 private:

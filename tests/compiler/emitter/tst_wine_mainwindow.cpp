@@ -81,21 +81,10 @@ void TestWineMainWindow::windowRecordOnly()
     QVERIFY(running->started());
     // Kept in the build tree for a look at both styles.
     const QString shot = ZQTest::testBuildDir() + u("/mainwindow_%1_%2.bmp").arg(backend, arch);
-    // A loaded machine (the whole suite in parallel) can take longer than the inspector's
-    // default 20 s to show a fresh program's window.
-    QStringList steps {u("wait"),
-                       u("class=ZQWnd"),
-                       u("timeout=90000"),
-                       u("sleep"),
-                       u("ms=500"),
-                       u("pixel"),
-                       u("x=200"),
-                       u("y=20"),
-                       u("pixel"),
-                       u("x=200"),
-                       u("y=200"),
-                       u("screenshot"),
-                       u("file=") + ZQTest::windowsPath(shot)};
+    QStringList steps {u("wait"),   u("class=ZQWnd"), u("sleep"),
+                       u("ms=500"), u("pixel"),       u("x=200"),
+                       u("y=20"),   u("pixel"),       u("x=200"),
+                       u("y=200"),  u("screenshot"),  u("file=") + ZQTest::windowsPath(shot)};
     if (skin)
         steps << u("click") << u("x=377") << u("y=20"); // the close button: 46 wide at the right
     else
@@ -113,7 +102,7 @@ void TestWineMainWindow::windowRecordOnly()
     } else {
         QCOMPARE(title, body);
     }
-    const ZQTest::WineRun run = running->wait(30000);
+    const ZQTest::WineRun run = running->wait();
     QVERIFY(!run.timedOut);
     QCOMPARE(run.exitCode, 0);
 }

@@ -33,7 +33,7 @@ private slots:
     {
         QFETCH(QString, arch);
         ZQ_REQUIRE_ARCH_RUNS(arch);
-        const ZQTest::WineRun run = ZQTest::runWindowsProgram(driver.exe(arch), {"quit"}, 60000);
+        const ZQTest::WineRun run = ZQTest::runWindowsProgram(driver.exe(arch), {"quit"});
         QVERIFY2(run.started && !run.timedOut, run.standardError.constData());
         QCOMPARE(run.exitCode, 42);
         const RuntimeDriver::Output output = RuntimeDriver::parseOutput(run.standardOutput);

@@ -64,7 +64,7 @@ void TestWineMinimalProgram::runsAndCloses()
     const QJsonArray client = window.value("client").toArray();
     qInfo("client area %d x %d", client.at(0).toInt(), client.at(1).toInt());
 
-    const ZQTest::WineRun run = program->wait(30000);
+    const ZQTest::WineRun run = program->wait();
     QVERIFY(!run.timedOut);
     QCOMPARE(run.exitCode, 0);
 }

@@ -43,7 +43,7 @@ private slots:
     {
         ZQ_REQUIRE_ARCH_RUNS(QStringLiteral("x64"));
         const ZQTest::WineRun run
-            = ZQTest::runWindowsProgram(driver.exe(QStringLiteral("x64")), {"quit"}, 60000);
+            = ZQTest::runWindowsProgram(driver.exe(QStringLiteral("x64")), {"quit"});
         QVERIFY2(run.started && !run.timedOut, run.standardError.constData());
         QCOMPARE(run.exitCode, 42);
         const RuntimeDriver::Output output = RuntimeDriver::parseOutput(run.standardOutput);

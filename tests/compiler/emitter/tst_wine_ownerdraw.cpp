@@ -36,7 +36,7 @@ private slots:
         ZQ_REQUIRE_INSPECTOR();
         auto program = ZQTest::startWindowsProgram(driver.exe(QStringLiteral("x64")),
                                                    {QStringLiteral("show")});
-        QVERIFY(program->waitForOutput("ready", 60000));
+        QVERIFY2(program->waitForOutput("ready"), program->outputSoFar().constData());
         // Points of the long text's line right of the short text, and points in the first
         // letter's box.
         QStringList steps;
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(border,
                  (QStringList {"#00ff00", "#00ff00", "#00ff00", "#ffffff", "#00ff00", "#00ff00",
                                "#00ff00", "#ffffff", "#ffffff", "#ffffff"}));
-        QVERIFY(!program->wait(30000).timedOut);
+        QVERIFY(!program->wait().timedOut);
     }
 
 private:

@@ -32,7 +32,7 @@ private slots:
     {
         QFETCH(QString, arch);
         ZQ_REQUIRE_ARCH_RUNS(arch);
-        const ZQTest::WineRun run = ZQTest::runWindowsProgram(driver.exe(arch), {"print"}, 60000);
+        const ZQTest::WineRun run = ZQTest::runWindowsProgram(driver.exe(arch), {"print"});
         QVERIFY2(run.started && !run.timedOut && run.exitCode == 0, run.standardError.constData());
         const QByteArray expected
             = QByteArrayLiteral("\xe4\xb8\xad\xe6\x96\x87 text\r\n"

@@ -78,7 +78,7 @@ void TestWineProgramEntry::mainWindowFromTheRecord()
     QCOMPARE(client.at(0).toInt(), 400);
     QCOMPARE(client.at(1).toInt(), 300);
 
-    const ZQTest::WineRun run = running->wait(30000);
+    const ZQTest::WineRun run = running->wait();
     QVERIFY(!run.timedOut);
     QCOMPARE(run.exitCode, 0);
 }

@@ -17,7 +17,7 @@ private slots:
         QVERIFY2(driver.build(), qPrintable(driver.log()));
         target = ZQTest::startWindowsProgram(driver.exe(QStringLiteral("x64")),
                                              {QStringLiteral("target")});
-        QVERIFY2(target->started() && target->waitForOutput("ready", 60000),
+        QVERIFY2(target->started() && target->waitForOutput("ready"),
                  target->outputSoFar().constData());
     }
     void cases_data() { driver.addCheckRows(); }

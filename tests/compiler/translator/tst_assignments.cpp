@@ -2,6 +2,7 @@
 // elements, socket moves and the plain form.
 
 #include "codegenerator.h"
+#include "programtesting.h"
 #include "translatortesting.h"
 
 #include <QtTest>
@@ -45,6 +46,8 @@ private slots:
     void assignment();
     void onlyATarget();
     void jsonElements();
+    void elementStores_data();
+    void elementStores();
     void socketsAreMoved_data();
     void socketsAreMoved();
     void userClassFields();
@@ -147,12 +150,50 @@ void TestAssignments::jsonElements()
              u("ZQ_DictSet(_u6570_u636e, std::wstring(L\"k\"), ZQ_Any(v))"));
     const Tree byNumber(assign(indexed(id("数据"), num("0")), num("1")));
     QCOMPARE(translator.translatePropertyAssignment(byNumber.get()),
-             u("ZQ_ArrayGet(_u6570_u636e, 0) = 1"));
+             u("ZQ_ArrayAt(_u6570_u636e, 0) = 1"));
     // A variable never assigned JSON keeps the plain form, and so does a compound operator.
     const Tree other(assign(indexed(id("表"), str("k")), id("v")));
     QVERIFY(!translator.translatePropertyAssignment(other.get()).startsWith(u("ZQ_DictSet")));
     const Tree compound(assign(indexed(id("数据"), str("k")), id("v"), "+="));
     QVERIFY(!translator.translatePropertyAssignment(compound.get()).startsWith(u("ZQ_DictSet")));
+}
+
+void TestAssignments::elementStores_data()
+{
+    QTest::addColumn<QString>("statements");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char *tag, const char *statements, const char *expected) {
+        QTest::newRow(tag) << u(statements) << u(expected);
+    };
+    // A read gives a copy (ZQ_ArrayGet); a store goes through the element's reference.
+    row("one dimension", "数组 a[] = [1, 2]\n    a[0] = 9",
+        "    ZQ_ArrayAt(a, 0) = 9; // ZQ_LINE:6");
+    row("two dimensions", "数组 b[][] = [[1, 2], [3, 4]]\n    b[1][0] = 5",
+        "    ZQ_ArrayAt(ZQ_ArrayAt(b, 1), 0) = 5; // ZQ_LINE:6");
+    row("a compound operator and a computed index",
+        "数组 a[] = [1, 2]\n    整数 i = 0\n    a[i + 1] += 2",
+        "    ZQ_ArrayAt(a, (i + 1)) += 2; // ZQ_LINE:7");
+    row("a field of a user-class instance", "表 t = 表()\n    t.项[0] = \"x\"",
+        "    ZQ_ArrayAt(t._u9879, 0) = std::wstring(L\"x\"); // ZQ_LINE:6");
+    row("an element read on the right", "数组 a[] = [1, 2]\n    a[1] = a[0]",
+        "    ZQ_ArrayAt(a, 1) = ZQ_ArrayGet(a, 0); // ZQ_LINE:6");
+    // A dictionary entry is set through the dictionary, not as an array element.
+    row("a dictionary entry", "通用 d = 解析JSON(\"{}\")\n    d[\"k\"] = 1",
+        "    ZQ_DictSet(d, std::wstring(L\"k\"), ZQ_Any(1)); // ZQ_LINE:6");
+}
+
+void TestAssignments::elementStores()
+{
+    QFETCH(QString, statements);
+    QFETCH(QString, expected);
+    CodeGenerator translator;
+    const ParsedProgram program = parseInto(
+        translator, u("类 表 {\n    属性 数组 项\n}\n函数 f() {\n    ") + statements + u("\n}\n"));
+    VERIFY_PARSED(program);
+    const QStringList lines
+        = translator.generateUserCode(program.root.get()).split(QLatin1Char('\n'));
+    QVERIFY2(translator.errors.isEmpty(), qPrintable(translator.errors.join('\n')));
+    QVERIFY2(lines.contains(expected), qPrintable(lines.join('\n')));
 }
 
 void TestAssignments::socketsAreMoved_data()

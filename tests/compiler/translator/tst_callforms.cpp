@@ -120,7 +120,14 @@ void TestCallForms::integerCasts_data()
     row("ZQ_GetDayOfYear(t)", "(long long)(ZQ_GetDayOfYear(t))");
     row("ZQ_GetDayX(t)", "ZQ_GetDayX(t)");
     row("ZQ_GetYear", "ZQ_GetYear");
-    row("a + ZQ_GetDiskFree(L\"C\")", "(long long)(a + ZQ_GetDiskFree(L\"C\"))");
+    row("ZQ_GetDiskFree(L\"C:)\")", "(long long)(ZQ_GetDiskFree(L\"C:)\"))");
+    // A comparison prints as 真 or 假, and a text joined to a disk size is no number: only a
+    // call that is the whole argument is cast.
+    row("(ZQ_GetYear() >= 2024)", "(ZQ_GetYear() >= 2024)");
+    row("(ZQ_GetYear(t)) + (ZQ_GetMonth(t))", "(ZQ_GetYear(t)) + (ZQ_GetMonth(t))");
+    row("(std::wstring(L\"剩余：\") + ZQ_GetDiskFree(L\"C\"))",
+        "(std::wstring(L\"剩余：\") + ZQ_GetDiskFree(L\"C\"))");
+    row("ZQ_GetDiskFree(L\"C\") / 1024", "ZQ_GetDiskFree(L\"C\") / 1024");
     row("x", "x");
 }
 

@@ -23,6 +23,7 @@ private slots:
     void initTestCase();
     void builtinBranches();
     void authoredCatalogue();
+    void commandsOfMissingModules();
     void supportLibraryClasses();
     void supportLibraryGroupsAndConstants();
     void hiddenAndEmptyLibraries();
@@ -278,6 +279,35 @@ void TestCommandLibrary::authoredCatalogue()
         QVERIFY2(!others && position > last, qPrintable(text));
         last = position;
     }
+}
+
+// The shipped catalogue documents commands whose support-library module is not written yet:
+// the panel offers them greyed, and their help says why they cannot be used.
+void TestCommandLibrary::commandsOfMissingModules()
+{
+    QTemporaryDir empty;
+    QVERIFY(QDir::setCurrent(empty.path()));
+    CommandLibrary panel;
+    QVERIFY(QDir::setCurrent(catalogueDir));
+    QTreeWidget *tree = treeOf(panel);
+
+    for (const char *name : {"取JSON值", "JSON是否有键", "创建定时器"}) {
+        QTreeWidgetItem *item = itemWithKey(tree, QString::fromUtf8(name));
+        QVERIFY2(item, name);
+        QCOMPARE(item->foreground(0).color(), QColor(0x80, 0x80, 0x80));
+        QTextDocument help;
+        help.setHtml(item->toolTip(0));
+        QVERIFY2(help.toPlainText().contains(QStringLiteral("当前版本尚未提供")),
+                 qPrintable(help.toPlainText()));
+    }
+    QTextDocument json;
+    json.setHtml(itemWithKey(tree, QStringLiteral("取JSON值"))->toolTip(0));
+    QVERIFY(json.toPlainText().endsWith(
+        QStringLiteral("需要支持库「json」，当前版本尚未提供，暂时不能使用此命令。")));
+    QTreeWidgetItem *translated = itemWithKey(tree, QStringLiteral("到整数"));
+    QVERIFY(translated);
+    QCOMPARE(translated->foreground(0).style(), Qt::NoBrush);
+    QVERIFY(!translated->toolTip(0).contains(QStringLiteral("支持库")));
 }
 
 void TestCommandLibrary::supportLibraryClasses()

@@ -32,6 +32,21 @@ static void ZQT_Cases()
     ZQT_CHECK("int plus text", ZQ_Any(1) + ZQ_Any(L"a"), L"text:1a");
     ZQT_CHECK("text plus text", ZQ_Any(L"a") + ZQ_Any(L"b"), L"text:ab");
     ZQT_CHECK("int plus double", ZQ_Any(1) + ZQ_Any(2.5), L"double:3.5");
+    // The compound assignments follow the operators.
+    ZQ_Any sum(1);
+    sum += 2;
+    ZQT_CHECK("plus-assign", sum, L"int:3");
+    sum += L"x";
+    ZQT_CHECK("plus-assign a text", sum, L"text:3x");
+    ZQ_Any product(1.5);
+    product *= 2;
+    product -= ZQ_Any(0.5);
+    ZQT_CHECK("times- and minus-assign", product, L"double:2.5");
+    ZQ_Any quotient(7);
+    quotient /= 2;
+    ZQT_CHECK("integer divide-assign", quotient, L"int:3");
+    quotient /= 0;
+    ZQT_CHECK("divide-assign by zero", quotient, L"int:0");
     ZQT_CHECK("int overflow wraps", ZQ_Any(2147483647) + ZQ_Any(1), L"int:-2147483648");
     ZQT_CHECK("minus text counts 0", ZQ_Any(5) - ZQ_Any(L"x"), L"int:5");
     ZQT_CHECK("times", ZQ_Any(6) * ZQ_Any(7), L"int:42");

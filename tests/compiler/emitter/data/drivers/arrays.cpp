@@ -85,6 +85,33 @@ static void ZQT_Cases()
     ZQ_ArraySet(grown, -1, ZQ_Any(8));
     ZQT_CHECK("set -1", ZQT_Text(grown.back()), L"int:8");
 
+    // Element stores (a[i] = v): the element itself inside the array, nothing outside it.
+    ZQ_Array pair = ZQT_Ints({1, 2});
+    ZQ_ArrayAt(pair, 0) = 9;
+    ZQ_ArrayAt(pair, -1) += 3;
+    ZQ_ArrayAt(pair, 5) = 1;
+    ZQ_ArrayAt(pair, -3) = 1;
+    ZQT_CHECK("stores inside, none outside", ZQT_Items(pair), L"int:9 int:5");
+    ZQT_CHECK("the place outside reads empty", ZQ_ArrayAt(pair, 7), L"none");
+    ZQ_Array2D grid = {ZQT_Ints({1, 2}), ZQT_Ints({3, 4})};
+    ZQ_ArrayAt(ZQ_ArrayAt(grid, 1), 0) = 5;
+    ZQ_ArrayAt(ZQ_ArrayAt(grid, 2), 0) = 6;
+    ZQ_ArrayAt(ZQ_ArrayAt(grid, 0), 9) = 7;
+    ZQT_CHECK("a 2D store", ZQT_Items(ZQ_ArrayGet(grid, 1)), L"int:5 int:4");
+    ZQT_CHECK("2D stores outside", ZQT_Items(grid[0]) + L" / " + ZQT_Items(grid[1]),
+              L"int:1 int:2 / int:5 int:4");
+    ZQT_CHECK("a 2D read", ZQ_ArrayGet(ZQ_ArrayGet(grid, -1), 0), L"int:5");
+    ZQT_CHECK("a row outside reads empty", ZQ_ArrayGet(grid, 2).size(), 0u);
+    ZQ_Array3D box(2, ZQ_Array2D(2, ZQ_Array(2)));
+    ZQ_ArrayAt(ZQ_ArrayAt(ZQ_ArrayAt(box, 1), 1), 1) = L"z";
+    ZQT_CHECK("a 3D store and read", ZQ_ArrayGet(ZQ_ArrayGet(ZQ_ArrayGet(box, 1), 1), 1),
+              L"text:z");
+    std::wstring letters = L"abc";
+    ZQ_ArrayAt(letters, 0) = L"x";
+    ZQ_Any number(4);
+    ZQ_ArrayAt(number, 0) = 1;
+    ZQT_CHECK("elements of a text or a value are read-only", letters + ZQ_Str(number), L"abc4");
+
     // Change.
     ZQ_Array five = ZQT_Ints({1, 2, 3, 4, 5});
     ZQ_ArrayRemove(five, 1, 10);

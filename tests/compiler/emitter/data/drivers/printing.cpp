@@ -78,6 +78,21 @@ static void ZQT_Cases()
     ZQT_CHECK("ToFloat of a text", ZQ_ToFloat(L"0.5"), 0.5f);
     ZQT_CHECK("ToLongLong of a text", ZQ_ToLongLong(L"9000000000"), 9000000000LL);
     ZQT_CHECK("ToLongLong of -2.5", ZQ_ToLongLong(-2.5), -2LL);
+    // 通用 values, as array elements, dictionary values and 遍历 elements are.
+    ZQT_CHECK("ToInt of an any integer", ZQ_ToInt(ZQ_Any(5)) + 1, 6);
+    ZQT_CHECK("ToInt of an any decimal", ZQ_ToInt(ZQ_Any(-2.9)), -2);
+    ZQT_CHECK("ToInt of an any text", ZQ_ToInt(ZQ_Any(L"12abc")), 12);
+    ZQT_CHECK("ToInt of an any logical", ZQ_ToInt(ZQ_Any(true)), 1);
+    ZQT_CHECK("ToInt of an empty any", ZQ_ToInt(ZQ_Any()), 0);
+    ZQT_CHECK("ToInt of a dictionary", ZQ_ToInt(ZQ_NewDictAny()), 0);
+    ZQT_CHECK("ToDouble of an any text", ZQ_ToDouble(ZQ_Any(L"2.5")), 2.5);
+    ZQT_CHECK("ToDouble of an any integer", ZQ_ToDouble(ZQ_Any(7)), 7.0);
+    ZQT_CHECK("ToDouble of an any rounded", ZQ_ToDouble(ZQ_Any(L"2.125"), true, 2), 2.13);
+    ZQT_CHECK("ToDouble of an empty any", ZQ_ToDouble(ZQ_Any()), 0.0);
+    ZQT_CHECK("ToFloat of an any text", ZQ_ToFloat(ZQ_Any(L"0.5")), 0.5f);
+    ZQT_CHECK("ToLongLong of an any integer", ZQ_ToLongLong(ZQ_Any(9000000000LL)), 9000000000LL);
+    ZQT_CHECK("ToLongLong of an any text", ZQ_ToLongLong(ZQ_Any(L"-42")), -42LL);
+    ZQT_CHECK("ToLongLong of a dictionary", ZQ_ToLongLong(ZQ_NewDictAny()), 0LL);
 
     // Display texts and appending.
     std::wstring out;
