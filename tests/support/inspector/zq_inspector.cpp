@@ -16,6 +16,9 @@
 //                                          reports its title, text and buttons, then presses B (an
 //                                          id, or ok, cancel, yes, no, abort, retry, ignore, or a
 //                                          button's text); without button= it only reports
+//   move     x=X y=Y | id=N               posts WM_MOUSEMOVE at a client point (self-drawn
+//                                          components take a press only once hovered)
+//   workarea                              the work area of the selected window's monitor
 //   rightclick x=X y=Y | id=N             the same with the right button (WM_RBUTTONDOWN and
 //                                          WM_RBUTTONUP), which opens a control's context menu
 //   menukeys keys=K,K,... timeout=MS      waits for a visible popup menu (class "#32768") of the
@@ -272,6 +275,14 @@ public:
             return click(step);
         if (step.verb == L"rightclick")
             return rightClick(step);
+        if (step.verb == L"move") {
+            POINT local;
+            HWND hit = pointTarget(step, &local);
+            PostMessageW(hit, WM_MOUSEMOVE, 0, MAKELPARAM(local.x, local.y));
+            return hitJson(hit, local);
+        }
+        if (step.verb == L"workarea")
+            return workArea();
         if (step.verb == L"menukeys")
             return menuKeys(step);
         if (step.verb == L"text")
@@ -484,6 +495,16 @@ private:
         PostMessageW(hit, WM_LBUTTONDOWN, MK_LBUTTON, at);
         PostMessageW(hit, WM_LBUTTONUP, 0, at);
         return hitJson(hit, local);
+    }
+
+    std::string workArea() const
+    {
+        MONITORINFO info;
+        ZeroMemory(&info, sizeof info);
+        info.cbSize = sizeof info;
+        if (!GetMonitorInfoW(MonitorFromWindow(target_, MONITOR_DEFAULTTONEAREST), &info))
+            throw Failure {"workarea: the monitor cannot be asked"};
+        return ",\"workarea\":" + rectJson(info.rcWork);
     }
 
     // A right click: the control's window procedure turns the button's release into
