@@ -4,6 +4,7 @@
 
 #include "backendprograms.h"
 #include "crossbuild.h"
+#include "d2dwindowfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,25 +13,6 @@
 #include <QtTest>
 
 namespace {
-
-// A project folder; with a window file when bytes is given.
-QString projectWith(const QTemporaryDir &dir, const QByteArray *bytes)
-{
-    const QString project = dir.path() + QStringLiteral("/P");
-    QDir().mkpath(project + QStringLiteral("/ui"));
-    if (bytes) {
-        QFile file(project + QStringLiteral("/ui/主窗口.xml"));
-        if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
-            return QString();
-    }
-    return project;
-}
-
-QByteArray window(const QByteArray &windowAttributes, const QByteArray &children)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Window " + windowAttributes + ">\n"
-        + children + "</Window>\n";
-}
 
 // A design in the canvas's own form: a button, a label and a text box, then a check box the
 // program does not create, and a second button after it.
@@ -127,7 +109,7 @@ private slots:
 void TestD2DProgram::withoutWindowFile()
 {
     QTemporaryDir dir;
-    const QString program = generateD2DProgram(projectWith(dir, nullptr));
+    const QString program = generateD2DProgram(BuildTest::d2dProject(dir, nullptr));
     QCOMPARE(program, golden("d2d_default.golden"));
     QCOMPARE(componentsBody(program), QStringLiteral("\n"));
     QVERIFY(
@@ -140,7 +122,7 @@ void TestD2DProgram::withoutWindowFile()
 void TestD2DProgram::design()
 {
     QTemporaryDir dir;
-    const QString program = generateD2DProgram(projectWith(dir, &designFile));
+    const QString program = generateD2DProgram(BuildTest::d2dProject(dir, &designFile));
     QCOMPARE(program, golden("d2d_design.golden"));
     // The file's order; the check box makes nothing.
     QCOMPARE(componentsBody(program),
@@ -190,16 +172,16 @@ void TestD2DProgram::designedParts_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("lines");
 
-    QTest::newRow("empty title") << window("size=\"300,200\" text=\"\"", "")
+    QTest::newRow("empty title") << BuildTest::d2dWindowFile("size=\"300,200\" text=\"\"", "")
                                  << QStringList {
                                         QStringLiteral("    DrawTitleBar(g_pRenderTarget, L\"\");"),
                                         QStringLiteral("    int winWidth = 300;"),
                                         QStringLiteral("    int winHeight = 200;")};
-    QTest::newRow("size 0,0") << window("size=\"0,0\"", "")
+    QTest::newRow("size 0,0") << BuildTest::d2dWindowFile("size=\"0,0\"", "")
                               << QStringList {QStringLiteral("    int winWidth = 0;"),
                                               QStringLiteral("    int winHeight = 0;")};
     QTest::newRow("label without text")
-        << window("size=\"300,200\"", "<Label/>")
+        << BuildTest::d2dWindowFile("size=\"300,200\"", "<Label/>")
         << QStringList {QStringLiteral("    lbl_1->m_text = L\"\\u6807\\u7b7e\";")};
 }
 
@@ -209,7 +191,7 @@ void TestD2DProgram::designedParts()
     QFETCH(QStringList, lines);
     QTemporaryDir dir;
     const QStringList program
-        = generateD2DProgram(projectWith(dir, &file)).split(QLatin1Char('\n'));
+        = generateD2DProgram(BuildTest::d2dProject(dir, &file)).split(QLatin1Char('\n'));
     for (const QString &line : lines)
         QVERIFY2(program.contains(line), qPrintable(line));
 }
@@ -217,15 +199,15 @@ void TestD2DProgram::designedParts()
 // A quote, a backslash and a line break (&#10; in the file) in names and texts: literals that
 // hold them as values and comments that stay comments.
 const QByteArray hostileFile
-    = window("size=\"300,200\" text=\"A&quot;B\\C\"",
-             "<Button name=\"x&quot;);system(&quot;calc\" text=\"t\\&quot;\"/>\n"
-             "<Label name=\"back\\\" text=\"&#10;\"/>\n"
-             "<Edit name=\"line&#10;exit(3);\"/>\n");
+    = BuildTest::d2dWindowFile("size=\"300,200\" text=\"A&quot;B\\C\"",
+                               "<Button name=\"x&quot;);system(&quot;calc\" text=\"t\\&quot;\"/>\n"
+                               "<Label name=\"back\\\" text=\"&#10;\"/>\n"
+                               "<Edit name=\"line&#10;exit(3);\"/>\n");
 
 void TestD2DProgram::hostileNamesStayLiterals()
 {
     QTemporaryDir dir;
-    const QString program = generateD2DProgram(projectWith(dir, &hostileFile));
+    const QString program = generateD2DProgram(BuildTest::d2dProject(dir, &hostileFile));
     const QStringList lines = program.split(QLatin1Char('\n'));
     for (const QString &line : {
              QStringLiteral("    DrawTitleBar(g_pRenderTarget, L\"A\\\"B\\\\C\");"),
@@ -249,7 +231,7 @@ void TestD2DProgram::hostileNamesStayLiterals()
 void TestD2DProgram::windowProcedure()
 {
     QTemporaryDir dir;
-    const QString program = generateD2DProgram(projectWith(dir, &designFile));
+    const QString program = generateD2DProgram(BuildTest::d2dProject(dir, &designFile));
     // One Backspace, one character: only WM_CHAR carries it.
     QVERIFY(!program.contains(QStringLiteral("VK_BACK")));
     QVERIFY(!program.contains(QStringLiteral("WM_KEYDOWN")));
@@ -292,7 +274,7 @@ void TestD2DProgram::compiles()
     QTemporaryDir dir;
     const QString source
         = writeSource(dir, QStringLiteral("main.cpp"),
-                      generateD2DProgram(projectWith(dir, hasFile ? &file : nullptr)));
+                      generateD2DProgram(BuildTest::d2dProject(dir, hasFile ? &file : nullptr)));
     QVERIFY(!source.isEmpty());
     const ZQTest::CrossBuild check = ZQTest::crossSyntaxCheck(
         {source}, arch, {QStringLiteral("-Wall"), QStringLiteral("-Wno-unknown-pragmas")});

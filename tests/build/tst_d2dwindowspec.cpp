@@ -1,6 +1,7 @@
 // The Direct2D window file as the generated program reads it: the window's size, title and
 // colours, the buttons, labels and text boxes with their ids, and where a broken file stops.
 
+#include "d2dwindowfiles.h"
 #include "d2dwindowspec.h"
 
 #include <QDir>
@@ -9,19 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-// A project folder whose window file holds bytes (none: no file).
-QString projectWith(const QTemporaryDir &dir, const QByteArray *bytes)
-{
-    const QString project = dir.path() + QStringLiteral("/P");
-    QDir().mkpath(project + QStringLiteral("/ui"));
-    if (bytes) {
-        QFile file(project + QStringLiteral("/ui/主窗口.xml"));
-        if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
-            return QString();
-    }
-    return project;
-}
 
 // One line per component: "id name kind x,y w×h text".
 QStringList describe(const D2DWindowSpec &spec)
@@ -37,12 +25,6 @@ QStringList describe(const D2DWindowSpec &spec)
                      .arg(c.height)
                      .arg(c.properties.value(QStringLiteral("text"), QStringLiteral("-")));
     return lines;
-}
-
-QByteArray window(const QByteArray &windowAttributes, const QByteArray &children = {})
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Window " + windowAttributes + ">\n"
-        + children + "</Window>\n";
 }
 
 } // namespace
@@ -70,26 +52,28 @@ void TestD2DWindowSpec::reads_data()
                              << QStringLiteral("800x600 高级自绘窗口 #2D2D30 #3C3C3C")
                              << QStringList() << QStringList();
     QTest::newRow("size and empty title")
-        << true << window("size=\"1024,768\" text=\"\" backColor=\"#102030\"")
+        << true << BuildTest::d2dWindowFile("size=\"1024,768\" text=\"\" backColor=\"#102030\"")
         << QStringLiteral("1024x768  #102030 #3C3C3C") << QStringList() << QStringList();
     QTest::newRow("size of three parts")
-        << true << window("size=\"1024,768,5\"")
+        << true << BuildTest::d2dWindowFile("size=\"1024,768,5\"")
         << QStringLiteral("800x600 高级自绘窗口 #2D2D30 #3C3C3C") << QStringList() << QStringList();
     QTest::newRow("size of one part")
-        << true << window("size=\"1024\"") << QStringLiteral("800x600 高级自绘窗口 #2D2D30 #3C3C3C")
-        << QStringList() << QStringList();
-    QTest::newRow("size 0,0") << true << window("size=\"0,0\" titleBarColor=\"#ABCDEF\"")
+        << true << BuildTest::d2dWindowFile("size=\"1024\"")
+        << QStringLiteral("800x600 高级自绘窗口 #2D2D30 #3C3C3C") << QStringList() << QStringList();
+    QTest::newRow("size 0,0") << true
+                              << BuildTest::d2dWindowFile("size=\"0,0\" titleBarColor=\"#ABCDEF\"")
                               << QStringLiteral("0x0 高级自绘窗口 #2D2D30 #ABCDEF") << QStringList()
                               << QStringList();
     QTest::newRow("fractional size rounds")
-        << true << window("size=\"12.6, 40.4\"")
+        << true << BuildTest::d2dWindowFile("size=\"12.6, 40.4\"")
         << QStringLiteral("13x40 高级自绘窗口 #2D2D30 #3C3C3C") << QStringList() << QStringList();
     QTest::newRow("unnamed buttons and a label")
         << true
-        << window("size=\"640,480\" text=\"T\"",
-                  "<Button pos=\"1,2\" size=\"3,4\"/>\n"
-                  "<Label pos=\"5,6\" size=\"7,8\" text=\"L\"/>\n"
-                  "<Button name=\"\" pos=\"12.6,40.4\" size=\"x,9\" text=\"B\"/>\n")
+        << BuildTest::d2dWindowFile(
+               "size=\"640,480\" text=\"T\"",
+               "<Button pos=\"1,2\" size=\"3,4\"/>\n"
+               "<Label pos=\"5,6\" size=\"7,8\" text=\"L\"/>\n"
+               "<Button name=\"\" pos=\"12.6,40.4\" size=\"x,9\" text=\"B\"/>\n")
         << QStringLiteral("640x480 T #2D2D30 #3C3C3C")
         << QStringList {QStringLiteral("btn_1 按钮1 1 1,2 3x4 -"),
                         QStringLiteral("lbl_1 标签1 2 5,6 7x8 L"),
@@ -97,17 +81,19 @@ void TestD2DWindowSpec::reads_data()
         << QStringList();
     QTest::newRow("named button keeps btn_1; missing pos and size")
         << true
-        << window("size=\"640,480\"", "<Button name=\"确定\"/>\n<Edit name=\"输入\" pos=\"1\"/>\n")
+        << BuildTest::d2dWindowFile("size=\"640,480\"",
+                                    "<Button name=\"确定\"/>\n<Edit name=\"输入\" pos=\"1\"/>\n")
         << QStringLiteral("640x480 高级自绘窗口 #2D2D30 #3C3C3C")
         << QStringList {QStringLiteral("btn_1 确定 1 0,0 0x0 -"),
                         QStringLiteral("txt_1 输入 3 0,0 0x0 -")}
         << QStringList();
     QTest::newRow("six other kinds advance no counter")
         << true
-        << window("size=\"640,480\"",
-                  "<CheckBox name=\"复选框1\"/><Radio name=\"单选框1\"/><TextArea name=\"多行1\"/>"
-                  "<ComboBox name=\"组合框1\"/><GroupBox name=\"分组框1\"><Button/></GroupBox>"
-                  "<PictureBox name=\"图片框1\"/><Button/><Label/><Edit/>\n")
+        << BuildTest::d2dWindowFile(
+               "size=\"640,480\"",
+               "<CheckBox name=\"复选框1\"/><Radio name=\"单选框1\"/><TextArea name=\"多行1\"/>"
+               "<ComboBox name=\"组合框1\"/><GroupBox name=\"分组框1\"><Button/></GroupBox>"
+               "<PictureBox name=\"图片框1\"/><Button/><Label/><Edit/>\n")
         << QStringLiteral("640x480 高级自绘窗口 #2D2D30 #3C3C3C")
         << QStringList {QStringLiteral("btn_1 按钮1 1 0,0 0x0 -"),
                         QStringLiteral("btn_2 按钮2 1 0,0 0x0 -"),
@@ -128,7 +114,7 @@ void TestD2DWindowSpec::reads()
     QFETCH(QStringList, skipped);
 
     QTemporaryDir dir;
-    const QString project = projectWith(dir, hasFile ? &file : nullptr);
+    const QString project = BuildTest::d2dProject(dir, hasFile ? &file : nullptr);
     QVERIFY(!project.isEmpty());
     D2DReadProblem problem;
     const D2DWindowSpec spec = readD2DWindowSpec(project, &problem);
@@ -151,7 +137,7 @@ void TestD2DWindowSpec::brokenFileKeepsWhatCameBefore()
                             "    <Label name=\"后\"/>\n"
                             "</Window>\n";
     QTemporaryDir dir;
-    const QString project = projectWith(dir, &file);
+    const QString project = BuildTest::d2dProject(dir, &file);
     D2DReadProblem problem;
     const D2DWindowSpec spec = readD2DWindowSpec(project, &problem);
     QVERIFY(problem.broken);
@@ -174,7 +160,7 @@ void TestD2DWindowSpec::readsTheCanvasFile()
     QVERIFY(canvasFile.open(QIODevice::ReadOnly));
     const QByteArray bytes = canvasFile.readAll();
     QTemporaryDir dir;
-    const QString project = projectWith(dir, &bytes);
+    const QString project = BuildTest::d2dProject(dir, &bytes);
     D2DReadProblem problem;
     const D2DWindowSpec spec = readD2DWindowSpec(project, &problem);
     QVERIFY(!problem.broken);

@@ -5,6 +5,7 @@
 // so the run is checked by what the window does: where it stands, which point of it a click
 // reaches, how its title band moves it and how its close button ends it.
 
+#include "buildfiles.h"
 #include "controllerharness.h"
 #include "crossbuild.h"
 #include "inspector.h"
@@ -23,19 +24,6 @@ namespace {
 QString u(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QList<int> rectOf(const QJsonValue &value)
@@ -81,9 +69,8 @@ void TestWineD2DProgram::cleanupTestCase()
 QString TestWineD2DProgram::projectFolder(const QString &arch, const QByteArray &windowFile)
 {
     const QString folder = m_dir.filePath(arch + u("/D2D"));
-    if (!writeFile(folder + u("/source/main.zc"), QByteArray("\n"))
-        || !writeFile(folder + u("/ui/主窗口.xml"), windowFile))
-        return QString();
+    BuildTest::writeFile(folder + u("/source/main.zc"), QByteArray("\n"));
+    BuildTest::writeFile(folder + u("/ui/主窗口.xml"), windowFile);
     return folder;
 }
 
@@ -109,7 +96,7 @@ void TestWineD2DProgram::buildAndRun()
 {
     QFETCH(QString, arch);
     const QString folder = projectFolder(
-        arch, readFile(QStringLiteral(ZQ_TEST_DATA_DIR "/backends/d2d_demo_window.xml")));
+        arch, BuildTest::readAll(QStringLiteral(ZQ_TEST_DATA_DIR "/backends/d2d_demo_window.xml")));
     QVERIFY(!folder.isEmpty());
     const QString exe = folder + u("/build/%1/release/D2D.exe").arg(arch);
 
