@@ -290,6 +290,9 @@ private:
     void reportParserErrors(const QStringList &errors);
     bool runSemanticStage(const Parser::ASTNode *root);
     bool generateProgram(Parser::ASTNode *root, const BuildHashes &hashes);
+    // The Direct2D program from the project's window file; false (with the error reported) for
+    // a window file that does not read to its end.
+    bool generateD2DProgramChecked();
     bool insertSupportRuntime(const QString &text);
     bool writeDebugTrace(const QString &line, bool truncate);
     // Appends the message and reports it at the file and line the merged line comes from.

@@ -7,6 +7,7 @@
 #include "buildfolder.h"
 #include "codegenerator.h"
 #include "compiler.h"
+#include "d2dwindowspec.h"
 #include "filereading.h"
 #include "parsehelper.h"
 #include "parser.h"
@@ -366,7 +367,8 @@ bool Compiler::generateProgram(Parser::ASTNode *root, const BuildHashes &hashes)
         } else if (m_uiBackend == QLatin1String("wxwidgets")) {
             m_generatedCode = generateWxMain(m_projectPath);
         } else if (m_uiBackend == QLatin1String("d2dwin")) {
-            m_generatedCode = generateD2DProgram(m_projectPath);
+            if (!generateD2DProgramChecked())
+                return false;
         } else {
             m_codeGenerator->setUiBackend(m_uiBackend);
             m_codeGenerator->setUseBeautification(m_useBeautification);
@@ -410,6 +412,32 @@ bool Compiler::generateProgram(Parser::ASTNode *root, const BuildHashes &hashes)
         m_warnings.append(warning);
         emit compileWarning(mainFile, 0, warning);
     }
+    return true;
+}
+
+bool Compiler::generateD2DProgramChecked()
+{
+    // A window file broken part-way would give a program of the part before the error: the
+    // build stops instead, before any tool runs.
+    D2DReadProblem problem;
+    const D2DWindowSpec spec = readD2DWindowSpec(m_projectPath, &problem);
+    if (problem.broken) {
+        const QString message
+            = QStringLiteral("窗口文件 ui/主窗口.xml 第 %1 行第 %2 列有错误：%3；程序未生成。")
+                  .arg(problem.line)
+                  .arg(problem.column)
+                  .arg(problem.text);
+        m_errors.append(message);
+        emit compileError(0, message);
+        return false;
+    }
+    if (!spec.skippedElements.isEmpty()) {
+        const QString warning = QStringLiteral("高级自绘窗口程序暂不创建这些组件：%1")
+                                    .arg(spec.skippedElements.join(QStringLiteral("、")));
+        m_warnings.append(warning);
+        emit compileWarning(d2dWindowFilePath(m_projectPath), 0, warning);
+    }
+    m_generatedCode = generateD2DProgram(spec);
     return true;
 }
 

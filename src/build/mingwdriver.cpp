@@ -1,6 +1,7 @@
 #include "mingwdriver.h"
 
 #include "apppaths.h"
+#include "backendprograms.h"
 #include "compiler.h"
 #include "mingwplan.h"
 #include "resourcescript.h"
@@ -41,14 +42,21 @@ void removeMatching(const QString &folder, const QStringList &patterns)
 }
 
 // The libraries of every generated program (its preamble's list), uuid for the COM interface
-// ids MSVC takes from its own libraries, then those of the support libraries the program uses:
-// a module's libraries (a native one of stdlib-native among them) are linked only into the
-// programs that use the module.
+// ids MSVC takes from its own libraries, the libraries that the main unit of a back-end outside
+// the Win32 family names by its own pragmas (g++ ignores them; d2d1 and dwrite for the Direct2D
+// program), then those of the support libraries the program uses: a module's libraries (a
+// native one of stdlib-native among them) are linked only into the programs that use the module.
 QStringList linkLibraries(const ToolchainBuild &build)
 {
     QStringList libraries = Win32Emitter::runtimeLinkLibraries();
     if (!libraries.contains(QLatin1String("uuid")))
         libraries << QStringLiteral("uuid");
+    if (!isWin32FamilyBackend(build.uiBackend)) {
+        for (const QString &library : Win32Emitter::pragmaLinkLibraries(build.generatedCode)) {
+            if (!libraries.contains(library))
+                libraries << library;
+        }
+    }
     QStringList excluded = build.excludedModules;
     if (!build.usesScriptEngine && !excluded.contains(QLatin1String("javascript")))
         excluded << QStringLiteral("javascript");

@@ -127,6 +127,47 @@ QStringList missingCrossCompilers()
     return missingMingwTools(false);
 }
 
+QStringList missingPointerTools()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
+        ? QStringList {QStringLiteral("xdotool")}
+        : QStringList();
+}
+
+bool runXdotool(const QStringList &arguments, QString *log)
+{
+    const auto fail = [log](const QString &why) {
+        if (log)
+            *log = why;
+        return false;
+    };
+    const QString display = testDisplay();
+    if (display.isEmpty())
+        return fail(QStringLiteral("no test display"));
+    QProcess xdotool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    xdotool.setProcessEnvironment(environment);
+    xdotool.setProcessChannelMode(QProcess::MergedChannels);
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    if (!xdotool.waitForStarted(10000))
+        return fail(QStringLiteral("xdotool could not be started: %1").arg(xdotool.errorString()));
+    if (!xdotool.waitForFinished(30000)) {
+        xdotool.kill();
+        xdotool.waitForFinished(5000);
+        return fail(QStringLiteral("xdotool did not finish within 30 s"));
+    }
+    const QString output = QString::fromLocal8Bit(xdotool.readAll());
+    if (log)
+        *log = output;
+    if (xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0)
+        return fail(QStringLiteral("xdotool %1 ended with %2: %3")
+                        .arg(arguments.join(QLatin1Char(' ')))
+                        .arg(xdotool.exitCode())
+                        .arg(output));
+    return true;
+}
+
 QString testBuildDir()
 {
     const QString buildDir = qEnvironmentVariable("ZQ_BUILD_DIR");

@@ -82,6 +82,14 @@ CrossBuild crossSyntaxCheck(const QStringList &sources, const QString &arch,
 // Compilers missing on this machine (both architectures; no resource compiler, no wine).
 QStringList missingCrossCompilers();
 
+// What real pointer input on the test display needs beyond ZQ_REQUIRE_WINE(): xdotool.
+QStringList missingPointerTools();
+
+// Runs xdotool with the arguments on testDisplay() (its own commands, "sleep 0.2" among them,
+// follow one another in one run) and waits for it. False when it could not start, did not end
+// in time or ended with an error; *log then says why.
+bool runXdotool(const QStringList &arguments, QString *log = nullptr);
+
 // A Windows program started by startWindowsProgram, running on the test display.
 class WindowsProgram
 {
@@ -147,6 +155,9 @@ WineRun runWindowsProgram(const QString &exe, const QStringList &args = {}, int 
 
 // Everything that building and running Win32 programs needs.
 #define ZQ_REQUIRE_WINE() ZQ_REQUIRE_TOOLS(ZQTest::missingCrossTools())
+
+// Real pointer input for programs under wine (runXdotool).
+#define ZQ_REQUIRE_XDOTOOL() ZQ_REQUIRE_TOOLS(ZQTest::missingPointerTools())
 
 // The two cross compilers only: for tests that compile or syntax-check without running.
 #define ZQ_REQUIRE_MINGW() ZQ_REQUIRE_TOOLS(ZQTest::missingCrossCompilers())

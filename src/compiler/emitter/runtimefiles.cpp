@@ -86,22 +86,25 @@ QString minimalProgramText()
     return runtimeFileText(QStringLiteral("minimal_program.cpp"));
 }
 
+QStringList pragmaLinkLibraries(const QString &text)
+{
+    static const QRegularExpression pragma(
+        QStringLiteral(R"(^\s*#\s*pragma\s+comment\s*\(\s*lib\s*,\s*"([^"]+?)(?:\.lib)?"\s*\))"),
+        QRegularExpression::MultilineOption);
+    QStringList names;
+    auto it = pragma.globalMatch(text);
+    while (it.hasNext()) {
+        const QString name = it.next().captured(1);
+        if (!names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
 QStringList runtimeLinkLibraries()
 {
-    static const QStringList libraries = [] {
-        static const QRegularExpression pragma(
-            QStringLiteral(
-                R"(^\s*#\s*pragma\s+comment\s*\(\s*lib\s*,\s*"([^"]+?)(?:\.lib)?"\s*\))"),
-            QRegularExpression::MultilineOption);
-        QStringList names;
-        auto it = pragma.globalMatch(runtimeFileText(QStringLiteral("preamble.cpp")));
-        while (it.hasNext()) {
-            const QString name = it.next().captured(1);
-            if (!names.contains(name))
-                names << name;
-        }
-        return names;
-    }();
+    static const QStringList libraries
+        = pragmaLinkLibraries(runtimeFileText(QStringLiteral("preamble.cpp")));
     return libraries;
 }
 

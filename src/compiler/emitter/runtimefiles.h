@@ -27,4 +27,8 @@ QString minimalProgramText();
 // the pragmas; the MinGW build passes this list as -l options.
 QStringList runtimeLinkLibraries();
 
+// The libraries a C++ text names by "#pragma comment(lib, ...)" lines, in their order, each
+// once, without the ".lib" ending.
+QStringList pragmaLinkLibraries(const QString &text);
+
 } // namespace Win32Emitter

@@ -28,6 +28,9 @@
 //                                          reports its title, text and buttons, then presses B (an
 //                                          id, or ok, cancel, yes, no, abort, retry, ignore, or a
 //                                          button's text); without button= it only reports
+//   move     x=X y=Y | id=N               posts WM_MOUSEMOVE at a client point (self-drawn
+//                                          components take a press only once hovered)
+//   workarea                              the work area of the selected window's monitor
 //   menukeys keys=K,K,... timeout=MS      waits for a visible popup menu (class "#32768") of the
 //                                          selected window's process and posts one WM_KEYDOWN per
 //                                          key to it, 100 ms apart: down, up, left, right, return,
@@ -293,6 +296,10 @@ public:
             return postChars(step);
         if (step.verb == L"key")
             return postKey(step);
+        if (step.verb == L"move")
+            return postMouse(step, {}, 0);
+        if (step.verb == L"workarea")
+            return workArea();
         if (step.verb == L"menukeys")
             return menuKeys(step);
         if (step.verb == L"text")
@@ -510,6 +517,16 @@ private:
         return ",\"hit\":" + number(reinterpret_cast<INT_PTR>(hit))
             + ",\"class\":" + jsonString(className(hit)) + ",\"at\":[" + number(local.x) + ","
             + number(local.y) + "]";
+    }
+
+    std::string workArea() const
+    {
+        MONITORINFO info;
+        ZeroMemory(&info, sizeof info);
+        info.cbSize = sizeof info;
+        if (!GetMonitorInfoW(MonitorFromWindow(target_, MONITOR_DEFAULTTONEAREST), &info))
+            throw Failure {"workarea: the monitor cannot be asked"};
+        return ",\"workarea\":" + rectJson(info.rcWork);
     }
 
     // Keys for an open popup menu, which takes them as posted key-down messages of its own.
