@@ -2,31 +2,17 @@
 
 #include "apppaths.h"
 #include "mingwdriver.h"
+#include "msvcdriver.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 ToolchainDriver::~ToolchainDriver() = default;
 
-namespace {
-
-// This host is not Windows: the Microsoft tool chain cannot be found or installed here.
-class MsvcSeat final : public ToolchainDriver
-{
-public:
-    bool build(Compiler &, const ToolchainBuild &build, QStringList *errors) override
-    {
-        errors->append(msvcUnavailableMessage(build.platform));
-        return false;
-    }
-};
-
-} // namespace
-
 std::unique_ptr<ToolchainDriver> makeToolchainDriver(ToolchainKind kind)
 {
     if (kind == ToolchainKind::Msvc)
-        return std::make_unique<MsvcSeat>();
+        return std::make_unique<MsvcDriver>();
     return std::make_unique<MinGWDriver>();
 }
 

@@ -51,8 +51,9 @@ public:
 
 enum class ToolchainKind { MinGW, Msvc };
 
-// The drivers a controller starts with: the MinGW driver on this host's tools, and for MSVC
-// the notice that it is missing (this host is not Windows).
+// The drivers a controller starts with: the MinGW driver on this host's tools, and the MSVC
+// driver, which off Windows finds no tool chain unless one is planted and then gives the
+// notice below.
 std::unique_ptr<ToolchainDriver> makeToolchainDriver(ToolchainKind kind);
 
 // The folder of the support libraries' native static libraries for a platform ("x86" or "x64"):
