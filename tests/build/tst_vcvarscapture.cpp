@@ -4,6 +4,7 @@
 
 #include "buildfiles.h"
 #include "compiler.h"
+#include "msvcstandins.h"
 #include "processoutput.h"
 #include "vcvarscapture.h"
 
@@ -19,13 +20,6 @@ using BuildTest::writeFile;
 namespace {
 
 const QString dataDir = QStringLiteral(ZQ_TEST_DATA_DIR "/msvc");
-
-void writeScript(const QString &path, const QByteArray &body)
-{
-    writeFile(path, body);
-    QFile::setPermissions(path,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
 
 } // namespace
 
@@ -60,12 +54,7 @@ void TestVcvarsCapture::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_path = qgetenv("PATH");
-    writeScript(path(QStringLiteral("bin/cmd.exe")),
-                "#!/bin/sh\n"
-                "cp \"$2\" \"$ZQT_CMD_RECORD\"\n"
-                "if [ -n \"$ZQT_CMD_SLEEP\" ]; then exec sleep \"$ZQT_CMD_SLEEP\"; fi\n"
-                "cat \"$ZQT_CMD_OUTPUT\"\n"
-                "exit \"${ZQT_CMD_EXIT:-0}\"\n");
+    MsvcTest::writeCmdStandIn(path(QStringLiteral("bin")));
     qputenv("PATH", path(QStringLiteral("bin")).toUtf8() + ':' + m_path);
     qputenv("ZQT_CMD_RECORD", path(QStringLiteral("batch.txt")).toUtf8());
     writeFile(path(QStringLiteral("VS/vcvars64.bat")), "@echo off\r\n");
