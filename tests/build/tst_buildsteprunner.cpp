@@ -73,13 +73,14 @@ void TestBuildStepRunner::runs_data()
     QTest::addColumn<QString>("collected");
     QTest::addColumn<QStringList>("timeOut"); // the runner's own messages
 
-    QTest::newRow("silent success") << QByteArray() << QByteArray("0") << QByteArray() << true
-                                    << QString() << QStringList();
+    QTest::newRow("silent success")
+        << QByteArray() << QByteArray("0") << QByteArray() << true << QString() << QStringList();
     QTest::newRow("white space only") << QByteArray(" \r\n\t\n") << QByteArray("0") << QByteArray()
                                       << true << QString() << QStringList();
-    QTest::newRow("exit code 2")
-        << QByteArray("main.cpp(7): error C2143: syntax error\n") << QByteArray("2")
-        << QByteArray() << false << "main.cpp(7): error C2143: syntax error\n" << QStringList();
+    QTest::newRow("exit code 2") << QByteArray("main.cpp(7): error C2143: syntax error\n")
+                                 << QByteArray("2") << QByteArray() << false
+                                 << "main.cpp(7): error C2143: syntax error\n"
+                                 << QStringList();
     QTest::newRow("no line feed at the end")
         << QByteArray("main.cpp\r\nmain.cpp(7): error C2143: syntax error") << QByteArray("0")
         << QByteArray() << true << "main.cpp\r\nmain.cpp(7): error C2143: syntax error\n"
@@ -97,8 +98,8 @@ void TestBuildStepRunner::runs()
     QFETCH(QString, collected);
     QFETCH(QStringList, timeOut);
     BuildTest::writeFile(m_dir.filePath(QStringLiteral("out.txt")), output);
-    qputenv("ZQT_CL_OUTPUT", output.isEmpty() ? QByteArray()
-                                              : m_dir.filePath(QStringLiteral("out.txt")).toUtf8());
+    qputenv("ZQT_CL_OUTPUT",
+            output.isEmpty() ? QByteArray() : m_dir.filePath(QStringLiteral("out.txt")).toUtf8());
     qputenv("ZQT_CL_EXIT", exitCode);
     qputenv("ZQT_CL_SLEEP", sleep);
     RunnerCompiler controller;
@@ -107,9 +108,9 @@ void TestBuildStepRunner::runs()
     BuildStepRunner r = runner(controller);
     if (!sleep.isEmpty())
         r.timeoutMs = 1000;
-    QCOMPARE(r.run(tool(), {QStringLiteral("/c"), QStringLiteral("a b.cpp")},
-                   QStringLiteral("PCH")),
-             ok);
+    QCOMPARE(
+        r.run(tool(), {QStringLiteral("/c"), QStringLiteral("a b.cpp")}, QStringLiteral("PCH")),
+        ok);
     QCOMPARE(controller.collectedBuildOutput(), collected);
     QCOMPARE(controller.errors().filter(QStringLiteral("超时")), timeOut);
     // Only what was kept is translated.
@@ -119,9 +120,9 @@ void TestBuildStepRunner::runs()
     QCOMPARE(progress.first().at(1).toString(), QStringLiteral("编译步骤: PCH"));
     if (sleep.isEmpty()) {
         const QStringList record = MsvcTest::toolRecord(m_dir.path(), "cl");
-        QCOMPARE(record.mid(0, 4),
-                 (QStringList {"arg /c", "arg a b.cpp", "cwd " + m_dir.path(),
-                               "INCLUDE /vs/include"}));
+        QCOMPARE(
+            record.mid(0, 4),
+            (QStringList {"arg /c", "arg a b.cpp", "cwd " + m_dir.path(), "INCLUDE /vs/include"}));
     }
     qunsetenv("ZQT_CL_SLEEP");
 }
@@ -159,8 +160,8 @@ void TestBuildStepRunner::missingProgram()
 {
     // A tool that cannot start ends at once, reported like a tool that hung.
     RunnerCompiler controller;
-    QVERIFY(!runner(controller).run(m_dir.filePath(QStringLiteral("bin/none.exe")), {},
-                                    QStringLiteral("link")));
+    QVERIFY(!runner(controller)
+                 .run(m_dir.filePath(QStringLiteral("bin/none.exe")), {}, QStringLiteral("link")));
     QCOMPARE(controller.errors(), QStringList {QStringLiteral("link 超时（300 秒）")});
 }
 
@@ -197,8 +198,8 @@ void TestBuildStepRunner::splitsOptionText_data()
         << "\"a b\"c" << QStringList {"\"a b\"", "c"};
     QTest::newRow("tabs and blanks at both ends")
         << "\t /NOLOGO\t\tkernel32.lib  " << QStringList {"/NOLOGO", "kernel32.lib"};
-    QTest::newRow("open quote to the end") << "/x \"C:\\open ended"
-                                           << QStringList {"/x", "\"C:\\open ended"};
+    QTest::newRow("open quote to the end")
+        << "/x \"C:\\open ended" << QStringList {"/x", "\"C:\\open ended"};
     QTest::newRow("empty quotes are kept") << "\"\" a" << QStringList {"\"\"", "a"};
     QTest::newRow("nothing") << "   " << QStringList();
 }
