@@ -170,13 +170,7 @@ bool MsvcDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *er
         = msvcToolchainEnvironment(in, QProcessEnvironment::systemEnvironment());
 
     // 6. The resources: reused when unchanged, else written and compiled with rc.exe.
-    const QString settingsPath
-        = m_options.settingsPath.isEmpty() ? ZQ::settingsIniPath() : m_options.settingsPath;
-    const ResourceInputs resources
-        = gatherResourceInputs(build.mainWindowComponents, build.menuComponents, build.projectPath,
-                               build.projectName, settingsPath, Compiler::findDefaultAppIcon());
-    for (const QString &warning : resources.warnings)
-        emit c.compileWarning(QString(), 0, warning);
+    const ResourceInputs resources = gatherBuildResources(c, build, m_options.settingsPath);
     QString resourceError;
     const auto compileResources = [&](const QString &script, const QString &object) {
         QString rc = msvcToolchainTool(in, QStringLiteral("rc.exe"));

@@ -1,8 +1,10 @@
 #include "toolchaindriver.h"
 
 #include "apppaths.h"
+#include "compiler.h"
 #include "mingwdriver.h"
 #include "msvcdriver.h"
+#include "resourcescript.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,4 +37,16 @@ QString stdlibNativeFolder(const QString &platform)
             return QDir::cleanPath(info.absoluteFilePath());
     }
     return QString();
+}
+
+ResourceInputs gatherBuildResources(Compiler &c, const ToolchainBuild &build,
+                                    const QString &settingsPath)
+{
+    const ResourceInputs resources = gatherResourceInputs(
+        build.mainWindowComponents, build.menuComponents, build.projectPath, build.projectName,
+        settingsPath.isEmpty() ? ZQ::settingsIniPath() : settingsPath,
+        Compiler::findDefaultAppIcon());
+    for (const QString &warning : resources.warnings)
+        emit c.compileWarning(QString(), 0, warning);
+    return resources;
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 class Compiler;
+struct ResourceInputs;
 struct StdlibRegistry;
 
 // What one build gives its driver.
@@ -55,6 +56,11 @@ enum class ToolchainKind { MinGW, Msvc };
 // driver, which off Windows finds no tool chain unless one is planted and then gives the
 // notice below.
 std::unique_ptr<ToolchainDriver> makeToolchainDriver(ToolchainKind kind);
+
+// The resource inputs of a build (icon, version values from the settings file at settingsPath,
+// "" for the IDE's; the menus' bitmaps), their warnings reported on the controller.
+ResourceInputs gatherBuildResources(Compiler &controller, const ToolchainBuild &build,
+                                    const QString &settingsPath);
 
 // The folder of the support libraries' native static libraries for a platform ("x86" or "x64"):
 // stdlib-native/<arch> beside the IDE, one folder above it (the build tree's bin/) or two (a
