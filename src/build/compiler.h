@@ -105,6 +105,14 @@ public:
     void appendToolOutput(const QString &text);
     QString collectedBuildOutput() const { return m_buildOutput; }
     void clearCollectedBuildOutput() { m_buildOutput.clear(); }
+    // Adds to the collected output without translating it (a tool's output that the driver
+    // translates itself, line end and all).
+    void appendCollectedBuildOutput(const QString &text) { m_buildOutput += text; }
+    // A failure text of the running build, for helpers of the drivers.
+    void appendBuildError(const QString &text) { m_errors.append(text); }
+    // A tool the driver runs and reads itself (the Visual Studio environment capture, a step of
+    // the stepwise build): not attached, but stop() kills it. Null when it has ended.
+    void watchToolProcess(QProcess *process) { m_toolProcess = process; }
 
     // How built programs run off Windows: the wine prefix ("" for defaultWinePrefix()) and
     // wine's debug channels (WINEDEBUG, "-all" unless set).
@@ -320,6 +328,7 @@ private:
     bool m_shutdownRequested = false;
     QList<KeptCall> m_keptCalls;
     QPointer<QProcess> m_outputProcess;
+    QPointer<QProcess> m_toolProcess;
     ToolOutputLines m_standardOutputLines;
     ToolOutputLines m_standardErrorLines;
     std::unique_ptr<CompilerCheckServices> m_checkServices;

@@ -201,6 +201,8 @@ void Compiler::stop()
 {
     if (m_buildProcess)
         m_buildProcess->kill();
+    if (m_toolProcess)
+        m_toolProcess->kill();
     const QList<RunningProgram> programs = m_runningPrograms;
     m_runningPrograms.clear();
     if (m_runPollTimer)

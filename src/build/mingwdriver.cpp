@@ -260,13 +260,7 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
 
     // Steps 6 to 8: the resource script, with the manifest that loads Common Controls 6 (g++
     // ignores the preamble's manifest pragma).
-    const QString settingsPath
-        = m_options.settingsPath.isEmpty() ? ZQ::settingsIniPath() : m_options.settingsPath;
-    const ResourceInputs resources
-        = gatherResourceInputs(build.mainWindowComponents, build.menuComponents, build.projectPath,
-                               build.projectName, settingsPath, Compiler::findDefaultAppIcon());
-    for (const QString &warning : resources.warnings)
-        emit c.compileWarning(QString(), 0, warning);
+    const ResourceInputs resources = gatherBuildResources(c, build, m_options.settingsPath);
     const RcPathStyle style = hostMinGWPathStyle();
     const QString manifestPath = working + QLatin1Char('/') + QLatin1String(manifestFileName);
     const bool manifest = writeBuildFile(manifestPath, applicationManifest());

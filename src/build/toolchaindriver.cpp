@@ -1,32 +1,20 @@
 #include "toolchaindriver.h"
 
 #include "apppaths.h"
+#include "compiler.h"
 #include "mingwdriver.h"
+#include "msvcdriver.h"
+#include "resourcescript.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 ToolchainDriver::~ToolchainDriver() = default;
 
-namespace {
-
-// This host is not Windows: the Microsoft tool chain cannot be found or installed here.
-class MsvcSeat final : public ToolchainDriver
-{
-public:
-    bool build(Compiler &, const ToolchainBuild &build, QStringList *errors) override
-    {
-        errors->append(msvcUnavailableMessage(build.platform));
-        return false;
-    }
-};
-
-} // namespace
-
 std::unique_ptr<ToolchainDriver> makeToolchainDriver(ToolchainKind kind)
 {
     if (kind == ToolchainKind::Msvc)
-        return std::make_unique<MsvcSeat>();
+        return std::make_unique<MsvcDriver>();
     return std::make_unique<MinGWDriver>();
 }
 
@@ -49,4 +37,16 @@ QString stdlibNativeFolder(const QString &platform)
             return QDir::cleanPath(info.absoluteFilePath());
     }
     return QString();
+}
+
+ResourceInputs gatherBuildResources(Compiler &c, const ToolchainBuild &build,
+                                    const QString &settingsPath)
+{
+    const ResourceInputs resources = gatherResourceInputs(
+        build.mainWindowComponents, build.menuComponents, build.projectPath, build.projectName,
+        settingsPath.isEmpty() ? ZQ::settingsIniPath() : settingsPath,
+        Compiler::findDefaultAppIcon());
+    for (const QString &warning : resources.warnings)
+        emit c.compileWarning(QString(), 0, warning);
+    return resources;
 }

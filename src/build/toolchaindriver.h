@@ -14,6 +14,7 @@
 #include <memory>
 
 class Compiler;
+struct ResourceInputs;
 struct StdlibRegistry;
 
 // What one build gives its driver.
@@ -51,9 +52,15 @@ public:
 
 enum class ToolchainKind { MinGW, Msvc };
 
-// The drivers a controller starts with: the MinGW driver on this host's tools, and for MSVC
-// the notice that it is missing (this host is not Windows).
+// The drivers a controller starts with: the MinGW driver on this host's tools, and the MSVC
+// driver, which off Windows finds no tool chain unless one is planted and then gives the
+// notice below.
 std::unique_ptr<ToolchainDriver> makeToolchainDriver(ToolchainKind kind);
+
+// The resource inputs of a build (icon, version values from the settings file at settingsPath,
+// "" for the IDE's; the menus' bitmaps), their warnings reported on the controller.
+ResourceInputs gatherBuildResources(Compiler &controller, const ToolchainBuild &build,
+                                    const QString &settingsPath);
 
 // The folder of the support libraries' native static libraries for a platform ("x86" or "x64"):
 // stdlib-native/<arch> beside the IDE, one folder above it (the build tree's bin/) or two (a

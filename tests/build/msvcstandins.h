@@ -1,0 +1,108 @@
+#pragma once
+
+// Stand-ins for the Microsoft tools, as executable shell scripts with the tools' names: cmd.exe
+// for the Visual Studio environment capture, and a tool-chain folder "toolchain" (setenv.bat,
+// bin/<arch>/cl.exe, link.exe and rc.exe, the lib folders with empty import libraries).
+//
+// A tool stand-in writes its arguments ("arg <a>" lines), its working folder and the INCLUDE,
+// LIB, PATH, CL and _CL_ it received to $ZQT_RECORD_DIR/<tool>.record; then, by the variables
+// ZQT_<TOOL>_SLEEP (sleeps that long and prints nothing), ZQT_<TOOL>_OUTPUT (a recording to
+// print; "@LINE@" becomes the line of the compiled .cpp that matches the regular expression
+// $ZQT_MARK) and ZQT_<TOOL>_EXIT (its exit code, 0 by default), it answers; on exit code 0 it
+// writes the file named by "/Fe:<path>" (cl.exe) or after "/fo" (rc.exe). The tool environment
+// joins PATH with ";", so the scripts name every command they use by its full path.
+
+#include "buildfiles.h"
+#include "msvcdiscovery.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+namespace MsvcTest {
+
+inline void writeScript(const QString &path, const QByteArray &body)
+{
+    BuildTest::writeFile(path, body);
+    QFile::setPermissions(path,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// cmd.exe /c <batch>: copies the batch file to $ZQT_CMD_RECORD, then sleeps $ZQT_CMD_SLEEP or
+// prints $ZQT_CMD_OUTPUT and exits with $ZQT_CMD_EXIT.
+inline void writeCmdStandIn(const QString &binFolder)
+{
+    writeScript(binFolder + QStringLiteral("/cmd.exe"),
+                "#!/bin/sh\n"
+                "/usr/bin/cp \"$2\" \"$ZQT_CMD_RECORD\"\n"
+                "if [ -n \"$ZQT_CMD_SLEEP\" ]; then exec /usr/bin/sleep \"$ZQT_CMD_SLEEP\"; fi\n"
+                "/usr/bin/cat \"$ZQT_CMD_OUTPUT\"\n"
+                "exit \"${ZQT_CMD_EXIT:-0}\"\n");
+}
+
+inline QByteArray toolStandIn()
+{
+    return "#!/bin/sh\n"
+           "tool=$(/usr/bin/basename \"$0\" .exe)\n"
+           "up=$(echo \"$tool\" | /usr/bin/tr a-z A-Z)\n"
+           "rec=\"$ZQT_RECORD_DIR/$tool.record\"\n"
+           ": > \"$rec\"\n"
+           "prev=\n"
+           "for a in \"$@\"; do\n"
+           "  printf 'arg %s\\n' \"$a\" >> \"$rec\"\n"
+           "  case \"$a\" in /Fe:*) out=\"${a#/Fe:}\";; *.cpp) src=\"$a\";; esac\n"
+           "  if [ \"$prev\" = /fo ]; then out=\"$a\"; fi\n"
+           "  prev=\"$a\"\n"
+           "done\n"
+           "printf 'cwd %s\\nINCLUDE %s\\nLIB %s\\nPATH %s\\nCL %s\\n_CL_ %s\\n' \"$(pwd)\" "
+           "\"$INCLUDE\" \"$LIB\" \"$PATH\" \"${CL-(unset)}\" \"${_CL_-(unset)}\" >> \"$rec\"\n"
+           "eval \"pause=\\${ZQT_${up}_SLEEP}; output=\\${ZQT_${up}_OUTPUT}; "
+           "code=\\${ZQT_${up}_EXIT:-0}\"\n"
+           "if [ -n \"$pause\" ]; then exec /usr/bin/sleep \"$pause\"; fi\n"
+           "if [ -n \"$output\" ]; then\n"
+           "  line=1\n"
+           "  if [ -n \"$ZQT_MARK\" ] && [ -n \"$src\" ]; then\n"
+           "    line=$(/usr/bin/grep -n -E -- \"$ZQT_MARK\" \"$src\" | /usr/bin/head -n 1 | "
+           "/usr/bin/cut -d: -f1)\n"
+           "  fi\n"
+           "  /usr/bin/sed \"s/@LINE@/$line/\" \"$output\"\n"
+           "fi\n"
+           "if [ \"$code\" = 0 ] && [ -n \"$out\" ]; then echo built > \"$out\"; fi\n"
+           "exit \"$code\"\n";
+}
+
+// A tool-chain folder below appFolder for the architectures, with the tools' stand-ins and
+// every default import library in its lib folders except those named in `without`.
+inline QString plantToolchain(const QString &appFolder, const QStringList &archs,
+                              const QStringList &without = {})
+{
+    const QString root = appFolder + QStringLiteral("/toolchain");
+    BuildTest::writeFile(root + QStringLiteral("/setenv.bat"), "@echo off\r\n");
+    for (const QString &arch : archs) {
+        for (const char *tool : {"cl.exe", "link.exe", "rc.exe"})
+            writeScript(root + QStringLiteral("/bin/") + arch + QLatin1Char('/')
+                            + QLatin1String(tool),
+                        toolStandIn());
+        const QStringList folders {QStringLiteral("/lib/"), QStringLiteral("/lib/um/"),
+                                   QStringLiteral("/lib/ucrt/")};
+        for (const QString &folder : folders)
+            QDir().mkpath(root + folder + arch);
+        for (const QString &library : defaultWin32ImportLibraries()) {
+            if (!without.contains(library))
+                BuildTest::writeFile(root + QStringLiteral("/lib/um/") + arch + QLatin1Char('/')
+                                         + library + QStringLiteral(".lib"),
+                                     "");
+        }
+    }
+    return root;
+}
+
+// The record a stand-in tool wrote: its lines.
+inline QStringList toolRecord(const QString &recordDir, const char *tool)
+{
+    return QString::fromUtf8(BuildTest::readAll(recordDir + QLatin1Char('/') + QLatin1String(tool)
+                                                + QStringLiteral(".record")))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace MsvcTest
