@@ -1,0 +1,41 @@
+#pragma once
+
+// Scanning generated C++ text without a C++ parser: the primitives every scan of the build's
+// post-processing steps through, so that braces, parentheses, semicolons and quotes inside
+// string, character and raw string literals and comments are never counted.
+//
+// All of them take a UTF-16 text, a character index and the text's length (a position equal to
+// the length is the end), and none changes the text. A scan loop calls skipLiteralOrComment at
+// its position: a different result jumps over a literal or comment; the same position means
+// ordinary code, which the caller inspects and steps over by one.
+
+#include <QString>
+
+// Just past the raw string literal (LR"d(...)d", u8R, uR, UR, R) that starts at `pos`; `pos`
+// when none starts there; `length` when it is not closed. The character before `pos` is not
+// looked at, so an identifier ending in R directly before a quote also opens one.
+int skipRawStringLiteral(const QString &text, int pos, int length);
+
+// Just past the string or character literal, raw string or comment that starts at `pos`; `pos`
+// when none starts there; `length` when it is not closed. A prefixed character literal (L'x')
+// is found at its quote, one position on.
+int skipLiteralOrComment(const QString &text, int pos, int length);
+
+// From the first character after an opening double quote: just past the closing one, stepping
+// over backslash escapes; `length` when there is none.
+int skipStringBody(const QString &text, int start, int length);
+
+// The first "{" outside literals and comments with balanced parentheses before it; -1 when
+// there is none.
+int findTopLevelBrace(const QString &text);
+
+// The first "(" at or after `pos` outside literals and comments; -1 when there is none.
+int findNextOpenParen(const QString &text, int pos, int length);
+
+// Past blanks, tabs, line breaks and comments (and literals, which cannot start a statement)
+// from `pos`; `length` at the end.
+int skipSpaceAndComments(const QString &text, int pos, int length);
+
+// The index of the bracket (")" or "}") that closes the one at `open`, counting only that kind
+// and stepping over literals and comments; -1 when the text ends first.
+int findMatchingClose(const QString &text, int open, int length);
