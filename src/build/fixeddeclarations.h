@@ -4,7 +4,10 @@
 // because extraction from the core cannot be relied on for them: the fallback block, the file
 // and directory functions the main unit links, and the symbols the controls unit calls. The
 // lists are the files ":/codegen/declarations/{fallback,file_api,controls_side}.h" of the
-// generated-program runtime, read once per process.
+// generated-program runtime, read once per process. The lists declare what the runtime defines:
+// ZQ_FileSize returns long long (an int would cut the size of files above 2 GiB), and there is no
+// text-joining operator+ of two ZQ_Any values (next to ZQ_Any's own operator+ it would make
+// every sum of two values ambiguous in the units that see it).
 
 #include <QString>
 #include <QStringList>

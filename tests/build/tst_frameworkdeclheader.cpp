@@ -146,7 +146,12 @@ void scanRuntimeFile(const QString &file, const QString &text, RuntimeText &out)
         const QRegularExpressionMatch sv = staticVariable.match(construct);
         if (sv.hasMatch() && !construct.contains(QLatin1Char('('))
             && !construct.startsWith(QLatin1String("static inline"))) {
-            out.staticVariables.insert(sv.captured(1));
+            // A constant (const itself, not a pointer to const) is copied whole.
+            const QString declarator = construct.left(sv.capturedStart(1));
+            const int star = declarator.lastIndexOf(QLatin1Char('*'));
+            if (!declarator.mid(star + 1).contains(
+                    QRegularExpression(QStringLiteral("\\b(const|constexpr)\\b"))))
+                out.staticVariables.insert(sv.captured(1));
             continue;
         }
         const int brace = findTopLevelBrace(construct);
@@ -267,9 +272,9 @@ void TestFrameworkDeclHeader::headerOfAnEmptyCore()
         = rest.indexOf(q("// ----- 文件与目录 API（framework TU 实现，供 main.cpp 链接） -----"));
     const int controls = rest.indexOf(
         q("// ----- CreateControls / 设计器生成（controls TU）依赖的框架符号 -----"));
-    // 180 fallback lines, an empty line before each heading, 38 and 15 lines and the last line
+    // 179 fallback lines, an empty line before each heading, 38 and 15 lines and the last line
     // feed.
-    QCOMPARE(fileApi, 4 + 180 + 1);
+    QCOMPARE(fileApi, 4 + 179 + 1);
     QCOMPARE(rest.at(fileApi - 2), q("void SingleLineEdit_ApplyFormatRect(HWND);"));
     QCOMPARE(rest.at(fileApi + 1), q("bool ZQ_FileExists(const std::wstring& path);"));
     QCOMPARE(controls, fileApi + 1 + 38 + 1);

@@ -104,7 +104,6 @@ double operator/(double, const ZQ_Any&);
 double operator/(const ZQ_Any&, double);
 std::wstring operator+(const std::wstring&, const ZQ_Any&);
 std::wstring operator+(const ZQ_Any&, const std::wstring&);
-std::wstring operator+(const ZQ_Any&, const ZQ_Any&);
 std::wstring operator+(const std::wstring&, const std::string&);
 std::wstring operator+(const std::string&, const std::wstring&);
 std::wstring operator+(const wchar_t*, const std::string&);

@@ -12,7 +12,7 @@ ZQ_Any ZQ_ReadJsonFileEx(const std::wstring& path);
 bool ZQ_AppendFile(const std::wstring& path, const std::wstring& content, int encoding = 65001);
 bool ZQ_DeleteFile(const std::wstring& path);
 bool ZQ_CopyFile(const std::wstring& src, const std::wstring& dst, bool overwrite = true);
-int ZQ_FileSize(const std::wstring& path);
+long long ZQ_FileSize(const std::wstring& path);
 bool ZQ_DirExists(const std::wstring& path);
 bool ZQ_MoveFile(const std::wstring& src, const std::wstring& dst, bool overwrite = false);
 bool ZQ_RenameFile(const std::wstring& path, const std::wstring& newName);
