@@ -41,18 +41,6 @@ QString wordAt(const QString &text, int pos)
     return text.mid(pos, end - pos);
 }
 
-// Whether pos is the first character of its line apart from blanks and tabs.
-bool startsLine(const QString &text, int pos)
-{
-    for (int i = pos - 1; i >= 0; --i) {
-        if (text.at(i) == lineFeed)
-            return true;
-        if (!isLineSpace(text.at(i)))
-            return false;
-    }
-    return true;
-}
-
 // Just past the line that starts at pos, continuation lines (a backslash at the end) included.
 int directiveLineEnd(const QString &text, int pos)
 {
@@ -86,6 +74,17 @@ int leadingDirectivesEnd(const QString &text, int pos)
     }
 }
 
+// Whether the "=" at i assigns: no "=", "<", ">" or "!" before it, no "=" after it.
+bool isAssignmentAt(const QString &text, int i)
+{
+    if (text.at(i) != QLatin1Char('='))
+        return false;
+    const QChar before = i > 0 ? text.at(i - 1) : QChar();
+    const QChar after = i + 1 < text.size() ? text.at(i + 1) : QChar();
+    return after != QLatin1Char('=') && before != QLatin1Char('=') && before != QLatin1Char('<')
+        && before != QLatin1Char('>') && before != QLatin1Char('!');
+}
+
 // Whether the conditional directive line opens a group ("#if ", "#ifdef ", "#ifndef ").
 bool opensConditional(const QString &trimmed)
 {
@@ -107,62 +106,17 @@ int unopenedEndifs(const QString &body)
     return qMax(0, closings - openings);
 }
 
-// Where a construct that starts at pos ends: after its ";" at top level, or after a "}" that
-// closes its outermost brace (and a ";" right after that); the text's length when neither.
-int constructEnd(const QString &text, int pos)
-{
-    const int n = text.size();
-    int parens = 0;
-    int braces = 0;
-    int i = pos;
-    while (i < n) {
-        const int next = skipLiteralOrComment(text, i, n);
-        if (next != i) {
-            i = next;
-            continue;
-        }
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('('))
-            ++parens;
-        else if (c == QLatin1Char(')'))
-            --parens;
-        else if (c == QLatin1Char('{'))
-            ++braces;
-        else if (c == QLatin1Char('}')) {
-            if (--braces == 0 && parens == 0) {
-                const int after = skipSpaceAndComments(text, i + 1, n);
-                return after < n && text.at(after) == QLatin1Char(';') ? after + 1 : i + 1;
-            }
-        } else if (c == QLatin1Char(';') && parens == 0 && braces == 0) {
-            return i + 1;
-        }
-        ++i;
-    }
-    return n;
-}
-
 // The head of a variable definition at pos: the text up to its first "=", "{", "[", ";" or
 // "(" at top level; `stop` is that character.
 QString declarationHead(const QString &text, int pos, QChar *stop)
 {
-    const int n = text.size();
-    int i = pos;
-    while (i < n) {
-        const int next = skipLiteralOrComment(text, i, n);
-        if (next != i) {
-            i = next;
-            continue;
-        }
+    const int at = findInCode(text, pos, text.size(), [&text](int i) {
         const QChar c = text.at(i);
-        if (c == QLatin1Char('=') || c == QLatin1Char('{') || c == QLatin1Char('[')
-            || c == QLatin1Char(';') || c == QLatin1Char('(')) {
-            *stop = c;
-            return text.mid(pos, i - pos);
-        }
-        ++i;
-    }
-    *stop = QChar();
-    return text.mid(pos);
+        return c == QLatin1Char('=') || c == QLatin1Char('{') || c == QLatin1Char('[')
+            || c == QLatin1Char(';') || c == QLatin1Char('(');
+    });
+    *stop = at < 0 ? QChar() : text.at(at);
+    return at < 0 ? text.mid(pos) : text.mid(pos, at - pos);
 }
 
 // Whether the object a head declares is itself const (not a pointer to const): a "const" or
@@ -190,7 +144,7 @@ int wholeDefinitionEnd(const QString &text, int pos)
             return -1;
     }
     if (word == QLatin1String("inline") || word == QLatin1String("template"))
-        return constructEnd(text, at);
+        return statementEnd(text, at);
     if (word != QLatin1String("const") && word != QLatin1String("constexpr"))
         return -1;
     QChar stop;
@@ -203,7 +157,7 @@ int wholeDefinitionEnd(const QString &text, int pos)
     if (!named.match(head).hasMatch())
         return -1;
     if (word == QLatin1String("constexpr") || declaresConstObject(head))
-        return constructEnd(text, at);
+        return statementEnd(text, at);
     return -1;
 }
 
@@ -214,7 +168,7 @@ int unnamedNamespaceEnd(const QString &text, int pos)
     const int open = k < 0 ? -1 : skipSpaceAndComments(text, k, text.size());
     if (open < 0 || open >= text.size() || text.at(open) != QLatin1Char('{'))
         return -1;
-    return constructEnd(text, open);
+    return statementEnd(text, open);
 }
 
 // Collects pieces, joining neighbours of one kind.
@@ -245,28 +199,20 @@ int stripStatement(const QString &text, int p, PieceList &out)
 {
     const int n = text.size();
     int braces = 0;
-    int i = p;
-    while (i < n) {
-        const int next = skipLiteralOrComment(text, i, n);
-        if (next != i) {
-            i = next;
-            continue;
-        }
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('('))
-            break;
-        if (c == QLatin1Char('{')) {
+    const int i = findInCode(text, p, n, [&](int j) {
+        const QChar c = text.at(j);
+        if (c == QLatin1Char('{'))
             ++braces;
-        } else if ((c == QLatin1Char('}') && --braces <= 0)
-                   || (c == QLatin1Char(';') && braces <= 0)) {
-            out.declarations(text.midRef(p, i + 1 - p));
-            return i + 1;
-        }
-        ++i;
-    }
-    if (i >= n) {
+        return c == QLatin1Char('(') || (c == QLatin1Char('}') && --braces <= 0)
+            || (c == QLatin1Char(';') && braces <= 0);
+    });
+    if (i < 0) {
         out.declarations(text.midRef(p));
         return n;
+    }
+    if (text.at(i) != QLatin1Char('(')) {
+        out.declarations(text.midRef(p, i + 1 - p));
+        return i + 1;
     }
 
     const int k = i;
@@ -532,22 +478,9 @@ QStringList typeTokens(const QString &text)
 QString parameterType(const QString &parameter)
 {
     QString p = parameter;
-    for (int i = 0; i < p.size(); ++i) {
-        const int next = skipLiteralOrComment(p, i, p.size());
-        if (next != i) {
-            i = next - 1;
-            continue;
-        }
-        if (p.at(i) != QLatin1Char('='))
-            continue;
-        const QChar before = i > 0 ? p.at(i - 1) : QChar();
-        const QChar after = i + 1 < p.size() ? p.at(i + 1) : QChar();
-        if (after != QLatin1Char('=') && before != QLatin1Char('!') && before != QLatin1Char('<')
-            && before != QLatin1Char('>') && before != QLatin1Char('=')) {
-            p.truncate(i);
-            break;
-        }
-    }
+    const int assign = findInCode(p, 0, p.size(), [&p](int i) { return isAssignmentAt(p, i); });
+    if (assign >= 0)
+        p.truncate(assign);
     QStringList tokens = typeTokens(p);
     const auto isWord = [](const QString &t) { return !t.isEmpty() && isWordChar(t.at(0)); };
     if (tokens.size() >= 2 && isWord(tokens.last()) && !isTypeWord(tokens.last())
@@ -573,12 +506,7 @@ QStringList splitParameters(const QString &list)
     QStringList parameters;
     int depth = 0;
     int start = 0;
-    for (int i = 0; i < list.size(); ++i) {
-        const int next = skipLiteralOrComment(list, i, list.size());
-        if (next != i) {
-            i = next - 1;
-            continue;
-        }
+    findInCode(list, 0, list.size(), [&](int i) {
         const QChar c = list.at(i);
         if (c == QLatin1Char('(') || c == QLatin1Char('<') || c == QLatin1Char('{')
             || c == QLatin1Char('['))
@@ -590,12 +518,40 @@ QStringList splitParameters(const QString &list)
             parameters << list.mid(start, i - start);
             start = i + 1;
         }
-    }
+        return false;
+    });
     parameters << list.mid(start);
     return parameters;
 }
 
 } // namespace
+
+int statementEnd(const QString &text, int pos)
+{
+    const int n = text.size();
+    int parens = 0;
+    int braces = 0;
+    const int end = findInCode(text, pos, n, [&](int i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('('))
+            ++parens;
+        else if (c == QLatin1Char(')'))
+            --parens;
+        else if (c == QLatin1Char('{'))
+            ++braces;
+        else if (c == QLatin1Char('}'))
+            return --braces == 0 && parens == 0;
+        else if (c == QLatin1Char(';'))
+            return parens == 0 && braces == 0;
+        return false;
+    });
+    if (end < 0)
+        return n;
+    if (text.at(end) == QLatin1Char(';'))
+        return end + 1;
+    const int after = skipSpaceAndComments(text, end + 1, n);
+    return after < n && text.at(after) == QLatin1Char(';') ? after + 1 : end + 1;
+}
 
 QVector<DeclarationPiece> stripDefinitionPieces(const QString &core, int start)
 {
@@ -676,19 +632,10 @@ bool isSimpleAssignment(const QString &statement)
     s = s.trimmed();
     if (s.isEmpty())
         return false;
-    int at = -1;
-    for (int i = 0; i < s.size(); ++i) {
-        if (s.at(i) != QLatin1Char('='))
-            continue;
-        const QChar before = i > 0 ? s.at(i - 1) : QChar();
-        const QChar after = i + 1 < s.size() ? s.at(i + 1) : QChar();
-        if (before == QLatin1Char('=') || before == QLatin1Char('<') || before == QLatin1Char('>')
-            || before == QLatin1Char('!') || after == QLatin1Char('='))
-            continue;
-        at = i;
-        break;
-    }
-    if (at <= 0)
+    int at = 0;
+    while (at < s.size() && !isAssignmentAt(s, at))
+        ++at;
+    if (at == 0 || at >= s.size())
         return false;
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return identifier.match(s.left(at).trimmed()).hasMatch();

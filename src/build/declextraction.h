@@ -24,6 +24,11 @@ struct DeclarationPiece
 // The marker line before an inline function, template or constant copied whole.
 inline constexpr char preservedDefinitionMarker[] = "// __ZQ_PRESERVED_DEFINITION__";
 
+// Where the statement or definition that starts at `pos` ends: after its ";" at top level, or
+// after the "}" that closes its outermost brace (and a ";" right after that); the text's length
+// when neither comes.
+int statementEnd(const QString &text, int pos);
+
 // The core from `start` on as pieces, in order.
 QVector<DeclarationPiece> stripDefinitionPieces(const QString &core, int start);
 

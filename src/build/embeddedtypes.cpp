@@ -148,22 +148,12 @@ bool preserveStructOrClass(const QString &source, int *pos, QString &output)
     }
 
     // The body must come before any ";" (a declaration) or "(" (a function's result type).
-    int open = -1;
-    while (c < n) {
-        const int next = skipLiteralOrComment(source, c, n);
-        if (next != c) {
-            c = next;
-            continue;
-        }
-        const QChar ch = source.at(c);
-        if (ch == QLatin1Char(';') || ch == QLatin1Char('('))
-            return false;
-        if (ch == QLatin1Char('{')) {
-            open = c;
-            break;
-        }
-        ++c;
-    }
+    const int open = findInCode(source, c, n, [&source](int i) {
+        const QChar ch = source.at(i);
+        return ch == QLatin1Char(';') || ch == QLatin1Char('(') || ch == QLatin1Char('{');
+    });
+    if (open >= 0 && source.at(open) != QLatin1Char('{'))
+        return false;
     if (open < 0)
         return false;
     const int close = findMatchingClose(source, open, n);

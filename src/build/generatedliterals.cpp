@@ -31,18 +31,6 @@ bool followsAssignment(const QString &text, int start)
         && before != QLatin1Char('>');
 }
 
-// Whether only blanks and tabs stand between pos and the start of its line.
-bool startsLine(const QString &text, int pos)
-{
-    for (int i = pos - 1; i >= 0; --i) {
-        if (text.at(i) == QLatin1Char('\n'))
-            return true;
-        if (text.at(i) != QLatin1Char(' ') && text.at(i) != QLatin1Char('\t'))
-            return false;
-    }
-    return true;
-}
-
 bool opensComment(const QString &text, int pos)
 {
     return text.at(pos) == QLatin1Char('/') && pos + 1 < text.size()

@@ -118,54 +118,25 @@ int skipStringBody(const QString &text, int start, int length)
 
 int findTopLevelBrace(const QString &text)
 {
-    const int n = text.size();
-    int i = 0;
-    while (i < n) {
-        const int next = skipLiteralOrComment(text, i, n);
-        if (next != i) {
-            i = next;
-            continue;
-        }
-        if (text.at(i) == QLatin1Char('{')) {
-            if (i == 0)
-                return 0;
-            // The parentheses before this brace, counted again from the start of the text.
-            int depth = 0;
-            int j = 0;
-            while (j < i) {
-                const int skipped = skipLiteralOrComment(text, j, i);
-                if (skipped != j) {
-                    j = skipped;
-                    continue;
-                }
-                if (text.at(j) == QLatin1Char('('))
-                    ++depth;
-                else if (text.at(j) == QLatin1Char(')'))
-                    --depth;
-                ++j;
-            }
-            if (depth == 0)
-                return i;
-        }
-        ++i;
-    }
-    return -1;
+    return findInCode(text, 0, text.size(), [&text](int i) {
+        if (text.at(i) != QLatin1Char('{'))
+            return false;
+        // The parentheses before this brace, counted again from the start of the text.
+        int depth = 0;
+        findInCode(text, 0, i, [&](int j) {
+            if (text.at(j) == QLatin1Char('('))
+                ++depth;
+            else if (text.at(j) == QLatin1Char(')'))
+                --depth;
+            return false;
+        });
+        return depth == 0;
+    });
 }
 
 int findNextOpenParen(const QString &text, int pos, int length)
 {
-    int i = pos;
-    while (i < length) {
-        const int next = skipLiteralOrComment(text, i, length);
-        if (next != i) {
-            i = next;
-            continue;
-        }
-        if (text.at(i) == QLatin1Char('('))
-            return i;
-        ++i;
-    }
-    return -1;
+    return findInCode(text, pos, length, [&text](int i) { return text.at(i) == QLatin1Char('('); });
 }
 
 int findMatchingClose(const QString &text, int open, int length)
@@ -175,23 +146,13 @@ int findMatchingClose(const QString &text, int open, int length)
     const QChar opening = text.at(open);
     const QChar closing = opening == QLatin1Char('{') ? QLatin1Char('}') : QLatin1Char(')');
     int depth = 0;
-    int i = open;
-    while (i < length) {
-        const int next = skipLiteralOrComment(text, i, length);
-        if (next != i) {
-            i = next;
-            continue;
-        }
-        const QChar c = text.at(i);
-        if (c == opening) {
+    return findInCode(text, open, length, [&](int i) {
+        if (text.at(i) == opening)
             ++depth;
-        } else if (c == closing) {
-            if (--depth == 0)
-                return i;
-        }
-        ++i;
-    }
-    return -1;
+        else if (text.at(i) == closing)
+            return --depth == 0;
+        return false;
+    });
 }
 
 int skipSpaceAndComments(const QString &text, int pos, int length)
@@ -210,4 +171,16 @@ int skipSpaceAndComments(const QString &text, int pos, int length)
         i = next;
     }
     return i;
+}
+
+bool startsLine(const QString &text, int pos)
+{
+    for (int i = pos - 1; i >= 0; --i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n'))
+            return true;
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+            return false;
+    }
+    return true;
 }

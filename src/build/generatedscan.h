@@ -32,6 +32,28 @@ int findTopLevelBrace(const QString &text);
 // The first "(" at or after `pos` outside literals and comments; -1 when there is none.
 int findNextOpenParen(const QString &text, int pos, int length);
 
+// The first index at or after `pos` (below `length`) outside literals and comments for which
+// `stop(index)` holds; -1 when there is none. `stop` sees every ordinary character in order and
+// may keep counts of its own.
+template<typename Stop> int findInCode(const QString &text, int pos, int length, Stop stop)
+{
+    int i = pos;
+    while (i < length) {
+        const int next = skipLiteralOrComment(text, i, length);
+        if (next != i) {
+            i = next;
+            continue;
+        }
+        if (stop(i))
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+// Whether only blanks and tabs stand between the start of pos's line and pos.
+bool startsLine(const QString &text, int pos);
+
 // Past blanks, tabs, line breaks and comments (and literals, which cannot start a statement)
 // from `pos`; `length` at the end.
 int skipSpaceAndComments(const QString &text, int pos, int length);

@@ -118,28 +118,7 @@ void scanRuntimeFile(const QString &file, const QString &text, RuntimeText &out)
             p = c + ns.capturedLength();
             continue;
         }
-        // The construct: up to its ";" or its outermost closing brace at top level.
-        int parens = 0;
-        int braces = 0;
-        int e = c;
-        while (e < n) {
-            const int next = skipLiteralOrComment(text, e, n);
-            if (next != e) {
-                e = next;
-                continue;
-            }
-            const QChar ch = text.at(e++);
-            if (ch == QLatin1Char('('))
-                ++parens;
-            else if (ch == QLatin1Char(')'))
-                --parens;
-            else if (ch == QLatin1Char('{'))
-                ++braces;
-            else if (ch == QLatin1Char('}') && --braces == 0 && parens == 0)
-                break;
-            else if (ch == QLatin1Char(';') && parens == 0 && braces == 0)
-                break;
-        }
+        const int e = statementEnd(text, c);
         const QString construct = text.mid(c, e - c);
         p = e;
         const bool inUnnamed = unnamed.contains(true);
