@@ -19,6 +19,7 @@
 #include "stdlibloader.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -337,8 +338,14 @@ void TestFrameworkDeclCompile::splitProgramLinks()
     const int cut = findPreambleEnd(program);
     const QString include = u("#include \"pch.h\"\n#include \"generated_framework_decl.h\"\n\n");
     QStringList leftOut;
-    QVERIFY(writeText(path("generated_framework_decl.h"),
-                      u("#pragma once\n") + buildFrameworkDeclHeader(parts.core)));
+    QElapsedTimer timer;
+    timer.start();
+    const QString header = buildFrameworkDeclHeader(parts.core);
+    qInfo("header of a core of %lld lines: %lld lines in %lld ms",
+          static_cast<long long>(parts.core.count(QLatin1Char('\n'))),
+          static_cast<long long>(header.count(QLatin1Char('\n'))),
+          static_cast<long long>(timer.elapsed()));
+    QVERIFY(writeText(path("generated_framework_decl.h"), u("#pragma once\n") + header));
     QVERIFY(writeText(path("generated_framework.cpp"),
                       u("#include \"pch.h\"\n\n") + parts.core.mid(cut)));
     QVERIFY(
