@@ -248,38 +248,15 @@ int stripStatement(const QString &text, int p, PieceList &out)
 // (part of it) at top level; the rest after the last one too.
 void forEachStatement(const QString &text, const std::function<void(const QString &)> &statement)
 {
-    const int n = text.size();
-    QString current;
-    int parens = 0;
-    int braces = 0;
-    int i = 0;
-    while (i < n) {
-        const int next = skipLiteralOrComment(text, i, n);
-        if (next != i) {
-            current += text.midRef(i, next - i);
-            i = next;
-            continue;
-        }
-        const QChar c = text.at(i);
-        ++i;
-        if (c == QLatin1Char(';') && parens == 0 && braces == 0) {
-            statement(current);
-            current.clear();
-            continue;
-        }
-        current += c;
-        if (c == QLatin1Char('('))
-            ++parens;
-        else if (c == QLatin1Char(')'))
-            --parens;
-        else if (c == QLatin1Char('{'))
-            ++braces;
-        else if (c == QLatin1Char('}') && --braces == 0 && parens == 0) {
-            statement(current);
-            current.clear();
-        }
+    int p = 0;
+    while (p < text.size()) {
+        const int end = statementEnd(text, p);
+        QString piece = text.mid(p, end - p);
+        if (piece.endsWith(QLatin1Char(';')))
+            piece.chop(1);
+        statement(piece);
+        p = end;
     }
-    statement(current);
 }
 
 // The comment and directive lines at the front of a statement, each with its line feed, and
