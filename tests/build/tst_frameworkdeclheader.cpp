@@ -140,7 +140,9 @@ void scanRuntimeFile(const QString &file, const QString &text, RuntimeText &out)
         if (head.startsWith(QLatin1String("struct ")) || head.startsWith(QLatin1String("class "))
             || head.contains(
                 QRegularExpression(QStringLiteral("^template\\s*<[^{]*>\\s*(struct|class)\\b")))) {
-            out.copiedBodies << construct;
+            // One in an unnamed namespace is the unit's own: the header leaves it out.
+            if (!inUnnamed)
+                out.copiedBodies << construct;
             continue;
         }
         const int open = findNextOpenParen(head, 0, head.size());
