@@ -41,14 +41,7 @@ bool opensComment(const QString &text, int pos)
 // escapes; -1 when the text ends first.
 int closingQuote(const QString &text, int quote)
 {
-    const int n = text.size();
-    for (int i = quote + 1; i < n; ++i) {
-        if (text.at(i) == backslash && i + 1 < n)
-            ++i;
-        else if (text.at(i) == dq)
-            return i;
-    }
-    return -1;
+    return findClosingQuote(text, quote + 1, text.size());
 }
 
 } // namespace
@@ -71,17 +64,7 @@ QString normalizeWideLiterals(const QString &text)
         if (h < 0)
             break;
         const int b = h + 2;
-        int close = -1;
-        for (int i = b; i < n; ++i) {
-            if (s.at(i) == backslash && i + 1 < n) {
-                ++i;
-                continue;
-            }
-            if (s.at(i) == dq) {
-                close = i;
-                break;
-            }
-        }
+        const int close = findClosingQuote(s, b, n);
         if (close < 0) {
             from = b + 1;
             continue;

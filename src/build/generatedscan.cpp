@@ -26,25 +26,6 @@ int rawDelimiterStart(const QString &text, int pos, int length)
     return -1;
 }
 
-// A quoted literal from its opening quote: backslash escapes are stepped over, the same quote
-// closes it.
-int skipQuoted(const QString &text, int quote, int length)
-{
-    const QChar closing = text.at(quote);
-    int i = quote + 1;
-    while (i < length) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < length) {
-            i += 2;
-            continue;
-        }
-        if (c == closing)
-            return i + 1;
-        ++i;
-    }
-    return length;
-}
-
 } // namespace
 
 int skipRawStringLiteral(const QString &text, int pos, int length)
@@ -85,7 +66,7 @@ int skipLiteralOrComment(const QString &text, int pos, int length)
     if ((c == QLatin1Char('u') || c == QLatin1Char('U')) && at(text, pos + 1, length, dq))
         return skipStringBody(text, pos + 2, length);
     if (c == dq || c == sq)
-        return skipQuoted(text, pos, length);
+        return skipStringBody(text, pos + 1, length, c);
     if (c == QLatin1Char('/') && pos + 1 < length) {
         const QChar next = text.at(pos + 1);
         if (next == QLatin1Char('/')) {
@@ -100,20 +81,22 @@ int skipLiteralOrComment(const QString &text, int pos, int length)
     return pos;
 }
 
-int skipStringBody(const QString &text, int start, int length)
+int findClosingQuote(const QString &text, int start, int length, QChar quote)
 {
-    int i = start;
-    while (i < length) {
+    for (int i = start; i < length; ++i) {
         const QChar c = text.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < length) {
-            i += 2;
-            continue;
-        }
-        if (c == dq)
-            return i + 1;
-        ++i;
+        if (c == QLatin1Char('\\') && i + 1 < length)
+            ++i;
+        else if (c == quote)
+            return i;
     }
-    return length;
+    return -1;
+}
+
+int skipStringBody(const QString &text, int start, int length, QChar quote)
+{
+    const int close = findClosingQuote(text, start, length, quote);
+    return close < 0 ? length : close + 1;
 }
 
 int findTopLevelBrace(const QString &text)

@@ -21,9 +21,14 @@ int skipRawStringLiteral(const QString &text, int pos, int length);
 // is found at its quote, one position on.
 int skipLiteralOrComment(const QString &text, int pos, int length);
 
-// From the first character after an opening double quote: just past the closing one, stepping
-// over backslash escapes; `length` when there is none.
-int skipStringBody(const QString &text, int start, int length);
+// From the first character after an opening quote: the index of the `quote` that closes the
+// literal, stepping over backslash escapes; -1 when the text ends first.
+int findClosingQuote(const QString &text, int start, int length, QChar quote = QLatin1Char('"'));
+
+// From the first character after an opening quote: just past the `quote` that closes the
+// literal, stepping over backslash escapes; `length` when there is none. Only a double quote
+// closes a string, also one with a prefix.
+int skipStringBody(const QString &text, int start, int length, QChar quote = QLatin1Char('"'));
 
 // The first "{" outside literals and comments with balanced parentheses before it; -1 when
 // there is none.

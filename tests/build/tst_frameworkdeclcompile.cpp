@@ -219,16 +219,17 @@ QString fixedListUse(QStringList *leftOut)
 // layout with a child) and a button with a designed right-click menu.
 CompilerWindowBuildSpec everyKindWindow(const QString &backend)
 {
-    using DemoProject::component;
     CompilerWindowBuildSpec spec = DemoProject::mainWindow(backend);
     const QJsonObject item {
         {u("kind"), u("item")}, {u("text"), u("复制")}, {u("handler"), u("复制菜单")}};
     const QString menu
         = QString::fromUtf8(QJsonDocument(QJsonObject {{u("items"), QJsonArray {item}}}).toJson());
     spec.components[1].properties.insert(u("designContextMenu"), menu);
-    spec.components << component(ZQ::Panel, u("面板1"), 20, 150, 200, 60);
-    ZQ::DesignComponent layout = component(ZQ::HorizontalLayout, u("水平布局1"), 20, 220, 300, 40);
-    layout.children << component(ZQ::Button, u("按钮2"), 0, 0, 80, 30, {{u("text"), u("二")}});
+    spec.components << BuildTest::designComponent(ZQ::Panel, u("面板1"), 20, 150, 200, 60);
+    ZQ::DesignComponent layout
+        = BuildTest::designComponent(ZQ::HorizontalLayout, u("水平布局1"), 20, 220, 300, 40);
+    layout.children << BuildTest::designComponent(ZQ::Button, u("按钮2"), 0, 0, 80, 30,
+                                                  {{u("text"), u("二")}});
     spec.components << layout;
     return spec;
 }
