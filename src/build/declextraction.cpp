@@ -85,27 +85,6 @@ bool isAssignmentAt(const QString &text, int i)
         && before != QLatin1Char('>') && before != QLatin1Char('!');
 }
 
-// Whether the conditional directive line opens a group ("#if ", "#ifdef ", "#ifndef ").
-bool opensConditional(const QString &trimmed)
-{
-    return startsWithAny(trimmed, {"#if ", "#ifdef ", "#ifndef "});
-}
-
-// The "#endif" lines of a body beyond the groups it opens.
-int unopenedEndifs(const QString &body)
-{
-    int openings = 0;
-    int closings = 0;
-    for (const QString &line : body.split(lineFeed)) {
-        const QString t = line.trimmed();
-        if (opensConditional(t))
-            ++openings;
-        else if (t.startsWith(QLatin1String("#endif")))
-            ++closings;
-    }
-    return qMax(0, closings - openings);
-}
-
 // The head of a variable definition at pos: the text up to its first "=", "{", "[", ";" or
 // "(" at top level; `stop` is that character.
 QString declarationHead(const QString &text, int pos, QChar *stop)
@@ -228,7 +207,7 @@ int stripStatement(const QString &text, int p, PieceList &out)
         const int bodyClose = findMatchingClose(text, j, n);
         const int e = bodyClose < 0 ? n : bodyClose + 1;
         out.declarations(QStringLiteral(");"));
-        for (int extra = unopenedEndifs(text.mid(j, e - j)); extra > 0; --extra)
+        for (int extra = -conditionalBalance(text.mid(j, e - j)); extra > 0; --extra)
             out.declarations(QStringLiteral("\n#endif\n"));
         return e;
     }
@@ -675,4 +654,17 @@ QSet<QString> declaredFunctionKeys(const QString &text)
             keys.insert(key);
     });
     return keys;
+}
+
+int conditionalBalance(const QString &text)
+{
+    int balance = 0;
+    for (const QString &line : text.split(lineFeed)) {
+        const QString t = line.trimmed();
+        if (startsWithAny(t, {"#if ", "#ifdef ", "#ifndef "}))
+            ++balance;
+        else if (t.startsWith(QLatin1String("#endif")))
+            --balance;
+    }
+    return balance;
 }

@@ -36,6 +36,10 @@ QVector<DeclarationPiece> stripDefinitionPieces(const QString &core, int start);
 // `header` on the way.
 QString stripDefinitions(const QString &core, int start, QString &header);
 
+// The conditional groups the lines of a text open ("#if ", "#ifdef ", "#ifndef ") less those
+// they close ("#endif"); "#elif", "#else" and "#if" without a blank after it do not count.
+int conditionalBalance(const QString &text);
+
 // Passes each statement of the declaration text (ended by a ";" or a closing "}" at top level)
 // to emitDeclarationForStatement, and what is left after the last one.
 void splitStatements(const QString &declarations, QString &header);

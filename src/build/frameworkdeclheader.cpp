@@ -63,17 +63,7 @@ int appendLeadingLines(const QString &core, QString &header)
 // closes.
 void balanceConditionals(QString &header)
 {
-    int openings = 0;
-    int closings = 0;
-    for (const QString &line : linesOf(header)) {
-        const QString t = line.trimmed();
-        if (t.startsWith(QLatin1String("#if ")) || t.startsWith(QLatin1String("#ifdef "))
-            || t.startsWith(QLatin1String("#ifndef ")))
-            ++openings;
-        else if (t.startsWith(QLatin1String("#endif")))
-            ++closings;
-    }
-    for (int i = closings; i < openings; ++i)
+    for (int open = conditionalBalance(header); open > 0; --open)
         header += QStringLiteral("\n#endif\n");
 }
 
