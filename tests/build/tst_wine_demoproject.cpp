@@ -7,8 +7,8 @@
 #include "apppaths.h"
 #include "controllerharness.h"
 #include "crossbuild.h"
+#include "demoproject.h"
 #include "inspector.h"
-#include "projectrequest.h"
 #include "windowsprogram.h"
 
 #include <QDateTime>
@@ -28,54 +28,10 @@ QString u(const char *text)
     return QString::fromUtf8(text);
 }
 
-// main.zc of the project; the marked line is where the failing copy adds its statement.
-const char *const mainSource = R"(// 演示程序
-函数 求和(整数 n) 返回 整数 {
-    整数 s = 0
-    整数 i = 0
-    循环 (i, 1, n + 1) {
-        s = s + i
-    }
-    返回 s
-}
-
-函数 按钮1.单击() {
-    文本框1.内容 = "你好，Z++"
-    信息框("已点击")
-}
-
-函数 主窗口.创建完毕() {
-    输出("结果：" + 到文本(求和(10)))
-}
-)";
-
 // The statement the failing copy adds as line 12 of main.zc, inside 按钮1.单击: it passes the
 // checks, but TRUE is a macro of the Windows headers, so the declaration is no C++.
 const char *const failingStatement = "    整数 TRUE = 1";
 const int failingLine = 12;
-
-// The main window 主窗口 as each designer hands it over: the legacy designer at designer
-// coordinates (the window record's corner is the origin, the caption 30 high), the native one
-// at window-local coordinates. Both put the button 20 below the caption and the text box 50 below
-// the button, inside the 400 x 300 window.
-CompilerWindowBuildSpec mainWindow(const QString &backend)
-{
-    CompilerWindowBuildSpec spec = BuildTest::mainWindowSpec(backend);
-    const bool native = backend == QLatin1String("zqwin");
-    const int ox = native ? 0 : 100;
-    const int oy = native ? 0 : 50;
-    // The native look draws its own 40 high title bar inside the window: its controls sit
-    // below it.
-    const int caption = native ? 40 : 30;
-    spec.components = {
-        BuildTest::designComponent(ZQ::Window, u("主窗口"), ox, oy, 400, 300,
-                                   {{u("text"), u("演示")}}),
-        BuildTest::designComponent(ZQ::Button, u("按钮1"), ox + 20, oy + caption + 20, 100, 30,
-                                   {{u("text"), u("确定")}}),
-        BuildTest::designComponent(ZQ::TextBox, u("文本框1"), ox + 20, oy + caption + 70, 200, 26),
-    };
-    return spec;
-}
 
 } // namespace
 
@@ -113,20 +69,19 @@ void TestWineDemoProject::cleanupTestCase()
 QString TestWineDemoProject::projectFolder(const QString &name, const QString &extraLine)
 {
     const QString folder = m_dir.filePath(name + u("/Demo"));
-    QString source = u(mainSource);
+    QString source = u(DemoProject::mainSource);
     if (!extraLine.isEmpty()) {
         QStringList lines = source.split(QLatin1Char('\n'));
         lines.insert(failingLine - 1, extraLine);
         source = lines.join(QLatin1Char('\n'));
     }
-    return BuildTest::writeMainSource(folder, source.toUtf8()) ? folder : QString();
+    return DemoProject::writeProject(folder, source) ? folder : QString();
 }
 
 CompilerBuildRequest TestWineDemoProject::request(const QString &folder, const QString &arch,
                                                   const QString &backend)
 {
-    return BuildTest::projectRequest(BuildTest::singleSourceProject(u("Demo"), folder, backend),
-                                     arch, {mainWindow(backend)});
+    return DemoProject::request(folder, arch, backend, DemoProject::mainWindow(backend));
 }
 
 void TestWineDemoProject::buildAndRun_data()

@@ -3,35 +3,35 @@
 // ============================================================
 // A plain number on either side of a ZQ_Any keeps the number's type: int on toInt(), long long
 // (intptr_t of 64-bit programs) on toInt64(), double on toDouble(). A zero divisor gives 0.
-inline int operator+(int a, const ZQ_Any &b)
+int operator+(int a, const ZQ_Any &b)
 {
     return ZQ_Any::wrapInt(static_cast<long long>(a) + b.toInt());
 }
-inline int operator-(int a, const ZQ_Any &b)
+int operator-(int a, const ZQ_Any &b)
 {
     return ZQ_Any::wrapInt(static_cast<long long>(a) - b.toInt());
 }
-inline int operator*(int a, const ZQ_Any &b)
+int operator*(int a, const ZQ_Any &b)
 {
     return ZQ_Any::wrapInt(static_cast<long long>(a) * b.toInt());
 }
-inline int operator/(int a, const ZQ_Any &b)
+int operator/(int a, const ZQ_Any &b)
 {
     return b.toInt() == 0 ? 0 : ZQ_Any::wrapInt(static_cast<long long>(a) / b.toInt());
 }
-inline int operator+(const ZQ_Any &a, int b)
+int operator+(const ZQ_Any &a, int b)
 {
     return ZQ_Any::wrapInt(static_cast<long long>(a.toInt()) + b);
 }
-inline int operator-(const ZQ_Any &a, int b)
+int operator-(const ZQ_Any &a, int b)
 {
     return ZQ_Any::wrapInt(static_cast<long long>(a.toInt()) - b);
 }
-inline int operator*(const ZQ_Any &a, int b)
+int operator*(const ZQ_Any &a, int b)
 {
     return ZQ_Any::wrapInt(static_cast<long long>(a.toInt()) * b);
 }
-inline int operator/(const ZQ_Any &a, int b)
+int operator/(const ZQ_Any &a, int b)
 {
     return b == 0 ? 0 : ZQ_Any::wrapInt(static_cast<long long>(a.toInt()) / b);
 }
@@ -82,55 +82,55 @@ inline long long operator/(const ZQ_Any &a, long long b)
     return ZQ_AnyDiv64(a.toInt64(), b);
 }
 
-inline double operator+(double a, const ZQ_Any &b)
+double operator+(double a, const ZQ_Any &b)
 {
     return a + b.toDouble();
 }
-inline double operator-(double a, const ZQ_Any &b)
+double operator-(double a, const ZQ_Any &b)
 {
     return a - b.toDouble();
 }
-inline double operator*(double a, const ZQ_Any &b)
+double operator*(double a, const ZQ_Any &b)
 {
     return a * b.toDouble();
 }
-inline double operator/(double a, const ZQ_Any &b)
+double operator/(double a, const ZQ_Any &b)
 {
     return b.toDouble() == 0 ? 0 : a / b.toDouble();
 }
-inline double operator+(const ZQ_Any &a, double b)
+double operator+(const ZQ_Any &a, double b)
 {
     return a.toDouble() + b;
 }
-inline double operator-(const ZQ_Any &a, double b)
+double operator-(const ZQ_Any &a, double b)
 {
     return a.toDouble() - b;
 }
-inline double operator*(const ZQ_Any &a, double b)
+double operator*(const ZQ_Any &a, double b)
 {
     return a.toDouble() * b;
 }
-inline double operator/(const ZQ_Any &a, double b)
+double operator/(const ZQ_Any &a, double b)
 {
     return b == 0 ? 0 : a.toDouble() / b;
 }
 
 // ---------- Text of values ----------
-inline std::wstring ZQ_Str(const std::wstring &s)
+std::wstring ZQ_Str(const std::wstring &s)
 {
     return s;
 }
-inline std::wstring ZQ_Str(const wchar_t *s)
+std::wstring ZQ_Str(const wchar_t *s)
 {
     return s ? std::wstring(s) : std::wstring();
 }
-inline std::wstring ZQ_Str(int v)
+std::wstring ZQ_Str(int v)
 {
     wchar_t buffer[32];
     swprintf(buffer, 32, L"%d", v);
     return buffer;
 }
-inline std::wstring ZQ_Str(long long v)
+std::wstring ZQ_Str(long long v)
 {
     wchar_t buffer[32];
     swprintf(buffer, 32, L"%lld", v);
@@ -162,35 +162,35 @@ static std::wstring ZQ_FormatDouble(double v)
     swprintf(buffer, 64, L"%.15g", v);
     return buffer;
 }
-inline std::wstring ZQ_Str(double v)
+std::wstring ZQ_Str(double v)
 {
     return ZQ_FormatDouble(v);
 }
-inline std::wstring ZQ_Str(float v)
+std::wstring ZQ_Str(float v)
 {
     wchar_t buffer[64];
     swprintf(buffer, 64, L"%.9g", static_cast<double>(v));
     return buffer;
 }
-inline std::wstring ZQ_Str(bool v)
+std::wstring ZQ_Str(bool v)
 {
     return v ? L"\u771F" : L"\u5047";
 }
-inline std::wstring ZQ_Str(const ZQ_Any &v)
+std::wstring ZQ_Str(const ZQ_Any &v)
 {
     return v.toStr();
 }
-inline std::wstring ZQ_AnyToString(const ZQ_Any &v)
+std::wstring ZQ_AnyToString(const ZQ_Any &v)
 {
     return v.toStr();
 }
 
 // ---------- Joining texts ----------
-inline std::wstring operator+(const std::wstring &a, const ZQ_Any &b)
+std::wstring operator+(const std::wstring &a, const ZQ_Any &b)
 {
     return a + b.toStr();
 }
-inline std::wstring operator+(const ZQ_Any &a, const std::wstring &b)
+std::wstring operator+(const ZQ_Any &a, const std::wstring &b)
 {
     return a.toStr() + b;
 }
@@ -199,19 +199,19 @@ inline std::wstring operator+(const ZQ_Any &a, const wchar_t *b)
 {
     return a.toStr() + (b ? b : L"");
 }
-inline std::wstring operator+(const std::wstring &a, const std::string &b)
+std::wstring operator+(const std::wstring &a, const std::string &b)
 {
     return a + Utf8ToWide(b);
 }
-inline std::wstring operator+(const std::string &a, const std::wstring &b)
+std::wstring operator+(const std::string &a, const std::wstring &b)
 {
     return Utf8ToWide(a) + b;
 }
-inline std::wstring operator+(const wchar_t *a, const std::string &b)
+std::wstring operator+(const wchar_t *a, const std::string &b)
 {
     return std::wstring(a ? a : L"") + Utf8ToWide(b);
 }
-inline std::wstring operator+(const std::string &a, const wchar_t *b)
+std::wstring operator+(const std::string &a, const wchar_t *b)
 {
     return Utf8ToWide(a) + (b ? b : L"");
 }
@@ -250,27 +250,27 @@ static std::wstring ZQ_WStringPlusInt64(const std::wstring &lhs, long long rhs)
 
 // A text and an integer join in 32-bit and 64-bit programs alike: int is intptr_t in 32-bit
 // programs, long long in 64-bit ones.
-inline std::wstring operator+(const std::wstring &a, long long b)
+std::wstring operator+(const std::wstring &a, long long b)
 {
     return ZQ_WStringPlusInt64(a, b);
 }
-inline std::wstring operator+(long long a, const std::wstring &b)
+std::wstring operator+(long long a, const std::wstring &b)
 {
     return ZQ_Str(a) + b;
 }
-inline std::wstring operator+(const std::wstring &a, int b)
+std::wstring operator+(const std::wstring &a, int b)
 {
     return ZQ_WStringPlusInt64(a, b);
 }
-inline std::wstring operator+(int a, const std::wstring &b)
+std::wstring operator+(int a, const std::wstring &b)
 {
     return ZQ_Str(a) + b;
 }
-inline std::wstring operator+(const std::wstring &a, double b)
+std::wstring operator+(const std::wstring &a, double b)
 {
     return a + ZQ_Str(b);
 }
-inline std::wstring operator+(double a, const std::wstring &b)
+std::wstring operator+(double a, const std::wstring &b)
 {
     return ZQ_Str(a) + b;
 }

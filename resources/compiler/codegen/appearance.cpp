@@ -125,7 +125,7 @@ static void ZQ_RemoveTheme(HWND hwnd)
         setTheme(hwnd, L"", L"");
 }
 
-static void ZQ_ZqwinStripControlTheme(HWND hwnd)
+void ZQ_ZqwinStripControlTheme(HWND hwnd)
 {
     if (g_zqwinSelfDrawActive)
         ZQ_RemoveTheme(hwnd);

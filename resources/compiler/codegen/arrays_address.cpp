@@ -2,7 +2,7 @@
 // Variable addresses
 // ============================================================
 
-static std::wstring ZQ_AddressText(const void *address, bool asHex)
+std::wstring ZQ_AddressText(const void *address, bool asHex)
 {
     wchar_t buffer[64];
     if (asHex)

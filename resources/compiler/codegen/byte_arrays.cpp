@@ -16,7 +16,7 @@ static unsigned char ZqLowByte(intptr_t value)
 }
 
 // The array of n bytes of fill; false (and an empty array) when the memory cannot be had.
-static bool ZqSizedBytes(ZQ_ByteArray &bytes, size_t n, unsigned char fill)
+bool ZqSizedBytes(ZQ_ByteArray &bytes, size_t n, unsigned char fill)
 {
     try {
         bytes.data.assign(n, fill);

@@ -62,7 +62,7 @@ static void ZQ_ClearComboOrList(HWND hwnd)
         SetWindowTextW(hwnd, L"");
 }
 
-static int ZQ_GetItemCount(HWND hwnd)
+int ZQ_GetItemCount(HWND hwnd)
 {
     const std::wstring cls = ZQ_WindowClassName(hwnd);
     if (ZQ_ClassIsCombo(cls))

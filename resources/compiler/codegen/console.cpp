@@ -38,34 +38,34 @@ void ZQ_Print(const std::wstring &text)
 // ============================================================
 // Display text of a value (the items of a printed line, translated text joins)
 // ============================================================
-inline std::wstring ZQ_ToOutputStr(const std::wstring &v)
+std::wstring ZQ_ToOutputStr(const std::wstring &v)
 {
     return v;
 }
 
-inline std::wstring ZQ_ToOutputStr(const std::string &v)
+std::wstring ZQ_ToOutputStr(const std::string &v)
 {
     return Utf8ToWide(v);
 }
 
 // Pointers, numbers and logical values read as ZQ_Str writes them (a null pointer as the empty
 // text, doubles with at most 15 significant digits).
-inline std::wstring ZQ_ToOutputStr(const wchar_t *v)
+std::wstring ZQ_ToOutputStr(const wchar_t *v)
 {
     return ZQ_Str(v);
 }
 
-inline std::wstring ZQ_ToOutputStr(const char *v)
+std::wstring ZQ_ToOutputStr(const char *v)
 {
     return v ? Utf8ToWide(v) : std::wstring();
 }
 
-inline std::wstring ZQ_ToOutputStr(int v)
+std::wstring ZQ_ToOutputStr(int v)
 {
     return ZQ_Str(v);
 }
 
-inline std::wstring ZQ_ToOutputStr(long long v)
+std::wstring ZQ_ToOutputStr(long long v)
 {
     return ZQ_Str(v);
 }
@@ -97,7 +97,7 @@ inline std::wstring ZQ_ToOutputStr(HWND v)
     return ZQ_Str(static_cast<int>(reinterpret_cast<intptr_t>(v)));
 }
 
-inline std::wstring ZQ_ToOutputStr(double v)
+std::wstring ZQ_ToOutputStr(double v)
 {
     return ZQ_Str(v);
 }
@@ -107,14 +107,14 @@ inline std::wstring ZQ_ToOutputStr(float v)
     return ZQ_Str(v);
 }
 
-inline std::wstring ZQ_ToOutputStr(bool v)
+std::wstring ZQ_ToOutputStr(bool v)
 {
     return ZQ_Str(v);
 }
 
 // An integer by the int form, a floating value by the double form, a text as it is, a logical
 // value as 真 or 假, anything else "[空]".
-inline std::wstring ZQ_ToOutputStr(const ZQ_Any &v)
+std::wstring ZQ_ToOutputStr(const ZQ_Any &v)
 {
     switch (v.type) {
     case ZQ_Any::TypeInt:
@@ -149,7 +149,7 @@ static std::wstring ZQ_OutputElement(const ZQ_Any &v)
     return v.type == ZQ_Any::TypeString ? L"\"" + v.strVal + L"\"" : ZQ_ToOutputStr(v);
 }
 
-inline std::wstring ZQ_ToOutputStr(const std::vector<ZQ_Any> &v)
+std::wstring ZQ_ToOutputStr(const std::vector<ZQ_Any> &v)
 {
     return ZQ_BracketList(v, ZQ_OutputElement);
 }
@@ -177,7 +177,7 @@ inline std::wstring ZQ_ToOutputStr(const ZQ_Array3D &v)
     return text + L"]";
 }
 
-inline std::wstring ZQ_ToOutputStr(const ZQ_ByteArray &v)
+std::wstring ZQ_ToOutputStr(const ZQ_ByteArray &v)
 {
     std::wstring text = L"[";
     wchar_t hex[4];

@@ -81,19 +81,19 @@ static bool ZQ_IsVisible(HWND hwnd)
     return hwnd && IsWindowVisible(hwnd) != FALSE;
 }
 
-static void ZQ_SetVisible(HWND hwnd, bool visible)
+void ZQ_SetVisible(HWND hwnd, bool visible)
 {
     if (hwnd)
         ShowWindow(hwnd, visible ? SW_SHOW : SW_HIDE);
 }
 
-static bool ZQ_IsEnabled(HWND hwnd)
+bool ZQ_IsEnabled(HWND hwnd)
 {
     return hwnd && IsWindowEnabled(hwnd) != FALSE;
 }
 
 // False when the handle is no window; else the requested state, shown at once.
-static bool ZQ_SetEnabled(HWND hwnd, bool enabled)
+bool ZQ_SetEnabled(HWND hwnd, bool enabled)
 {
     if (!hwnd || !IsWindow(hwnd))
         return false;
@@ -111,7 +111,7 @@ static bool ZQ_IsOwnerDrawnCheck(HWND hwnd)
     return hwnd && GetPropW(hwnd, L"ZQ_ZqwinOdKind") != NULL;
 }
 
-static int ZQ_GetCheckState(HWND hwnd)
+int ZQ_GetCheckState(HWND hwnd)
 {
     if (!hwnd || !IsWindow(hwnd))
         return 0;
@@ -136,18 +136,18 @@ static void ZQ_WriteCheckState(HWND hwnd, int state)
     SendMessageW(hwnd, BM_SETCHECK, static_cast<WPARAM>(state), 0);
 }
 
-static bool ZQ_IsChecked(HWND hwnd)
+bool ZQ_IsChecked(HWND hwnd)
 {
     return ZQ_GetCheckState(hwnd) == 1;
 }
 
-static void ZQ_SetChecked(HWND hwnd, bool checked)
+void ZQ_SetChecked(HWND hwnd, bool checked)
 {
     ZQ_WriteCheckState(hwnd, checked ? 1 : 0);
 }
 
 // 5 gives the indeterminate state, -1 clears the box.
-static void ZQ_SetCheckState(HWND hwnd, int state)
+void ZQ_SetCheckState(HWND hwnd, int state)
 {
     ZQ_WriteCheckState(hwnd, state < 0 ? 0 : (state > 2 ? 2 : state));
 }
@@ -158,7 +158,7 @@ static LONG_PTR ZQ_ButtonType(HWND hwnd)
     return GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_TYPEMASK;
 }
 
-static void ZQ_SetCheckBoxThreeState(HWND hwnd, bool threeState)
+void ZQ_SetCheckBoxThreeState(HWND hwnd, bool threeState)
 {
     if (!hwnd || !IsWindow(hwnd))
         return;
@@ -176,7 +176,7 @@ static void ZQ_SetCheckBoxThreeState(HWND hwnd, bool threeState)
     RedrawWindow(hwnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
-static bool ZQ_IsCheckBoxThreeState(HWND hwnd)
+bool ZQ_IsCheckBoxThreeState(HWND hwnd)
 {
     if (!hwnd || !IsWindow(hwnd))
         return false;

@@ -4,7 +4,7 @@
 // A dictionary is a ZQ_Any of type TypeDict whose mapPtr holds the entries, ordered by the code
 // units of their keys. Copies of a dictionary share its map: a change through one copy is seen
 // through all of them.
-inline ZQ_Any ZQ_NewDictAny()
+ZQ_Any ZQ_NewDictAny()
 {
     ZQ_Any d;
     d.type = ZQ_Any::TypeDict;
@@ -13,7 +13,7 @@ inline ZQ_Any ZQ_NewDictAny()
 }
 
 // A value that is no dictionary becomes an empty one first; its old value is dropped.
-inline void ZQ_DictSet(ZQ_Any &d, const std::wstring &k, const ZQ_Any &v)
+void ZQ_DictSet(ZQ_Any &d, const std::wstring &k, const ZQ_Any &v)
 {
     if (d.type != ZQ_Any::TypeDict || !d.mapPtr)
         d = ZQ_NewDictAny();
@@ -21,7 +21,7 @@ inline void ZQ_DictSet(ZQ_Any &d, const std::wstring &k, const ZQ_Any &v)
 }
 
 // The value under k; a none value when d is no dictionary or has no such key.
-inline ZQ_Any ZQ_DictGet(const ZQ_Any &d, const std::wstring &k)
+ZQ_Any ZQ_DictGet(const ZQ_Any &d, const std::wstring &k)
 {
     if (d.type != ZQ_Any::TypeDict || !d.mapPtr)
         return ZQ_Any();
@@ -149,7 +149,7 @@ static void ZQ_AnyAppendJson(std::wstring &out, const ZQ_Any &a, bool pretty, in
 
 // The JSON text of root; the pretty form ends with a line feed. There is no array form: lists
 // read into dictionaries keyed "0", "1", ... are written back as objects with those keys.
-inline std::wstring ZQ_GenerateJsonFromAny(const ZQ_Any &root, bool pretty = false)
+std::wstring ZQ_GenerateJsonFromAny(const ZQ_Any &root, bool pretty = false)
 {
     std::wstring out;
     ZQ_AnyAppendJson(out, root, pretty, 0);

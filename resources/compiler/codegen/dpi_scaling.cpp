@@ -14,7 +14,7 @@ typedef UINT(WINAPI *ZQ_GetDpiForSystemFn)(void);
 
 // The DPI a value of hwnd's window is scaled with. The DPI functions are looked up at run time:
 // older systems lack them. A window reporting 96 is scaled with the system DPI.
-static UINT ZQ_GetDpiForScaling(HWND hwnd, BOOL useY)
+UINT ZQ_GetDpiForScaling(HWND hwnd, BOOL useY)
 {
     if (!g_zqDpiAware)
         return 96;
@@ -42,6 +42,12 @@ static UINT ZQ_GetDpiForScaling(HWND hwnd, BOOL useY)
         ReleaseDC(NULL, screen);
     }
     return dpi == 0 ? 96 : dpi;
+}
+
+// The horizontal DPI hwnd's values are scaled with (96 for a program that is not DPI aware).
+int ZQ_GetDpi(HWND hwnd)
+{
+    return static_cast<int>(ZQ_GetDpiForScaling(hwnd, FALSE));
 }
 
 // MulDiv rounds to the nearest integer: 46 at 144 DPI gives 69.

@@ -7,7 +7,7 @@ static HWND ZQ_MessageBoxOwner()
     return (g_hWndMain && IsWindow(g_hWndMain)) ? g_hWndMain : NULL;
 }
 
-static int ZQ_ShowMessageBox(const std::wstring &message, const std::wstring &title, UINT style)
+int ZQ_ShowMessageBox(const std::wstring &message, const std::wstring &title, UINT style)
 {
     return MessageBoxW(ZQ_MessageBoxOwner(), message.c_str(), title.c_str(), style);
 }
@@ -27,12 +27,12 @@ template <typename T> static std::wstring ZQ_MessageText(const T &v)
     else
         return L"(user type)";
 }
-static std::wstring ZQ_MessageText(const wchar_t *v)
+std::wstring ZQ_MessageText(const wchar_t *v)
 {
     return ZQ_Str(v);
 }
 // "[" + the elements joined by ", ", texts in double quotes + "]".
-static std::wstring ZQ_MessageText(const std::vector<ZQ_Any> &v)
+std::wstring ZQ_MessageText(const std::vector<ZQ_Any> &v)
 {
     std::wstring text = L"[";
     for (size_t i = 0; i < v.size(); ++i) {
@@ -46,12 +46,12 @@ static std::wstring ZQ_MessageText(const std::vector<ZQ_Any> &v)
     return text + L"]";
 }
 // The handle's value as a 32-bit number.
-static std::wstring ZQ_MessageText(HWND v)
+std::wstring ZQ_MessageText(HWND v)
 {
     return ZQ_Str(static_cast<int>(reinterpret_cast<intptr_t>(v)));
 }
 // UTF-8; text that is not valid UTF-8 shows as an empty message.
-static std::wstring ZQ_MessageText(const std::string &v)
+std::wstring ZQ_MessageText(const std::string &v)
 {
     if (v.empty())
         return std::wstring();
@@ -64,12 +64,12 @@ static std::wstring ZQ_MessageText(const std::string &v)
                         &text[0], length);
     return text;
 }
-static std::wstring ZQ_MessageText(const char *v)
+std::wstring ZQ_MessageText(const char *v)
 {
     return v ? ZQ_MessageText(std::string(v)) : std::wstring();
 }
 // "[" + two upper-case hexadecimal digits per byte, separated by blanks + "]".
-static std::wstring ZQ_MessageText(const ZQ_ByteArray &v)
+std::wstring ZQ_MessageText(const ZQ_ByteArray &v)
 {
     std::wstring text = L"[";
     wchar_t hex[4];
@@ -83,9 +83,54 @@ static std::wstring ZQ_MessageText(const ZQ_ByteArray &v)
 }
 
 // ---------- Message boxes ----------
-// OK button only.
+// OK button only. The kinds below have a function of their own, which other units of a split
+// program call; every other type goes through the template.
 template <typename T>
-static void ZQ_MessageBox(const T &message, const std::wstring &title = L"\u63D0\u793A")
+void ZQ_MessageBox(const T &message, const std::wstring &title = L"\u63D0\u793A")
+{
+    ZQ_ShowMessageBox(ZQ_MessageText(message), title, MB_OK);
+}
+void ZQ_MessageBox(const std::wstring &message, const std::wstring &title = L"\u63D0\u793A")
+{
+    ZQ_ShowMessageBox(ZQ_MessageText(message), title, MB_OK);
+}
+void ZQ_MessageBox(int message, const std::wstring &title = L"\u63D0\u793A")
+{
+    ZQ_ShowMessageBox(ZQ_MessageText(message), title, MB_OK);
+}
+void ZQ_MessageBox(long long message, const std::wstring &title = L"\u63D0\u793A")
+{
+    ZQ_ShowMessageBox(ZQ_MessageText(message), title, MB_OK);
+}
+void ZQ_MessageBox(unsigned long long message, const std::wstring &title = L"\u63D0\u793A")
+{
+    ZQ_ShowMessageBox(ZQ_MessageText(message), title, MB_OK);
+}
+void ZQ_MessageBox(unsigned long message, const std::wstring &title = L"\u63D0\u793A")
+{
+    ZQ_ShowMessageBox(ZQ_MessageText(message), title, MB_OK);
+}
+void ZQ_MessageBox(unsigned int message, const std::wstring &title = L"\u63D0\u793A")
+{
+    ZQ_ShowMessageBox(ZQ_MessageText(message), title, MB_OK);
+}
+void ZQ_MessageBox(double message, const std::wstring &title = L"\u63D0\u793A")
+{
+    ZQ_ShowMessageBox(ZQ_MessageText(message), title, MB_OK);
+}
+void ZQ_MessageBox(const std::string &message, const std::wstring &title = L"\u63D0\u793A")
+{
+    ZQ_ShowMessageBox(ZQ_MessageText(message), title, MB_OK);
+}
+void ZQ_MessageBox(const ZQ_Any &message, const std::wstring &title = L"\u63D0\u793A")
+{
+    ZQ_ShowMessageBox(ZQ_MessageText(message), title, MB_OK);
+}
+void ZQ_MessageBox(bool message, const std::wstring &title = L"\u63D0\u793A")
+{
+    ZQ_ShowMessageBox(ZQ_MessageText(message), title, MB_OK);
+}
+void ZQ_MessageBox(HWND message, const std::wstring &title = L"\u63D0\u793A")
 {
     ZQ_ShowMessageBox(ZQ_MessageText(message), title, MB_OK);
 }
@@ -112,7 +157,7 @@ static int ZQ_MsgBox(const wchar_t *message, const std::wstring &title = L"\u63D
     return ZQ_MsgBox(ZQ_MessageText(message), title, buttons, icon);
 }
 
-static void ZQ_InfoBox(const std::wstring &message, const std::wstring &title = L"\u4FE1\u606F")
+void ZQ_InfoBox(const std::wstring &message, const std::wstring &title = L"\u4FE1\u606F")
 {
     ZQ_ShowMessageBox(message, title, MB_OK | MB_ICONINFORMATION);
 }

@@ -6,7 +6,7 @@
 // then one copy to the window, so that a text change does not flicker. Its looks are window
 // properties whose values are stored as the property's handle value.
 std::map<HWND, std::wstring> g_labelTexts;
-static const wchar_t g_ownerDrawLabelClassName[] = L"ZQ_OwnerDrawLabel";
+const wchar_t *g_ownerDrawLabelClassName = L"ZQ_OwnerDrawLabel";
 static bool g_ownerDrawLabelClassRegistered = false;
 
 // Defined after the background and skin globals they read.

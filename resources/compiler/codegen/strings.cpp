@@ -11,7 +11,7 @@ static bool ZQ_IsTrimSpace(wchar_t c)
     return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
 }
 
-static std::wstring ZQ_LowerCopy(const std::wstring &s)
+std::wstring ZQ_LowerCopy(const std::wstring &s)
 {
     std::wstring lowered(s);
     for (wchar_t &c : lowered)
@@ -105,7 +105,7 @@ static intptr_t ZQ_LengthEx(bool)
 }
 
 // Empty when start is negative or not below the length; the rest when len is negative.
-static std::wstring ZQ_SubStr(const std::wstring &s, int start, int len = -1)
+std::wstring ZQ_SubStr(const std::wstring &s, int start, int len = -1)
 {
     if (start < 0 || static_cast<size_t>(start) >= s.size())
         return std::wstring();

@@ -275,7 +275,7 @@ void ZQ_AttachContainerForwarding(HWND container)
 // The pages of each tab control in tab order, and the page each control was placed on.
 std::map<HWND, std::vector<HWND>> g_tabPanels;
 std::map<HWND, std::pair<HWND, int>> g_childTabInfo;
-static const wchar_t g_tabPanelClassName[] = L"ZQ_TabPanel";
+const wchar_t *g_tabPanelClassName = L"ZQ_TabPanel";
 static bool g_tabPanelClassRegistered = false;
 
 LRESULT CALLBACK TabPanelWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -2,11 +2,11 @@
 // The text of a value (ZQ_ToStr)
 // ============================================================
 // The numbers as ZQ_Str writes them, except that a floating value always takes "%.15g".
-inline std::wstring ZQ_ToStr(int v)
+std::wstring ZQ_ToStr(int v)
 {
     return ZQ_Str(v);
 }
-inline std::wstring ZQ_ToStr(long long v)
+std::wstring ZQ_ToStr(long long v)
 {
     return ZQ_Str(v);
 }
@@ -26,18 +26,18 @@ inline std::wstring ZQ_ToStr(unsigned long long v)
 {
     return ZQ_Str(v);
 }
-inline std::wstring ZQ_ToStr(double v)
+std::wstring ZQ_ToStr(double v)
 {
     wchar_t buffer[64];
     swprintf(buffer, 64, L"%.15g", v);
     return buffer;
 }
-inline std::wstring ZQ_ToStr(float v)
+std::wstring ZQ_ToStr(float v)
 {
     return ZQ_Str(v);
 }
 // A logical value as 真 or 假; without this a bool would print as the integer 1 or 0.
-inline std::wstring ZQ_ToStr(bool v)
+std::wstring ZQ_ToStr(bool v)
 {
     return ZQ_Str(v);
 }
@@ -65,7 +65,7 @@ inline std::wstring ZQ_ToStr(const ZQ_Any &v)
 }
 // Half up to precision decimals: floor(v * 10^precision + 0.5) / 10^precision. A value too large
 // to scale has no decimals left to round.
-static double ZQ_RoundHalfUp(double v, int precision)
+double ZQ_RoundHalfUp(double v, int precision)
 {
     const double scale = std::pow(10.0, precision);
     const double scaled = v * scale;
@@ -274,7 +274,7 @@ static const wchar_t *const ZQ_UpperDigits[] = {L"\u96F6", L"\u58F9", L"\u8D30",
 // The integer part (non-negative, already floored) in financial digits: 零 for 0. Groups of four
 // digits take 万, 亿, 兆 and, past the 10^16 where those end, the further traditional units 京, 垓,
 // 秭, 穰, 沟, 涧, 正, 载; beyond 10^48 a group takes no unit.
-static std::wstring ZQ_UpperInteger(double value)
+std::wstring ZQ_UpperInteger(double value)
 {
     static const wchar_t *const units[] = {L"", L"\u62FE", L"\u4F70", L"\u4EDF"};
     static const wchar_t *const groups[] = {L"", L"\u4E07", L"\u4EBF", L"\u5146", L"\u4EAC",

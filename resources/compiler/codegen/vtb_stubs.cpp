@@ -47,15 +47,15 @@ static int ZQ_VTB_GetCursorCol(HWND)
     return 0;
 }
 static void ZQ_VTB_SetCursorPos(HWND, int, int) {}
-static void ZQ_VTB_ShowLineNumbers(HWND, bool) {}
+void ZQ_VTB_ShowLineNumbers(HWND, bool) {}
 static void ZQ_VTB_ShowLineNumbers(HWND, const std::wstring &) {}
 static void ZQ_VTB_SetLineNumberWidth(HWND, int) {}
-static void ZQ_VTB_SetReadOnly(HWND, bool) {}
+void ZQ_VTB_SetReadOnly(HWND, bool) {}
 static void ZQ_VTB_SetTextColor(HWND, int) {}
 static void ZQ_VTB_SetBgColor(HWND, int) {}
 static void ZQ_VTB_SetHighlightColor(HWND, int) {}
 static void ZQ_VTB_SetSearchHighlightColor(HWND, int) {}
-static void ZQ_VTB_SetSyntaxHighlight(HWND, bool) {}
+void ZQ_VTB_SetSyntaxHighlight(HWND, bool) {}
 static void ZQ_VTB_ScrollToLine(HWND, int) {}
 static void ZQ_VTB_ScrollToTop(HWND) {}
 static void ZQ_VTB_ScrollToBottom(HWND) {}

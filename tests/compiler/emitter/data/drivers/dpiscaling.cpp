@@ -87,16 +87,19 @@ static void ZQT_Cases()
     g_zqDpiAware = FALSE;
     ZQT_CHECK("not aware: 46 stays 46", ZQ_ScaleX(window, 46), 46);
     ZQT_CHECK("not aware: 40 stays 40", ZQ_ScaleY(window, 40), 40);
+    ZQT_CHECK("not aware: the DPI is 96", ZQ_GetDpi(window), 96);
 
     g_zqDpiAware = TRUE;
     ZQT_CHECK("144 DPI: ScaleY 40", ZQ_ScaleY(window, 40), 60);
     ZQT_CHECK("144 DPI: ScaleX 46", ZQ_ScaleX(window, 46), 69);
     ZQT_CHECK("144 DPI: 47 rounds to 71", ZQ_ScaleX(window, 47), 71);
     ZQT_CHECK("144 DPI: negative value", ZQ_ScaleX(window, -47), -71);
+    ZQT_CHECK("144 DPI: the DPI", ZQ_GetDpi(window), 144);
 
     // The window's DPI unless it is 96 or 0: then the system's.
     ZQT_Fake(true, 120, true, 144);
     ZQT_CHECK("window at 120 DPI", ZQ_ScaleX(window, 96), 120);
+    ZQT_CHECK("window at 120 DPI: the DPI", ZQ_GetDpi(window), 120);
     ZQT_CHECK("null window: the system DPI", ZQ_ScaleX(NULL, 96), 144);
     ZQT_Fake(true, 96, true, 144);
     ZQT_CHECK("window reporting 96: the system DPI", ZQ_ScaleX(window, 96), 144);
