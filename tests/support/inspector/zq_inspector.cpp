@@ -7,6 +7,8 @@
 //   wait     class=C title=T timeout=MS   waits until a visible top-level window matches (class,
 //                                          title or both) and selects it
 //   window                                the selected window: class, title, rectangles, visible
+//   workarea                              the work area of the selected window's monitor, as
+//                                          the program sees it: "workarea" [left,top,right,bottom]
 //   children                              every child window: id, class, text, rectangle in the
 //                                          selected window's client coordinates, visible, style,
 //                                          parent (its handle, and its id; 0 for the window)
@@ -274,6 +276,13 @@ public:
             throw Failure {"the selected window no longer exists"};
         if (step.verb == L"window")
             return windowInfo(target_);
+        if (step.verb == L"workarea") {
+            MONITORINFO monitor = {};
+            monitor.cbSize = sizeof(monitor);
+            if (!GetMonitorInfoW(MonitorFromWindow(target_, MONITOR_DEFAULTTONEAREST), &monitor))
+                throw Failure {"no monitor information for the selected window"};
+            return ",\"workarea\":" + rectJson(monitor.rcWork);
+        }
         if (step.verb == L"children")
             return children();
         if (step.verb == L"pixel")
