@@ -131,17 +131,17 @@ void TestBackendKits::search_data()
             << backend << files << QStringList {QStringLiteral("a/b/app")} << QStringList()
             << QStringLiteral("a/b/app");
         *row("nowhere") << backend << files << QStringList() << QStringList() << QString();
-        *row("header only") << backend << QStringList(files.mid(0, 1)) << QStringList {QStringLiteral("a/b")}
-                            << QStringList() << QString();
-        *row("library only") << backend << QStringList(files.mid(1)) << QStringList {QStringLiteral("a/b")}
-                             << QStringList() << QString();
+        *row("header only") << backend << QStringList(files.mid(0, 1))
+                            << QStringList {QStringLiteral("a/b")} << QStringList() << QString();
+        *row("library only") << backend << QStringList(files.mid(1))
+                             << QStringList {QStringLiteral("a/b")} << QStringList() << QString();
     }
     QTest::newRow("wxwidgets without the core library")
         << QStringLiteral("wxwidgets") << QStringList {wxKit.at(0), wxKit.at(1), wxKit.at(3)}
         << QStringList {QStringLiteral("a/b")} << QStringList() << QString();
     QTest::newRow("duilib import library without its DLL")
-        << QStringLiteral("dezu") << QStringList(duilibDll.mid(0, 2)) << QStringList {QStringLiteral("a/b")}
-        << QStringList() << QString();
+        << QStringLiteral("dezu") << QStringList(duilibDll.mid(0, 2))
+        << QStringList {QStringLiteral("a/b")} << QStringList() << QString();
 }
 
 void TestBackendKits::search()
@@ -288,6 +288,11 @@ void TestBackendKits::driverScript_data()
                         QStringLiteral("\"-L\" \"%1/duilib/mingw-x64/lib\" \"-lduilib\""),
                         QStringLiteral("\"-municode\"")}
         << QStringList();
+    QTest::newRow("duilib DLL form")
+        << QStringLiteral("dezu") << duilibDll
+        << QStringList {QStringLiteral("\"-I\" \"%1/duilib/mingw-x64/include\""),
+                        QStringLiteral("\"-L\" \"%1/duilib/mingw-x64/lib\" \"-lduilib\"")}
+        << QStringList {QStringLiteral("-DUILIB_STATIC")};
     QTest::newRow("wxwidgets")
         << QStringLiteral("wxwidgets") << wxKit
         << QStringList {QStringLiteral("\"-I\" \"%1/wxWidgets_mingw_x64/include\""),
@@ -308,6 +313,11 @@ void TestBackendKits::driverScript()
     QFETCH(QStringList, absent);
     const QString root = m_dir->filePath(QStringLiteral("kits"));
     plant(root, files);
+    if (files == duilibDll)
+        writeFile(root + QStringLiteral("/duilib/mingw-x64/bin/duilib.dll"), "the DLL");
+    // An old DLL beside the program: a static build removes it, a DLL build replaces it.
+    const QString exeFolder = m_dir->filePath(QStringLiteral("Demo/build/x64/release"));
+    writeFile(exeFolder + QStringLiteral("/duilib.dll"), "old");
     const Run run = runDriver(backend, QStringLiteral("x64"), {root});
     QVERIFY2(run.ok, qPrintable(run.errors.join('\n')));
     for (const QString &text : present)
@@ -315,8 +325,21 @@ void TestBackendKits::driverScript()
                  qPrintable(text.arg(canonical(root)) + QLatin1Char('\n') + run.script));
     for (const QString &text : absent)
         QVERIFY2(!run.script.contains(text), qPrintable(run.script));
-    if (backend == QLatin1String("dezu"))
-        QVERIFY(run.compileOutput.contains(QStringLiteral("使用静态链接 duilib（UILIB_STATIC）")));
+    const QByteArray dll = BuildTest::readAll(exeFolder + QStringLiteral("/duilib.dll"));
+    if (files == duilibStatic) {
+        QCOMPARE(
+            run.compileOutput,
+            (QStringList {QStringLiteral("已移除输出目录中的 duilib.dll（静态链接，无需 DLL）"),
+                          QStringLiteral("使用静态链接 duilib（UILIB_STATIC）")}));
+        QVERIFY(!QFileInfo::exists(exeFolder + QStringLiteral("/duilib.dll")));
+    } else if (files == duilibDll) {
+        QCOMPARE(run.compileOutput,
+                 QStringList {QStringLiteral("已复制 duilib.dll 到输出目录: %1")
+                                  .arg(QDir::toNativeSeparators(exeFolder))});
+        QCOMPARE(dll, QByteArray("the DLL"));
+    } else {
+        QCOMPARE(dll, QByteArray("old"));
+    }
 }
 
 void TestBackendKits::refusedBeforeAnyTool_data()
