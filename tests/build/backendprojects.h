@@ -72,22 +72,45 @@ inline BackendBuild buildBackendProject(ControllerTest::ControllerThread &worker
     return result;
 }
 
-// Runs the built program, waits for its window of class cls, and returns the inspector's window
-// and work-area steps (1 and 2); the caller closes it with closeAndWait.
-inline ZQTest::Inspection runAndInspect(ControllerTest::ControllerThread &worker,
-                                        const QString &exe, const QString &cls, bool *started)
+struct ProgramRun
 {
-    QObject::connect(worker.compiler, &Compiler::runStarted, worker.recorder,
-                     [started](const QString &) { *started = true; });
+    bool started = false;
+    ZQTest::Inspection seen; // steps: wait, window (1), workarea (2), close
+    int exitCode = -100; // runFinished's, -100 when it did not come
+};
+
+// Runs the built program through the controller, waits for its window of class cls, reads the
+// window and the work area, closes it and waits for the program's end.
+inline ProgramRun runInspectAndClose(ControllerTest::ControllerThread &worker, const QString &exe,
+                                     const QString &cls)
+{
+    ProgramRun run;
+    const QMetaObject::Connection started
+        = QObject::connect(worker.compiler, &Compiler::runStarted, worker.recorder,
+                           [&run](const QString &) { run.started = true; });
+    const QMetaObject::Connection finished
+        = QObject::connect(worker.compiler, &Compiler::runFinished, worker.recorder,
+                           [&run](int code, const QString &) { run.exitCode = code; });
     worker.call("run", Qt::QueuedConnection);
     QElapsedTimer timer;
     timer.start();
-    while (!*started && timer.elapsed() < 60000)
+    while (!run.started && timer.elapsed() < 60000)
         QTest::qWait(20);
-    return ZQTest::inspect({QStringLiteral("wait"), QStringLiteral("class=") + cls,
-                            QStringLiteral("exe=") + ZQTest::windowsPath(exe),
-                            QStringLiteral("timeout=30000"), QStringLiteral("window"),
-                            QStringLiteral("workarea")});
+    if (!run.started) {
+        QObject::disconnect(started);
+        QObject::disconnect(finished);
+        return run;
+    }
+    run.seen = ZQTest::inspect({QStringLiteral("wait"), QStringLiteral("class=") + cls,
+                                QStringLiteral("exe=") + ZQTest::windowsPath(exe),
+                                QStringLiteral("timeout=30000"), QStringLiteral("window"),
+                                QStringLiteral("workarea"), QStringLiteral("close")});
+    timer.restart();
+    while (run.seen.ok && run.exitCode == -100 && timer.elapsed() < 30000)
+        QTest::qWait(20);
+    QObject::disconnect(started);
+    QObject::disconnect(finished);
+    return run;
 }
 
 // A rectangle of an inspector step as {left, top, right, bottom}.

@@ -99,30 +99,20 @@ void TestWineDuilibProgram::buildsAndOpensTheWindow()
     QCOMPARE(beside.readAll(), windowFile);
 
     ZQ_REQUIRE_ARCH_RUNS(u("x64"));
-    int exitCode = -100;
-    QObject::connect(worker.compiler, &Compiler::runFinished, worker.recorder,
-                     [&](int code, const QString &) { exitCode = code; });
-    bool started = false;
-    const ZQTest::Inspection seen
-        = runAndInspect(worker, build.exe, u("DEZU_MainWindow"), &started);
-    QVERIFY(started);
-    QVERIFY2(seen.ok, qPrintable(seen.log));
-    const QJsonObject window = seen.step(1);
+    const ProgramRun run = runInspectAndClose(worker, build.exe, u("DEZU_MainWindow"));
+    QVERIFY(run.started);
+    QVERIFY2(run.seen.ok, qPrintable(run.seen.log));
+    const QJsonObject window = run.seen.step(1);
     QCOMPARE(window.value(u("title")).toString(), u("ZQ 窗口"));
     const QList<int> r = rectOf(window.value(u("rect")));
-    const QList<int> area = rectOf(seen.step(2).value(u("workarea")));
+    const QList<int> area = rectOf(run.seen.step(2).value(u("workarea")));
     QCOMPARE(r.size(), 4);
     QCOMPARE(area.size(), 4);
     QCOMPARE(r.at(2) - r.at(0), 800);
     QCOMPARE(r.at(3) - r.at(1), 500);
     QCOMPARE(r.at(0), area.at(0) + (area.at(2) - area.at(0) - 800) / 2);
     QCOMPARE(r.at(1), area.at(1) + (area.at(3) - area.at(1) - 500) / 2);
-
-    const ZQTest::Inspection closed
-        = ZQTest::inspect({u("wait"), u("class=DEZU_MainWindow"),
-                           u("exe=") + ZQTest::windowsPath(build.exe), u("close")});
-    QVERIFY2(closed.ok, qPrintable(closed.log));
-    QTRY_COMPARE_WITH_TIMEOUT(exitCode, 0, 30000);
+    QCOMPARE(run.exitCode, 0);
 }
 
 void TestWineDuilibProgram::refusedBeforeAnyTool_data()

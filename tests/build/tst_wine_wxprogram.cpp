@@ -76,26 +76,16 @@ void TestWineWxProgram::opensTheFrame()
         qPrintable(build.events.join('\n').right(6000) + build.debugOutput.join('\n').right(4000)));
 
     ZQ_REQUIRE_ARCH_RUNS(u("x64"));
-    int exitCode = -100;
-    QObject::connect(worker.compiler, &Compiler::runFinished, worker.recorder,
-                     [&](int code, const QString &) { exitCode = code; });
-    bool started = false;
-    const ZQTest::Inspection seen
-        = runAndInspect(worker, build.exe, u("ZQStandInWxFrame"), &started);
-    QVERIFY(started);
-    QVERIFY2(seen.ok, qPrintable(seen.log));
-    const QJsonObject window = seen.step(1);
+    const ProgramRun run = runInspectAndClose(worker, build.exe, u("ZQStandInWxFrame"));
+    QVERIFY(run.started);
+    QVERIFY2(run.seen.ok, qPrintable(run.seen.log));
+    const QJsonObject window = run.seen.step(1);
     QCOMPARE(window.value(u("title")).toString(), title);
     const QList<int> r = rectOf(window.value(u("rect")));
     QCOMPARE(r.size(), 4);
     QCOMPARE(r.at(2) - r.at(0), width);
     QCOMPARE(r.at(3) - r.at(1), height);
-
-    const ZQTest::Inspection closed
-        = ZQTest::inspect({u("wait"), u("class=ZQStandInWxFrame"),
-                           u("exe=") + ZQTest::windowsPath(build.exe), u("close")});
-    QVERIFY2(closed.ok, qPrintable(closed.log));
-    QTRY_COMPARE_WITH_TIMEOUT(exitCode, 0, 30000);
+    QCOMPARE(run.exitCode, 0);
 }
 
 ZQ_HANDOVER_TEST_MAIN(TestWineWxProgram)
