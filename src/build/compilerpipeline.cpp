@@ -379,8 +379,13 @@ bool Compiler::generateProgram(Parser::ASTNode *root, const BuildHashes &hashes)
         m_cachedGeneratedCode = m_generatedCode;
         m_cachedUserPartText = m_userPartText;
     }
-    if (!win32)
+    if (!win32) {
+        for (const QString &warning : generatedBackendWarnings(m_uiBackend, m_projectPath, root)) {
+            m_warnings.append(warning);
+            emit compileWarning(mainSourceFile(), 0, warning);
+        }
         return true;
+    }
 
     if (needsUserClassPlaceholders(m_generatedCode))
         m_generatedCode = insertUserClassPlaceholders(m_generatedCode, userClassStructs());

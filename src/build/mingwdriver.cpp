@@ -1,6 +1,7 @@
 #include "mingwdriver.h"
 
 #include "apppaths.h"
+#include "backendkits.h"
 #include "backendprograms.h"
 #include "compiler.h"
 #include "mingwplan.h"
@@ -147,6 +148,26 @@ PrecompiledPreamble precompiledPreamble(const QString &buildFolder, const QStrin
     return preamble;
 }
 
+// The Duilib DLL beside a program of the DLL form; a static program leaves none there.
+void finishDuilib(Compiler &c, const BackendKit &kit, const QString &exeFolder, QStringList *errors)
+{
+    const QString target = exeFolder + QStringLiteral("/duilib.dll");
+    if (!kit.duilibStatic) {
+        QFile::remove(target);
+        if (QFile::copy(kit.duilibDll, target))
+            emit c.compileOutput(QStringLiteral("已复制 duilib.dll 到输出目录: %1")
+                                     .arg(QDir::toNativeSeparators(exeFolder)));
+        else
+            errors->append(
+                QStringLiteral("复制 duilib.dll 到 %1 失败（请检查权限或目标是否被占用）")
+                    .arg(QDir::toNativeSeparators(exeFolder)));
+        return;
+    }
+    if (QFileInfo::exists(target) && QFile::remove(target))
+        emit c.compileOutput(QStringLiteral("已移除输出目录中的 duilib.dll（静态链接，无需 DLL）"));
+    emit c.compileOutput(QStringLiteral("使用静态链接 duilib（UILIB_STATIC）"));
+}
+
 } // namespace
 
 QString minGWNotFoundMessage(const QString &arch)
@@ -243,6 +264,15 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
             .arg(tools.compiler,
                  QFileInfo::exists(tools.compiler) ? QStringLiteral("是") : QStringLiteral("否")));
 
+    // The outside UI library of a Duilib or wxWidgets program, before any tool runs: without it
+    // g++ would end in a missing header.
+    BackendKit kit;
+    if (backendNeedsKit(build.uiBackend)
+        && !findBackendKit(build.uiBackend, build.platform, m_options.kitRoots, &kit, &error)) {
+        errors->append(error);
+        return false;
+    }
+
     // Step 5: a working folder of this build's own, so that builds never remove each other's
     // files; it goes when the build ends.
     const QString privateRoot = ZQ::privateTempDir(ZQ::PrivateDirKind::BuildOutput, &error);
@@ -314,15 +344,19 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
         : EngineLayout();
     const QString buildFolder = QFileInfo(build.mainUnitPath).absolutePath();
     QStringList flags = ZQPlatform::mingwBaseFlags();
+    if (!kit.wideEntry)
+        flags.removeAll(QStringLiteral("-municode"));
     flags << QStringLiteral("-mwindows") << QStringLiteral("-O2")
           << QStringLiteral("-fno-diagnostics-show-caret")
           << QStringLiteral("-fdiagnostics-color=never") << QStringLiteral("-I") << buildFolder;
     if (engine)
         flags << QStringLiteral("-I") << layout.includeFolder;
+    flags << kit.compileFlags;
     QStringList gxx = flags;
     gxx << QStringLiteral("-o") << output << source << layout.sources;
     if (!resourceObject.isEmpty())
         gxx << resourceObject;
+    gxx << kit.linkArguments;
     if (engine && !build.scriptEngineFromSources && QFileInfo(layout.libraryFolder).isDir()) {
         const QDir libs(layout.libraryFolder);
         gxx << QStringLiteral("-L") << libs.absolutePath();
@@ -481,6 +515,9 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
                    {QStringLiteral("*.exp"), QStringLiteral("*.lib"), QStringLiteral("*.a"),
                     QStringLiteral("*.manifest"), QStringLiteral("*.ilk"),
                     QStringLiteral("*.pdb")});
+
+    if (ok && build.uiBackend == QLatin1String("dezu"))
+        finishDuilib(c, kit, exeFolder, errors);
 
     // Step 21.
     if (ok) {

@@ -19,6 +19,9 @@ struct MinGWDriverOptions
     int maxWaitSteps = 120;
     // Searched before PATH for the tools (tests put stand-ins here).
     QStringList toolDirs;
+    // Searched first for the Duilib and wxWidgets kits, before the folders near the IDE (tests
+    // put their stand-in kits here).
+    QStringList kitRoots;
     // "" for the IDE's settings file.
     QString settingsPath;
 };

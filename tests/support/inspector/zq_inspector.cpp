@@ -7,6 +7,8 @@
 //   wait     class=C title=T timeout=MS   waits until a visible top-level window matches (class,
 //                                          title or both) and selects it
 //   window                                the selected window: class, title, rectangles, visible
+//   workarea                              the work area of the selected window's monitor, as
+//                                          the program sees it: "workarea" [left,top,right,bottom]
 //   children                              every child window: id, class, text, rectangle in the
 //                                          selected window's client coordinates, visible, style,
 //                                          parent (its handle, and its id; 0 for the window)
@@ -30,7 +32,6 @@
 //                                          button's text); without button= it only reports
 //   move     x=X y=Y | id=N               posts WM_MOUSEMOVE at a client point (self-drawn
 //                                          components take a press only once hovered)
-//   workarea                              the work area of the selected window's monitor
 //   menukeys keys=K,K,... timeout=MS      waits for a visible popup menu (class "#32768") of the
 //                                          selected window's process and posts one WM_KEYDOWN per
 //                                          key to it, 100 ms apart: down, up, left, right, return,
@@ -277,6 +278,13 @@ public:
             throw Failure {"the selected window no longer exists"};
         if (step.verb == L"window")
             return windowInfo(target_);
+        if (step.verb == L"workarea") {
+            MONITORINFO monitor = {};
+            monitor.cbSize = sizeof(monitor);
+            if (!GetMonitorInfoW(MonitorFromWindow(target_, MONITOR_DEFAULTTONEAREST), &monitor))
+                throw Failure {"no monitor information for the selected window"};
+            return ",\"workarea\":" + rectJson(monitor.rcWork);
+        }
         if (step.verb == L"children")
             return children();
         if (step.verb == L"pixel")
@@ -298,8 +306,6 @@ public:
             return postKey(step);
         if (step.verb == L"move")
             return postMouse(step, {}, 0);
-        if (step.verb == L"workarea")
-            return workArea();
         if (step.verb == L"menukeys")
             return menuKeys(step);
         if (step.verb == L"text")
@@ -517,16 +523,6 @@ private:
         return ",\"hit\":" + number(reinterpret_cast<INT_PTR>(hit))
             + ",\"class\":" + jsonString(className(hit)) + ",\"at\":[" + number(local.x) + ","
             + number(local.y) + "]";
-    }
-
-    std::string workArea() const
-    {
-        MONITORINFO info;
-        ZeroMemory(&info, sizeof info);
-        info.cbSize = sizeof info;
-        if (!GetMonitorInfoW(MonitorFromWindow(target_, MONITOR_DEFAULTTONEAREST), &info))
-            throw Failure {"workarea: the monitor cannot be asked"};
-        return ",\"workarea\":" + rectJson(info.rcWork);
     }
 
     // Keys for an open popup menu, which takes them as posted key-down messages of its own.
