@@ -22,6 +22,15 @@ inline bool isFlowLayout(const ComponentWidget *component)
         || component->componentType() == ZQ::VerticalLayout;
 }
 
+// The kinds whose text starts as their generated name.
+inline bool textDefaultsToName(int type)
+{
+    return type == ZQ::Window || type == ZQ::GroupBox || type == ZQ::Button || type == ZQ::Label
+        || type == ZQ::CheckBox || type == ZQ::RadioButton;
+}
+
+inline const QString isMainWindow = QStringLiteral("isMainWindow");
+
 // Equal within Qt's fuzzy comparison (also near 0).
 inline bool samePoint(const QPointF &a, const QPointF &b)
 {

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString keyIsMainWindow = QStringLiteral("isMainWindow");
+const QString &keyIsMainWindow = CanvasKeys::isMainWindow;
 
 const QColor backgroundColour(45, 45, 45);
 
@@ -192,13 +192,10 @@ ComponentWidget *DesignCanvas::addComponent(ZQ::ComponentType type, const QPoint
     component->setComponentName(name);
     component->setOriginalName(name);
     component->setProperty(QStringLiteral("name"), name);
-    if (type == ZQ::Window) {
+    if (CanvasKeys::textDefaultsToName(type))
         component->setProperty(QStringLiteral("text"), name);
+    if (type == ZQ::Window)
         component->setProperty(keyIsMainWindow, name == mainWindowName);
-    } else if (type == ZQ::GroupBox || type == ZQ::Button || type == ZQ::Label
-               || type == ZQ::CheckBox || type == ZQ::RadioButton) {
-        component->setProperty(QStringLiteral("text"), name);
-    }
 
     QPointF position(10, 10);
     if (type == ZQ::Window) {
@@ -634,12 +631,20 @@ void DesignCanvas::onComponentEventTriggered(ComponentWidget *component, QString
 
 void DesignCanvas::onComponentCutRequested(ComponentWidget *component)
 {
-    Q_UNUSED(component)
+    if (!component)
+        return;
+    clearSelection();
+    selectComponent(component, true);
+    cutSelection();
 }
 
 void DesignCanvas::onComponentCopyRequested(ComponentWidget *component)
 {
-    Q_UNUSED(component)
+    if (!component)
+        return;
+    clearSelection();
+    selectComponent(component, true);
+    copySelection();
 }
 
 void DesignCanvas::onComponentDeleteRequested(ComponentWidget *component)

@@ -110,11 +110,15 @@ public:
     bool isWindowFlexLayout() const;
     void relayoutAll();
 
-    // Clipboard operations; the design clipboard fills them in.
-    void copySelection() { }
-    void duplicateSelection() { }
-    void pasteFromClipboard() { }
-    void cutSelection() { }
+    // The design clipboard: copies live in the canvas's own list and on the system clipboard
+    // (MIME type "application/x-zelqora-design-components"), so another canvas or process can
+    // paste them. Pasted components are named afresh, land 20 pixels down and right of the
+    // copy, at top level, selected, connected and announced like dropped ones.
+    void copySelection();
+    void cutSelection();
+    void pasteFromClipboard();
+    void duplicateSelection();
+    QList<ZQ::DesignComponent> internalClipboard() const { return m_clipboard; }
 
 signals:
     void componentSelected(ComponentWidget *component);
@@ -184,6 +188,7 @@ private:
     bool m_modified = false;
     QString m_filePath;
     int m_pasteCounter = 0;
+    QList<ZQ::DesignComponent> m_clipboard;
 
     InteractionMode m_interactionMode = Idle;
     QPoint m_pressPos;
