@@ -120,6 +120,17 @@ public:
     void duplicateSelection();
     QList<ZQ::DesignComponent> internalClipboard() const { return m_clipboard; }
 
+    // The .zui design file. The file operations return false with a Chinese sentence in
+    // lastError() for the main window's message box; a failed save keeps the old file, the
+    // path and the modified flag, a failed load keeps the design shown. ".xml" paths (the
+    // other designers' files) are left alone.
+    QString saveToJson() const;
+    bool loadFromJson(const QString &json);
+    bool saveToFile(const QString &path);
+    bool saveCurrentFile();
+    bool loadFromFile(const QString &path);
+    QString lastError() const { return m_lastError; }
+
 signals:
     void componentSelected(ComponentWidget *component);
     void componentDeselected(ComponentWidget *component);
@@ -189,6 +200,7 @@ private:
     QString m_filePath;
     int m_pasteCounter = 0;
     QList<ZQ::DesignComponent> m_clipboard;
+    QString m_lastError;
 
     InteractionMode m_interactionMode = Idle;
     QPoint m_pressPos;
