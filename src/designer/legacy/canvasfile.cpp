@@ -139,18 +139,12 @@ QString DesignCanvas::saveToJson() const
         if (!inScene(component))
             continue;
         const ZQ::DesignComponent record = component->toDesignComponent(index++);
-        QJsonObject object;
-        object.insert(QStringLiteral("id"), record.id);
-        object.insert(QStringLiteral("originalName"), record.originalName);
-        object.insert(QStringLiteral("type"), record.type);
-        object.insert(QStringLiteral("x"), record.x);
-        object.insert(QStringLiteral("y"), record.y);
-        object.insert(QStringLiteral("width"), record.width);
-        object.insert(QStringLiteral("height"), record.height);
-        object.insert(QStringLiteral("locked"), record.locked);
-        QJsonObject properties;
-        for (auto it = record.properties.cbegin(); it != record.properties.cend(); ++it)
-            properties.insert(it.key(), designValueToJson(it.value()));
+        // The clipboard's object without what the file does not keep.
+        QJsonObject object = designComponentToClipboardJson(record);
+        object.remove(QStringLiteral("children"));
+        object.remove(QStringLiteral("selected"));
+        object.remove(keyZOrder);
+        QJsonObject properties = object.value(QStringLiteral("properties")).toObject();
         const QString tabWidgetId = component->getProperty(CanvasKeys::parentTabWidget).toString();
         if (!tabWidgetId.isEmpty()) {
             object.insert(QStringLiteral("parentId"), tabWidgetId);
@@ -161,10 +155,6 @@ QString DesignCanvas::saveToJson() const
                 properties.remove(CanvasKeys::tabPageIndex);
         }
         object.insert(QStringLiteral("properties"), properties);
-        QJsonObject handlers;
-        for (auto it = record.eventHandlers.cbegin(); it != record.eventHandlers.cend(); ++it)
-            handlers.insert(it.key(), it.value());
-        object.insert(QStringLiteral("eventHandlers"), handlers);
         if (auto *tabs = qobject_cast<TabWidgetComponent *>(component)) {
             const QVariantMap data = tabs->tabData();
             QJsonObject tabData;
