@@ -70,6 +70,10 @@ QList<ComponentWidget *> flexMembers(ComponentWidget *container,
     for (ComponentWidget *x : list) {
         if (x == container || x->componentType() == ZQ::Window)
             continue;
+        // What already holds this container is never its member: two overlapping layouts would
+        // otherwise take each other, and the parent loop hangs every walk up the items.
+        if (x->isAncestorOf(container))
+            continue;
         if (!x->getProperty(CanvasKeys::parentTabWidget).toString().trimmed().isEmpty())
             continue;
         if (x->parentItem() == container) {

@@ -43,6 +43,7 @@ private slots:
     void propertiesAreWholeNumbersAfterAPass();
     void horizontalStretchFillsTheWindow();
     void nestedLayoutListedFirstTakesItsFinalSize();
+    void overlappingLayoutsNeverHoldEachOther();
     void moveInAFlexWindowReorders();
     void overlayDrawsPaddingAndArrow();
 };
@@ -215,6 +216,28 @@ void TestLegacyFlex::nestedLayoutListedFirstTakesItsFinalSize()
     // Laid out in the inner layout's final size, not its old 200 x 100.
     QCOMPARE(button->size(), QSizeF(380, 28));
     QCOMPARE(button->scenePos(), QPointF(110, 110));
+}
+
+// Neither of two overlapping layouts contains the other: the first laid out takes the second,
+// which then must not take the first back (that made a loop of parents and hung the canvas).
+void TestLegacyFlex::overlappingLayoutsNeverHoldEachOther()
+{
+    auto canvas = newCanvas();
+    // Layouts of both directions and other kinds dropped on one spot, in a flex window.
+    QList<ComponentWidget *> layouts;
+    for (int i = 0; i < 3; ++i) {
+        layouts << addAt(*canvas, ZQ::VerticalLayout, QPointF(100 + 10 * i, 100 + 10 * i));
+        addAt(*canvas, ZQ::Button, QPointF(105 + 10 * i, 105 + 10 * i));
+        layouts << addAt(*canvas, ZQ::HorizontalLayout, QPointF(100 + 10 * i, 100 + 10 * i));
+    }
+    makeFlexWindow(*canvas, QStringLiteral("垂直"), 5, 5);
+    canvas->relayoutAll();
+    canvas->relayoutAll();
+
+    for (ComponentWidget *a : qAsConst(layouts)) {
+        for (ComponentWidget *b : qAsConst(layouts))
+            QVERIFY(a == b || !(a->isAncestorOf(b) && b->isAncestorOf(a)));
+    }
 }
 
 void TestLegacyFlex::moveInAFlexWindowReorders()
