@@ -72,13 +72,17 @@ function(zq_add_qtests)
             continue()
         endif()
         add_test(NAME ${exe} COMMAND ${exe})
+        set(testenv ${env})
         if(name MATCHES "^tst_wine_")
             list(APPEND labels wine)
+            # Builds and runs of programs are bounded by the test's TIMEOUT; QtTest's own limit
+            # of five minutes for all rows of one function cut them short and left programs behind.
+            list(APPEND testenv "QTEST_FUNCTION_TIMEOUT=1800000")
         endif()
         set_tests_properties(${exe} PROPERTIES
             LABELS "${labels}"
             TIMEOUT ${ARG_TIMEOUT}
-            ENVIRONMENT "${env}")
+            ENVIRONMENT "${testenv}")
     endforeach()
 endfunction()
 

@@ -3,8 +3,10 @@
 #include "mingwtoolchain.h"
 #include "windowsprogram.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
@@ -174,9 +176,70 @@ QString testBuildDir()
     return buildDir.isEmpty() ? QDir::tempPath() : buildDir;
 }
 
+namespace {
+
+void removeOwnPrefix(const QString &folder)
+{
+    // Links only: removing them leaves the shared prefix they point into as it is.
+    QDir dir(folder);
+    for (const QFileInfo &entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.isSymLink() || entry.isFile())
+            QFile::remove(entry.absoluteFilePath());
+    }
+    dir.rmdir(folder);
+}
+
+QString g_ownPrefix;
+
+void removeOwnPrefixAtExit()
+{
+    if (!g_ownPrefix.isEmpty())
+        removeOwnPrefix(g_ownPrefix);
+}
+
+} // namespace
+
 QString testWinePrefix()
 {
-    return QDir(testBuildDir()).absoluteFilePath(QStringLiteral("wineprefix"));
+    static QMutex lock;
+    static QString prefix;
+    QMutexLocker locker(&lock);
+    if (!prefix.isEmpty())
+        return prefix;
+    const QString shared = QDir(testBuildDir()).absoluteFilePath(QStringLiteral("wineprefix"));
+    prefix = shared;
+#ifndef Q_OS_WIN
+    // One wine server serves one prefix folder, and its desktop belongs to the explorer process
+    // the first program started, on that program's display. Every test process has a display of
+    // its own that ends with it: shared by all tests, the desktop went down with the first test
+    // to end, and the programs of the tests still running could no longer show a window (nor
+    // keep the cursor where they put it). Each test process takes a folder of its own that links
+    // every entry of the shared prefix, booted once: a server and a desktop of its own, on its
+    // own display. The registry the server writes back replaces the link, not the shared file.
+    QString error;
+    if (!ZQPlatform::ensureWinePrefix(shared, &error))
+        return prefix;
+    const QString own
+        = QDir(testBuildDir())
+              .absoluteFilePath(
+                  QStringLiteral("wineprefixes/%1").arg(QCoreApplication::applicationPid()));
+    removeOwnPrefix(own);
+    if (!QDir().mkpath(own))
+        return prefix;
+    const QDir base(shared);
+    for (const QFileInfo &entry : base.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                     | QDir::NoDotAndDotDot)) {
+        if (!QFile::link(entry.absoluteFilePath(), own + QLatin1Char('/') + entry.fileName())) {
+            removeOwnPrefix(own);
+            return prefix;
+        }
+    }
+    prefix = own;
+    g_ownPrefix = own;
+    std::atexit(removeOwnPrefixAtExit);
+#endif
+    return prefix;
 }
 
 QStringList crossCompileFlags()

@@ -7,8 +7,9 @@
 // ZQ_REQUIRE_WINE(): without the tools such a test skips, except under CI=true, where it fails.
 //
 // Every program a test process starts runs on one virtual X display of that process (an Xvfb
-// started on first use) and in one wine prefix, testWinePrefix(): the programs and the window
-// inspector (inspector.h) see one window list and one screen.
+// started on first use) and in one wine prefix, testWinePrefix() (a folder of the process's own
+// linking the shared prefix of the build, so that it has a wine server and a desktop of its own):
+// the programs and the window inspector (inspector.h) see one window list and one screen.
 
 #include <QByteArray>
 #include <QString>
