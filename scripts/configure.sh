@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures and builds everything into ./build (or $ZQ_BUILD_DIR).
+# Installs what is missing, then configures and builds everything into ./build (or $ZQ_BUILD_DIR)
+# with $ZQ_JOBS jobs (all cores when unset).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$here/scripts/setup.sh"
@@ -7,4 +8,4 @@ build="${ZQ_BUILD_DIR:-$here/build}"
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "${ZQ_JOBS:-$(nproc)}"
