@@ -49,6 +49,11 @@ function(zq_add_qtests)
     file(GLOB qrcs CONFIGURE_DEPENDS ${ARG_DIR}/*.qrc)
     foreach(src IN LISTS tests)
         get_filename_component(name ${src} NAME_WE)
+        if(name MATCHES "^tst_wine_" AND (ZQ_ASAN OR ZQ_TSAN))
+            # A sanitizer build runs no wine test (the Windows programs are not instrumented),
+            # so it does not build them either.
+            continue()
+        endif()
         set(exe ${ARG_LABEL}_${name})
         add_executable(${exe} ${src} ${qrcs})
         target_link_libraries(${exe} PRIVATE ${ARG_LIBS} zq_testsupport Qt5::Test)
