@@ -167,3 +167,8 @@ bool startsLine(const QString &text, int pos)
     }
     return true;
 }
+
+QString withoutByteOrderMark(const QString &text)
+{
+    return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+}

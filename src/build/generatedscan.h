@@ -66,3 +66,6 @@ int skipSpaceAndComments(const QString &text, int pos, int length);
 // The index of the bracket (")" or "}") that closes the one at `open`, counting only that kind
 // and stepping over literals and comments; -1 when the text ends first.
 int findMatchingClose(const QString &text, int open, int length);
+
+// The text without a leading byte-order mark U+FEFF; unchanged when it has none.
+QString withoutByteOrderMark(const QString &text);

@@ -1,5 +1,6 @@
 #include "runtimedeclarations.h"
 
+#include "generatedscan.h"
 #include "runtimefiles.h"
 
 #include <QRegularExpression>
@@ -31,11 +32,6 @@ QString trimmedLineAt(const QString &text, int start, int *next)
     const int end = text.indexOf(lineFeed, start);
     *next = end < 0 ? text.size() : end + 1;
     return text.mid(start, (end < 0 ? text.size() : end) - start).trimmed();
-}
-
-QString withoutByteOrderMark(const QString &text)
-{
-    return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
 }
 
 bool startsWithAny(const QString &text, std::initializer_list<const char *> prefixes)

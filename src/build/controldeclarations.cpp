@@ -1,0 +1,201 @@
+#include "controldeclarations.h"
+
+#include "generatedscan.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+namespace {
+
+const QLatin1Char lineFeed('\n');
+const QLatin1String idDefinePrefix("#define IDC_CTRL_");
+
+// The extern line for a simple handle global: "HWND hwnd_x = NULL;" gives "extern HWND hwnd_x;".
+// Empty for anything else: other names, static globals, prototypes returning a handle and
+// initialisers that call a function.
+QString handleExternLine(const QString &trimmed)
+{
+    if (!trimmed.startsWith(QLatin1String("HWND ")))
+        return QString();
+    const int semicolon = trimmed.indexOf(QLatin1Char(';'));
+    if (semicolon < 0)
+        return QString();
+    const int paren = trimmed.indexOf(QLatin1Char('('));
+    if (paren >= 0 && paren < semicolon)
+        return QString();
+    QString declaration = trimmed;
+    const int assign = declaration.indexOf(QLatin1String(" = "));
+    if (assign > 0)
+        declaration = declaration.left(assign).trimmed();
+    // "HWND hwnd_x=NULL;" too: an extern line with its initialiser would define the handle a
+    // second time.
+    const int unspaced = declaration.indexOf(QLatin1Char('='));
+    if (unspaced > 0)
+        declaration = declaration.left(unspaced).trimmed();
+    if (declaration.endsWith(QLatin1Char(';')))
+        declaration.chop(1);
+    declaration = declaration.trimmed();
+    if (!declaration.startsWith(QLatin1String("HWND ")))
+        return QString();
+    const QString name = declaration.mid(5).trimmed();
+    if (!name.startsWith(QLatin1String("hwnd_")) && !name.startsWith(QLatin1String("g_hWnd")))
+        return QString();
+    return QStringLiteral("extern ") + declaration + QLatin1Char(';');
+}
+
+QString handleExtern(const QString &name)
+{
+    return QStringLiteral("extern HWND %1;").arg(name);
+}
+
+// The head of the program: everything before the control creation function.
+QString programHead(const QString &text)
+{
+    int end = text.indexOf(QLatin1String("void CreateControls(HWND hwnd)"));
+    if (end < 0)
+        end = text.indexOf(QLatin1String("// DA_ZOR_CREATECONTROLS_BEGIN"));
+    return end < 0 ? text : text.left(end);
+}
+
+} // namespace
+
+QString collectGuaranteeDeclarations(const QString &programText)
+{
+    QString result;
+    const QStringList lines = programHead(withoutByteOrderMark(programText)).split(lineFeed);
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(idDefinePrefix)) {
+            result += trimmed + lineFeed;
+            continue;
+        }
+        const QString externLine = handleExternLine(trimmed);
+        if (!externLine.isEmpty() && !result.contains(externLine))
+            result += externLine + lineFeed;
+    }
+    return result;
+}
+
+void appendIdDefinesAndHandleExterns(QString &header, const QString &text)
+{
+    const QStringList lines = withoutByteOrderMark(text).split(lineFeed);
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(idDefinePrefix)) {
+            if (!header.contains(trimmed))
+                header += trimmed + lineFeed;
+            continue;
+        }
+        const QString externLine = handleExternLine(trimmed);
+        if (!externLine.isEmpty() && !header.contains(externLine))
+            header += externLine + lineFeed;
+    }
+}
+
+void appendControlDeclarations(QString &header, const QString &coreText,
+                               const QString &frameworkText)
+{
+    appendIdDefinesAndHandleExterns(header, coreText);
+    const QStringList lines = withoutByteOrderMark(frameworkText).split(lineFeed);
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(idDefinePrefix) && !header.contains(trimmed))
+            header += trimmed + lineFeed;
+    }
+}
+
+void removeControlIdDefines(QString &header)
+{
+    if (header.isEmpty())
+        return;
+    QStringList kept;
+    const QStringList pieces = header.split(lineFeed);
+    for (const QString &piece : pieces) {
+        if (!piece.trimmed().startsWith(idDefinePrefix))
+            kept.append(piece);
+    }
+    header = kept.join(lineFeed);
+}
+
+void appendHandleExterns(QString &header, const QString &programText, const QString &entryText)
+{
+    static const QRegularExpression global(QStringLiteral(
+        "^HWND\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(?:=\\s*(?:NULL|nullptr)\\s*)?;\\s*$"));
+    static const QRegularExpression use(QStringLiteral("\\b(hwnd[a-zA-Z0-9_]+)\\b"));
+
+    const QStringList lines = programText.split(lineFeed);
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("//")) || trimmed.startsWith(QLatin1Char('#')))
+            continue;
+        const QRegularExpressionMatch match = global.match(trimmed);
+        if (!match.hasMatch())
+            continue;
+        const QString name = match.captured(1);
+        if (name.isEmpty()
+            || (!name.startsWith(QLatin1String("hwnd"))
+                && !name.startsWith(QLatin1String("g_hWnd"))))
+            continue;
+        const QString externLine = handleExtern(name);
+        if (!header.contains(externLine))
+            header += externLine + lineFeed;
+    }
+
+    QSet<QString> seen;
+    QRegularExpressionMatchIterator it = use.globalMatch(entryText);
+    while (it.hasNext()) {
+        const QString name = it.next().captured(1);
+        if (name.isEmpty() || seen.contains(name))
+            continue;
+        seen.insert(name);
+        const QString externLine = handleExtern(name);
+        if (header.contains(externLine))
+            continue;
+        if (programDefinesHandle(programText, name))
+            header += externLine + lineFeed;
+    }
+}
+
+bool programDefinesHandle(const QString &programText, const QString &name)
+{
+    if (programText.isEmpty())
+        return false;
+    const QString plain = QStringLiteral("HWND ") + name + QLatin1Char(';');
+    const QString null = QStringLiteral("HWND ") + name + QStringLiteral(" = NULL;");
+    const QString nullPointer = QStringLiteral("HWND ") + name + QStringLiteral(" = nullptr;");
+    const QString created = name + QStringLiteral(" = CreateWindow");
+    const QStringList lines = programText.split(lineFeed);
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("//")))
+            continue;
+        if (!trimmed.startsWith(QLatin1String("static "))
+            && (trimmed.startsWith(plain) || trimmed.startsWith(null)
+                || trimmed.startsWith(nullPointer)))
+            return true;
+        if (trimmed.contains(created))
+            return true;
+    }
+    return false;
+}
+
+void dedupeHandleExterns(QString &header)
+{
+    if (header.isEmpty())
+        return;
+    QSet<QString> taken;
+    QStringList kept;
+    const QStringList pieces = header.split(lineFeed);
+    for (const QString &piece : pieces) {
+        const QString trimmed = piece.trimmed();
+        if (trimmed.startsWith(QLatin1String("extern HWND "))
+            && trimmed.endsWith(QLatin1Char(';'))) {
+            if (taken.contains(trimmed))
+                continue;
+            taken.insert(trimmed);
+        }
+        kept.append(piece);
+    }
+    header = kept.join(lineFeed);
+}

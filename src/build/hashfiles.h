@@ -1,0 +1,77 @@
+#pragma once
+
+// The hash files, built-hash files and object cache behind the part gates of a split build, and
+// the gates themselves. A part's hash file ("<name>.hash") fingerprints its current input, its
+// built-hash file ("<name>_built.hash") the input that last compiled; a part compiles again when
+// its object is missing or the two differ. Both tool-chain drivers use these; they differ only
+// in the suffix of their objects (".obj" for MSVC, ".o" for MinGW).
+//
+// Worker thread of the build controller only; no state is kept.
+
+#include <QByteArray>
+#include <QString>
+
+namespace BuildHashFiles {
+
+// The file's content as UTF-8, trimmed; "" when it cannot be read.
+QString readTextFileTrimmed(const QString &path);
+// The same for folder + "/" + name.
+QString readTextFileInDir(const QString &folder, const QString &name);
+// The decimal textHash of the file's bytes ("0" for an empty file); "" when it cannot be read.
+QString fileContentHash(const QString &path);
+// The decimal hash of a text's UTF-16 code units (h * 31 + unit from 0, modulo 2^32): the
+// fingerprint of texts the gates compose themselves.
+QString textFingerprint(const QString &text);
+
+// After a good compile: copies the hash file over the built-hash file. Nothing happens when the
+// hash file is missing; failures are not reported (the next build only compiles again).
+void markStepBuilt(const QString &folder, const QString &hashName, const QString &builtName);
+
+// cacheFolder + "/" + tag + "_" + hash + ".obj"; "" when the hash is empty.
+QString objectCachePath(const QString &cacheFolder, const QString &tag, const QString &hash);
+// Never overwrites: true when the target exists already; false when the source is empty or no
+// file; otherwise whether the copy succeeded.
+bool copyFileIfTargetMissing(const QString &target, const QString &source);
+// Objects the cache keeps per tag: every core or controls hash a project ever had would gain
+// one, so the oldest beyond this many go.
+constexpr int cachedObjectsPerTag = 8;
+// Copies a freshly compiled object into the cache under its tag and hash (replacing an entry of
+// the same name) and removes the oldest entries of the tag beyond the limit.
+void storeCachedObject(const QString &cacheFolder, const QString &tag, const QString &hash,
+                       const QString &objectPath);
+
+// Whether the file's first 32768 bytes (after a byte-order mark) hold
+// #include "pch.h" or #include <pch.h>, exactly so (also inside a comment).
+bool sourceIncludesPch(const QString &path);
+// The text with its line-end style, indentation and empty lines taken out: UTF-8 decoded, a
+// byte-order mark dropped, each line trimmed, empty lines dropped, joined with "\n".
+QString normalizePchSourceText(const QByteArray &content);
+
+// What the build folder's files say its layout is.
+struct BuildLayout
+{
+    bool frameworkSplit = false; // generated_framework.cpp, and main.cpp says so in its head
+    bool controlsPart = false; // split, with generated_framework_controls.cpp
+    bool precompiledHeader = false; // pch.h and pch.cpp, included by every unit
+};
+BuildLayout detectBuildLayout(const QString &folder);
+
+// Which parts of a split build must compile, and the fingerprints the gates read or wrote.
+struct SplitGates
+{
+    bool core = false;
+    bool controls = false;
+    bool main = false;
+    QString coreHash;
+    QString controlsHash;
+    QString mainFingerprint;
+};
+
+// The gates of a split layout, with objects named framework<suffix>, framework_controls<suffix>
+// and main<suffix>: creates ".obj_cache", writes a missing part hash from its source, restores a
+// missing core or controls object from the cache when its hash equals its built-hash, and
+// writes framework_main.hash.
+SplitGates evaluateSplitGates(const QString &folder, const BuildLayout &layout,
+                              const QString &objectSuffix);
+
+} // namespace BuildHashFiles
