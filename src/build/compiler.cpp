@@ -168,11 +168,6 @@ void Compiler::finishShutdown()
     delete this;
 }
 
-void Compiler::clean()
-{
-    emit compileOutput(QStringLiteral("清理功能尚未实现。"));
-}
-
 QString Compiler::findDefaultAppIcon()
 {
     const QDir programDir(ZQ::applicationDirPath());

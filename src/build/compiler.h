@@ -41,6 +41,7 @@ struct RunningProgram
 {
     QString projectKey; // the project folder as normalizeProjectPath gives it
     QProcess *process = nullptr; // child of the controller, released with deleteLater
+    QString executable; // the absolute path of the program's executable, which Clean leaves
 };
 
 // Turns the byte stream of one output channel into whole lines of text. A read from a pipe may
@@ -254,7 +255,7 @@ private:
     // One call that arrived while a build ran, kept for when it has ended.
     struct KeptCall
     {
-        enum Kind { Request, TargetPlatform, BuildConfig, DebugMode, DebugBreakpoints };
+        enum Kind { Request, TargetPlatform, BuildConfig, DebugMode, DebugBreakpoints, Clean };
         explicit KeptCall(Kind kind)
             : kind(kind)
         {
@@ -282,6 +283,12 @@ private:
     void followBuildProcess();
     void passOnOutput(const QString &text, bool collect);
     void finishShutdown();
+    // Clean's work (compilerclean.cpp), applied when no build runs: a build waiting for its
+    // tool chain lets queued calls in, and must not lose its files under it.
+    void cleanBuildOutputs();
+    // Deletes the files directly in the folder (hidden ones too) but the executables of
+    // running programs, and empties its object cache; returns how many files went.
+    int removeFilesInFolder(const QString &folder) const;
 
     // The build pipeline's stages (compilerpipeline.cpp). Each returns false when the build
     // ends there; the messages are in m_errors.

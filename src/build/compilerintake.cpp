@@ -66,6 +66,9 @@ void Compiler::apply(const KeptCall &call)
     case KeptCall::DebugBreakpoints:
         m_debugBreakpoints = call.breakpoints;
         break;
+    case KeptCall::Clean:
+        cleanBuildOutputs();
+        break;
     }
 }
 
@@ -165,6 +168,11 @@ void Compiler::slotSetDebugMode(bool on)
     KeptCall call(KeptCall::DebugMode);
     call.flag = on;
     receive(std::move(call));
+}
+
+void Compiler::clean()
+{
+    receive(KeptCall(KeptCall::Clean));
 }
 
 void Compiler::slotSetDebugBreakpoints(const CompilerDebugBreakpointsMap &breakpoints)

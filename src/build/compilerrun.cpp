@@ -113,7 +113,7 @@ bool Compiler::run()
             [this, process, key](int exitCode, QProcess::ExitStatus) {
                 onRunningProgramFinished(process, key, exitCode);
             });
-    m_runningPrograms.append({key, process});
+    m_runningPrograms.append({key, process, QFileInfo(exe).absoluteFilePath()});
     emit runStarted(key);
     process->setProcessEnvironment(launch.environment);
     process->start(launch.program, launch.arguments, QIODevice::ReadWrite);
