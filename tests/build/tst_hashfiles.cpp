@@ -164,7 +164,8 @@ void TestHashFiles::sourceIncludesPch_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("included");
-    QTest::newRow("quotes after a byte-order mark") << utf8Bom + "#include \"pch.h\"\nint a;" << true;
+    QTest::newRow("quotes after a byte-order mark")
+        << utf8Bom + "#include \"pch.h\"\nint a;" << true;
     QTest::newRow("angle brackets") << QByteArray("// x\n#include <pch.h>\n") << true;
     QTest::newRow("inside a comment") << QByteArray("/* #include \"pch.h\" */") << true;
     QTest::newRow("two blanks") << QByteArray("#include  \"pch.h\"\n") << false;
