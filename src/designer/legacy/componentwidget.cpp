@@ -148,11 +148,15 @@ void ComponentWidget::initDefaultProperties()
     m_properties.insert(QStringLiteral("enabled"), true);
     m_properties.insert(QStringLiteral("text"), QString());
     resize(100, 30);
-    const QString name = generateDefaultName();
-    m_componentId = name;
-    m_componentName = name;
-    m_originalName = name;
-    m_properties.insert(keyName, name);
+    // The base constructor has run this routine before a kind's constructor runs it again:
+    // one item draws one default name, so the kinds' numbers count from 1 without gaps.
+    if (m_componentId.isEmpty()) {
+        const QString name = generateDefaultName();
+        m_componentId = name;
+        m_componentName = name;
+        m_originalName = name;
+    }
+    m_properties.insert(keyName, m_componentName);
 }
 
 void ComponentWidget::onPropertyChanged(const QString &key, const QVariant &value)

@@ -78,6 +78,9 @@ DesignCanvas::DesignCanvas()
     m_scene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
     setScene(m_scene);
     setAcceptDrops(true);
+    // Drag events go to the viewport; one that refuses drops hands them to the view, which
+    // drops them.
+    viewport()->setAcceptDrops(true);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -612,20 +615,43 @@ void DesignCanvas::onSceneSelectionChanged()
 
 void DesignCanvas::onComponentMoved()
 {
-    if (auto *component = qobject_cast<ComponentWidget *>(sender()))
-        emit componentMoved(component);
+    auto *component = qobject_cast<ComponentWidget *>(sender());
+    if (!inScene(component))
+        return;
+    setModified(true);
+    emit componentMoved(component);
 }
 
 void DesignCanvas::onComponentResized()
 {
-    if (auto *component = qobject_cast<ComponentWidget *>(sender()))
-        emit componentResized(component);
+    auto *component = qobject_cast<ComponentWidget *>(sender());
+    // A layout pass resizes its members itself; each of them is no edit of its own.
+    if (!inScene(component) || m_relayouting)
+        return;
+    setModified(true);
+    if (isMainWindow(component)) {
+        // The main window is the design's size; its height includes the caption band.
+        const int width = qRound(component->size().width());
+        const int height
+            = qMax(qRound(component->size().height()) - ComponentWidget::windowCaptionHeight, 1);
+        if (width != m_canvasWidth)
+            m_canvasWidth = width;
+        if (height != m_canvasHeight)
+            m_canvasHeight = height;
+        m_scene->update();
+        viewport()->update();
+    }
+    emit componentResized(component);
+    if ((component->componentType() == ZQ::Window && isWindowFlexLayout())
+        || (CanvasKeys::isFlowLayout(component)
+            && component->getProperty(QStringLiteral("flexLayout")).toBool()))
+        relayoutAll();
 }
 
 void DesignCanvas::onComponentEventTriggered(ComponentWidget *component, QString eventName,
                                              QVariantList args)
 {
-    if (component)
+    if (inScene(component))
         emit componentEventTriggered(component, eventName, args);
 }
 

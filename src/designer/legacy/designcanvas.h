@@ -131,6 +131,35 @@ public:
     bool loadFromFile(const QString &path);
     QString lastError() const { return m_lastError; }
 
+    // Dissolves a horizontal or vertical layout container: its members stay where they stand,
+    // freed at top level, and the container's removal is one undo step (a grid layout stays).
+    void breakLayout(ComponentWidget *container);
+
+public slots:
+    // Stacking of the selected components (windows keep theirs behind everything); no z goes
+    // below 0.
+    void bringToFront();
+    void bringForward();
+    void sendBackward();
+    void sendToBack();
+    void toggleLockSelection();
+    // The window's flex layout; horizontal and vertical make the selected components grow.
+    void setWindowFlexHorizontal();
+    void setWindowFlexVertical();
+    void clearWindowFlexLayout();
+    // Alignment on the selection's common edge or centre line, one undo step each; positions
+    // are the components' own (relative to their container), a window counts but stays.
+    void alignLeft();
+    void alignRight();
+    void alignTop();
+    void alignBottom();
+    void alignHCenter();
+    void alignVCenter();
+    // The first selected component's width, height or size for every selected one.
+    void makeSameWidth();
+    void makeSameHeight();
+    void makeSameSize();
+
 signals:
     void componentSelected(ComponentWidget *component);
     void componentDeselected(ComponentWidget *component);
@@ -150,6 +179,11 @@ signals:
     void uiLoaded();
 
 protected:
+    // Palette drags ("application/x-zq-component", the kind as decimal digits) only; the
+    // scene's items see no drag events.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -183,6 +217,12 @@ private:
     void finishResize();
     void finishRubberBand();
     void reorderForFlex();
+    void setWindowFlex(const QString &direction);
+    // The selection without entries gone from the scene, which it also drops from the list.
+    QList<ComponentWidget *> cleanedSelection();
+    enum class AlignEdge { Left, Right, Top, Bottom, HCenter, VCenter };
+    void alignSelection(AlignEdge edge);
+    void resizeSelectionLikeFirst(bool width, bool height);
     // The direct members of a container, for its removal and its removal's record.
     QList<ComponentWidget *> containerMembers(ComponentWidget *container) const;
 

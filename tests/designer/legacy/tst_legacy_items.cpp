@@ -97,7 +97,7 @@ void TestLegacyItems::qtPropertiesReachTheSetters()
     QObject *object = item.get();
     QVERIFY(object->setProperty("componentId", QStringLiteral("ok")));
     QCOMPARE(item->componentId(), QStringLiteral("ok"));
-    QCOMPARE(item->getProperty("name").toString(), QStringLiteral("按钮2")); // untouched
+    QCOMPARE(item->getProperty("name").toString(), QStringLiteral("按钮1")); // untouched
     QVERIFY(object->setProperty("componentName", QStringLiteral("确定")));
     QCOMPARE(item->getProperty("name").toString(), QStringLiteral("确定"));
     QSignalSpy locked(item.get(), &ComponentWidget::lockedChanged);
@@ -147,7 +147,7 @@ void TestLegacyItems::nameKeysAndSetComponentName()
     QCOMPARE(item->componentId(), QStringLiteral("按钮甲"));
     QCOMPARE(item->componentName(), QStringLiteral("按钮甲"));
     QCOMPARE(item->getProperty("名称").toString(), QStringLiteral("按钮甲"));
-    QCOMPARE(item->getProperty("name").toString(), QStringLiteral("按钮2"));
+    QCOMPARE(item->getProperty("name").toString(), QStringLiteral("按钮1"));
 
     item->setProperty("name", QStringLiteral("按钮乙"));
     QCOMPARE(item->componentId(), QStringLiteral("按钮乙"));
@@ -457,14 +457,19 @@ void TestLegacyItems::lockedRecordShowsOverlayAndStaysMovable()
 
 void TestLegacyItems::defaultNames()
 {
-    // A fresh process: the factory's button has drawn two names, the next one two more.
+    // Counters cleared: each new item draws one name of its kind, whether its kind's defaults
+    // run the base defaults again (the button) or not (the spacer).
     auto first = make(ZQ::Button);
-    QCOMPARE(first->componentName(), QStringLiteral("按钮2"));
-    QCOMPARE(first->getProperty("text").toString(), QStringLiteral("按钮2"));
+    QCOMPARE(first->componentName(), QStringLiteral("按钮1"));
+    QCOMPARE(first->componentId(), QStringLiteral("按钮1"));
+    QCOMPARE(first->originalName(), QStringLiteral("按钮1"));
+    QCOMPARE(first->getProperty("name").toString(), QStringLiteral("按钮1"));
+    QCOMPARE(first->getProperty("text").toString(), QStringLiteral("按钮1"));
     auto second = make(ZQ::Button);
-    QCOMPARE(second->componentName(), QStringLiteral("按钮4"));
-    // The spacers do not run the base defaults twice.
+    QCOMPARE(second->componentName(), QStringLiteral("按钮2"));
+    QCOMPARE(ComponentWidget::defaultNameCounter(ZQ::Button), 2);
     QCOMPARE(make(ZQ::HorizontalSpacer)->componentName(), QStringLiteral("水平弹簧1"));
+    QCOMPARE(make(ZQ::GroupBox)->getProperty("text").toString(), QStringLiteral("分组框1"));
 
     // The design-file reader raises a counter to the highest number it loaded.
     ComponentWidget::raiseDefaultNameCounter(ZQ::Button, 7);
