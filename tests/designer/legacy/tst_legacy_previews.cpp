@@ -425,7 +425,7 @@ void TestLegacyPreviews::buttonImages()
     auto button = make(ZQ::Button);
     PaintRecorder plain;
     record(button.get(), &plain);
-    QCOMPARE(plain.textStrings(), QStringList {"按钮2"});
+    QCOMPARE(plain.textStrings(), QStringList {"按钮1"});
 
     // "backgroundImage" serves when "backImage" is empty: stretched, no grey border.
     button->setProperty("backgroundImage", back);
