@@ -10,15 +10,21 @@
 // drag frame (a mouse move while moving, the viewport repainted) at most 8 ms with 50 selected
 // and 16 ms with all 500; the undo of a move of 500 components with the repaint at most 16 ms;
 // relayoutAll over 500 components in 50 layout containers at most 20 ms.
+//
+// The .zui design file of the same 500 components: saveToFile (the JSON text, the ".bak" copy,
+// the write through QSaveFile) at most 50 ms; loadFromFile (read, parse, rebuild, tab pages,
+// layout pass) at most 100 ms; the first repaint of the viewport after a load at most 30 ms.
 
 #include "componentfactory.h"
 #include "componentwidget.h"
 #include "designcanvas.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <benchmark/benchmark.h>
@@ -203,6 +209,83 @@ void BM_CanvasRelayout500In50(benchmark::State &state)
     state.SetLabel("relayoutAll, 500 components in 50 layout containers");
 }
 BENCHMARK(BM_CanvasRelayout500In50)->Unit(benchmark::kMillisecond);
+
+// The 500 components saved once, for the loads.
+QString saved500(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("Main.zui"));
+    auto canvas = canvasOf500();
+    return canvas->saveToFile(path) ? path : QString();
+}
+
+void BM_CanvasSave500(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    auto canvas = canvasOf500();
+    const QString path = dir.filePath(QStringLiteral("Main.zui"));
+    if (!canvas->saveToFile(path)) {
+        state.SkipWithError("the first save failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!canvas->saveToFile(path)) {
+            state.SkipWithError("a save failed");
+            return;
+        }
+    }
+    state.SetLabel("saveToFile of 500 components, " + std::to_string(QFileInfo(path).size() / 1024)
+                   + " KB, with the .bak copy");
+}
+BENCHMARK(BM_CanvasSave500)->Unit(benchmark::kMillisecond);
+
+// The canvas of a load shown as the main window shows it.
+std::unique_ptr<DesignCanvas> shownCanvas()
+{
+    auto canvas = std::make_unique<DesignCanvas>();
+    canvas->resize(1600, 1200);
+    canvas->show();
+    QCoreApplication::processEvents(); // exposed: a repaint before paints nothing
+    return canvas;
+}
+
+void BM_CanvasLoad500(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = saved500(dir);
+    auto canvas = shownCanvas();
+    for (auto _ : state) {
+        if (!canvas->loadFromFile(path) || canvas->components().size() != 501) {
+            state.SkipWithError("the load failed");
+            return;
+        }
+        state.PauseTiming();
+        // The replaced design's items go at the next turn of the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.SetLabel("loadFromFile of 500 components: read, parse, rebuild, tabs, layout pass");
+}
+BENCHMARK(BM_CanvasLoad500)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasFirstRepaintAfterLoad500(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = saved500(dir);
+    auto canvas = shownCanvas();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!canvas->loadFromFile(path)) {
+            state.SkipWithError("the load failed");
+            return;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+        canvas->viewport()->repaint();
+    }
+    state.SetLabel("the viewport's first repaint after loading 500 components");
+}
+// A fixed count: each timed repaint costs a load untimed.
+BENCHMARK(BM_CanvasFirstRepaintAfterLoad500)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
