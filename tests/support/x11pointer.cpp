@@ -80,6 +80,18 @@ X11Pointer &X11Pointer::release(Qt::MouseButton button)
     return step({QStringLiteral("mouseup"), buttonNumber(button)});
 }
 
+X11Pointer &X11Pointer::dragTo(const QWidget *source, const QPoint &from, const QWidget *target,
+                               const QPoint &to)
+{
+    return moveTo(source, from)
+        .press()
+        .moveTo(source, from + QPoint(12, 0))
+        .moveTo(source, from + QPoint(40, 4))
+        .moveTo(target, to - QPoint(30, 20))
+        .moveTo(target, to)
+        .release();
+}
+
 X11Pointer &X11Pointer::click(Qt::MouseButton button, int count)
 {
     // Well inside Qt's double-click interval (400 ms by default).

@@ -40,6 +40,11 @@ public:
     X11Pointer &moveToGlobal(const QPoint &global);
     X11Pointer &press(Qt::MouseButton button = Qt::LeftButton);
     X11Pointer &release(Qt::MouseButton button = Qt::LeftButton);
+    // A drag with the left button as a palette's QDrag wants it: the press, two moves past the
+    // drag distance, one move near the target point, the point and the release. Started with
+    // start() (the drag runs Qt's own loop until the drop).
+    X11Pointer &dragTo(const QWidget *source, const QPoint &from, const QWidget *target,
+                       const QPoint &to);
     // count clicks in a row, quicker than the double-click interval (2 is a double-click).
     X11Pointer &click(Qt::MouseButton button = Qt::LeftButton, int count = 1);
     // Notches of the wheel at the pointer: positive away from the user (up), negative towards.

@@ -59,6 +59,22 @@ void select(DesignCanvas &canvas, const QList<ComponentWidget *> &components)
         canvas.selectComponent(component, true);
 }
 
+// The commands the tables name.
+void run(DesignCanvas &canvas, const QString &command)
+{
+    static const QHash<QString, void (DesignCanvas::*)()> commands {
+        {"front", &DesignCanvas::bringToFront},   {"back", &DesignCanvas::sendToBack},
+        {"forward", &DesignCanvas::bringForward}, {"backward", &DesignCanvas::sendBackward},
+        {"left", &DesignCanvas::alignLeft},       {"right", &DesignCanvas::alignRight},
+        {"top", &DesignCanvas::alignTop},         {"bottom", &DesignCanvas::alignBottom},
+        {"hcenter", &DesignCanvas::alignHCenter}, {"vcenter", &DesignCanvas::alignVCenter},
+        {"width", &DesignCanvas::makeSameWidth},  {"height", &DesignCanvas::makeSameHeight},
+        {"size", &DesignCanvas::makeSameSize},
+    };
+    QVERIFY2(commands.contains(command), qPrintable(command));
+    (canvas.*commands.value(command))();
+}
+
 ComponentWidget *buttonAt(DesignCanvas &canvas, QPointF at, int width = 100)
 {
     ComponentWidget *button = addAt(canvas, ZQ::Button, at);
@@ -247,14 +263,7 @@ void TestLegacyCommands::stacking()
     select(*canvas, {first, window, second});
     canvas->setModified(false);
 
-    if (command == QLatin1String("front"))
-        canvas->bringToFront();
-    else if (command == QLatin1String("back"))
-        canvas->sendToBack();
-    else if (command == QLatin1String("forward"))
-        canvas->bringForward();
-    else
-        canvas->sendBackward();
+    run(*canvas, command);
     QCOMPARE(first->zValue(), expectedFirst);
     QCOMPARE(second->zValue(), expectedSecond);
     QCOMPARE(other->zValue(), otherZ);
@@ -497,18 +506,7 @@ void TestLegacyCommands::alignment()
     }
     select(*canvas, buttons);
     canvas->setModified(false);
-    if (command == QLatin1String("left"))
-        canvas->alignLeft();
-    else if (command == QLatin1String("right"))
-        canvas->alignRight();
-    else if (command == QLatin1String("top"))
-        canvas->alignTop();
-    else if (command == QLatin1String("bottom"))
-        canvas->alignBottom();
-    else if (command == QLatin1String("hcenter"))
-        canvas->alignHCenter();
-    else
-        canvas->alignVCenter();
+    run(*canvas, command);
     for (int i = 0; i < buttons.size(); ++i)
         QCOMPARE(buttons.at(i)->pos(), expected.at(i));
     QCOMPARE(canvas->undoStack()->count(), 1);
@@ -586,12 +584,7 @@ void TestLegacyCommands::sameSize()
     select(*canvas, selection);
     canvas->setModified(false);
     QSignalSpy resized(canvas.get(), &DesignCanvas::componentResized);
-    if (command == QLatin1String("width"))
-        canvas->makeSameWidth();
-    else if (command == QLatin1String("height"))
-        canvas->makeSameHeight();
-    else
-        canvas->makeSameSize();
+    run(*canvas, command);
     for (int i = 0; i < selection.size(); ++i) {
         QCOMPARE(selection.at(i)->size(), expected.at(i));
         QCOMPARE(selection.at(i)->getProperty("width").toInt(), int(expected.at(i).width()));
@@ -609,15 +602,9 @@ void TestLegacyCommands::oneSelectedChangesNothing()
     select(*canvas, {button});
     const QSizeF size = button->size();
     canvas->setModified(false);
-    canvas->alignLeft();
-    canvas->alignRight();
-    canvas->alignTop();
-    canvas->alignBottom();
-    canvas->alignHCenter();
-    canvas->alignVCenter();
-    canvas->makeSameWidth();
-    canvas->makeSameHeight();
-    canvas->makeSameSize();
+    for (const char *command :
+         {"left", "right", "top", "bottom", "hcenter", "vcenter", "width", "height", "size"})
+        run(*canvas, QString::fromLatin1(command));
     QCOMPARE(button->pos(), QPointF(100, 100));
     QCOMPARE(button->size(), size);
     QCOMPARE(canvas->undoStack()->count(), 0);

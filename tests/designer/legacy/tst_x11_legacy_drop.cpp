@@ -85,13 +85,7 @@ bool TestX11LegacyDrop::dragTo(const QString &category, const QString &text, QPo
     const QPoint to = view(scenePoint);
     // Started without waiting: the drag runs Qt's own loop until the drop.
     ZQTest::X11Pointer pointer;
-    pointer.moveTo(tree->viewport(), from)
-        .press()
-        .moveTo(tree->viewport(), from + QPoint(12, 0))
-        .moveTo(tree->viewport(), from + QPoint(40, 4))
-        .moveTo(m_canvas->viewport(), to - QPoint(30, 20))
-        .moveTo(m_canvas->viewport(), to)
-        .release();
+    pointer.dragTo(tree->viewport(), from, m_canvas->viewport(), to);
     pointer.start();
     const bool ok = pointer.waitForFinished();
     m_error = pointer.errorText();
