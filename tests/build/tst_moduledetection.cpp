@@ -151,6 +151,10 @@ void TestModuleDetection::modulesOfTheExampleProgram_data()
     QTest::newRow("a module without a text rule")
         << u("    输出(CSV_取行数(\"表.csv\"))") << QStringList {u("csv")};
     QTest::newRow("AES") << u("    输出(AES加密(\"机密\", \"口令\"))") << QStringList {u("crypto")};
+    QTest::newRow("a JSON call") << u("    输出(JSON_取文本(JSON解析(\"{}\"), \"a\"))")
+                                 << QStringList {u("json")};
+    QTest::newRow("a routed name of the json module")
+        << u("    输出(取JSON值(\"{\\\"a\\\": 1}\", \"a\"))") << QStringList {u("json")};
     // The framework's own digests need no module.
     QTest::newRow("MD5") << u("    输出(MD5(\"机密\"))") << QStringList();
 }

@@ -25,7 +25,7 @@ const QMap<QString, int> &completeModules()
     static const QMap<QString, int> modules = {
         {QStringLiteral("file"), 42},     {QStringLiteral("csv"), 13},
         {QStringLiteral("zip"), 10},      {QStringLiteral("crypto"), 14},
-        {QStringLiteral("encoding"), 36},
+        {QStringLiteral("encoding"), 36}, {QStringLiteral("json"), 35},
     };
     return modules;
 }
@@ -190,6 +190,8 @@ void TestStdlibModules::routedNamesAreModuleCommands_data()
         QTest::newRow(name) << QString::fromUtf8(name) << QStringLiteral("crypto");
     QTest::newRow("读入文件") << QStringLiteral("读入文件") << QStringLiteral("file");
     QTest::newRow("到十六进制") << QStringLiteral("到十六进制") << QStringLiteral("encoding");
+    for (const char *name : {"取JSON值", "置JSON值", "JSON是否有键"})
+        QTest::newRow(name) << QString::fromUtf8(name) << QStringLiteral("json");
 }
 
 // The built-in names the catalogue routes to a module reach one of its commands, the C++

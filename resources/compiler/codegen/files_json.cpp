@@ -96,19 +96,27 @@ static std::wstring ZQ_JsonParseStr2(const wchar_t *&p, const wchar_t *end, bool
     return out;
 }
 
-static ZQ_Any ZQ_JsonParseValue2(const wchar_t *&p, const wchar_t *end, bool &ok, int depth);
+// The dictionaries that were arrays in the text, for callers that keep the difference (the
+// value itself has no array type); null when nobody asks.
+typedef std::vector<const void *> ZQ_JsonArrayList;
 
-static ZQ_Any ZQ_JsonParseArr2(const wchar_t *&p, const wchar_t *end, bool &ok, int depth)
+static ZQ_Any ZQ_JsonParseValue2(const wchar_t *&p, const wchar_t *end, bool &ok, int depth,
+                                 ZQ_JsonArrayList *arrays);
+
+static ZQ_Any ZQ_JsonParseArr2(const wchar_t *&p, const wchar_t *end, bool &ok, int depth,
+                               ZQ_JsonArrayList *arrays)
 {
     ZQ_Any list = ZQ_NewDictAny();
     ++p; // [
     ZQ_JsonSkipSpace2(p, end);
     if (p < end && *p == L']') {
         ++p;
+        if (arrays)
+            arrays->push_back(list.mapPtr.get());
         return list;
     }
     for (size_t index = 0; ok; ++index) {
-        const ZQ_Any value = ZQ_JsonParseValue2(p, end, ok, depth);
+        const ZQ_Any value = ZQ_JsonParseValue2(p, end, ok, depth, arrays);
         if (!ok)
             break;
         (*list.mapPtr)[std::to_wstring(index)] = value;
@@ -119,6 +127,8 @@ static ZQ_Any ZQ_JsonParseArr2(const wchar_t *&p, const wchar_t *end, bool &ok, 
         }
         if (p < end && *p == L']') {
             ++p;
+            if (arrays)
+                arrays->push_back(list.mapPtr.get());
             return list;
         }
         ok = false;
@@ -126,7 +136,8 @@ static ZQ_Any ZQ_JsonParseArr2(const wchar_t *&p, const wchar_t *end, bool &ok, 
     return ZQ_Any();
 }
 
-static ZQ_Any ZQ_JsonParseObj2(const wchar_t *&p, const wchar_t *end, bool &ok, int depth)
+static ZQ_Any ZQ_JsonParseObj2(const wchar_t *&p, const wchar_t *end, bool &ok, int depth,
+                               ZQ_JsonArrayList *arrays)
 {
     ZQ_Any object = ZQ_NewDictAny();
     ++p; // {
@@ -146,7 +157,7 @@ static ZQ_Any ZQ_JsonParseObj2(const wchar_t *&p, const wchar_t *end, bool &ok, 
             break;
         }
         ++p;
-        const ZQ_Any value = ZQ_JsonParseValue2(p, end, ok, depth);
+        const ZQ_Any value = ZQ_JsonParseValue2(p, end, ok, depth, arrays);
         if (!ok)
             break;
         (*object.mapPtr)[key] = value;
@@ -216,7 +227,8 @@ static bool ZQ_JsonWord(const wchar_t *&p, const wchar_t *end, const wchar_t *wo
     return true;
 }
 
-static ZQ_Any ZQ_JsonParseValue2(const wchar_t *&p, const wchar_t *end, bool &ok, int depth)
+static ZQ_Any ZQ_JsonParseValue2(const wchar_t *&p, const wchar_t *end, bool &ok, int depth,
+                                 ZQ_JsonArrayList *arrays)
 {
     ZQ_JsonSkipSpace2(p, end);
     if (p >= end) {
@@ -230,8 +242,8 @@ static ZQ_Any ZQ_JsonParseValue2(const wchar_t *&p, const wchar_t *end, bool &ok
             ok = false;
             return ZQ_Any();
         }
-        return *p == L'{' ? ZQ_JsonParseObj2(p, end, ok, depth + 1)
-                          : ZQ_JsonParseArr2(p, end, ok, depth + 1);
+        return *p == L'{' ? ZQ_JsonParseObj2(p, end, ok, depth + 1, arrays)
+                          : ZQ_JsonParseArr2(p, end, ok, depth + 1, arrays);
     case L'"':
         return ZQ_Any(ZQ_JsonParseStr2(p, end, ok));
     case L't':
@@ -253,16 +265,35 @@ static ZQ_Any ZQ_JsonParseValue2(const wchar_t *&p, const wchar_t *end, bool &ok
     return ZQ_Any();
 }
 
+// The one JSON parser of the program. The root as written (a scalar stays a scalar); on a text
+// that is no JSON false, with *errorAt the offset where reading stopped. arrays, when given,
+// receives the dictionaries that were arrays.
+bool ZQ_JsonParseText(const std::wstring &jsonText, ZQ_Any &root, size_t *errorAt,
+                      ZQ_JsonArrayList *arrays)
+{
+    const wchar_t *begin = jsonText.data();
+    const wchar_t *p = begin;
+    const wchar_t *end = p + jsonText.size();
+    bool ok = true;
+    root = ZQ_JsonParseValue2(p, end, ok, 0, arrays);
+    if (ok) {
+        ZQ_JsonSkipSpace2(p, end);
+        ok = p == end;
+    }
+    if (!ok) {
+        root = ZQ_Any();
+        if (errorAt)
+            *errorAt = static_cast<size_t>(p - begin);
+    }
+    return ok;
+}
+
 ZQ_Any ZQ_ParseJsonToAny(const std::wstring &jsonText)
 {
     if (jsonText.empty())
         return ZQ_NewDictAny();
-    const wchar_t *p = jsonText.data();
-    const wchar_t *end = p + jsonText.size();
-    bool ok = true;
-    ZQ_Any root = ZQ_JsonParseValue2(p, end, ok, 0);
-    ZQ_JsonSkipSpace2(p, end);
-    if (!ok || p != end)
+    ZQ_Any root;
+    if (!ZQ_JsonParseText(jsonText, root, NULL, NULL))
         return ZQ_NewDictAny();
     if (root.type == ZQ_Any::TypeDict)
         return root;

@@ -82,8 +82,8 @@ void TestModuleCalls::initTestCase()
 const QStringList &writtenModules()
 {
     static const QStringList modules
-        = {QStringLiteral("file"), QStringLiteral("csv"), QStringLiteral("zip"),
-           QStringLiteral("crypto"), QStringLiteral("encoding")};
+        = {QStringLiteral("file"),   QStringLiteral("csv"),      QStringLiteral("zip"),
+           QStringLiteral("crypto"), QStringLiteral("encoding"), QStringLiteral("json")};
     return modules;
 }
 
