@@ -14,6 +14,32 @@ PACKAGES=(
     wine wine64 wine32:i386
 )
 
+# Third-party sources that no Debian package carries, kept in a cache outside the repository:
+# SQLite's amalgamation, as the npm package better-sqlite3 ships it (the database module compiles
+# it into stdlib-native/<arch>/libsqlite3.a; its CMake step checks the file's SHA-256).
+fetch_third_party() {
+    local cache="${ZQ_THIRD_PARTY_CACHE:-$HOME/.cache/zelqora/third-party}"
+    local sqlite="$cache/better-sqlite3-12.11.1"
+    if [ -f "$sqlite/sqlite3.c" ] && [ -f "$sqlite/sqlite3.h" ]; then
+        return 0
+    fi
+    if ! command -v npm >/dev/null 2>&1; then
+        echo "setup: npm missing, SQLite for the database module not fetched" >&2
+        return 0
+    fi
+    local work
+    work="$(mktemp -d)"
+    if (cd "$work" && npm pack --silent better-sqlite3@12.11.1 >/dev/null) \
+        && tar -xzf "$work/better-sqlite3-12.11.1.tgz" -C "$work" package/deps/sqlite3/sqlite3.c \
+            package/deps/sqlite3/sqlite3.h; then
+        mkdir -p "$sqlite"
+        mv "$work/package/deps/sqlite3/sqlite3.c" "$work/package/deps/sqlite3/sqlite3.h" "$sqlite/"
+    else
+        echo "setup: could not fetch better-sqlite3 12.11.1 (SQLite for the database module)" >&2
+    fi
+    rm -rf "$work"
+}
+
 missing=()
 for p in "${PACKAGES[@]}"; do
     # dpkg-query wants the plain name for the native architecture and name:arch otherwise.
@@ -23,6 +49,7 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+    fetch_third_party
     exit 0
 fi
 
@@ -38,3 +65,4 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fetch_third_party

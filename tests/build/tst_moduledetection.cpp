@@ -155,6 +155,8 @@ void TestModuleDetection::modulesOfTheExampleProgram_data()
                                  << QStringList {u("json")};
     QTest::newRow("a routed name of the json module")
         << u("    输出(取JSON值(\"{\\\"a\\\": 1}\", \"a\"))") << QStringList {u("json")};
+    QTest::newRow("an SQLite call")
+        << u("    输出(SQLite_打开(\"数据.db\"))") << QStringList {u("database")};
     // The framework's own digests need no module.
     QTest::newRow("MD5") << u("    输出(MD5(\"机密\"))") << QStringList();
 }
@@ -211,12 +213,16 @@ void TestModuleDetection::linkedOnlyWhenUsed_data()
     QTest::addColumn<QStringList>("linked");
     QTest::addColumn<QStringList>("notLinked");
     QTest::newRow("no module") << QStringList() << QStringList()
-                               << QStringList {u("-lz"), u("-lbcrypt"), u("-lwintrust")};
+                               << QStringList {u("-lz"), u("-lbcrypt"), u("-lwintrust"),
+                                               u("-lsqlite3"), u("-lodbc32")};
     QTest::newRow("zip") << QStringList {u("zip")} << QStringList {u("-lz")}
                          << QStringList {u("-lbcrypt"), u("-lwintrust")};
     QTest::newRow("crypto") << QStringList {u("crypto")}
                             << QStringList {u("-lbcrypt"), u("-lcrypt32"), u("-lwintrust")}
                             << QStringList {u("-lz")};
+    QTest::newRow("database") << QStringList {u("database")}
+                              << QStringList {u("-lsqlite3"), u("-lodbc32")}
+                              << QStringList {u("-lz"), u("-lbcrypt")};
 }
 
 // The driver's g++ is a stand-in that writes down its arguments.

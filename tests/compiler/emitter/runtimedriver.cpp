@@ -227,6 +227,12 @@ bool Driver::build()
 
         QStringList flags {QStringLiteral("-I") + base, QStringLiteral("-I" ZQ_RUNTIME_DRIVER_DIR),
                            QStringLiteral("-Winvalid-pch")};
+        // The native libraries of support-library modules, where a build puts them beside the
+        // IDE and the MinGW driver finds them.
+        const QString native = QDir(ZQTest::testBuildDir())
+                                   .absoluteFilePath(QStringLiteral("stdlib-native/") + arch);
+        if (QFileInfo(native).isDir())
+            flags << QStringLiteral("-L") + native;
         flags << extraFlags;
         for (const QString &library : Win32Emitter::runtimeLinkLibraries())
             flags << QStringLiteral("-l") + library;

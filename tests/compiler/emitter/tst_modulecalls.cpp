@@ -82,8 +82,9 @@ void TestModuleCalls::initTestCase()
 const QStringList &writtenModules()
 {
     static const QStringList modules
-        = {QStringLiteral("file"),   QStringLiteral("csv"),      QStringLiteral("zip"),
-           QStringLiteral("crypto"), QStringLiteral("encoding"), QStringLiteral("json")};
+        = {QStringLiteral("file"),    QStringLiteral("csv"),      QStringLiteral("zip"),
+           QStringLiteral("crypto"),  QStringLiteral("encoding"), QStringLiteral("json"),
+           QStringLiteral("database")};
     return modules;
 }
 
