@@ -157,6 +157,8 @@ void TestModuleDetection::modulesOfTheExampleProgram_data()
         << u("    输出(取JSON值(\"{\\\"a\\\": 1}\", \"a\"))") << QStringList {u("json")};
     QTest::newRow("an SQLite call")
         << u("    输出(SQLite_打开(\"数据.db\"))") << QStringList {u("database")};
+    QTest::newRow("an XPath call") << u("    输出(XML_XPath计数(XML_解析文本(\"<a/>\"), \"//a\"))")
+                                   << QStringList {u("pugixml")};
     // The framework's own digests need no module.
     QTest::newRow("MD5") << u("    输出(MD5(\"机密\"))") << QStringList();
 }

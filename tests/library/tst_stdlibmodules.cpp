@@ -26,7 +26,7 @@ const QMap<QString, int> &completeModules()
         {QStringLiteral("file"), 42},     {QStringLiteral("csv"), 13},
         {QStringLiteral("zip"), 10},      {QStringLiteral("crypto"), 14},
         {QStringLiteral("encoding"), 36}, {QStringLiteral("json"), 35},
-        {QStringLiteral("database"), 48},
+        {QStringLiteral("database"), 48}, {QStringLiteral("pugixml"), 19},
     };
     return modules;
 }

@@ -82,9 +82,9 @@ void TestModuleCalls::initTestCase()
 const QStringList &writtenModules()
 {
     static const QStringList modules
-        = {QStringLiteral("file"),    QStringLiteral("csv"),      QStringLiteral("zip"),
-           QStringLiteral("crypto"),  QStringLiteral("encoding"), QStringLiteral("json"),
-           QStringLiteral("database")};
+        = {QStringLiteral("file"),     QStringLiteral("csv"),      QStringLiteral("zip"),
+           QStringLiteral("crypto"),   QStringLiteral("encoding"), QStringLiteral("json"),
+           QStringLiteral("database"), QStringLiteral("pugixml")};
     return modules;
 }
 
