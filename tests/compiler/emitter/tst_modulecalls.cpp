@@ -84,7 +84,7 @@ const QStringList &writtenModules()
     static const QStringList modules
         = {QStringLiteral("file"),     QStringLiteral("csv"),      QStringLiteral("zip"),
            QStringLiteral("crypto"),   QStringLiteral("encoding"), QStringLiteral("json"),
-           QStringLiteral("database"), QStringLiteral("pugixml")};
+           QStringLiteral("database"), QStringLiteral("pugixml"),  QStringLiteral("regex")};
     return modules;
 }
 
