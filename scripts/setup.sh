@@ -12,6 +12,7 @@ PACKAGES=(
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     libz-mingw-w64-dev  # static zlib in each cross compiler's library folder (the zip module links "z")
     wine wine64 wine32:i386
+    zbar-tools  # zbarimg decodes the QR codes of the qrcode module in its tests
 )
 
 # Third-party sources that no Debian package carries, kept in a cache outside the repository:

@@ -27,7 +27,7 @@ const QMap<QString, int> &completeModules()
         {QStringLiteral("zip"), 10},      {QStringLiteral("crypto"), 14},
         {QStringLiteral("encoding"), 36}, {QStringLiteral("json"), 35},
         {QStringLiteral("database"), 48}, {QStringLiteral("pugixml"), 19},
-        {QStringLiteral("regex"), 30},
+        {QStringLiteral("regex"), 30},    {QStringLiteral("qrcode"), 1},
     };
     return modules;
 }

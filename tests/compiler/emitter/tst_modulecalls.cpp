@@ -84,7 +84,8 @@ const QStringList &writtenModules()
     static const QStringList modules
         = {QStringLiteral("file"),     QStringLiteral("csv"),      QStringLiteral("zip"),
            QStringLiteral("crypto"),   QStringLiteral("encoding"), QStringLiteral("json"),
-           QStringLiteral("database"), QStringLiteral("pugixml"),  QStringLiteral("regex")};
+           QStringLiteral("database"), QStringLiteral("pugixml"),  QStringLiteral("regex"),
+           QStringLiteral("qrcode")};
     return modules;
 }
 
