@@ -76,12 +76,12 @@ void TestSemanticCalls::calls_data()
     // The catalogue offers commands whose support-library module is not written yet; a call
     // stops at the check with the module's name instead of passing on to an unknown name.
     QTest::newRow("command of a module this version lacks")
-        << inFunction(QStringLiteral("输出(1)\n文本 名 = 取JSON值(\"{}\", \"a\")\n"
-                                     "逻辑 有 = JSON是否有键(\"{}\", \"a\")"))
-        << QStringList {QStringLiteral("第 3 行：命令「取JSON值」由支持库「json」提供，当前版本尚未"
-                                       "提供该支持库，暂时不能使用此命令。"),
-                        QStringLiteral("第 4 行：命令「JSON是否有键」由支持库「json」提供，当前版本"
-                                       "尚未提供该支持库，暂时不能使用此命令。")};
+        << inFunction(QStringLiteral("输出(1)\n文本 名 = 取CPU信息()\n"
+                                     "整数 率 = 取内存使用率()"))
+        << QStringList {QStringLiteral("第 3 行：命令「取CPU信息」由支持库「sysinfo」提供，当前版本"
+                                       "尚未提供该支持库，暂时不能使用此命令。"),
+                        QStringLiteral("第 4 行：命令「取内存使用率」由支持库「sysinfo」提供，当前"
+                                       "版本尚未提供该支持库，暂时不能使用此命令。")};
     QTest::newRow("library class methods of the registry")
         << inFunction(QStringLiteral("HTTP类 请求\n请求.设置超时(5)\n请求.不存在的方法()"))
         << QStringList {

@@ -72,11 +72,8 @@ void TestCalls::calls_data()
                u("0"), {u("第8行：未定义的命令或函数「未知命令」。\n") + undefinedHint});
     // The check stops such a call first; the translator says the same where it meets one.
     addCallRow("a command of a module this version lacks",
-               [] {
-                   return onLine(call("取JSON值", {str("{}"), str("a")}), 5);
-               },
-               u("0"),
-               {u("第 5 行：命令「取JSON值」由支持库「json」提供，当前版本尚未提供该支持库，"
+               [] { return onLine(call("取CPU信息", {}), 5); }, u("0"),
+               {u("第 5 行：命令「取CPU信息」由支持库「sysinfo」提供，当前版本尚未提供该支持库，"
                   "暂时不能使用此命令。")});
     addCallRow(
         "a user class constructed",

@@ -291,7 +291,7 @@ void TestCommandLibrary::commandsOfMissingModules()
     QVERIFY(QDir::setCurrent(catalogueDir));
     QTreeWidget *tree = treeOf(panel);
 
-    for (const char *name : {"取JSON值", "JSON是否有键", "创建定时器"}) {
+    for (const char *name : {"取CPU信息", "取内存使用率", "创建定时器"}) {
         QTreeWidgetItem *item = itemWithKey(tree, QString::fromUtf8(name));
         QVERIFY2(item, name);
         QCOMPARE(item->foreground(0).color(), QColor(0x80, 0x80, 0x80));
@@ -300,10 +300,10 @@ void TestCommandLibrary::commandsOfMissingModules()
         QVERIFY2(help.toPlainText().contains(QStringLiteral("当前版本尚未提供")),
                  qPrintable(help.toPlainText()));
     }
-    QTextDocument json;
-    json.setHtml(itemWithKey(tree, QStringLiteral("取JSON值"))->toolTip(0));
-    QVERIFY(json.toPlainText().endsWith(
-        QStringLiteral("需要支持库「json」，当前版本尚未提供，暂时不能使用此命令。")));
+    QTextDocument sysinfo;
+    sysinfo.setHtml(itemWithKey(tree, QStringLiteral("取CPU信息"))->toolTip(0));
+    QVERIFY(sysinfo.toPlainText().endsWith(
+        QStringLiteral("需要支持库「sysinfo」，当前版本尚未提供，暂时不能使用此命令。")));
     QTreeWidgetItem *translated = itemWithKey(tree, QStringLiteral("到整数"));
     QVERIFY(translated);
     QCOMPARE(translated->foreground(0).style(), Qt::NoBrush);
