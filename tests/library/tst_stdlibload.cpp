@@ -96,9 +96,10 @@ void TestStdlibLoad::builtinModules()
     QCOMPARE(libs.value(QStringLiteral("winapi")).category, QStringLiteral("系统/WinAPI"));
     QStringList links = loader.linkLibrariesExcept({});
     links.sort();
-    QCOMPARE(links,
-             (QStringList {"bcrypt", "crypt32", "gdi32", "gdiplus", "pdh", "powrprof", "psapi",
-                           "shell32", "user32", "version", "winmm", "wintrust", "z"}));
+    QCOMPARE(
+        links,
+        (QStringList {"bcrypt", "crypt32", "gdi32", "gdiplus", "odbc32", "pdh", "powrprof", "psapi",
+                      "shell32", "sqlite3", "user32", "version", "winmm", "wintrust", "z"}));
 
     // The telling records of the shipped modules.
     const StdlibCommandInfo http = loader.commandInfo(QStringLiteral("HTTP类"));

@@ -382,4 +382,22 @@ QStringList moduleLinkFlags(const QStringList &modules)
     return flags;
 }
 
+bool buildAndRunModuleDriver(Driver &driver, const QString &module, const QString &root,
+                             QStringList *ran, QString *log)
+{
+    driver.setGeneratedText(moduleRuntimeText({module}));
+    if (!driver.build()) {
+        *log = driver.log();
+        return false;
+    }
+    QStringList failed;
+    *ran = runInOwnFolders(
+        driver, root, [](const QString &) { return true; }, &failed);
+    if (!failed.isEmpty()) {
+        *log = QStringLiteral("folders not prepared: ") + failed.join(QLatin1Char(' '));
+        return false;
+    }
+    return true;
+}
+
 } // namespace RuntimeDriver

@@ -116,5 +116,10 @@ QStringList runInOwnFolders(Driver &driver, const QString &root,
 // loaded first when the registry is empty.
 QString moduleRuntimeText(const QStringList &modules);
 QStringList moduleLinkFlags(const QStringList &modules);
+// The initTestCase of a module's wine test: gives driver the module's runtime, builds it and
+// runs it once per architecture this host runs, each in a folder root/<arch> of its own (the
+// driver's first argument). False with the reasons in *log; *ran lists the architectures run.
+bool buildAndRunModuleDriver(Driver &driver, const QString &module, const QString &root,
+                             QStringList *ran, QString *log);
 
 } // namespace RuntimeDriver

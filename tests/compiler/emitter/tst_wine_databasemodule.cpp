@@ -14,19 +14,18 @@ private slots:
     void initTestCase()
     {
         ZQ_REQUIRE_WINE();
-        driver.setGeneratedText(RuntimeDriver::moduleRuntimeText({QStringLiteral("database")}));
-        QVERIFY2(driver.build(), qPrintable(driver.log()));
         QVERIFY(root.isValid());
-        QStringList failed;
-        RuntimeDriver::runInOwnFolders(
-            driver, root.path(), [](const QString &) { return true; }, &failed);
-        QVERIFY(failed.isEmpty());
+        QString log;
+        QVERIFY2(RuntimeDriver::buildAndRunModuleDriver(driver, QStringLiteral("database"),
+                                                        root.path(), &ran, &log),
+                 qPrintable(log));
     }
     void cases_data() { driver.addCheckRows(); }
     void cases() { RuntimeDriver::verifyCheckRow(); }
 
 private:
     QTemporaryDir root;
+    QStringList ran;
     RuntimeDriver::Driver driver {QStringLiteral("databasemodule"),
                                   QStringLiteral(ZQ_TEST_DATA_DIR "/drivers/databasemodule.cpp"),
                                   {},

@@ -34,13 +34,11 @@ private slots:
     void initTestCase()
     {
         ZQ_REQUIRE_WINE();
-        driver.setGeneratedText(RuntimeDriver::moduleRuntimeText({QStringLiteral("qrcode")}));
-        QVERIFY2(driver.build(), qPrintable(driver.log()));
         QVERIFY(root.isValid());
-        QStringList failed;
-        ran = RuntimeDriver::runInOwnFolders(
-            driver, root.path(), [](const QString &) { return true; }, &failed);
-        QVERIFY(failed.isEmpty());
+        QString log;
+        QVERIFY2(RuntimeDriver::buildAndRunModuleDriver(driver, QStringLiteral("qrcode"),
+                                                        root.path(), &ran, &log),
+                 qPrintable(log));
     }
     void cases_data() { driver.addCheckRows(); }
     void cases() { RuntimeDriver::verifyCheckRow(); }

@@ -194,3 +194,26 @@ inline std::string ZQT_FileBytes(const std::wstring &path)
     CloseHandle(file);
     return bytes;
 }
+
+// Writes the bytes to path, replacing the file; false when not every byte was written.
+inline bool ZQT_WriteFileBytes(const std::wstring &path, const std::string &bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok = bytes.empty()
+        || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, NULL)
+            && written == bytes.size());
+    CloseHandle(file);
+    return ok;
+}
+
+// The values' texts joined by "|".
+inline std::wstring ZQT_JoinTexts(const std::vector<ZQ_Any> &values)
+{
+    std::wstring out;
+    for (size_t i = 0; i < values.size(); ++i)
+        out += (i ? L"|" : L"") + values[i].toStr();
+    return out;
+}

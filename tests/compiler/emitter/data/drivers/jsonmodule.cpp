@@ -11,26 +11,6 @@ static std::wstring ZQT_Path(const std::wstring &name)
     return g_dir + L"\\" + name;
 }
 
-static bool ZQT_WriteBytes(const std::wstring &path, const std::string &bytes)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, NULL)
-        && written == bytes.size();
-    CloseHandle(file);
-    return ok;
-}
-
-static std::wstring ZQT_Join(const std::vector<ZQ_Any> &values)
-{
-    std::wstring out;
-    for (size_t i = 0; i < values.size(); ++i)
-        out += (i ? L"|" : L"") + values[i].toStr();
-    return out;
-}
-
 static void ZQT_Cases()
 {
     g_dir = __wargv[1];
@@ -72,12 +52,12 @@ static void ZQT_Cases()
                   + ZQ_JSON_GetType(doc, L"用户.会员") + L"," + ZQ_JSON_GetType(doc, L"空") + L","
                   + ZQ_JSON_GetType(doc, L"没有"),
               L"对象,数组,文本,整数,小数,逻辑,空,");
-    ZQT_CHECK("keys", ZQT_Join(ZQ_JSON_GetKeys(doc, L"用户")), L"会员|名字|地址|年龄|身高");
+    ZQT_CHECK("keys", ZQT_JoinTexts(ZQ_JSON_GetKeys(doc, L"用户")), L"会员|名字|地址|年龄|身高");
     ZQT_CHECK("keys of an array", ZQ_JSON_GetKeys(doc, L"列表").size(), 0);
     ZQT_CHECK("array length", ZQ_JSON_ArrayLength(doc, L"列表"), 11);
     ZQT_CHECK("length of no array", ZQ_JSON_ArrayLength(doc, L"用户"), -1);
-    ZQT_CHECK("array to list", ZQT_Join(ZQ_JSON_ArrayToList(doc, L"矩阵")), L"[1,2]|[3,4]");
-    ZQT_CHECK("list in order", ZQT_Join(ZQ_JSON_ArrayToList(doc, L"列表")),
+    ZQT_CHECK("array to list", ZQT_JoinTexts(ZQ_JSON_ArrayToList(doc, L"矩阵")), L"[1,2]|[3,4]");
+    ZQT_CHECK("list in order", ZQT_JoinTexts(ZQ_JSON_ArrayToList(doc, L"列表")),
               L"10|20|30|40|50|60|70|80|90|100|110");
 
     // Setters make the path they lack; an index one past the end appends.
@@ -131,7 +111,7 @@ static void ZQT_Cases()
     ZQT_CHECK("saved as UTF-8",
               ZQT_FileBytes(utf8Path).find("\xE5\xB0\x8F\xE6\x98\x8E") != std::string::npos, true);
     const std::wstring gbkPath = ZQT_Path(L"gbk.json");
-    ZQT_WriteBytes(gbkPath, "{\"\xC3\xFB\xD7\xD6\": \"\xD5\xC5\xC8\xFD\"}");
+    ZQT_WriteFileBytes(gbkPath, "{\"\xC3\xFB\xD7\xD6\": \"\xD5\xC5\xC8\xFD\"}");
     ZQT_CHECK("GBK file detected", ZQ_JSON_GetString(ZQ_JSON_LoadFile(gbkPath), L"名字"), L"张三");
     ZQT_CHECK("GBK file named", ZQ_JSON_GetString(ZQ_JSON_LoadFile(gbkPath, L"GBK"), L"名字"),
               L"张三");

@@ -15,16 +15,9 @@ static std::wstring ZQT_QrText(int length)
     return text;
 }
 
-static bool ZQT_Save(const std::wstring &path, const ZQ_ByteArray &bytes)
+static std::string ZQT_Bytes(const ZQ_ByteArray &bytes)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.ptr(), static_cast<DWORD>(bytes.size()), &written, NULL)
-        && written == bytes.size();
-    CloseHandle(file);
-    return ok;
+    return std::string(bytes.data.begin(), bytes.data.end());
 }
 
 static void ZQT_Cases()
@@ -70,7 +63,10 @@ static void ZQT_Cases()
                     + std::to_wstring(level) + L"." + format;
                 const ZQ_ByteArray image = ZQ_QR_EncodeMatrix(ZQT_QrText(length), level, format);
                 const std::string key = "written " + WideToUtf8(name);
-                ZQT_CHECK(key.c_str(), !image.empty() && ZQT_Save(dir + L"\\" + name, image), true);
+                ZQT_CHECK(key.c_str(),
+                          !image.empty()
+                              && ZQT_WriteFileBytes(dir + L"\\" + name, ZQT_Bytes(image)),
+                          true);
             }
         }
     }
@@ -80,13 +76,15 @@ static void ZQT_Cases()
     ZQT_CHECK("PNG signature", png.size() > 4 && png[1] == 'P' && png[2] == 'N' && png[3] == 'G',
               true);
     ZQT_CHECK("gradient written",
-              ZQT_Save(dir + L"\\qr_gradient.PNG",
-                       ZQ_QR_EncodeMatrix(ZQT_QrText(100), 1, L"PNG", L"#000000,#FFFFEE,#0000A0",
-                                          ZQ_QR_GRAD_VERTICAL)),
+              ZQT_WriteFileBytes(
+                  dir + L"\\qr_gradient.PNG",
+                  ZQT_Bytes(ZQ_QR_EncodeMatrix(ZQT_QrText(100), 1, L"PNG",
+                                               L"#000000,#FFFFEE,#0000A0", ZQ_QR_GRAD_VERTICAL))),
               true);
     ZQT_CHECK("colours written",
-              ZQT_Save(dir + L"\\qr_colours.BMP",
-                       ZQ_QR_EncodeMatrix(ZQT_QrText(100), 1, L"bmp", L"#003300, #FFFFFF,#330000",
-                                          ZQ_QR_GRAD_HORIZONTAL)),
+              ZQT_WriteFileBytes(dir + L"\\qr_colours.BMP",
+                                 ZQT_Bytes(ZQ_QR_EncodeMatrix(ZQT_QrText(100), 1, L"bmp",
+                                                              L"#003300, #FFFFFF,#330000",
+                                                              ZQ_QR_GRAD_HORIZONTAL))),
               true);
 }

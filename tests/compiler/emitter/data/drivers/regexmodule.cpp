@@ -3,14 +3,6 @@
 // that libstdc++'s recursive matcher takes on the large stack, and an over-long subject refused
 // while the program goes on.
 
-static std::wstring ZQT_Join(const std::vector<ZQ_Any> &values)
-{
-    std::wstring out;
-    for (size_t i = 0; i < values.size(); ++i)
-        out += (i ? L"|" : L"") + values[i].toStr();
-    return out;
-}
-
 static void ZQT_Cases()
 {
     struct Row
@@ -39,7 +31,7 @@ static void ZQT_Cases()
     for (const Row &row : rows) {
         const std::string name = row.name;
         ZQT_CHECK((name + ": all").c_str(),
-                  ZQT_Join(ZQ_Regex_FindAll(row.subject, row.pattern, row.flags)), row.all);
+                  ZQT_JoinTexts(ZQ_Regex_FindAll(row.subject, row.pattern, row.flags)), row.all);
         ZQT_CHECK((name + ": position").c_str(),
                   ZQ_Regex_FindPos(row.subject, row.pattern, row.flags), row.position);
         ZQT_CHECK((name + ": test").c_str(), ZQ_Regex_Test(row.subject, row.pattern, row.flags),
@@ -50,19 +42,20 @@ static void ZQT_Cases()
     ZQT_CHECK("full match needs all", ZQ_Regex_FullMatch(L"12345a", L"\\d+"), false);
     ZQT_CHECK("find", ZQ_Regex_Find(L"价格 25 元", L"\\d+"), L"25");
     ZQT_CHECK("count", ZQ_Regex_Count(L"a1b2c3", L"\\d"), 3);
-    ZQT_CHECK("positions", ZQT_Join(ZQ_Regex_Positions(L"a1b2c3", L"\\d")), L"1|3|5");
+    ZQT_CHECK("positions", ZQT_JoinTexts(ZQ_Regex_Positions(L"a1b2c3", L"\\d")), L"1|3|5");
 
     // Groups.
-    ZQT_CHECK("groups", ZQT_Join(ZQ_Regex_Groups(L"日期 2024-05-06", L"(\\d+)-(\\d+)-(\\d+)")),
+    ZQT_CHECK("groups", ZQT_JoinTexts(ZQ_Regex_Groups(L"日期 2024-05-06", L"(\\d+)-(\\d+)-(\\d+)")),
               L"2024-05-06|2024|05|06");
-    ZQT_CHECK("a group that took no part", ZQT_Join(ZQ_Regex_Groups(L"ac", L"a(b)?(c)")), L"ac||c");
+    ZQT_CHECK("a group that took no part", ZQT_JoinTexts(ZQ_Regex_Groups(L"ac", L"a(b)?(c)")),
+              L"ac||c");
     ZQT_CHECK("group text", ZQ_Regex_Group(L"2024-05", L"(\\d+)-(\\d+)", 2), L"05");
     ZQT_CHECK("no such group", ZQ_Regex_Group(L"2024-05", L"(\\d+)-(\\d+)", 3), L"");
     ZQT_CHECK("no such group says so", ZQ_Regex_GetError(), L"表达式没有第 3 组");
-    ZQT_CHECK("all groups", ZQT_Join(ZQ_Regex_AllGroups(L"a=1, b=2, c=3", L"(\\w)=(\\d)", 2)),
+    ZQT_CHECK("all groups", ZQT_JoinTexts(ZQ_Regex_AllGroups(L"a=1, b=2, c=3", L"(\\w)=(\\d)", 2)),
               L"1|2|3");
     const std::vector<std::vector<ZQ_Any>> table = ZQ_Regex_MatchTable(L"a=1,b=2", L"(\\w)=(\\d)");
-    ZQT_CHECK("match table", table.size() == 2 && ZQT_Join(table[1]) == L"b=2|b|2", true);
+    ZQT_CHECK("match table", table.size() == 2 && ZQT_JoinTexts(table[1]) == L"b=2|b|2", true);
 
     // Replacing and splitting.
     ZQT_CHECK("replace with groups",
@@ -71,8 +64,8 @@ static void ZQT_Cases()
     ZQT_CHECK("replace whole and dollar", ZQ_Regex_Replace(L"a1", L"\\d", L"[$&]$$"), L"a[1]$");
     ZQT_CHECK("replace first", ZQ_Regex_ReplaceFirst(L"a1b2", L"\\d", L"#"), L"a#b2");
     ZQT_CHECK("remove takes no references", ZQ_Regex_Remove(L"a1b2$1", L"\\d"), L"ab$");
-    ZQT_CHECK("split", ZQT_Join(ZQ_Regex_Split(L"a, b;c,,d", L"[,;]\\s*")), L"a|b|c||d");
-    ZQT_CHECK("split without a match", ZQT_Join(ZQ_Regex_Split(L"abc", L",")), L"abc");
+    ZQT_CHECK("split", ZQT_JoinTexts(ZQ_Regex_Split(L"a, b;c,,d", L"[,;]\\s*")), L"a|b|c||d");
+    ZQT_CHECK("split without a match", ZQT_JoinTexts(ZQ_Regex_Split(L"abc", L",")), L"abc");
     ZQT_CHECK("split at the ends", ZQ_Regex_Split(L",a,", L",").size(), 3);
     ZQT_CHECK("escape", ZQ_Regex_Escape(L"1+1=2? (a)[b]{c}.$^|\\"),
               L"1\\+1=2\\? \\(a\\)\\[b\\]\\{c\\}\\.\\$\\^\\|\\\\");
@@ -99,13 +92,14 @@ static void ZQT_Cases()
     ZQT_CHECK("ip", ZQ_Regex_IsIPv4(L"192.168.0.255") && !ZQ_Regex_IsIPv4(L"256.1.1.1"), true);
     ZQT_CHECK("number", ZQ_Regex_IsNumber(L"-12.5") && !ZQ_Regex_IsNumber(L"1e5"), true);
     ZQT_CHECK("chinese", ZQ_Regex_IsChinese(L"中文") && !ZQ_Regex_IsChinese(L"中a"), true);
-    ZQT_CHECK("extract numbers", ZQT_Join(ZQ_Regex_ExtractNumbers(L"温度 -3.5 到 12 度")),
+    ZQT_CHECK("extract numbers", ZQT_JoinTexts(ZQ_Regex_ExtractNumbers(L"温度 -3.5 到 12 度")),
               L"-3.5|12");
-    ZQT_CHECK("extract chinese", ZQT_Join(ZQ_Regex_ExtractChinese(L"a中b文c")), L"中|文");
-    ZQT_CHECK("extract emails", ZQT_Join(ZQ_Regex_ExtractEmails(L"写信给 a@b.cn 或 c.d@e.org。")),
+    ZQT_CHECK("extract chinese", ZQT_JoinTexts(ZQ_Regex_ExtractChinese(L"a中b文c")), L"中|文");
+    ZQT_CHECK("extract emails",
+              ZQT_JoinTexts(ZQ_Regex_ExtractEmails(L"写信给 a@b.cn 或 c.d@e.org。")),
               L"a@b.cn|c.d@e.org");
     ZQT_CHECK("extract urls",
-              ZQT_Join(ZQ_Regex_ExtractUrls(L"见 http://a.cn/x 和 \"https://b.org\"")),
+              ZQT_JoinTexts(ZQ_Regex_ExtractUrls(L"见 http://a.cn/x 和 \"https://b.org\"")),
               L"http://a.cn/x|https://b.org");
 
     // The recursive matcher on a long subject: the main thread's stack would end the program.
