@@ -94,10 +94,16 @@ bool ZQWinDesignCanvas::loadFromFile(const QString &path)
             continue;
         (type == int(ZQWinControlType::Window) ? windows : controls).append(object);
     }
-    for (const QJsonObject &object : qAsConst(windows))
-        createComponentFromJson(object, coordSpace);
-    for (const QJsonObject &object : qAsConst(controls))
-        createComponentFromJson(object, coordSpace);
+    // The items whose element held no "text": they show their name.
+    QList<ZQWinComponentWidget *> withoutText;
+    for (const QList<QJsonObject> *list : {&windows, &controls}) {
+        for (const QJsonObject &object : *list) {
+            ZQWinComponentWidget *comp = createComponentFromJson(object, coordSpace);
+            if (comp && takesNameAsText(comp->controlType())
+                && !object.value(QStringLiteral("properties")).toObject().contains(keyText))
+                withoutText.append(comp);
+        }
+    }
 
     // Every saved name counts before an unnamed element is named: named while the counters were
     // empty, an unnamed button ahead of 按钮1 would become a second 按钮1.
@@ -108,10 +114,10 @@ bool ZQWinDesignCanvas::loadFromFile(const QString &path)
             comp->setId(name);
             comp->setOriginalName(name);
         }
-        // A text the user emptied stays empty.
-        if (takesNameAsText(comp->controlType()) && !comp->properties().contains(keyText))
-            comp->setProperty(keyText, comp->originalName());
     }
+    // After the naming: an unnamed one shows its new name. A text the user emptied stays empty.
+    for (ZQWinComponentWidget *comp : qAsConst(withoutText))
+        comp->setProperty(keyText, comp->originalName());
     rebuildNameCounters();
 
     m_filePath = path;
