@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStringList>
+#include <QTest>
 
 #include <memory>
 
@@ -25,6 +26,8 @@ inline std::unique_ptr<ZQWinDesignCanvas> newNativeCanvas()
     auto canvas = std::make_unique<ZQWinDesignCanvas>();
     canvas->resize(1000, 700);
     canvas->show();
+    canvas->activateWindow();
+    QTest::qWaitForWindowActive(canvas.get());
     canvas->ensureVisible(QRectF(-50, -50, 1, 1), 0, 0);
     return canvas;
 }
