@@ -6,7 +6,14 @@
 #include "zqwindesignjson.h"
 
 #include <QGraphicsScene>
+#include <QPixmapCache>
 #include <QUndoStack>
+
+namespace {
+
+constexpr int minimumPixmapCacheKiB = 64 * 1024;
+
+} // namespace
 
 const QString ZQWinDesignCanvas::idKey = QStringLiteral("_id");
 const QString ZQWinDesignCanvas::nameKey = QStringLiteral("_name");
@@ -23,6 +30,11 @@ ZQWinDesignCanvas::ZQWinDesignCanvas(QWidget *parent)
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                    | QPainter::SmoothPixmapTransform);
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    setCacheMode(QGraphicsView::CacheBackground);
+    // The controls' cached pictures live in the shared pixmap cache: 500 selected controls take
+    // about 12 MiB, above its default limit, and a cache that cannot hold them all repaints
+    // every control on every frame.
+    QPixmapCache::setCacheLimit(qMax(QPixmapCache::cacheLimit(), minimumPixmapCacheKiB));
     setDragMode(QGraphicsView::NoDrag);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setFocusPolicy(Qt::StrongFocus);
@@ -65,6 +77,11 @@ void ZQWinDesignCanvas::saveToCurrentFile()
 
 void ZQWinDesignCanvas::placeItem(ZQWinComponentWidget *comp, const QPointF &position)
 {
+    // The view repaints all of itself on every step of a drag: a control is painted again only
+    // when it changed, otherwise its cached picture is drawn. Not the window: its picture would
+    // take most of the shared pixmap cache, pushing out the controls' ones.
+    if (!comp->isWindow())
+        comp->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     if (!comp->isWindow() && m_mainWindow) {
         comp->setParentItem(m_mainWindow);
     } else {
