@@ -187,7 +187,8 @@ void ZQWinDesignCanvas::removeComponentNow(ZQWinComponentWidget *comp)
 void ZQWinDesignCanvas::clearComponents()
 {
     m_undoStack->clear();
-    clearSelection();
+    // Silently: the items go, and whoever listens is told by the load or close that follows.
+    m_selection.clear();
     // Controls first: a window deleted with its controls still attached would delete them too.
     for (bool windows : {false, true}) {
         for (ZQWinComponentWidget *comp : qAsConst(m_components)) {

@@ -6,6 +6,7 @@
 #include "nativecanvas.h"
 #include "zqwintoolbox.h"
 
+#include <QGraphicsScene>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -63,6 +64,7 @@ private slots:
     void eventsMenuOfEachKind();
     void designedMenuEntries();
     void keysDeleteEscapeUndo();
+    void clearComponentsIsSilent();
 
 private:
     ZQWinComponentWidget *add(ZQWinControlType type, const QPointF &local)
@@ -551,6 +553,31 @@ void TestNativeCanvas::keysDeleteEscapeUndo()
     QTest::keyClick(m_canvas.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!m_canvas->isModified());
     QVERIFY(ZQTest::readFile(file).contains("标签1"));
+}
+
+void TestNativeCanvas::clearComponentsIsSilent()
+{
+    ZQWinComponentWidget *a = add(ZQWinControlType::Button, QPointF(20, 60));
+    m_canvas->selectComponent(a, false);
+    QSignalSpy changed(m_canvas.get(), &ZQWinDesignCanvas::selectionChanged);
+    QSignalSpy deselected(m_canvas.get(), &ZQWinDesignCanvas::componentDeselected);
+    QSignalSpy removed(m_canvas.get(), &ZQWinDesignCanvas::componentRemoved);
+    QSignalSpy modified(m_canvas.get(), &ZQWinDesignCanvas::modificationChanged);
+    m_canvas->clearComponents();
+    QCOMPARE(changed.count() + deselected.count() + removed.count() + modified.count(), 0);
+    QVERIFY(m_canvas->components().isEmpty());
+    QVERIFY(m_canvas->selection().isEmpty());
+    QCOMPARE(m_canvas->mainWindowItem(), nullptr);
+    QCOMPARE(m_canvas->undoStack()->count(), 0);
+    QVERIFY(m_canvas->isModified()); // as it was
+    QVERIFY(m_canvas->canvasScene()->items().isEmpty());
+    // The counters start over: the next window is the main window again.
+    ZQWinComponentWidget *window
+        = m_canvas->addComponent(ZQWinControlType::Window, QPointF(14, 16), false);
+    QCOMPARE(window->id(), QStringLiteral("主窗口"));
+    QCOMPARE(m_canvas->mainWindowItem(), window);
+    QCOMPARE(window->pos(), QPointF(10, 20));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(TestNativeCanvas)
