@@ -94,13 +94,7 @@ void TestX11NativeCanvas::paletteDragCreatesTableSnapped()
 
     // Started without waiting: the drag runs Qt's own loop until the drop.
     ZQTest::X11Pointer pointer;
-    pointer.moveTo(tree->viewport(), from)
-        .press()
-        .moveTo(tree->viewport(), from + QPoint(12, 0))
-        .moveTo(tree->viewport(), from + QPoint(40, 4))
-        .moveTo(m_canvas->viewport(), to - QPoint(30, 20))
-        .moveTo(m_canvas->viewport(), to)
-        .release();
+    pointer.dragTo(tree->viewport(), from, m_canvas->viewport(), to);
     pointer.start();
     QVERIFY2(pointer.waitForFinished(), qPrintable(pointer.errorText()));
     QTRY_COMPARE(m_canvas->components().size(), 2);
