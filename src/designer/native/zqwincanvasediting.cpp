@@ -234,58 +234,48 @@ void ZQWinDesignCanvas::arrangeSelection(
     m_undoStack->endMacro();
 }
 
-void ZQWinDesignCanvas::alignLeft()
+void ZQWinDesignCanvas::alignSelection(const QString &text, Qt::Orientation axis, qreal fraction)
 {
-    arrangeSelection(QStringLiteral("左对齐"), [](ZQWinComponentWidget *comp, const QRectF &b) {
+    // The fraction of the free room an item gets before it: 0 at the near edge of the bounds,
+    // 1/2 in the middle, 1 at the far edge.
+    arrangeSelection(text, [axis, fraction](ZQWinComponentWidget *comp, const QRectF &b) {
         QRectF r = rectOf(comp);
-        r.moveLeft(b.left());
+        if (axis == Qt::Horizontal)
+            r.moveLeft(b.left() + fraction * b.width() - fraction * r.width());
+        else
+            r.moveTop(b.top() + fraction * b.height() - fraction * r.height());
         return r;
     });
+}
+
+void ZQWinDesignCanvas::alignLeft()
+{
+    alignSelection(QStringLiteral("左对齐"), Qt::Horizontal, 0);
 }
 
 void ZQWinDesignCanvas::alignHCenter()
 {
-    arrangeSelection(QStringLiteral("水平居中"), [](ZQWinComponentWidget *comp, const QRectF &b) {
-        QRectF r = rectOf(comp);
-        r.moveLeft(b.left() + b.width() / 2 - r.width() / 2);
-        return r;
-    });
+    alignSelection(QStringLiteral("水平居中"), Qt::Horizontal, 0.5);
 }
 
 void ZQWinDesignCanvas::alignRight()
 {
-    arrangeSelection(QStringLiteral("右对齐"), [](ZQWinComponentWidget *comp, const QRectF &b) {
-        QRectF r = rectOf(comp);
-        r.moveLeft(b.left() + b.width() - r.width());
-        return r;
-    });
+    alignSelection(QStringLiteral("右对齐"), Qt::Horizontal, 1);
 }
 
 void ZQWinDesignCanvas::alignTop()
 {
-    arrangeSelection(QStringLiteral("顶对齐"), [](ZQWinComponentWidget *comp, const QRectF &b) {
-        QRectF r = rectOf(comp);
-        r.moveTop(b.top());
-        return r;
-    });
+    alignSelection(QStringLiteral("顶对齐"), Qt::Vertical, 0);
 }
 
 void ZQWinDesignCanvas::alignVCenter()
 {
-    arrangeSelection(QStringLiteral("垂直居中"), [](ZQWinComponentWidget *comp, const QRectF &b) {
-        QRectF r = rectOf(comp);
-        r.moveTop(b.top() + b.height() / 2 - r.height() / 2);
-        return r;
-    });
+    alignSelection(QStringLiteral("垂直居中"), Qt::Vertical, 0.5);
 }
 
 void ZQWinDesignCanvas::alignBottom()
 {
-    arrangeSelection(QStringLiteral("底对齐"), [](ZQWinComponentWidget *comp, const QRectF &b) {
-        QRectF r = rectOf(comp);
-        r.moveTop(b.top() + b.height() - r.height());
-        return r;
-    });
+    alignSelection(QStringLiteral("底对齐"), Qt::Vertical, 1);
 }
 
 void ZQWinDesignCanvas::makeSame(const QString &text, bool width, bool height)
@@ -334,7 +324,7 @@ void ZQWinDesignCanvas::nudge(int dx, int dy)
     emit selectionChanged();
 }
 
-ZQWinComponentWidget *ZQWinDesignCanvas::componentAt(const QPointF &scenePos) const
+ZQWinComponentWidget *ZQWinDesignCanvas::itemAt(const QPointF &scenePos, bool windows) const
 {
     ZQWinComponentWidget *window = nullptr;
     for (QGraphicsItem *item :
@@ -346,8 +336,13 @@ ZQWinComponentWidget *ZQWinDesignCanvas::componentAt(const QPointF &scenePos) co
             continue;
         if (!comp->isWindow())
             return comp;
-        if (!window)
+        if (!window && windows)
             window = comp;
     }
     return window;
+}
+
+ZQWinComponentWidget *ZQWinDesignCanvas::componentAt(const QPointF &scenePos) const
+{
+    return itemAt(scenePos, true);
 }

@@ -4,7 +4,6 @@
 // reopened design writes the same bytes, and the build reads the controls in the order the
 // canvas holds them.
 
-#include "zqwincomponentfactory.h"
 #include "zqwincomponentwidget.h"
 #include "zqwindesigncanvas.h"
 #include "zqwindesignjson.h"
@@ -47,12 +46,9 @@ ZQWinComponentWidget *ZQWinDesignCanvas::createComponentFromJson(const QJsonObje
                                                                  const QString &coordSpace)
 {
     const ZQWinDesignJson::Element element = ZQWinDesignJson::readElement(object);
-    if (!element.usable)
-        return nullptr;
-    ZQWinComponentWidget *comp = createZqwinComponent(element.type);
+    ZQWinComponentWidget *comp = ZQWinDesignJson::createItem(element);
     if (!comp)
         return nullptr;
-    ZQWinDesignJson::applyElement(comp, element);
     QPointF position = element.position;
     if (!comp->isWindow() && m_mainWindow && coordSpace != coordSpaceLocal)
         position -= m_mainWindow->pos();

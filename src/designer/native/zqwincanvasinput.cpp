@@ -95,17 +95,7 @@ void ZQWinDesignCanvas::mousePressEvent(QMouseEvent *event)
             event->accept();
             return;
         }
-        ZQWinComponentWidget *target = nullptr;
-        for (QGraphicsItem *item :
-             m_scene->items(scenePoint, Qt::ContainsItemShape, Qt::DescendingOrder)) {
-            if (!item->isWidget())
-                continue;
-            auto *comp = qobject_cast<ZQWinComponentWidget *>(static_cast<QGraphicsWidget *>(item));
-            if (comp && !comp->isWindow()) {
-                target = comp;
-                break;
-            }
-        }
+        ZQWinComponentWidget *target = itemAt(scenePoint, false);
         selectComponent(target ? target : m_mainWindow, ctrl);
         QGraphicsView::mousePressEvent(event);
         event->accept();

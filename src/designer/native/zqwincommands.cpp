@@ -19,24 +19,6 @@ ZQWinComponentWidget *itemOf(ZQWinDesignCanvas *canvas, const QString &instanceI
     return canvas ? canvas->findComponentByInstanceId(instanceId) : nullptr;
 }
 
-void removeItem(ZQWinDesignCanvas *canvas, const QString &instanceId)
-{
-    if (!canvas)
-        return;
-    if (ZQWinComponentWidget *comp = canvas->findComponentByInstanceId(instanceId))
-        canvas->removeComponentNow(comp);
-    canvas->setModified(true);
-}
-
-void restoreItem(ZQWinDesignCanvas *canvas, const QJsonObject &snapshot, const QString &instanceId)
-{
-    if (!canvas)
-        return;
-    if (!canvas->findComponentByInstanceId(instanceId))
-        canvas->restoreComponent(snapshot);
-    canvas->setModified(true);
-}
-
 } // namespace
 
 ZQWinGeometryCommand::ZQWinGeometryCommand(ZQWinDesignCanvas *canvas, ZQWinComponentWidget *comp,
@@ -128,21 +110,45 @@ void ZQWinPropertyCommand::apply(const QVariant &value)
     m_canvas->setModified(true);
 }
 
-ZQWinAddComponentCommand::ZQWinAddComponentCommand(ZQWinDesignCanvas *canvas,
-                                                   const QJsonObject &snapshot,
-                                                   const QString &instanceId)
-    : QUndoCommand(QStringLiteral("添加组件"))
+ZQWinSnapshotCommand::ZQWinSnapshotCommand(const QString &text, ZQWinDesignCanvas *canvas,
+                                           const QJsonObject &snapshot, const QString &instanceId)
+    : QUndoCommand(text)
     , m_canvas(canvas)
     , m_snapshot(snapshot)
     , m_instanceId(instanceId)
 {
 }
 
-ZQWinAddComponentCommand::~ZQWinAddComponentCommand() = default;
+ZQWinSnapshotCommand::~ZQWinSnapshotCommand() = default;
+
+void ZQWinSnapshotCommand::takeOut()
+{
+    if (!m_canvas)
+        return;
+    if (ZQWinComponentWidget *comp = m_canvas->findComponentByInstanceId(m_instanceId))
+        m_canvas->removeComponentNow(comp);
+    m_canvas->setModified(true);
+}
+
+void ZQWinSnapshotCommand::bringBack()
+{
+    if (!m_canvas)
+        return;
+    if (!m_canvas->findComponentByInstanceId(m_instanceId))
+        m_canvas->restoreComponent(m_snapshot);
+    m_canvas->setModified(true);
+}
+
+ZQWinAddComponentCommand::ZQWinAddComponentCommand(ZQWinDesignCanvas *canvas,
+                                                   const QJsonObject &snapshot,
+                                                   const QString &instanceId)
+    : ZQWinSnapshotCommand(QStringLiteral("添加组件"), canvas, snapshot, instanceId)
+{
+}
 
 void ZQWinAddComponentCommand::undo()
 {
-    removeItem(m_canvas, m_instanceId);
+    takeOut();
 }
 
 void ZQWinAddComponentCommand::redo()
@@ -150,27 +156,22 @@ void ZQWinAddComponentCommand::redo()
     // The first redo, run by the push, finds the item the canvas has just made.
     if (!m_canvas || m_canvas->findComponentByInstanceId(m_instanceId))
         return;
-    restoreItem(m_canvas, m_snapshot, m_instanceId);
+    bringBack();
 }
 
 ZQWinRemoveComponentCommand::ZQWinRemoveComponentCommand(ZQWinDesignCanvas *canvas,
                                                          const QJsonObject &snapshot,
                                                          const QString &instanceId)
-    : QUndoCommand(QStringLiteral("删除组件"))
-    , m_canvas(canvas)
-    , m_snapshot(snapshot)
-    , m_instanceId(instanceId)
+    : ZQWinSnapshotCommand(QStringLiteral("删除组件"), canvas, snapshot, instanceId)
 {
 }
 
-ZQWinRemoveComponentCommand::~ZQWinRemoveComponentCommand() = default;
-
 void ZQWinRemoveComponentCommand::undo()
 {
-    restoreItem(m_canvas, m_snapshot, m_instanceId);
+    bringBack();
 }
 
 void ZQWinRemoveComponentCommand::redo()
 {
-    removeItem(m_canvas, m_instanceId);
+    takeOut();
 }

@@ -60,34 +60,42 @@ private:
     QVariant m_newValue;
 };
 
-// "添加组件": pushed after the canvas made the item, so its first redo finds it and does nothing.
-class ZQWinAddComponentCommand : public QUndoCommand
+// What an addition and a removal share: the item's snapshot and instance id, and the two moves
+// between them, taking the item out and bringing it back.
+class ZQWinSnapshotCommand : public QUndoCommand
 {
 public:
-    ZQWinAddComponentCommand(ZQWinDesignCanvas *canvas, const QJsonObject &snapshot,
-                             const QString &instanceId);
-    ~ZQWinAddComponentCommand() override;
-    void undo() override;
-    void redo() override;
+    ZQWinSnapshotCommand(const QString &text, ZQWinDesignCanvas *canvas,
+                         const QJsonObject &snapshot, const QString &instanceId);
+    ~ZQWinSnapshotCommand() override;
 
-private:
+protected:
+    // Removes the item when it is there; marks the design modified.
+    void takeOut();
+    // Rebuilds the item from the snapshot when it is not there; marks the design modified.
+    void bringBack();
+
     QPointer<ZQWinDesignCanvas> m_canvas;
     QJsonObject m_snapshot;
     QString m_instanceId;
 };
 
+// "添加组件": pushed after the canvas made the item, so its first redo finds it and does nothing.
+class ZQWinAddComponentCommand : public ZQWinSnapshotCommand
+{
+public:
+    ZQWinAddComponentCommand(ZQWinDesignCanvas *canvas, const QJsonObject &snapshot,
+                             const QString &instanceId);
+    void undo() override;
+    void redo() override;
+};
+
 // "删除组件": pushing it removes the item; undo rebuilds it from the snapshot.
-class ZQWinRemoveComponentCommand : public QUndoCommand
+class ZQWinRemoveComponentCommand : public ZQWinSnapshotCommand
 {
 public:
     ZQWinRemoveComponentCommand(ZQWinDesignCanvas *canvas, const QJsonObject &snapshot,
                                 const QString &instanceId);
-    ~ZQWinRemoveComponentCommand() override;
     void undo() override;
     void redo() override;
-
-private:
-    QPointer<ZQWinDesignCanvas> m_canvas;
-    QJsonObject m_snapshot;
-    QString m_instanceId;
 };

@@ -135,12 +135,9 @@ QJsonObject ZQWinDesignCanvas::snapshotComponent(ZQWinComponentWidget *comp) con
 ZQWinComponentWidget *ZQWinDesignCanvas::restoreComponent(const QJsonObject &snapshot)
 {
     const ZQWinDesignJson::Element element = ZQWinDesignJson::readElement(snapshot);
-    if (!element.usable)
-        return nullptr;
-    ZQWinComponentWidget *comp = createZqwinComponent(element.type);
+    ZQWinComponentWidget *comp = ZQWinDesignJson::createItem(element);
     if (!comp)
         return nullptr;
-    ZQWinDesignJson::applyElement(comp, element);
     placeItem(comp, element.position);
     if (element.hasZ)
         comp->setZValue(element.z);

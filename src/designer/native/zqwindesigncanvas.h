@@ -150,7 +150,11 @@ private:
     void
     arrangeSelection(const QString &text,
                      const std::function<QRectF(ZQWinComponentWidget *, const QRectF &)> &change);
+    void alignSelection(const QString &text, Qt::Orientation axis, qreal fraction);
     void makeSame(const QString &text, bool width, bool height);
+    // The topmost control whose shape holds the point, else (when `windows`) the topmost
+    // window there.
+    ZQWinComponentWidget *itemAt(const QPointF &scenePos, bool windows) const;
     void nudge(int dx, int dy);
     void finishRubberBand(const QPoint &releasePos);
     void addEventsMenu(QMenu *menu, ZQWinComponentWidget *comp);

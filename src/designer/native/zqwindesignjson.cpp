@@ -1,5 +1,6 @@
 #include "zqwindesignjson.h"
 
+#include "zqwincomponentfactory.h"
 #include "zqwincomponentwidget.h"
 
 #include <QFont>
@@ -130,8 +131,11 @@ Element readElement(const QJsonObject &object)
     return element;
 }
 
-void applyElement(ZQWinComponentWidget *comp, const Element &element)
+ZQWinComponentWidget *createItem(const Element &element)
 {
+    ZQWinComponentWidget *comp = element.usable ? createZqwinComponent(element.type) : nullptr;
+    if (!comp)
+        return nullptr;
     comp->setId(element.id);
     comp->setOriginalName(element.originalName);
     if (!element.instanceId.isEmpty())
@@ -143,6 +147,7 @@ void applyElement(ZQWinComponentWidget *comp, const Element &element)
         comp->setEventHandlers(element.eventHandlers);
     if (element.hasLocked)
         comp->setLocked(element.locked);
+    return comp;
 }
 
 QJsonObject elementOf(const ZQWinComponentWidget *comp, SizeSource size)

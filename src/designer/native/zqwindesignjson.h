@@ -45,9 +45,10 @@ struct Element
 // "_zqwin_type" as a whole number; -1 when missing, not whole or negative.
 int elementType(const QJsonObject &object);
 Element readElement(const QJsonObject &object);
-// Names, instance id, size, properties, handlers and the lock; not the position or the z value,
-// which need the item placed.
-void applyElement(ZQWinComponentWidget *comp, const Element &element);
+// A new parentless item of the element's kind with its names, instance id, size, properties,
+// handlers and lock (not its position or z value, which need it placed); null when the element
+// is not usable.
+ZQWinComponentWidget *createItem(const Element &element);
 
 QJsonObject elementOf(const ZQWinComponentWidget *comp, SizeSource size);
 

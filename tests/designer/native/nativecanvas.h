@@ -27,7 +27,8 @@ inline std::unique_ptr<ZQWinDesignCanvas> newNativeCanvas()
     canvas->resize(1000, 700);
     canvas->show();
     canvas->activateWindow();
-    QTest::qWaitForWindowActive(canvas.get());
+    if (!QTest::qWaitForWindowActive(canvas.get()))
+        qWarning("the native canvas did not become active: focus checks will fail");
     canvas->ensureVisible(QRectF(-50, -50, 1, 1), 0, 0);
     return canvas;
 }
