@@ -1,15 +1,25 @@
 // The native designer's item previews: each of the eleven kinds painted at its default size,
 // selected (dashed frame, handles and, for controls, the name tag), and a picture box showing a
-// picture from the warm picture cache.
+// picture from the warm picture cache. And its canvas with 500 controls of mixed kinds in one
+// window, in an offscreen 1600 × 1200 view: one drag frame of a control (its move step and the
+// full repaint of the viewport), the undo of a "左对齐" over all of them with the repaint, a save
+// with its trace, and a load.
 //
-// Goals: at most 0.2 ms per item; the picture box with its picture at most 0.3 ms.
+// Goals: at most 0.2 ms per item; the picture box with its picture at most 0.3 ms. A drag frame
+// at most 8 ms, the undo of the alignment at most 16 ms, a save at most 50 ms, a load at most
+// 100 ms.
 
 #include "widgetbenchmain.h"
 #include "zqwincomponentfactory.h"
+#include "zqwindesigncanvas.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <memory>
 
@@ -80,6 +90,133 @@ void BM_PaintPictureBoxCached(benchmark::State &state)
     state.SetLabel("300 × 200 PNG scaled into 120 × 120, selected");
 }
 BENCHMARK(BM_PaintPictureBoxCached)->Unit(benchmark::kMicrosecond);
+
+void sendMouse(ZQWinDesignCanvas &canvas, QEvent::Type type, const QPoint &at,
+               Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(at), canvas.viewport()->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(canvas.viewport(), &event);
+}
+
+// 500 controls of five kinds, 72 × 32 in cells of 76 × 36, in one window of 1700 × 1000: all of
+// them in view, none over another.
+std::unique_ptr<ZQWinDesignCanvas> canvasOf500()
+{
+    auto canvas = std::make_unique<ZQWinDesignCanvas>();
+    canvas->resize(1600, 1200);
+    canvas->show();
+    canvas->mainWindowItem()->resize(1700, 1000);
+    const ZQWinControlType kinds[]
+        = {ZQWinControlType::Button, ZQWinControlType::Label, ZQWinControlType::TextBox,
+           ZQWinControlType::CheckBox, ZQWinControlType::RadioButton};
+    for (int i = 0; i < 500; ++i) {
+        const QPointF at(20 + (i % 22) * 76, 50 + (i / 22) * 36);
+        ZQWinComponentWidget *comp = canvas->addComponent(kinds[i % 5], at, true);
+        comp->resize(72, 32);
+    }
+    canvas->undoStack()->clear();
+    QCoreApplication::processEvents();
+    return canvas;
+}
+
+void BM_NativeCanvasDragFrame(benchmark::State &state)
+{
+    auto canvas = canvasOf500();
+    ZQWinComponentWidget *grip = canvas->components().at(250);
+    const QPoint press = canvas->mapFromScene(grip->scenePos() + QPointF(30, 16));
+    sendMouse(*canvas, QEvent::MouseButtonPress, press, Qt::LeftButton);
+    int frame = 0;
+    for (auto _ : state) {
+        const int offset = (++frame % 2) ? 7 : 3;
+        sendMouse(*canvas, QEvent::MouseMove, press + QPoint(offset, offset), Qt::LeftButton);
+        canvas->viewport()->repaint();
+    }
+    sendMouse(*canvas, QEvent::MouseButtonRelease, press, Qt::NoButton);
+    state.SetLabel("one control of 500, move and full repaint");
+}
+BENCHMARK(BM_NativeCanvasDragFrame)->Unit(benchmark::kMillisecond);
+
+void BM_NativeCanvasUndoAlignLeftOf500(benchmark::State &state)
+{
+    auto canvas = canvasOf500();
+    for (ZQWinComponentWidget *comp : canvas->components()) {
+        if (!comp->isWindow())
+            canvas->selectComponent(comp, true);
+    }
+    canvas->alignLeft();
+    QUndoStack *stack = canvas->undoStack();
+    if (stack->count() != 1 || stack->text(0) != QStringLiteral("左对齐")) {
+        state.SkipWithError("the alignment made no single step");
+        return;
+    }
+    for (auto _ : state) {
+        stack->undo();
+        canvas->viewport()->repaint();
+        state.PauseTiming();
+        stack->redo();
+        canvas->viewport()->repaint();
+        state.ResumeTiming();
+    }
+    state.SetLabel("undo of a 左对齐 over 500 selected controls and the repaint");
+}
+BENCHMARK(BM_NativeCanvasUndoAlignLeftOf500)->Unit(benchmark::kMillisecond);
+
+// The trace goes to a private folder of the benchmark's own, as the IDE's goes to the user's.
+struct TraceFolder
+{
+    TraceFolder()
+    {
+        const QString runtime = dir.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(
+            runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    }
+    QTemporaryDir dir;
+};
+
+void BM_NativeCanvasSave500(benchmark::State &state)
+{
+    TraceFolder trace;
+    auto canvas = canvasOf500();
+    const QString file = trace.dir.filePath(QStringLiteral("主窗口.zqwin"));
+    for (auto _ : state) {
+        if (!canvas->saveToFile(file)) {
+            state.SkipWithError(qPrintable(canvas->lastError()));
+            return;
+        }
+    }
+    state.SetLabel("500 controls with the backup and the trace");
+}
+BENCHMARK(BM_NativeCanvasSave500)->Unit(benchmark::kMillisecond);
+
+void BM_NativeCanvasLoad500(benchmark::State &state)
+{
+    TraceFolder trace;
+    const QString file = trace.dir.filePath(QStringLiteral("主窗口.zqwin"));
+    {
+        auto source = canvasOf500();
+        if (!source->saveToFile(file)) {
+            state.SkipWithError(qPrintable(source->lastError()));
+            return;
+        }
+    }
+    auto canvas = std::make_unique<ZQWinDesignCanvas>();
+    canvas->resize(1600, 1200);
+    canvas->show();
+    for (auto _ : state) {
+        if (!canvas->loadFromFile(file)) {
+            state.SkipWithError(qPrintable(canvas->lastError()));
+            return;
+        }
+        // The replaced design's items go too.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.SetLabel("500 controls, the last design's items deleted");
+}
+BENCHMARK(BM_NativeCanvasLoad500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -92,34 +92,97 @@ int openTrace(const QString &path, int extraFlags)
 }
 #endif
 
-void writeTrace(const QByteArray &line, bool restart)
+QByteArray traceLine(const QByteArray &message)
+{
+    return QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ' + message + '\n';
+}
+
+// The trace opened for appending (or emptied when `restart`), restarted when it has grown past
+// the limit; the header is written when it starts over. Called with traceMutex held.
+#ifdef Q_OS_WIN
+using TraceHandle = std::unique_ptr<QFile>;
+
+TraceHandle openTraceForLines(bool restart)
 {
     const QString path = saveTracePath();
     if (path.isEmpty())
-        return;
-    QMutexLocker lock(&traceMutex());
-#ifdef Q_OS_WIN
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text
-                   | (restart ? QIODevice::Truncate : QIODevice::Append)))
-        return;
-    if (!restart && file.size() > kTraceRestartSize) {
-        file.resize(0);
+        return nullptr;
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Text
+                    | (restart ? QIODevice::Truncate : QIODevice::Append)))
+        return nullptr;
+    if (!restart && file->size() > kTraceRestartSize) {
+        file->resize(0);
         restart = true;
     }
-    file.write(restart ? kTraceHeader + line : line);
+    if (restart)
+        file->write(kTraceHeader);
+    return file;
+}
+
+void writeTraceBytes(const TraceHandle &file, const QByteArray &bytes)
+{
+    file->write(bytes);
+    file->flush();
+}
+
+void closeTrace(TraceHandle &file)
+{
+    file.reset();
+}
+
+bool traceOpen(const TraceHandle &file)
+{
+    return file != nullptr;
+}
 #else
+using TraceHandle = int;
+
+TraceHandle openTraceForLines(bool restart)
+{
+    const QString path = saveTracePath();
+    if (path.isEmpty())
+        return -1;
     const int fd = openTrace(path, restart ? O_TRUNC : O_APPEND);
     if (fd < 0)
-        return;
+        return -1;
     struct stat st;
     if (!restart && ::fstat(fd, &st) == 0 && st.st_size > kTraceRestartSize) {
         if (::ftruncate(fd, 0) == 0)
             restart = true;
     }
-    writeWhole(fd, restart ? kTraceHeader + line : line);
-    ::close(fd);
+    if (restart)
+        writeWhole(fd, kTraceHeader);
+    return fd;
+}
+
+void writeTraceBytes(const TraceHandle &fd, const QByteArray &bytes)
+{
+    writeWhole(fd, bytes);
+}
+
+void closeTrace(TraceHandle &fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+bool traceOpen(const TraceHandle &fd)
+{
+    return fd >= 0;
+}
 #endif
+
+void writeTrace(const QByteArray &line, bool restart)
+{
+    QMutexLocker lock(&traceMutex());
+    TraceHandle handle = openTraceForLines(restart);
+    if (!traceOpen(handle))
+        return;
+    if (!line.isEmpty())
+        writeTraceBytes(handle, line);
+    closeTrace(handle);
 }
 
 } // namespace
@@ -170,8 +233,37 @@ void startSaveTraceSession()
 
 void appendSaveTrace(const QByteArray &message)
 {
-    writeTrace(QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ' + message + '\n',
-               false);
+    writeTrace(traceLine(message), false);
+}
+
+struct SaveTraceWriter::File
+{
+    TraceHandle handle;
+};
+
+SaveTraceWriter::SaveTraceWriter()
+{
+    QMutexLocker lock(&traceMutex());
+    TraceHandle handle = openTraceForLines(false);
+    if (traceOpen(handle))
+        m_file.reset(new File {std::move(handle)});
+}
+
+SaveTraceWriter::~SaveTraceWriter()
+{
+    if (m_file) {
+        QMutexLocker lock(&traceMutex());
+        closeTrace(m_file->handle);
+    }
+}
+
+void SaveTraceWriter::line(const QByteArray &message)
+{
+    if (!m_file)
+        return;
+    const QByteArray bytes = traceLine(message);
+    QMutexLocker lock(&traceMutex());
+    writeTraceBytes(m_file->handle, bytes);
 }
 
 } // namespace ZQ

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
+
 namespace ZQ {
 
 // Opens path, emptied, as the debug log that logMessageHandler writes; makes its folder. An
@@ -33,5 +35,25 @@ QString saveTracePath();
 void startSaveTraceSession();
 // Appends "<milliseconds since the epoch, UTC> <message>". Failures are silent.
 void appendSaveTrace(const QByteArray &message);
+
+// The save trace held open for a run of lines (a save writes about ten lines per control, and
+// opening the trace for each costs more than the save itself). Opened by the constructor with
+// the same folder, link refusal and restart above 1 MiB as appendSaveTrace; every line is
+// written at once with its own timestamp, so a crash still leaves the lines before it. Closed by
+// the destructor. When the trace cannot be opened, lines are dropped silently.
+class SaveTraceWriter
+{
+public:
+    SaveTraceWriter();
+    ~SaveTraceWriter();
+    SaveTraceWriter(const SaveTraceWriter &) = delete;
+    SaveTraceWriter &operator=(const SaveTraceWriter &) = delete;
+
+    void line(const QByteArray &message);
+
+private:
+    struct File;
+    std::unique_ptr<File> m_file;
+};
 
 } // namespace ZQ

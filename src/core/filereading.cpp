@@ -107,4 +107,21 @@ QString readUtf8File(const QString &path, FileReadStatus *status, qint64 cap)
     return result == FileReadStatus::Ok ? decodeUtf8Text(bytes) : QString();
 }
 
+QString fileReadFailureText(FileReadStatus status)
+{
+    switch (status) {
+    case FileReadStatus::Ok:
+        return QString();
+    case FileReadStatus::Missing:
+        return QStringLiteral("文件不存在");
+    case FileReadStatus::NotRegular:
+        return QStringLiteral("不是普通文件");
+    case FileReadStatus::TooLarge:
+        return QStringLiteral("文件过大");
+    case FileReadStatus::Unreadable:
+        break;
+    }
+    return QStringLiteral("无法打开文件");
+}
+
 } // namespace ZQ

@@ -30,4 +30,8 @@ FileReadStatus readRegularFile(const QString &path, QByteArray *bytes,
 QString readUtf8File(const QString &path, FileReadStatus *status = nullptr,
                      qint64 cap = maxSourceFileBytes);
 
+// Why a read failed, as a short Chinese phrase for a message ("文件不存在", "不是普通文件",
+// "文件过大", "无法打开文件"); empty for Ok.
+QString fileReadFailureText(FileReadStatus status);
+
 } // namespace ZQ

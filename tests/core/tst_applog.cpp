@@ -79,6 +79,7 @@ private slots:
     void linkAtTracePathIsNotFollowed();
     void traceRestartsAboveOneMebibyte_data();
     void traceRestartsAboveOneMebibyte();
+    void writerLinesLandAtOnce();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -288,6 +289,10 @@ void TestAppLog::linkAtTracePathIsNotFollowed()
     QVERIFY(QFile::link(victim, trace));
     ZQ::startSaveTraceSession();
     ZQ::appendSaveTrace("through the link?");
+    {
+        ZQ::SaveTraceWriter writer;
+        writer.line("through the writer?");
+    }
     QCOMPARE(readAll(victim), QByteArray("keep me"));
 
     // A link to a file that does not exist yet is not followed to create it either.
@@ -295,6 +300,7 @@ void TestAppLog::linkAtTracePathIsNotFollowed()
     const QString planted = path(QStringLiteral("planted.txt"));
     QVERIFY(QFile::link(planted, trace));
     ZQ::appendSaveTrace("create?");
+    ZQ::SaveTraceWriter().line("create by the writer?");
     QVERIFY(!QFile::exists(planted));
 }
 
@@ -302,14 +308,18 @@ void TestAppLog::traceRestartsAboveOneMebibyte_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("restarts");
-    QTest::newRow("exactly 1 MiB") << 1024 * 1024 << false;
-    QTest::newRow("one byte more") << 1024 * 1024 + 1 << true;
+    QTest::addColumn<bool>("writer"); // a SaveTraceWriter writes the line, not appendSaveTrace
+    QTest::newRow("exactly 1 MiB") << 1024 * 1024 << false << false;
+    QTest::newRow("one byte more") << 1024 * 1024 + 1 << true << false;
+    QTest::newRow("writer, exactly 1 MiB") << 1024 * 1024 << false << true;
+    QTest::newRow("writer, one byte more") << 1024 * 1024 + 1 << true << true;
 }
 
 void TestAppLog::traceRestartsAboveOneMebibyte()
 {
     QFETCH(int, size);
     QFETCH(bool, restarts);
+    QFETCH(bool, writer);
     const QString trace = ZQ::saveTracePath();
     ZQ::startSaveTraceSession();
     QFile file(trace);
@@ -318,7 +328,10 @@ void TestAppLog::traceRestartsAboveOneMebibyte()
     file.close();
     QCOMPARE(QFileInfo(trace).size(), qint64(size));
 
-    ZQ::appendSaveTrace("next");
+    if (writer)
+        ZQ::SaveTraceWriter().line("next");
+    else
+        ZQ::appendSaveTrace("next");
     const QByteArray text = readAll(trace);
     QVERIFY(text.endsWith(" next\n"));
     if (restarts) {
@@ -328,6 +341,35 @@ void TestAppLog::traceRestartsAboveOneMebibyte()
         QVERIFY(text.size() > size);
         QVERIFY(text.startsWith("ZQ IDE save trace (new session)\nyyy"));
     }
+}
+
+void TestAppLog::writerLinesLandAtOnce()
+{
+    const QString trace = ZQ::saveTracePath();
+    ZQ::startSaveTraceSession();
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    ZQ::SaveTraceWriter writer;
+    writer.line("zqwin_canvas: saveToFile enter");
+    // On disk while the writer is still open: a crash after this line keeps it.
+    QVERIFY(readAll(trace).endsWith(" zqwin_canvas: saveToFile enter\n"));
+    ZQ::appendSaveTrace("other: between");
+    writer.line("zqwin_canvas: 完成");
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+
+    const QList<QByteArray> lines = readAll(trace).split('\n');
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[0], QByteArray("ZQ IDE save trace (new session)"));
+    const QByteArray messages[]
+        = {"zqwin_canvas: saveToFile enter", "other: between", "zqwin_canvas: 完成"};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray &line = lines[i + 1];
+        const int blank = line.indexOf(' ');
+        bool ok = false;
+        const qint64 ms = line.left(blank).toLongLong(&ok);
+        QVERIFY2(ok && ms >= before && ms <= after, line.constData());
+        QCOMPARE(line.mid(blank + 1), messages[i]);
+    }
+    QCOMPARE(lines[4], QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestAppLog)

@@ -92,8 +92,14 @@ void ZQWinComponentWidget::setInstanceId(const QString &text)
 
 void ZQWinComponentWidget::setProperty(const QString &name, const QVariant &value)
 {
+    // An unchanged value keeps the canvas's cached picture of the item: an undo step over many
+    // items sets their sizes again.
+    const auto it = m_properties.constFind(name);
+    const bool same = it != m_properties.cend() && it.value() == value
+        && it.value().userType() == value.userType();
     m_properties.insert(name, value);
-    update();
+    if (!same)
+        update();
     emit propertyChanged(name, value);
 }
 

@@ -62,8 +62,8 @@ public:
     const QMap<QString, QVariant> &properties() const { return m_properties; }
     // The value, or an invalid QVariant when the key is absent.
     QVariant getProperty(const QString &name) const { return m_properties.value(name); }
-    // Stores the value, repaints and emits propertyChanged, also when nothing changed. No key is
-    // interpreted: "width" does not resize the item.
+    // Stores the value, repaints when it changed and emits propertyChanged, also when nothing
+    // changed. No key is interpreted: "width" does not resize the item.
     void setProperty(const QString &name, const QVariant &value);
 
     const QMap<QString, QString> &eventHandlers() const { return m_eventHandlers; }
