@@ -33,22 +33,6 @@ bool isOtherDesignersFile(const QString &path)
     return path.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive);
 }
 
-QString readFailure(ZQ::FileReadStatus status)
-{
-    switch (status) {
-    case ZQ::FileReadStatus::Missing:
-        return QStringLiteral("文件不存在");
-    case ZQ::FileReadStatus::NotRegular:
-        return QStringLiteral("不是普通文件");
-    case ZQ::FileReadStatus::TooLarge:
-        return QStringLiteral("文件过大");
-    case ZQ::FileReadStatus::Unreadable:
-    case ZQ::FileReadStatus::Ok:
-        break;
-    }
-    return QStringLiteral("无法打开文件");
-}
-
 // A whole number reads as an integer (3.0 was written by a writer that knew no integers).
 QVariant propertyFromJson(const QJsonValue &value)
 {
@@ -230,7 +214,7 @@ bool DesignCanvas::loadFromFile(const QString &path)
     status = ZQ::readRegularFile(path, &bytes);
     if (status != ZQ::FileReadStatus::Ok) {
         m_lastError = QStringLiteral("无法读取设计文件 %1：%2")
-                          .arg(QDir::toNativeSeparators(path), readFailure(status));
+                          .arg(QDir::toNativeSeparators(path), ZQ::fileReadFailureText(status));
         return false;
     }
     if (bytes.startsWith("\xEF\xBB\xBF"))
