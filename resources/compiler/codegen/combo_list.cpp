@@ -131,6 +131,10 @@ static int ZQ_InsertItem(HWND hwnd, int index, const std::wstring &text)
     return -1;
 }
 
+void ZQ_ListView_DeleteRow(HWND hwnd, int row);
+
+// Deletes an item (the selected one for a negative index); a list view's row goes with its
+// mirrored cell texts.
 static void ZQ_DeleteItem(HWND hwnd, int index)
 {
     const std::wstring cls = ZQ_WindowClassName(hwnd);
@@ -144,6 +148,8 @@ static void ZQ_DeleteItem(HWND hwnd, int index)
             index = ZQ_ListBox_GetBestIndex(hwnd);
         if (index >= 0)
             SendMessageW(hwnd, LB_DELETESTRING, (WPARAM)index, 0);
+    } else if (ZQ_ClassIsListView(cls)) {
+        ZQ_ListView_DeleteRow(hwnd, index);
     }
 }
 

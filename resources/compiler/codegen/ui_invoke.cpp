@@ -39,9 +39,15 @@ static void ZQ_UIInvoke_Init()
     (void)created;
 }
 
-// Carries out one request on the calling thread, then reports it finished.
+static int ZQ_ListView_ApplySubItemText(HWND hwnd, int row, int column, const std::wstring &text);
+HWND ZQ_ListView_ResolveVirtualProxy(HWND hwnd);
+
+// Carries out one request on the calling thread, then reports it finished. A list-view request
+// that runs away from the user-interface thread (its main window is gone) answers -1 without
+// touching the list: a message sent to a thread that no longer dispatches would never return.
 static void ZQ_UIInvoke_Run(ZQ_UIInvokeItem *item)
 {
+    const bool onUiThread = g_mainThreadId == 0 || g_mainThreadId == GetCurrentThreadId();
     switch (item->op) {
     case 100:
         if (item->fn) {
@@ -55,9 +61,16 @@ static void ZQ_UIInvoke_Run(ZQ_UIInvokeItem *item)
         }
         item->result = 0;
         break;
+    case 1:
+        item->result = onUiThread
+            ? ZQ_ListView_ApplySubItemText(item->hwnd, item->p1, item->p2, item->text)
+            : -1;
+        break;
     case 2:
-        item->result =
-            (int)SendMessageW(item->hwnd, LVM_GETNEXTITEM, (WPARAM)-1, MAKELPARAM(LVNI_SELECTED, 0));
+        item->result = onUiThread && IsWindow(item->hwnd)
+            ? (int)SendMessageW(ZQ_ListView_ResolveVirtualProxy(item->hwnd), LVM_GETNEXTITEM, (WPARAM)-1,
+                                MAKELPARAM(LVNI_SELECTED, 0))
+            : -1;
         break;
     default:
         break;

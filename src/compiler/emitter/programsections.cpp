@@ -65,7 +65,7 @@ const QVector<ProgramSection> &programSections()
                {"control_text_read.cpp", "combo_list.cpp"}),
         always(13, "list view image lists", {"listview_images.cpp"}),
         always(14, "cross-thread UI invoke queue; list view data",
-               {"ui_invoke.cpp", "listview_data.cpp"}),
+               {"ui_invoke.cpp", "listview_data.cpp", "listview_proxy.cpp", "listview_import.cpp"}),
         files(15, "list view selection; tree view basics", C::AnyKindUsed, {18, 19, 20},
               {"listview_selection.cpp", "treeview.cpp"}),
         always(16, "progress bar and slider values, button subclass, tab panel class",

@@ -1,4 +1,5 @@
 #include "crossbuild.h"
+#include "designprogram.h"
 #include "runtimedriver.h"
 
 #include <QtTest>
@@ -13,6 +14,7 @@ private slots:
     void initTestCase()
     {
         ZQ_REQUIRE_WINE();
+        driver.setDesignText(DesignProgram::designSectionsWithoutControls());
         QVERIFY2(driver.build(), qPrintable(driver.log()));
     }
     void cases_data() { driver.addCheckRows(); }
@@ -23,7 +25,9 @@ private:
         QStringLiteral("lists"),
         QStringLiteral(ZQ_TEST_DATA_DIR "/drivers/lists.cpp"),
         {QStringLiteral("vtb_stubs.cpp"), QStringLiteral("control_text_read.cpp"),
-         QStringLiteral("combo_list.cpp"), QStringLiteral("listview_data.cpp")}};
+         QStringLiteral("combo_list.cpp"), QStringLiteral("listview_images.cpp"),
+         QStringLiteral("ui_invoke.cpp"), QStringLiteral("listview_data.cpp"),
+         QStringLiteral("listview_proxy.cpp")}};
 };
 
 QTEST_GUILESS_MAIN(TestWineLists)

@@ -4,8 +4,8 @@
 
 #include <QtTest>
 
-// The cross-thread UI invoke queue under wine, one driver per architecture; the driver stands
-// on the globals the emitter writes for a program without controls.
+// The cross-thread UI invoke queue and its list-view posters under wine, one driver per
+// architecture; the driver stands on the globals the emitter writes for a program without controls.
 class TestWineUiInvoke : public QObject
 {
     Q_OBJECT
@@ -21,9 +21,13 @@ private slots:
     void cases() { RuntimeDriver::verifyCheckRow(); }
 
 private:
-    RuntimeDriver::Driver driver {QStringLiteral("uiinvoke"),
-                                  QStringLiteral(ZQ_TEST_DATA_DIR "/drivers/uiinvoke.cpp"),
-                                  {QStringLiteral("ui_invoke.cpp")}};
+    RuntimeDriver::Driver driver {
+        QStringLiteral("uiinvoke"),
+        QStringLiteral(ZQ_TEST_DATA_DIR "/drivers/uiinvoke.cpp"),
+        {QStringLiteral("vtb_stubs.cpp"), QStringLiteral("control_text_read.cpp"),
+         QStringLiteral("combo_list.cpp"), QStringLiteral("listview_images.cpp"),
+         QStringLiteral("ui_invoke.cpp"), QStringLiteral("listview_data.cpp"),
+         QStringLiteral("listview_proxy.cpp"), QStringLiteral("listview_selection.cpp")}};
 };
 
 QTEST_GUILESS_MAIN(TestWineUiInvoke)

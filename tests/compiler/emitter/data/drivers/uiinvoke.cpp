@@ -1,5 +1,9 @@
-// The cross-thread UI invoke queue (section 14): workers hand work to the driver's main thread,
-// which plays the user-interface thread with a main window that drains the queue.
+// The cross-thread UI invoke queue (section 14) and its list-view posters: workers hand work to
+// the driver's main thread, which plays the user-interface thread with a main window that drains
+// the queue.
+
+// Defined by the owner-drawn label class, which this driver leaves out.
+std::map<HWND, std::wstring> g_labelTexts;
 
 struct ZQT_Job
 {
@@ -168,6 +172,60 @@ static void ZQT_Cases()
     thrower.push_back(ZQT_Start([] { ZQ_InvokeUI([] { throw 1; }); }));
     ZQT_CHECK("a throwing callable returns", ZQT_PumpUntilEnded(thrower), true);
     CloseHandle(thrower[0]);
+
+    // The list-view posters: a worker's cell write and selection read run on the UI thread.
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&icc);
+    const HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT, 0, 0, 200, 100,
+                                      g_hWndMain, NULL, GetModuleHandleW(NULL), NULL);
+    ZQ_ListView_AddColumn(list, L"a");
+    ZQ_ListView_AddRow(list, {L"r0"});
+    ZQ_ListView_AddRow(list, {L"r1"});
+    const auto fromWorker = [&](std::function<void()> body) {
+        std::vector<HANDLE> worker {ZQT_Start(std::move(body))};
+        const bool ended = ZQT_PumpUntilEnded(worker);
+        CloseHandle(worker[0]);
+        return ended;
+    };
+    int setAnswer = 99;
+    int refusedAnswer = 99;
+    int selectedNone = 99;
+    ZQT_CHECK("list-view posters return", fromWorker([&] {
+                  setAnswer = ZQ_ListView_SetSubItem(list, 1, 2, L"w");
+                  refusedAnswer = ZQ_ListView_SetSubItem(list, -1, 0, L"x");
+                  selectedNone = ZQ_ListView_GetSelectedIndex(list);
+              }),
+              true);
+    ZQT_CHECK("a worker's cell write: 0", setAnswer, 0);
+    ZQT_CHECK("a worker's refused cell write: -1", refusedAnswer, -1);
+    ZQT_CHECK("the cell was set", ZQ_ListView_GetItemText(list, 1, 2), L"w");
+    ZQT_CHECK("a worker reads no selection", selectedNone, -1);
+    ZQ_SetSelectedIndex(list, 1);
+    int selected = 99;
+    fromWorker([&] { selected = ZQ_ListView_GetSelectedIndex(list); });
+    ZQT_CHECK("a worker reads the UI thread's selection", selected,
+              ZQ_ListView_GetSelectedIndex(list));
+    ZQT_CHECK("which is row 1", selected, 1);
+
+    // The main window goes away while a list-view request waits in the queue: it returns -1.
+    {
+        int answer = 99;
+        HANDLE poster = ZQT_Start([&] { answer = ZQ_ListView_SetSubItem(list, 0, 0, L"late"); });
+        const bool waiting = ZQT_WaitForQueueLength(1);
+        DestroyWindow(g_hWndMain);
+        const bool returned = WaitForSingleObject(poster, 10000) == WAIT_OBJECT_0;
+        CloseHandle(poster);
+        ZQT_CHECK("a queued cell write was waiting", waiting, true);
+        ZQT_CHECK("main window destroyed: the cell write returns", returned, true);
+        ZQT_CHECK("main window destroyed: its answer", answer, -1);
+        int selectedLate = 99;
+        HANDLE reader = ZQT_Start([&] { selectedLate = ZQ_ListView_GetSelectedIndex(list); });
+        ZQT_CHECK("main window gone: the selection read returns",
+                  WaitForSingleObject(reader, 10000) == WAIT_OBJECT_0, true);
+        CloseHandle(reader);
+        ZQT_CHECK("main window gone: no selection", selectedLate, -1);
+        g_hWndMain = ZQT_MainWindow();
+    }
 
     // The main window goes away while a request waits in the queue.
     const bool queued = [&] {
