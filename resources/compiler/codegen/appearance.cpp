@@ -686,7 +686,7 @@ void ZQ_DrawCanvas_Invalidate(HWND canvas)
 // ============================================================
 static COLORREF ZQ_ZqwinLvHdrBgOf(HWND list)
 {
-    if (GetPropW(list, L"ZQ_LvHdrBg"))
+    if (GetPropW(list, L"ZQ_LvHdrBgSet"))
         return static_cast<COLORREF>(ZQ_PropInt(list, L"ZQ_LvHdrBg"));
     std::map<HWND, COLORREF>::const_iterator bg = g_controlBgColors.find(list);
     return bg != g_controlBgColors.end() ? bg->second : RGB(45, 45, 48);
@@ -694,7 +694,7 @@ static COLORREF ZQ_ZqwinLvHdrBgOf(HWND list)
 
 static COLORREF ZQ_ZqwinLvHdrFgOf(HWND list)
 {
-    if (GetPropW(list, L"ZQ_LvHdrFg"))
+    if (GetPropW(list, L"ZQ_LvHdrFgSet"))
         return static_cast<COLORREF>(ZQ_PropInt(list, L"ZQ_LvHdrFg"));
     std::map<HWND, COLORREF>::const_iterator fg = g_controlTextColors.find(list);
     return fg != g_controlTextColors.end() ? fg->second : RGB(210, 210, 215);

@@ -113,14 +113,7 @@ void writeColours(QTextStream &out, const ZQ::DesignComponent &c, const CommonVa
             << ", LVM_SETBKCOLOR, 0, (LPARAM)(COLORREF)g_controlBgColors[" << h << "]);\n"
             << "    if (g_controlTextColors.count(" << h << "))\n"
             << "        SendMessageW(" << h
-            << ", LVM_SETTEXTCOLOR, 0, (LPARAM)(COLORREF)g_controlTextColors[" << h << "]);\n"
-            << "    {\n"
-            << "        HWND _zqHdrSync = ListView_GetHeader(" << h << ");\n"
-            << "        if (_zqHdrSync && g_controlBgColors.count(" << h << "))\n"
-            << "            SendMessageW(_zqHdrSync, HDM_SETBKCOLOR, 0, "
-               "(LPARAM)(COLORREF)g_controlBgColors["
-            << h << "]);\n"
-            << "    }\n";
+            << ", LVM_SETTEXTCOLOR, 0, (LPARAM)(COLORREF)g_controlTextColors[" << h << "]);\n";
     }
     if (!v.tooltip.isEmpty())
         out << "    ZQ_SetTooltip(" << h << ", L\"" << escapeWideText(v.tooltip) << "\");\n";
@@ -213,12 +206,6 @@ void writeTabPageForm(QTextStream &out, const ZQ::DesignComponent &c, const Comm
             << ")) _zqLvFgT = (COLORREF)g_controlTextColors[" << h << "];\n"
             << in << "    SendMessageW(" << h << ", LVM_SETBKCOLOR, 0, (LPARAM)_zqLvBgT);\n"
             << in << "    SendMessageW(" << h << ", LVM_SETTEXTCOLOR, 0, (LPARAM)_zqLvFgT);\n"
-            << in << "    HWND _zqHdrSyncT = ListView_GetHeader(" << h << ");\n"
-            << in << "    if (_zqHdrSyncT && g_controlBgColors.count(" << h << "))\n"
-            << in
-            << "        SendMessageW(_zqHdrSyncT, HDM_SETBKCOLOR, 0, "
-               "(LPARAM)(COLORREF)g_controlBgColors["
-            << h << "]);\n"
             << in << "}\n";
     }
     writeState(out, v, h, in);
@@ -248,6 +235,9 @@ void CodeGenerator::emitCommonControlProperties(QTextStream &out,
         writeState(out, v, h, "    ");
         if (ownFont)
             writeFont(out, v, h);
+        // The font changes a combo box's heights: it is sized once more.
+        if (component.type == ZQ::ComboBox)
+            out << comboBoxSizing(frame);
         writeColours(out, component, v, h, zqwin);
         writeButtonSubclass(out, component, h);
         break;

@@ -28,6 +28,8 @@ struct ControlFrame
     int index = 0; // N: the list index; the control identifier is IDC_CTRL_<N>
     int width = 10; // the design size, at least 10 each
     int height = 10;
+    int x = 0; // the design position within the parent, as the geometry has it
+    int y = 0;
 };
 
 // Whether the kind block of a component type writes a window in the context: springs leave
@@ -35,6 +37,11 @@ struct ControlFrame
 // of later waves write nothing yet. The common block and the tab registration follow only a
 // created window (createcontrols.cpp).
 bool controlKindIsCreated(int type, CreationContext context);
+
+// A combo box's field and item heights and its design size, scaled against the frame's
+// scale window: after its creation with room for the drop-down list, and again after its font
+// in a secondary window (listcontrols.cpp).
+QString comboBoxSizing(const ControlFrame &frame);
 
 // Four spaces in the main window and secondary windows, twelve in the tab-page blocks.
 inline QString frameIndent(CreationContext context)

@@ -143,13 +143,9 @@ bool kindNotCreatedYet(int type)
     case ZQ::TabWidget:
     case ZQ::RichEdit:
     case ZQ::SuperTextBox:
-    case ZQ::ComboBox:
-    case ZQ::ListBox:
     case ZQ::ProgressBar:
     case ZQ::Slider:
     case ZQ::TreeView:
-    case ZQ::ListView:
-    case ZQ::Table:
         return true;
     default:
         return false;
@@ -168,6 +164,8 @@ bool createdInSecondaryWindow(int type)
     case ZQ::RadioButton:
     case ZQ::DrawingCanvas:
     case ZQ::PictureBox:
+    case ZQ::ComboBox:
+    case ZQ::ListBox:
         return true;
     default:
         return isLayout(type);
@@ -218,6 +216,16 @@ void CodeGenerator::emitControlKindBlock(QTextStream &out, const ZQ::DesignCompo
         return;
     case ZQ::DrawingCanvas:
         emitDrawingCanvas(out, component, frame);
+        return;
+    case ZQ::ComboBox:
+        emitComboBox(out, component, frame);
+        return;
+    case ZQ::ListBox:
+        emitListBox(out, component, frame);
+        return;
+    case ZQ::ListView:
+    case ZQ::Table:
+        emitListView(out, component, frame);
         return;
     default:
         // Panels, layouts and kinds without a block of their own.
@@ -298,6 +306,8 @@ void CodeGenerator::emitCreateControls(QTextStream &out, EmitRun &run)
             pos = client - entry.clientPosition;
         }
         frame.scaleWindow = frame.parent;
+        frame.x = pos.x();
+        frame.y = pos.y();
         frame.geometry = geometry(frame.parent, pos.x(), pos.y(), frame.width, frame.height);
         emitControlKindBlock(out, c, frame);
         if (controlKindIsCreated(c.type, frame.context))
@@ -382,6 +392,8 @@ void CodeGenerator::emitCreateControls(QTextStream &out, EmitRun &run)
         frame.scaleWindow = QStringLiteral("hwnd");
         const int x = qMax(0, c.x - place.offset.x());
         const int y = qMax(0, c.y - place.offset.y());
+        frame.x = x;
+        frame.y = y;
         frame.geometry = geometry(QStringLiteral("hwnd"), x, y, frame.width, frame.height);
         writeOnTabPage(c, frame, place);
     }
@@ -412,6 +424,8 @@ void CodeGenerator::emitCreateControls(QTextStream &out, EmitRun &run)
             frame.parent = boxHandle;
             frame.scaleWindow = boxHandle;
             const QPoint pos = t.clientPosition(c) - boxClient;
+            frame.x = pos.x();
+            frame.y = pos.y();
             frame.geometry = geometry(boxHandle, pos.x(), pos.y(), frame.width, frame.height);
             writeOnTabPage(c, frame, place);
         }

@@ -242,6 +242,13 @@ public:
                            const Win32Emitter::ControlFrame &frame) const;
     void emitContainer(QTextStream &out, const ZQ::DesignComponent &component,
                        const Win32Emitter::ControlFrame &frame) const;
+    // Combo boxes, list boxes and list views, table views included (listcontrols.cpp).
+    void emitComboBox(QTextStream &out, const ZQ::DesignComponent &component,
+                      const Win32Emitter::ControlFrame &frame) const;
+    void emitListBox(QTextStream &out, const ZQ::DesignComponent &component,
+                     const Win32Emitter::ControlFrame &frame) const;
+    void emitListView(QTextStream &out, const ZQ::DesignComponent &component,
+                      const Win32Emitter::ControlFrame &frame) const;
 
     // === assignments, user functions, user classes and user code ===
 

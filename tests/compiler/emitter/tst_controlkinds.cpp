@@ -51,6 +51,8 @@ ControlFrame frameFor(Place place)
     f.index = 3;
     f.width = 40;
     f.height = 30;
+    f.x = 5;
+    f.y = 7;
     return f;
 }
 
@@ -105,8 +107,12 @@ private slots:
     void pictures();
     void containers_data();
     void containers();
+    void listKinds_data();
+    void listKinds();
     void kindBlocksCompile_data();
     void kindBlocksCompile();
+    void zqwinListViewProgramCompiles_data();
+    void zqwinListViewProgramCompiles();
 };
 
 void TestControlKinds::buttons_data()
@@ -1063,9 +1069,9 @@ void TestControlKinds::containers_data()
              "| "
              "WS_CLIPSIBLINGS, G, hwnd, NULL, g_hInstance, NULL);\n")
         << 17;
-    // A list box waits for its own block: no STATIC stands in for it inside a group box.
+    // A tree view waits for its own block: no STATIC stands in for it inside a group box.
     QTest::newRow("a kind of a later wave in a group box on a tab page: nothing")
-        << u("win32") << groupOnPage << QVariantMap {} << QString() << int(ZQ::ListBox);
+        << u("win32") << groupOnPage << QVariantMap {} << QString() << int(ZQ::TreeView);
 }
 
 void TestControlKinds::containers()
@@ -1078,6 +1084,238 @@ void TestControlKinds::containers()
     QCOMPARE(block(backend.toLatin1().constData(), type, context, properties), expected);
 }
 
+void TestControlKinds::listKinds_data()
+{
+    addColumns();
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("height");
+    const int combo = ZQ::ComboBox;
+    const int list = ZQ::ListBox;
+    const int listView = ZQ::ListView;
+    const int table = ZQ::Table;
+
+    QTest::newRow("combo box: drop height 200, heights 24, items trimmed and escaped, index 0")
+        << u("win32") << first << QVariantMap {{u("items"), u(" 甲 ; ;乙\"\\;")}}
+        << u("    hwnd_b = CreateWindowW(L\"COMBOBOX\", L\"\", WS_CHILD | WS_VISIBLE | WS_TABSTOP "
+             "| "
+             "WS_CLIPSIBLINGS | CBS_DROPDOWNLIST | WS_VSCROLL, ZQ_ScaleX(g_hWnd_w, 5), "
+             "ZQ_ScaleY(g_hWnd_w, 7), ZQ_ScaleX(g_hWnd_w, 40), ZQ_ScaleY(g_hWnd_w, 200), hwnd, "
+             "(HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
+             "    SendMessageW(hwnd_b, CB_SETITEMHEIGHT, (WPARAM)-1, (LPARAM)ZQ_ScaleY(g_hWnd_w, "
+             "24));\n"
+             "    SendMessageW(hwnd_b, CB_SETITEMHEIGHT, 0, (LPARAM)ZQ_ScaleY(g_hWnd_w, 24));\n"
+             "    SetWindowPos(hwnd_b, NULL, 0, 0, ZQ_ScaleX(g_hWnd_w, 40), ZQ_ScaleY(g_hWnd_w, "
+             "30), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);\n"
+             "    ZQ_SetBgColor(hwnd_b, (int)RGB(255,255,255));\n"
+             "    SendMessageW(hwnd_b, CB_ADDSTRING, 0, (LPARAM)L\"\\u7532\");\n"
+             "    SendMessageW(hwnd_b, CB_ADDSTRING, 0, (LPARAM)L\"\\u4e59\\\"\\\\\");\n"
+             "    SendMessageW(hwnd_b, CB_SETCURSEL, (WPARAM)0, 0);\n")
+        << combo << 30;
+    QTest::newRow("zqwin combo box on a tab page: height 60, editable, no selection")
+        << u("zqwin") << tabPage
+        << QVariantMap {{u("editable"), true}, {u("selectedIndex"), -1}, {u("backColor"), u("")}}
+        << u("            hwnd_b = CreateWindowW(L\"COMBOBOX\", L\"\", WS_CHILD | WS_VISIBLE | "
+             "WS_TABSTOP | WS_CLIPSIBLINGS | CBS_DROPDOWN | WS_VSCROLL, ZQ_ScaleX(g_hWnd_w, 5), "
+             "ZQ_ScaleY(g_hWnd_w, 7), ZQ_ScaleX(g_hWnd_w, 40), ZQ_ScaleY(g_hWnd_w, 220), "
+             "hTabPanel, (HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
+             "            SendMessageW(hwnd_b, CB_SETITEMHEIGHT, (WPARAM)-1, "
+             "(LPARAM)ZQ_ScaleY(g_hWnd_w, 54));\n"
+             "            SendMessageW(hwnd_b, CB_SETITEMHEIGHT, 0, (LPARAM)ZQ_ScaleY(g_hWnd_w, "
+             "54));\n"
+             "            SetWindowPos(hwnd_b, NULL, 0, 0, ZQ_ScaleX(g_hWnd_w, 40), "
+             "ZQ_ScaleY(g_hWnd_w, 60), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);\n"
+             "            ZQ_ZqwinApplyComboNoTheme(hwnd_b);\n"
+             "            if (!g_controlBgColors.count(hwnd_b)) ZQ_SetBgColor(hwnd_b, "
+             "(int)(COLORREF)g_zqwinClientBgColor);\n"
+             "            if (!g_controlTextColors.count(hwnd_b)) ZQ_SetTextColor(hwnd_b, "
+             "(int)RGB(204,204,204));\n")
+        << combo << 60;
+    QTest::newRow("combo box in a secondary window: no identifier; a backColor key, no white")
+        << u("win32") << secondary << QVariantMap {{u("backColor"), u("")}, {u("selectedIndex"), 4}}
+        << u("    hwnd_b = CreateWindowW(L\"COMBOBOX\", L\"\", WS_CHILD | WS_VISIBLE | WS_TABSTOP "
+             "| "
+             "WS_CLIPSIBLINGS | CBS_DROPDOWNLIST | WS_VSCROLL, ZQ_ScaleX(g_hWnd_w, 5), "
+             "ZQ_ScaleY(g_hWnd_w, 7), ZQ_ScaleX(g_hWnd_w, 40), ZQ_ScaleY(g_hWnd_w, 200), "
+             "hwnd_row, NULL, g_hInstance, NULL);\n"
+             "    SendMessageW(hwnd_b, CB_SETITEMHEIGHT, (WPARAM)-1, (LPARAM)ZQ_ScaleY(g_hWnd_w, "
+             "20));\n"
+             "    SendMessageW(hwnd_b, CB_SETITEMHEIGHT, 0, (LPARAM)ZQ_ScaleY(g_hWnd_w, 18));\n"
+             "    SetWindowPos(hwnd_b, NULL, 0, 0, ZQ_ScaleX(g_hWnd_w, 40), ZQ_ScaleY(g_hWnd_w, "
+             "20), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);\n"
+             "    SendMessageW(hwnd_b, CB_SETCURSEL, (WPARAM)4, 0);\n")
+        << combo << 20;
+    QTest::newRow("list box: multiple selection sets index 2, sorted, scrolled, sizes")
+        << u("win32") << first << QVariantMap {{u("selectionMode"), u("多选")},
+                                               {u("selectedIndex"), 2},
+                                               {u("sorted"), true},
+                                               {u("horizontalScroll"), true},
+                                               {u("itemHeight"), 20},
+                                               {u("columnWidth"), 50},
+                                               {u("items"), u("a;b")}}
+        << u("    hwnd_b = CreateWindowW(L\"LISTBOX\", L\"\", WS_CHILD | WS_VISIBLE | WS_TABSTOP | "
+             "WS_CLIPSIBLINGS | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_MULTIPLESEL | LBS_SORT | "
+             "WS_HSCROLL, G, hwnd, (HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
+             "    ZQ_SetBgColor(hwnd_b, (int)RGB(255,255,255));\n"
+             "    SendMessageW(hwnd_b, LB_ADDSTRING, 0, (LPARAM)L\"a\");\n"
+             "    SendMessageW(hwnd_b, LB_ADDSTRING, 0, (LPARAM)L\"b\");\n"
+             "    SendMessageW(hwnd_b, LB_SETSEL, TRUE, (LPARAM)2);\n"
+             "    SendMessageW(hwnd_b, LB_SETITEMHEIGHT, 0, (LPARAM)ZQ_ScaleY(hwnd, 20));\n"
+             "    SendMessageW(hwnd_b, LB_SETCOLUMNWIDTH, (WPARAM)ZQ_ScaleX(hwnd, 50), 0);\n")
+        << list << 30;
+    QTest::newRow("zqwin list box on a tab page: no selection in mode 无, white all the same")
+        << u("zqwin") << tabPage
+        << QVariantMap {{u("selectionMode"), u("无")},
+                        {u("selectedIndex"), 1},
+                        {u("itemHeight"), 0}}
+        << u("            hwnd_b = CreateWindowW(L\"LISTBOX\", L\"\", WS_CHILD | WS_VISIBLE | "
+             "WS_BORDER | LBS_NOTIFY | WS_VSCROLL | LBS_NOSEL, G, hTabPanel, (HMENU)IDC_CTRL_3, "
+             "g_hInstance, NULL);\n"
+             "            ZQ_SetBgColor(hwnd_b, (int)RGB(255,255,255));\n")
+        << list << 30;
+    QTest::newRow("list box in a secondary window: single selection, no white")
+        << u("win32") << secondary
+        << QVariantMap {{u("selectionMode"), u("其他")},
+                        {u("selectedIndex"), 0},
+                        {u("columnWidth"), 9}}
+        << u("    hwnd_b = CreateWindowW(L\"LISTBOX\", L\"\", WS_CHILD | WS_VISIBLE | WS_TABSTOP | "
+             "WS_CLIPSIBLINGS | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, G, hwnd_row, NULL, "
+             "g_hInstance, NULL);\n"
+             "    SendMessageW(hwnd_b, LB_SETCURSEL, (WPARAM)0, 0);\n"
+             "    SendMessageW(hwnd_b, LB_SETCOLUMNWIDTH, (WPARAM)ZQ_ScaleX(hwnd_row, 9), 0);\n")
+        << list << 30;
+    QTest::newRow("list box in a group box on a tab page: nothing selected by default")
+        << u("win32") << groupOnPage << QVariantMap {{u("selectionMode"), u("扩展选择")}}
+        << u("            hwnd_b = CreateWindowW(L\"LISTBOX\", L\"\", WS_CHILD | WS_VISIBLE | "
+             "WS_BORDER | LBS_NOTIFY | WS_VSCROLL | LBS_EXTENDEDSEL, G, hwnd_grp, "
+             "(HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
+             "            ZQ_SetBgColor(hwnd_b, (int)RGB(255,255,255));\n")
+        << list << 30;
+    QTest::newRow("list view without properties")
+        << u("win32") << first << QVariantMap {}
+        << u("    hwnd_b = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L\"\", WS_CHILD | "
+             "WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | LVS_SHOWSELALWAYS | LVS_REPORT | "
+             "LVS_SINGLESEL, G, hwnd, (HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
+             "    ZQ_SetBgColor(hwnd_b, (int)RGB(255,255,255));\n"
+             "    ListView_SetExtendedListViewStyle(hwnd_b, LVS_EX_DOUBLEBUFFER | "
+             "LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);\n")
+        << listView << 30;
+    QTest::newRow("zqwin list view: dark defaults, a black header, designed columns and rows")
+        << u("zqwin") << first
+        << QVariantMap {{u("multiSelect"), true},
+                        {u("headerVisible"), false},
+                        {u("editLabels"), true},
+                        {u("headerBackColor"), u(" #000000 ")},
+                        {u("headerForeColor"), u("nonsense")},
+                        {u("rowHeaderVisible"), true},
+                        {u("rowHeaderWidth"), 500},
+                        {u("rowHeaderTitle"), u("#")},
+                        {u("listViewHeaders"),
+                         u("[{\"title\": \"名\\\"\", \"width\": 10}, {\"title\": \"b\", "
+                           "\"width\": 20, \"align\": 2}, 5]")},
+                        {u("listViewItems"), u("[[\"x\", 1.5, true], \"skip\", [], [null]]")}}
+        << u("    hwnd_b = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L\"\", WS_CHILD | "
+             "WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | LVS_SHOWSELALWAYS | LVS_REPORT | "
+             "LVS_EDITLABELS | LVS_NOCOLUMNHEADER, G, hwnd, (HMENU)IDC_CTRL_3, g_hInstance, "
+             "NULL);\n"
+             "    ZQ_ZqwinStripControlTheme(hwnd_b);\n"
+             "    if (!g_controlBgColors.count(hwnd_b)) ZQ_SetBgColor(hwnd_b, "
+             "(int)(COLORREF)g_zqwinClientBgColor);\n"
+             "    if (!g_controlTextColors.count(hwnd_b)) ZQ_SetTextColor(hwnd_b, "
+             "(int)RGB(190,190,195));\n"
+             "    SendMessageW(hwnd_b, LVM_SETBKCOLOR, 0, "
+             "(LPARAM)(COLORREF)g_zqwinClientBgColor);\n"
+             "    SendMessageW(hwnd_b, LVM_SETTEXTCOLOR, 0, (LPARAM)RGB(190,190,195));\n"
+             "    { HWND _zqLvHdr = ListView_GetHeader(hwnd_b);\n"
+             "      if (_zqLvHdr) {\n"
+             "        ZQ_ZqwinStripControlTheme(_zqLvHdr);\n"
+             "        ZQ_ZqwinAttachListHeaderSubclass(_zqLvHdr, hwnd_b);\n"
+             "      }\n"
+             "    }\n"
+             "    ListView_SetExtendedListViewStyle(hwnd_b, LVS_EX_DOUBLEBUFFER | "
+             "LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);\n"
+             "    SendMessageW(hwnd_b, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, 0);\n"
+             "    SendMessageW(hwnd_b, LVM_SETIMAGELIST, LVSIL_STATE, 0);\n"
+             "    SetPropW(hwnd_b, L\"ZQ_LvHdrBg\", (HANDLE)(COLORREF)RGB(0, 0, 0));\n"
+             "    SetPropW(hwnd_b, L\"ZQ_LvHdrBgSet\", (HANDLE)1);\n"
+             "    ZQ_ListView_AddColumn(hwnd_b, std::wstring(L\"#\"), 200, 0);\n"
+             "    ZQ_ListView_AddColumn(hwnd_b, std::wstring(L\"名\\\"\"), 100, 0);\n"
+             "    ZQ_ListView_AddColumn(hwnd_b, std::wstring(L\"b\"), 20, 2);\n"
+             "    ZQ_ListView_AddColumn(hwnd_b, std::wstring(L\"\"), 100, 0);\n"
+             "    ZQ_ListView_AddRow(hwnd_b, {std::wstring(L\"1\"), std::wstring(L\"x\"), "
+             "std::wstring(L\"1.5\"), std::wstring(L\"true\")});\n"
+             "    ZQ_ListView_AddRow(hwnd_b, {std::wstring(L\"3\")});\n"
+             "    ZQ_ListView_AddRow(hwnd_b, {std::wstring(L\"4\"), std::wstring(L\"\")});\n")
+        << listView << 30;
+    QTest::newRow("zqwin table view on a tab page: a backColor key, check boxes, bad columns")
+        << u("zqwin") << tabPage
+        << QVariantMap {{u("backColor"), u("")},
+                        {u("checkBoxes"), true},
+                        {u("headerForeColor"), u("red")},
+                        {u("listViewHeaders"), u("[")},
+                        {u("listViewItems"), u("[[\"a\"]]")}}
+        << u("            hwnd_b = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L\"\", WS_CHILD "
+             "| "
+             "WS_VISIBLE | WS_TABSTOP | LVS_SHOWSELALWAYS | LVS_REPORT | LVS_SINGLESEL, G, "
+             "hTabPanel, (HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
+             "            ZQ_ZqwinStripControlTheme(hwnd_b);\n"
+             "            { HWND _zqLvHdrT = ListView_GetHeader(hwnd_b);\n"
+             "              if (_zqLvHdrT) {\n"
+             "                ZQ_ZqwinStripControlTheme(_zqLvHdrT);\n"
+             "                ZQ_ZqwinAttachListHeaderSubclass(_zqLvHdrT, hwnd_b);\n"
+             "              }\n"
+             "            }\n"
+             "            ListView_SetExtendedListViewStyle(hwnd_b, LVS_EX_DOUBLEBUFFER | "
+             "LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES);\n"
+             "            SetPropW(hwnd_b, L\"ZQ_LvHdrFg\", (HANDLE)(COLORREF)RGB(255, 0, 0));\n"
+             "            SetPropW(hwnd_b, L\"ZQ_LvHdrFgSet\", (HANDLE)1);\n"
+             "            ZQ_ListView_AddRow(hwnd_b, {std::wstring(L\"a\")});\n")
+        << table << 30;
+    QTest::newRow("list view in a group box on a tab page: a row header of width 40, number rows")
+        << u("win32") << groupOnPage
+        << QVariantMap {{u("fullRowSelect"), false},     {u("gridLines"), false},
+                        {u("rowHeaderVisible"), true},   {u("rowHeaderWidth"), 5},
+                        {u("listViewHeaders"), u("[]")}, {u("listViewItems"), u("[[]]")}}
+        << u("            hwnd_b = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L\"\", WS_CHILD "
+             "| "
+             "WS_VISIBLE | WS_TABSTOP | LVS_SHOWSELALWAYS | LVS_REPORT | LVS_SINGLESEL, G, "
+             "hwnd_grp, (HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
+             "            ZQ_SetBgColor(hwnd_b, (int)RGB(255,255,255));\n"
+             "            ListView_SetExtendedListViewStyle(hwnd_b, LVS_EX_DOUBLEBUFFER);\n"
+             "            ZQ_ListView_AddColumn(hwnd_b, std::wstring(L\"\"), 40, 0);\n"
+             "            ZQ_ListView_AddRow(hwnd_b, {std::wstring(L\"1\")});\n")
+        << listView << 30;
+    QTest::newRow("without a row header an empty row writes nothing")
+        << u("win32") << first << QVariantMap {{u("listViewItems"), u("[[], 3]")}}
+        << u("    hwnd_b = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L\"\", WS_CHILD | "
+             "WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | LVS_SHOWSELALWAYS | LVS_REPORT | "
+             "LVS_SINGLESEL, G, hwnd, (HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
+             "    ZQ_SetBgColor(hwnd_b, (int)RGB(255,255,255));\n"
+             "    ListView_SetExtendedListViewStyle(hwnd_b, LVS_EX_DOUBLEBUFFER | "
+             "LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);\n")
+        << listView << 30;
+    QTest::newRow("list view in a secondary window: its comment")
+        << u("win32") << secondary << QVariantMap {} << u("    // type: 19\n") << listView << 30;
+}
+
+void TestControlKinds::listKinds()
+{
+    QFETCH(QString, backend);
+    QFETCH(Place, context);
+    QFETCH(QVariantMap, properties);
+    QFETCH(QString, expected);
+    QFETCH(int, type);
+    QFETCH(int, height);
+    CodeGenerator translator;
+    translator.setUiBackend(backend);
+    ControlFrame f = frameFor(context);
+    f.height = height;
+    QString out;
+    QTextStream stream(&out);
+    translator.emitControlKindBlock(stream, component(type, u("b"), properties), f);
+    stream.flush();
+    QCOMPARE(out, expected);
+}
+
 void TestControlKinds::kindBlocksCompile_data()
 {
     hostileTextsCompile_data();
@@ -1087,6 +1325,48 @@ void TestControlKinds::kindBlocksCompile_data()
 // containers in every place and both looks, with hostile design texts and the common block
 // after them, compile against the runtime of a design that uses those kinds; none takes a
 // screen DC for its font.
+void TestControlKinds::zqwinListViewProgramCompiles_data()
+{
+    hostileTextsCompile_data();
+}
+
+// A "zqwin" program with list views on the main window and on a tab page, whole as the emitter
+// writes it, compiles: the colour hand-over once sent a header message no header defines.
+void TestControlKinds::zqwinListViewProgramCompiles()
+{
+    ZQ_REQUIRE_MINGW();
+    QFETCH(QString, arch);
+    CodeGenerator translator;
+    translator.setUiBackend(u("zqwin"));
+    ZQ::DesignComponent onPage = component(ZQ::Table, u("表格1"), {{u("backColor"), u("#000000")}});
+    onPage.properties.insert(u("_parentTabWidget"), u("选项卡1"));
+    onPage.properties.insert(u("_tabPageIndex"), u("0"));
+    const QList<ZQ::DesignComponent> design {
+        component(ZQ::Window, u("主窗口")),
+        component(ZQ::ListView, u("列表视图1"),
+                  {{u("backColor"), u("#202020")},
+                   {u("headerBackColor"), u("#000000")},
+                   {u("listViewHeaders"), u("[{\"title\": \"名\", \"width\": 80}]")},
+                   {u("listViewItems"), u("[[\"甲\", 1]]")}}),
+        component(ZQ::TabWidget, u("选项卡1")),
+        onPage,
+        component(ZQ::ComboBox, u("下拉框1"), {{u("items"), u("a;b")}}),
+        component(ZQ::ListBox, u("列表框1"), {{u("items"), u("c;d")}}),
+    };
+    translator.addWindowSpec(u("主窗口"), u("ui/主窗口.zui"), design, true, true);
+    Win32Emitter::EmitRun run = DesignProgram::startRun(translator);
+    QString program = DesignProgram::programText(translator, run);
+    QTextStream out(&program);
+    translator.emitCreateControls(out, run);
+    out.flush();
+    QVERIFY(program.contains(u("hwnd_u5217_u8868_u89c6_u56fe1 = CreateWindowExW(")));
+    QVERIFY(program.contains(u("ZQ_ListView_AddRow(")));
+    QVERIFY(!program.contains(u("HDM_SETBKCOLOR")));
+    const QString problems = TranslatorTesting::syntaxProblems(
+        DesignProgram::programCompletion(program).declarations + program, arch);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.left(6000)));
+}
+
 void TestControlKinds::kindBlocksCompile()
 {
     ZQ_REQUIRE_MINGW();
@@ -1123,6 +1403,23 @@ void TestControlKinds::kindBlocksCompile()
         {ZQ::Panel, {{u("backColor"), hostile}}},
         {ZQ::VerticalLayout, {}},
         {ZQ::VerticalSpacer, {}},
+        {ZQ::ComboBox, {{u("items"), hostile}, {u("editable"), true}, {u("fontName"), hostile}}},
+        {ZQ::ListBox,
+         {{u("items"), hostile},
+          {u("selectionMode"), u("扩展选择")},
+          {u("selectedIndex"), 1},
+          {u("itemHeight"), 20},
+          {u("columnWidth"), 30}}},
+        {ZQ::ListView,
+         {{u("headerBackColor"), u("#102030")},
+          {u("headerForeColor"), u("white")},
+          {u("rowHeaderVisible"), true},
+          {u("rowHeaderTitle"), hostile},
+          {u("foreColor"), u("#FF0000")},
+          {u("backColor"), u("#000000")},
+          {u("listViewHeaders"), u("[{\"title\": \"%1\"}]").arg(u("a\\\"b\\\\\\n"))},
+          {u("listViewItems"), u("[[\"%1\", 2, false]]").arg(u("c\\td\\u0000"))}}},
+        {ZQ::Table, {{u("checkBoxes"), true}}},
     };
     QString body;
     QTextStream out(&body);

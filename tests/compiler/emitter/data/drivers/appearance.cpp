@@ -404,7 +404,12 @@ static void ZQT_Skin(HWND parent)
               ZQT_ListRowDraw(list, CDDS_ITEMPREPAINT | CDDS_SUBITEM, 0), L"2 #101010 #bebec3");
     ZQT_CHECK("header colour follows the list", ZQT_Hex(ZQ_ZqwinLvHdrBgOf(list)), L"#101010");
     SetPropW(list, L"ZQ_LvHdrBg", reinterpret_cast<HANDLE>(static_cast<intptr_t>(RGB(1, 2, 3))));
+    ZQT_CHECK("a header colour without its flag is unset", ZQT_Hex(ZQ_ZqwinLvHdrBgOf(list)),
+              L"#101010");
+    SetPropW(list, L"ZQ_LvHdrBgSet", reinterpret_cast<HANDLE>(1));
     ZQT_CHECK("header colour property first", ZQT_Hex(ZQ_ZqwinLvHdrBgOf(list)), L"#010203");
+    SetPropW(list, L"ZQ_LvHdrBg", NULL);
+    ZQT_CHECK("a black header colour", ZQT_Hex(ZQ_ZqwinLvHdrBgOf(list)), L"#000000");
     ZQT_CHECK("header text colour default", ZQT_Hex(ZQ_ZqwinLvHdrFgOf(list)), L"#d2d2d7");
     NMHDR foreign = {parent, 0, static_cast<UINT>(NM_CUSTOMDRAW)};
     ZQT_CHECK("another sender", ZQ_ZqwinListViewNmCustomDraw(reinterpret_cast<LPARAM>(&foreign)),
