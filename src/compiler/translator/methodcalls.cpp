@@ -111,7 +111,9 @@ const QVector<QVector<MethodEntry>> &methodEntryStretches()
         QVector<QVector<MethodEntry>> all(11);
         all[1] = MethodEntries::windowHandles();
         all[2] = MethodEntries::imagesAndFiles();
+        all[3] = MethodEntries::listControlsFirstRun();
         all[4] = MethodEntries::textBoxes();
+        all[5] = MethodEntries::listControlsSecondRun();
         all[9] = MethodEntries::focusAndNotes();
         all[10] = MethodEntries::windowObjects();
         return all;

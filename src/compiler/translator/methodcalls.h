@@ -58,8 +58,12 @@ namespace MethodEntries {
 QVector<MethodEntry> windowHandles();
 // Stretch 3: background images, files loaded into text controls, a picture box's image.
 QVector<MethodEntry> imagesAndFiles();
+// Stretch 4: the list controls' first run (adding items, clearing, the count).
+QVector<MethodEntry> listControlsFirstRun();
 // Stretch 5: text boxes.
 QVector<MethodEntry> textBoxes();
+// Stretch 6: the list controls' second run (inserting, deleting, item texts, selection).
+QVector<MethodEntry> listControlsSecondRun();
 // Stretch 10: focus, balloon tips, cue banners, button notes and drop-down menus.
 QVector<MethodEntry> focusAndNotes();
 // Stretch 11: windows of the multi-window runtime.

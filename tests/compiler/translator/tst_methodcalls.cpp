@@ -34,7 +34,8 @@ void setUpDesign(CodeGenerator &translator)
          component(ZQ::PictureBox, u("图片框1")), component(ZQ::TextBox, u("文本框1")),
          component(ZQ::TextBox, u("图片框9")), component(ZQ::RichEdit, u("富文本框1")),
          component(ZQ::Button, u("按钮1")), component(ZQ::TabWidget, u("选项卡1")),
-         component(ZQ::ListView, u("列表视图1"))},
+         component(ZQ::ListView, u("列表视图1")), component(ZQ::ListBox, u("列表框1")),
+         component(ZQ::ComboBox, u("下拉框1")), component(ZQ::ListBox, u("城市"))},
         true, true);
     translator.addWindowSpec(
         u("设置"), u("ui/设置.zui"),
@@ -317,6 +318,40 @@ void TestMethodCalls::entries_data()
         u("/* the drop-down menu is the design's, shown on BCN_DROPDOWN */ (void)0"));
     row("a drop-down shown", "    按钮1.showDropDown()",
         u("ZQ_Button_SetDropDownState(hwnd_u6309_u94ae1, true)"));
+
+    // Item lists of combo boxes, list boxes and list views.
+    const QString lb = list;
+    const QString combo = u("hwnd_u4e0b_u62c9_u68461");
+    const QString lv = u("hwnd_u5217_u8868_u89c6_u56fe1");
+    row("add an item: the first argument only", "    列表框1.添加项目(1, 2)",
+        u("ZQ_AddItem(") + lb + u(", 1)"));
+    row("clear a list box by its name", "    列表框1.清空()",
+        u("ZQ_ClearComboOrList(") + lb + u(")"));
+    row("clear a list view by the English name", "    列表视图1.clear()",
+        u("ZQ_ListView_Clear(") + lv + u(")"));
+    row("a renamed list box is cleared as one: its design record", "    城市.清空()",
+        u("ZQ_ClearComboOrList(hwnd_u57ce_u5e02)"));
+    row("a window's list box: its record, not its name", "    主窗口.列表框1.清空()",
+        u("ZQ_ClearComboOrList(") + lb + u(")"));
+    row("an undesigned ListView name", "    ListView2.clear()", u("ZQ_ListView_Clear(ListView2)"));
+    row("a lower-case combobox name is a text control", "    combobox1.清空()",
+        u("ZQ_SetText(combobox1, L\"\")"));
+    row("the item count", "    下拉框1.取项目数()", u("ZQ_GetItemCount(") + combo + u(")"));
+    row("insert an item", "    列表框1.插入项目(0, 5)", u("ZQ_InsertItem(") + lb + u(", 0, 5)"));
+    row("delete an item by the English name", "    列表框1.deleteItem(2)",
+        u("ZQ_DeleteItem(") + lb + u(", 2)"));
+    row("an item's text", "    下拉框1.取项目文本(2)",
+        u("ZQ_GetComboOrListItemText(") + combo + u(", 2)"));
+    row("a cell's text with two arguments, whatever the control", "    下拉框1.取项目文本(1, 2)",
+        u("ZQ_ListView_GetItemText(") + combo + u(", 1, 2)"));
+    row("is selected", "    列表框1.是否选中(2)", u("(ZQ_GetSelectedIndex(") + lb + u(") == 2)"));
+    row("set selected without a flag", "    列表框1.设置选中(3)",
+        u("ZQ_SetSelectedIndex(") + lb + u(", (true) ? (3) : -1)"));
+    row("set selected with a flag", "    列表框1.setSelected(3, 假)",
+        u("ZQ_SetSelectedIndex(") + lb + u(", (false) ? (3) : -1)"));
+    row("the selected index", "    列表视图1.取选中索引()",
+        u("ZQ_GetSelectedIndex(") + lv + u(")"));
+    row("select an item", "    下拉框1.选择项目(1)", u("ZQ_SetSelectedIndex(") + combo + u(", 1)"));
 
     // Windows of the multi-window runtime.
     row("a modal window over the main one", "    设置.showModal()",
