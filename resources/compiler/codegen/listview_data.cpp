@@ -164,8 +164,9 @@ void ZQ_ListView_AddItemsFromArray(HWND hwnd, const std::vector<ZQ_Any> &items)
     ZQ_ListView_EnsureVisibleIndex(hwnd, last);
 }
 
-void ZQ_ListView_AddItemsFromArrays(HWND hwnd, const std::vector<std::wstring> &texts,
-                                    const std::vector<std::wstring> &images)
+// Row i gets image i when that element is there and not empty.
+void ZQ_ListView_AddItemsFromArrays(HWND hwnd, const std::vector<ZQ_Any> &texts,
+                                    const std::vector<ZQ_Any> &images)
 {
     if (!hwnd || texts.empty())
         return;
@@ -173,10 +174,11 @@ void ZQ_ListView_AddItemsFromArrays(HWND hwnd, const std::vector<std::wstring> &
         ZQ_ListView_CreateImageList(hwnd, 64, 64);
     int last = -1;
     for (size_t i = 0; i < texts.size(); ++i) {
-        if (i < images.size() && !images[i].empty())
-            last = ZQ_ListView_AddItemWithImage(hwnd, texts[i], images[i]);
+        const std::wstring image = i < images.size() ? images[i].toStr() : std::wstring();
+        if (!image.empty())
+            last = ZQ_ListView_AddItemWithImage(hwnd, texts[i].toStr(), image);
         else
-            last = ZQ_ListView_AddItem(hwnd, texts[i]);
+            last = ZQ_ListView_AddItem(hwnd, texts[i].toStr());
     }
     ZQ_ListView_EnsureVisibleIndex(hwnd, last);
 }

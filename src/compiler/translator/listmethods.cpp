@@ -50,6 +50,27 @@ ListKind clearedKind(const MethodCall &c)
     return ListKind::None;
 }
 
+// A row's cell texts as a brace list, from the argument at `first` on.
+QString rowTexts(const MethodCall &c, int first)
+{
+    QStringList cells;
+    for (int i = first; i < c.texts.size(); ++i)
+        cells << QStringLiteral("ZQ_ToOutputStr(") + c.texts.at(i) + QLatin1Char(')');
+    return QLatin1Char('{') + cells.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+bool designedListView(const MethodCall &c)
+{
+    return c.objectKind == ZQ::ListView || c.objectKind == ZQ::Table;
+}
+
+// An entry only for objects whose design record is a list view.
+MethodEntry forListViews(MethodEntry entry)
+{
+    entry.applies = designedListView;
+    return entry;
+}
+
 } // namespace
 
 QVector<MethodEntry> listControlsFirstRun()
@@ -67,6 +88,20 @@ QVector<MethodEntry> listControlsFirstRun()
         clear,
         methodEntry("项目数 取项目数", "itemCount getItemCount", true, 0, 0,
                     [](const MethodCall &c) -> QString { return call("ZQ_GetItemCount", c); }),
+        methodEntry("添加行", "addRow", true, 1, -1,
+                    [](const MethodCall &c) -> QString {
+                        return call("ZQ_ListView_AddRow", c, rowTexts(c, 0));
+                    }),
+        methodEntry("添加列", "addColumn", false, 1, -1,
+                    [](const MethodCall &c) -> QString {
+                        return call("ZQ_ListView_AddColumn", c,
+                                    c.texts.at(0) + QStringLiteral(", ")
+                                        + argumentOr(c, 1, QStringLiteral("100")));
+                    }),
+        methodEntry("设置视图模式", "setViewMode", false, 1, -1,
+                    [](const MethodCall &c) -> QString {
+                        return call("ZQ_ListView_SetViewMode", c, c.texts.at(0));
+                    }),
     };
 }
 
@@ -74,6 +109,9 @@ QVector<MethodEntry> listControlsSecondRun()
 {
     const bool asWritten = false;
     // 插入项目 matches as written or normalised: NFKC leaves the written form as it is.
+    const auto pair = [](const MethodCall &c) -> QString {
+        return c.texts.at(0) + QStringLiteral(", ") + c.texts.at(1);
+    };
     return {
         methodEntry("插入项目", "insertItem", true, 2, -1,
                     [](const MethodCall &c) -> QString {
@@ -104,12 +142,67 @@ QVector<MethodEntry> listControlsSecondRun()
                                         + QStringLiteral(") ? (") + c.texts.at(0)
                                         + QStringLiteral(") : -1"));
                     }),
+        methodEntry("创建图像列表", "createImageList", asWritten, 2, -1,
+                    [pair](const MethodCall &c) -> QString {
+                        return call("ZQ_ListView_CreateImageList", c,
+                                    pair(c) + QStringLiteral(", ")
+                                        + argumentOr(c, 2, QStringLiteral("false")));
+                    }),
+        methodEntry("添加图标", "addIcon", asWritten, 1, -1,
+                    [](const MethodCall &c) -> QString {
+                        return call("ZQ_ListView_AddIcon", c,
+                                    c.texts.at(0) + QStringLiteral(", ")
+                                        + argumentOr(c, 1, QStringLiteral("false")));
+                    }),
+        methodEntry("添加项目Ex", "addItemEx", asWritten, 2, -1,
+                    [pair](const MethodCall &c) -> QString {
+                        return call("ZQ_ListView_AddItemWithImage", c, pair(c));
+                    }),
+        methodEntry(
+            "添加项目Ex", "addItemEx", asWritten, 1, 1,
+            [](const MethodCall &c) -> QString { return call("ZQ_AddItem", c, c.texts.at(0)); }),
+        methodEntry("批量添加项目", "addItemsFromArray", true, 2, -1,
+                    [pair](const MethodCall &c) -> QString {
+                        return call("ZQ_ListView_AddItemsFromArrays", c, pair(c));
+                    }),
+        methodEntry("批量添加项目", "addItemsFromArray", true, 1, 1,
+                    [](const MethodCall &c) -> QString {
+                        return call("ZQ_ListView_AddItemsFromArray", c, c.texts.at(0));
+                    }),
+        methodEntry("设置子项", "setSubItem", asWritten, 3, -1,
+                    [pair](const MethodCall &c) -> QString {
+                        return call("ZQ_ListView_SetSubItem", c,
+                                    pair(c) + QStringLiteral(", ") + c.texts.at(2));
+                    }),
+        methodEntry("添加行Ex", "addRowEx", true, 2, -1,
+                    [](const MethodCall &c) -> QString {
+                        return call("ZQ_ListView_AddRowWithImage", c,
+                                    QStringLiteral("ZQ_ToOutputStr(") + c.texts.at(0)
+                                        + QStringLiteral("), ") + rowTexts(c, 1));
+                    }),
+        methodEntry("取行数据", "getRowData", asWritten, 1, -1,
+                    [](const MethodCall &c) -> QString {
+                        return call("ZQ_ListView_GetRowData", c, c.texts.at(0));
+                    }),
+        methodEntry(
+            "取列数", "getColumnCount", asWritten, 0, -1,
+            [](const MethodCall &c) -> QString { return call("ZQ_ListView_GetColumnCount", c); }),
+        forListViews(methodEntry(
+            "取选中文本", "", asWritten, 0, -1,
+            [](const MethodCall &c) -> QString { return call("ZQ_ListView_GetSelectedText", c); })),
         methodEntry("取选中索引", "getSelectedIndex", asWritten, 0, -1,
                     [](const MethodCall &c) -> QString { return call("ZQ_GetSelectedIndex", c); }),
+        forListViews(methodEntry("确保可见", "ensureVisible", asWritten, 1, -1,
+                                 [](const MethodCall &c) -> QString {
+                                     return call("ZQ_ListView_EnsureVisible", c, c.texts.at(0));
+                                 })),
         methodEntry("选择项目", "selectItem", asWritten, 1, -1,
                     [](const MethodCall &c) -> QString {
                         return call("ZQ_SetSelectedIndex", c, c.texts.at(0));
                     }),
+        methodEntry(
+            "调试信息", "debugInfo", asWritten, 0, -1,
+            [](const MethodCall &c) -> QString { return call("ZQ_ListView_DebugInfo", c); }),
     };
 }
 

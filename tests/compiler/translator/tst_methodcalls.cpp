@@ -353,6 +353,41 @@ void TestMethodCalls::entries_data()
         u("ZQ_GetSelectedIndex(") + lv + u(")"));
     row("select an item", "    下拉框1.选择项目(1)", u("ZQ_SetSelectedIndex(") + combo + u(", 1)"));
 
+    // List views.
+    row("a row of three cells", "    列表视图1.添加行(1, \"b\", x)",
+        u("ZQ_ListView_AddRow(") + lv
+            + u(", {ZQ_ToOutputStr(1), ZQ_ToOutputStr(std::wstring(L\"b\")), ZQ_ToOutputStr(x)})"));
+    row("a column of width 100", "    列表视图1.添加列(\"t\")",
+        u("ZQ_ListView_AddColumn(") + lv + u(", std::wstring(L\"t\"), 100)"));
+    row("a column's alignment is dropped", "    列表视图1.addColumn(\"t\", 80, 2)",
+        u("ZQ_ListView_AddColumn(") + lv + u(", std::wstring(L\"t\"), 80)"));
+    row("the view mode", "    列表视图1.设置视图模式(\"图标\")",
+        u("ZQ_ListView_SetViewMode(") + lv + u(", std::wstring(L\"图标\"))"));
+    row("an image list of large icons", "    列表视图1.创建图像列表(32, 32)",
+        u("ZQ_ListView_CreateImageList(") + lv + u(", 32, 32, false)"));
+    row("an icon", "    列表视图1.添加图标(p)", u("ZQ_ListView_AddIcon(") + lv + u(", p, false)"));
+    row("an item with an image", "    列表视图1.添加项目Ex(t, p)",
+        u("ZQ_ListView_AddItemWithImage(") + lv + u(", t, p)"));
+    row("an item with its image left out", "    列表视图1.添加项目Ex(t)",
+        u("ZQ_AddItem(") + lv + u(", t)"));
+    row("items from one array", "    列表视图1.批量添加项目(a)",
+        u("ZQ_ListView_AddItemsFromArray(") + lv + u(", a)"));
+    row("items from two arrays", "    列表视图1.addItemsFromArray(a, b)",
+        u("ZQ_ListView_AddItemsFromArrays(") + lv + u(", a, b)"));
+    row("a cell", "    列表视图1.设置子项(0, 1, t)",
+        u("ZQ_ListView_SetSubItem(") + lv + u(", 0, 1, t)"));
+    row("a row with an image, full-width Ex", "    列表视图1.添加行Ｅｘ(p, 1, 2)",
+        u("ZQ_ListView_AddRowWithImage(") + lv
+            + u(", ZQ_ToOutputStr(p), {ZQ_ToOutputStr(1), ZQ_ToOutputStr(2)})"));
+    row("a row's data", "    列表视图1.取行数据(3)", u("ZQ_ListView_GetRowData(") + lv + u(", 3)"));
+    row("the column count ignores arguments", "    列表视图1.取列数(1)",
+        u("ZQ_ListView_GetColumnCount(") + lv + u(")"));
+    row("a designed list view's selected text", "    列表视图1.取选中文本()",
+        u("ZQ_ListView_GetSelectedText(") + lv + u(")"));
+    row("a designed list view scrolls a row into view", "    列表视图1.确保可见(9)",
+        u("ZQ_ListView_EnsureVisible(") + lv + u(", 9)"));
+    row("the debug dump", "    列表视图1.调试信息()", u("ZQ_ListView_DebugInfo(") + lv + u(")"));
+
     // Windows of the multi-window runtime.
     row("a modal window over the main one", "    设置.showModal()",
         u("ZQ_Window_ShowModal(") + dialog + u(", g_hWndMain)"));

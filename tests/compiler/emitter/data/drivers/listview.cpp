@@ -371,6 +371,15 @@ static void ZQT_Cases()
     ZQT_CHECK("items from an array", ZQ_ListView_GetItemText(pictures, 2) + L","
                   + ZQ_ListView_GetItemText(pictures, 3),
               L"tabbed,untabbed");
+    const HWND arrays = ZQT_List(main, LVS_ICON, 0);
+    ZQ_ListView_AddItemsFromArrays(arrays, {ZQ_Any(L"one"), ZQ_Any(L"two")}, {ZQ_Any(png)});
+    LVITEMW arrayItem = {};
+    arrayItem.mask = LVIF_IMAGE;
+    arrayItem.iItem = 1;
+    SendMessageW(arrays, LVM_GETITEMW, 0, (LPARAM)&arrayItem);
+    ZQT_CHECK("items from two arrays: the second without image", ZQ_ListView_GetItemText(arrays, 1)
+                  + L"," + std::to_wstring(arrayItem.iImage),
+              L"two,-1");
 
     // Selection.
     ZQT_CHECK("nothing selected", ZQ_ListView_GetSelectedIndex(pictures), -1);
