@@ -71,6 +71,61 @@ MethodEntry forListViews(MethodEntry entry)
     return entry;
 }
 
+// A loader's arguments after the handle: the written ones, then the defaults of the positions
+// left out (loaders always get all of theirs).
+QString loaderArguments(const MethodCall &c, const QStringList &defaults, bool trimmed)
+{
+    QStringList out;
+    for (int i = 0; i < defaults.size(); ++i) {
+        QString text = i < c.texts.size() ? c.texts.at(i) : QString();
+        if (trimmed)
+            text = text.trimmed();
+        const bool absent = i >= c.texts.size() || (trimmed && text.isEmpty());
+        out << (absent ? defaults.at(i) : text);
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+MethodEntry delimitedLoader(const char *chinese, const char *english, const char *function)
+{
+    return methodEntry(chinese, english, true, 1, -1, [function](const MethodCall &c) -> QString {
+        static const QStringList defaults {QString(),
+                                           QStringLiteral("L\"----\""),
+                                           QStringLiteral("0"),
+                                           QStringLiteral("std::wstring()"),
+                                           QStringLiteral("false"),
+                                           QStringLiteral("std::wstring()")};
+        return call(function, c, loaderArguments(c, defaults, false));
+    });
+}
+
+// The CSV import's row delimiter and header flag: the sixth and seventh argument; a sixth one
+// alone is the flag when it is true or false, else the delimiter.
+QString csvImportArguments(const MethodCall &c)
+{
+    static const QStringList defaults {QStringLiteral("std::wstring()"),
+                                       QStringLiteral("std::wstring()"), QStringLiteral("0"),
+                                       QStringLiteral("std::wstring()"), QStringLiteral("false")};
+    QString rowDelimiter = QStringLiteral("std::wstring()");
+    QString header = QStringLiteral("false");
+    if (c.texts.size() >= 7) {
+        const QString sixth = c.texts.at(5).trimmed();
+        const QString seventh = c.texts.at(6).trimmed();
+        if (!sixth.isEmpty())
+            rowDelimiter = sixth;
+        if (!seventh.isEmpty())
+            header = seventh;
+    } else if (c.texts.size() == 6) {
+        const QString sixth = c.texts.at(5).trimmed();
+        if (sixth == QStringLiteral("true") || sixth == QStringLiteral("false"))
+            header = sixth;
+        else if (!sixth.isEmpty())
+            rowDelimiter = sixth;
+    }
+    return loaderArguments(c, defaults, true) + QStringLiteral(", ") + rowDelimiter
+        + QStringLiteral(", ") + header;
+}
+
 } // namespace
 
 QVector<MethodEntry> listControlsFirstRun()
@@ -91,6 +146,12 @@ QVector<MethodEntry> listControlsFirstRun()
         methodEntry("添加行", "addRow", true, 1, -1,
                     [](const MethodCall &c) -> QString {
                         return call("ZQ_ListView_AddRow", c, rowTexts(c, 0));
+                    }),
+        delimitedLoader("急速插入", "fastImportDelimitedFile", "ZQ_ListView_ImportDelimitedFile"),
+        delimitedLoader("虚拟加载", "virtualLoad", "ZQ_ListView_VirtualLoad"),
+        methodEntry("导入csv", "importCsv", true, 1, -1,
+                    [](const MethodCall &c) -> QString {
+                        return call("ZQ_ListView_ImportCsv", c, csvImportArguments(c));
                     }),
         methodEntry("添加列", "addColumn", false, 1, -1,
                     [](const MethodCall &c) -> QString {

@@ -388,6 +388,28 @@ void TestMethodCalls::entries_data()
         u("ZQ_ListView_EnsureVisible(") + lv + u(", 9)"));
     row("the debug dump", "    列表视图1.调试信息()", u("ZQ_ListView_DebugInfo(") + lv + u(")"));
 
+    // Loading files into list views.
+    row("a fast import with its defaults", "    列表视图1.急速插入(p)",
+        u("ZQ_ListView_ImportDelimitedFile(") + lv
+            + u(", p, L\"----\", 0, std::wstring(), false, std::wstring())"));
+    row("a virtual load of three arguments", "    列表视图1.virtualLoad(p, d, 100)",
+        u("ZQ_ListView_VirtualLoad(") + lv
+            + u(", p, d, 100, std::wstring(), false, std::wstring())"));
+    row("a fast import drops an eighth argument", "    列表视图1.急速插入(a, b, c, d, e, f, g, h)",
+        u("ZQ_ListView_ImportDelimitedFile(") + lv + u(", a, b, c, d, e, f)"));
+    row("a CSV import with its defaults", "    列表视图1.导入csv(p)",
+        u("ZQ_ListView_ImportCsv(") + lv
+            + u(", p, std::wstring(), 0, std::wstring(), false, std::wstring(), false)"));
+    row("a CSV import's sixth argument true is the header flag",
+        "    列表视图1.导入csv(p, d, 5, e, 假, 真)",
+        u("ZQ_ListView_ImportCsv(") + lv + u(", p, d, 5, e, false, std::wstring(), true)"));
+    row("a CSV import's sixth argument otherwise the row delimiter",
+        "    列表视图1.importCsv(p, d, 5, e, 假, \";\")",
+        u("ZQ_ListView_ImportCsv(") + lv + u(", p, d, 5, e, false, std::wstring(L\";\"), false)"));
+    row("a CSV import of seven arguments, full-width name",
+        "    列表视图1.导入ｃｓｖ(p, d, 5, e, 真, r, 真)",
+        u("ZQ_ListView_ImportCsv(") + lv + u(", p, d, 5, e, true, r, true)"));
+
     // Windows of the multi-window runtime.
     row("a modal window over the main one", "    设置.showModal()",
         u("ZQ_Window_ShowModal(") + dialog + u(", g_hWndMain)"));
