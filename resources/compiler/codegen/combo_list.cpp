@@ -153,6 +153,81 @@ static void ZQ_DeleteItem(HWND hwnd, int index)
     }
 }
 
+// The first item after `start` (-1: from the top) whose text begins with `text`, or is it
+// exactly; -1 when there is none. Combo and list boxes search from the top again after the end.
+static int ZQ_FindItem(HWND hwnd, const std::wstring &text, int start = -1)
+{
+    const std::wstring cls = ZQ_WindowClassName(hwnd);
+    if (ZQ_ClassIsCombo(cls))
+        return (int)SendMessageW(hwnd, CB_FINDSTRING, (WPARAM)start, (LPARAM)text.c_str());
+    if (ZQ_ClassIsListBox(cls))
+        return (int)SendMessageW(hwnd, LB_FINDSTRING, (WPARAM)start, (LPARAM)text.c_str());
+    return -1;
+}
+
+static int ZQ_FindItemExact(HWND hwnd, const std::wstring &text, int start = -1)
+{
+    const std::wstring cls = ZQ_WindowClassName(hwnd);
+    if (ZQ_ClassIsCombo(cls))
+        return (int)SendMessageW(hwnd, CB_FINDSTRINGEXACT, (WPARAM)start, (LPARAM)text.c_str());
+    if (ZQ_ClassIsListBox(cls))
+        return (int)SendMessageW(hwnd, LB_FINDSTRINGEXACT, (WPARAM)start, (LPARAM)text.c_str());
+    return -1;
+}
+
+// Opens or closes a combo box's drop-down list.
+static void ZQ_Combo_ShowDropDown(HWND hwnd, bool show)
+{
+    if (hwnd)
+        SendMessageW(hwnd, CB_SHOWDROPDOWN, show ? TRUE : FALSE, 0);
+}
+
+// The indexes of every selected item of a list box (its one selection for a single-selection
+// box) or a list view, in order.
+static std::vector<ZQ_Any> ZQ_GetSelectedItems(HWND hwnd)
+{
+    std::vector<ZQ_Any> indexes;
+    const std::wstring cls = ZQ_WindowClassName(hwnd);
+    if (ZQ_ClassIsListBox(cls)) {
+        const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+        if (!(style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))) {
+            const int current = (int)SendMessageW(hwnd, LB_GETCURSEL, 0, 0);
+            if (current >= 0)
+                indexes.push_back(ZQ_Any(current));
+            return indexes;
+        }
+        const int count = (int)SendMessageW(hwnd, LB_GETSELCOUNT, 0, 0);
+        if (count <= 0)
+            return indexes;
+        std::vector<int> selected((size_t)count);
+        const int got = (int)SendMessageW(hwnd, LB_GETSELITEMS, (WPARAM)count, (LPARAM)selected.data());
+        for (int i = 0; i < got; ++i)
+            indexes.push_back(ZQ_Any(selected[(size_t)i]));
+    } else if (ZQ_ClassIsListView(cls)) {
+        for (int row = (int)SendMessageW(hwnd, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED); row >= 0;
+             row = (int)SendMessageW(hwnd, LVM_GETNEXTITEM, (WPARAM)row, LVNI_SELECTED))
+            indexes.push_back(ZQ_Any(row));
+    }
+    return indexes;
+}
+
+// Scrolls a list box so that the item is shown: to the top when above, to the bottom when below.
+static void ZQ_ListBox_EnsureVisible(HWND hwnd, int index)
+{
+    const int count = (int)SendMessageW(hwnd, LB_GETCOUNT, 0, 0);
+    if (!hwnd || index < 0 || index >= count)
+        return;
+    const int top = (int)SendMessageW(hwnd, LB_GETTOPINDEX, 0, 0);
+    RECT client = {};
+    GetClientRect(hwnd, &client);
+    const int itemHeight = std::max(1, (int)SendMessageW(hwnd, LB_GETITEMHEIGHT, 0, 0));
+    const int shown = std::max(1, (int)(client.bottom - client.top) / itemHeight);
+    if (index < top)
+        SendMessageW(hwnd, LB_SETTOPINDEX, (WPARAM)index, 0);
+    else if (index >= top + shown)
+        SendMessageW(hwnd, LB_SETTOPINDEX, (WPARAM)(index - shown + 1), 0);
+}
+
 // An item's text, read with its own length (CB_GETLBTEXTLEN or LB_GETTEXTLEN, then the text
 // message): no item is cut at a fixed buffer size.
 static std::wstring ZQ_ItemTextByMessages(HWND hwnd, int index, UINT lengthMessage,

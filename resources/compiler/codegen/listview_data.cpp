@@ -397,6 +397,66 @@ void ZQ_ListView_SelectAll(HWND hwnd)
                  (LPARAM)&item);
 }
 
+// Deletes a column; the mirrored cells of the columns after it move left with them.
+bool ZQ_ListView_DeleteColumn(HWND hwnd, int column)
+{
+    if (!hwnd || column < 0 || !SendMessageW(hwnd, LVM_DELETECOLUMN, (WPARAM)column, 0))
+        return false;
+    const auto mirror = g_listViewTextMap.find(hwnd);
+    if (mirror != g_listViewTextMap.end()) {
+        std::map<long long, std::wstring> kept;
+        for (auto &cell : mirror->second) {
+            const long long cellColumn = cell.first % 10000;
+            if (cellColumn < column)
+                kept.emplace(cell.first, std::move(cell.second));
+            else if (cellColumn > column)
+                kept.emplace(cell.first - 1, std::move(cell.second));
+        }
+        mirror->second.swap(kept);
+    }
+    InvalidateRect(hwnd, NULL, TRUE);
+    return true;
+}
+
+void ZQ_ListView_SetColumnWidth(HWND hwnd, int column, int width)
+{
+    if (hwnd && column >= 0)
+        SendMessageW(ZQ_ListView_ResolveVirtualProxy(hwnd), LVM_SETCOLUMNWIDTH, (WPARAM)column,
+                     MAKELPARAM(width, 0));
+}
+
+int ZQ_ListView_GetSelectedCount(HWND hwnd)
+{
+    return hwnd ? (int)SendMessageW(ZQ_ListView_ResolveVirtualProxy(hwnd), LVM_GETSELECTEDCOUNT, 0, 0)
+                : 0;
+}
+
+// Takes the selection from a row; -1 takes it from every row.
+void ZQ_ListView_Deselect(HWND hwnd, int row)
+{
+    if (!hwnd)
+        return;
+    LVITEMW item = {};
+    item.stateMask = LVIS_SELECTED;
+    item.state = 0;
+    SendMessageW(ZQ_ListView_ResolveVirtualProxy(hwnd), LVM_SETITEMSTATE, (WPARAM)row, (LPARAM)&item);
+}
+
+void ZQ_ListView_DeselectAll(HWND hwnd)
+{
+    ZQ_ListView_Deselect(hwnd, -1);
+}
+
+// Puts a row's text into editing (the list needs the edit-labels style for it).
+void ZQ_ListView_EditLabel(HWND hwnd, int row)
+{
+    if (!hwnd || row < 0)
+        return;
+    const HWND shown = ZQ_ListView_ResolveVirtualProxy(hwnd);
+    SetFocus(shown);
+    SendMessageW(shown, LVM_EDITLABELW, (WPARAM)row, 0);
+}
+
 // Deletes a row (the selected one for a negative index) with its mirrored cells; the mirror of
 // the rows below moves up with them, so each cell still reads back its own text.
 void ZQ_ListView_DeleteRow(HWND hwnd, int row)

@@ -71,6 +71,12 @@ MethodEntry forListViews(MethodEntry entry)
     return entry;
 }
 
+MethodEntry forListBoxes(MethodEntry entry)
+{
+    entry.objectKind = ZQ::ListBox;
+    return entry;
+}
+
 // A loader's arguments after the handle: the written ones, then the defaults of the positions
 // left out (loaders always get all of theirs).
 QString loaderArguments(const MethodCall &c, const QStringList &defaults, bool trimmed)
@@ -264,6 +270,55 @@ QVector<MethodEntry> listControlsSecondRun()
         methodEntry(
             "调试信息", "debugInfo", asWritten, 0, -1,
             [](const MethodCall &c) -> QString { return call("ZQ_ListView_DebugInfo", c); }),
+        // Offered by the editor for combo boxes, list boxes and list views.
+        methodEntry("查找项目", "", true, 1, -1,
+                    [](const MethodCall &c) -> QString {
+                        return call("ZQ_FindItem", c,
+                                    c.texts.at(0) + QStringLiteral(", ")
+                                        + argumentOr(c, 1, QStringLiteral("-1")));
+                    }),
+        methodEntry("精确查找", "", true, 1, -1,
+                    [](const MethodCall &c) -> QString {
+                        return call("ZQ_FindItemExact", c,
+                                    c.texts.at(0) + QStringLiteral(", ")
+                                        + argumentOr(c, 1, QStringLiteral("-1")));
+                    }),
+        methodEntry("展开下拉", "", true, 0, -1,
+                    [](const MethodCall &c) -> QString {
+                        return call("ZQ_Combo_ShowDropDown", c, QStringLiteral("true"));
+                    }),
+        methodEntry("收起下拉", "", true, 0, -1,
+                    [](const MethodCall &c) -> QString {
+                        return call("ZQ_Combo_ShowDropDown", c, QStringLiteral("false"));
+                    }),
+        methodEntry("取选中项目", "", true, 0, -1,
+                    [](const MethodCall &c) -> QString { return call("ZQ_GetSelectedItems", c); }),
+        forListBoxes(methodEntry("确保可见", "", true, 1, -1,
+                                 [](const MethodCall &c) -> QString {
+                                     return call("ZQ_ListBox_EnsureVisible", c, c.texts.at(0));
+                                 })),
+        methodEntry("删除列", "", true, 1, -1,
+                    [](const MethodCall &c) -> QString {
+                        return call("ZQ_ListView_DeleteColumn", c, c.texts.at(0));
+                    }),
+        methodEntry("设置列宽", "", true, 2, -1,
+                    [pair](const MethodCall &c) -> QString {
+                        return call("ZQ_ListView_SetColumnWidth", c, pair(c));
+                    }),
+        methodEntry(
+            "取选中项目数", "", true, 0, -1,
+            [](const MethodCall &c) -> QString { return call("ZQ_ListView_GetSelectedCount", c); }),
+        methodEntry("取消选择", "", true, 1, -1,
+                    [](const MethodCall &c) -> QString {
+                        return call("ZQ_ListView_Deselect", c, c.texts.at(0));
+                    }),
+        methodEntry(
+            "取消全选", "", true, 0, -1,
+            [](const MethodCall &c) -> QString { return call("ZQ_ListView_DeselectAll", c); }),
+        forListViews(methodEntry("开始编辑", "", true, 1, -1,
+                                 [](const MethodCall &c) -> QString {
+                                     return call("ZQ_ListView_EditLabel", c, c.texts.at(0));
+                                 })),
     };
 }
 

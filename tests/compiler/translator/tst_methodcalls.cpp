@@ -388,6 +388,31 @@ void TestMethodCalls::entries_data()
         u("ZQ_ListView_EnsureVisible(") + lv + u(", 9)"));
     row("the debug dump", "    列表视图1.调试信息()", u("ZQ_ListView_DebugInfo(") + lv + u(")"));
 
+    // The methods the editor offers beyond those.
+    row("find an item from the top", "    下拉框1.查找项目(t)",
+        u("ZQ_FindItem(") + combo + u(", t, -1)"));
+    row("find an exact item after 2", "    列表框1.精确查找(t, 2)",
+        u("ZQ_FindItemExact(") + lb + u(", t, 2)"));
+    row("open the drop-down list", "    下拉框1.展开下拉()",
+        u("ZQ_Combo_ShowDropDown(") + combo + u(", true)"));
+    row("close the drop-down list", "    下拉框1.收起下拉()",
+        u("ZQ_Combo_ShowDropDown(") + combo + u(", false)"));
+    row("a list box's selected items", "    列表框1.取选中项目()",
+        u("ZQ_GetSelectedItems(") + lb + u(")"));
+    row("a list box scrolls an item into view: its own", "    城市.确保可见(4)",
+        u("ZQ_ListBox_EnsureVisible(hwnd_u57ce_u5e02, 4)"));
+    row("delete a column", "    列表视图1.删除列(1)",
+        u("ZQ_ListView_DeleteColumn(") + lv + u(", 1)"));
+    row("a column's width", "    列表视图1.设置列宽(1, 80)",
+        u("ZQ_ListView_SetColumnWidth(") + lv + u(", 1, 80)"));
+    row("the selected count", "    列表视图1.取选中项目数()",
+        u("ZQ_ListView_GetSelectedCount(") + lv + u(")"));
+    row("deselect a row", "    列表视图1.取消选择(2)", u("ZQ_ListView_Deselect(") + lv + u(", 2)"));
+    row("deselect every row", "    列表视图1.取消全选()",
+        u("ZQ_ListView_DeselectAll(") + lv + u(")"));
+    row("edit a row's text", "    列表视图1.开始编辑(0)",
+        u("ZQ_ListView_EditLabel(") + lv + u(", 0)"));
+
     // Loading files into list views.
     row("a fast import with its defaults", "    列表视图1.急速插入(p)",
         u("ZQ_ListView_ImportDelimitedFile(") + lv

@@ -388,6 +388,51 @@ static void ZQT_Cases()
     ZQT_CHECK("select all: first selected", ZQ_ListView_GetSelectedText(pictures), L"pic");
     ZQT_CHECK("select all: count",
               (int)SendMessageW(pictures, LVM_GETSELECTEDCOUNT, 0, 0), 4);
+    ZQT_CHECK("selected count", ZQ_ListView_GetSelectedCount(pictures), 4);
+    ZQ_ListView_Deselect(pictures, 1);
+    std::wstring selectedRows;
+    for (const ZQ_Any &row : ZQ_GetSelectedItems(pictures))
+        selectedRows += row.toStr() + L" ";
+    ZQT_CHECK("deselect one: the selected rows", selectedRows, L"0 2 3 ");
+    ZQ_ListView_DeselectAll(pictures);
+    ZQT_CHECK("deselect all", ZQ_ListView_GetSelectedCount(pictures), 0);
+    ZQT_CHECK("delete a column", ZQ_ListView_DeleteColumn(four, 1), true);
+    ZQT_CHECK("delete a column: the cells move left", ZQT_Rows(four), L"1|b|;2|d|;1|f|");
+    ZQT_CHECK("delete a column that is not there", ZQ_ListView_DeleteColumn(four, 7), false);
+    ZQ_ListView_SetColumnWidth(four, 0, 77);
+    ZQT_CHECK("a column's width", (int)SendMessageW(four, LVM_GETCOLUMNWIDTH, 0, 0), 77);
+
+    // Finding items of combo and list boxes, a list box's selected items and scrolling.
+    const HWND combo = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0,
+                                       100, 200, main, NULL, GetModuleHandleW(NULL), NULL);
+    const HWND box = CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | LBS_EXTENDEDSEL,
+                                     0, 0, 100, 60, main, NULL, GetModuleHandleW(NULL), NULL);
+    for (const wchar_t *item : {L"apple", L"banana", L"apricot", L"ban"}) {
+        ZQ_AddItem(combo, item);
+        ZQ_AddItem(box, item);
+    }
+    ZQT_CHECK("find by the start", ZQ_FindItem(combo, L"ap"), 0);
+    ZQT_CHECK("find after an index", ZQ_FindItem(box, L"ap", 0), 2);
+    ZQT_CHECK("find exactly", ZQ_FindItemExact(box, L"ban"), 3);
+    ZQT_CHECK("find nothing", ZQ_FindItemExact(combo, L"cherry"), -1);
+    ZQT_CHECK("find in a list view", ZQ_FindItem(four, L"b"), -1);
+    SendMessageW(box, LB_SETSEL, TRUE, 1);
+    SendMessageW(box, LB_SETSEL, TRUE, 3);
+    std::wstring boxSelection;
+    for (const ZQ_Any &index : ZQ_GetSelectedItems(box))
+        boxSelection += index.toStr() + L" ";
+    ZQT_CHECK("a list box's selected items", boxSelection, L"1 3 ");
+    for (int i = 0; i < 30; ++i)
+        ZQ_AddItem(box, L"more");
+    ZQ_ListBox_EnsureVisible(box, 30);
+    const int top = (int)SendMessageW(box, LB_GETTOPINDEX, 0, 0);
+    ZQT_CHECK("a list box scrolls an item below into view", top > 0 && top <= 30, true);
+    ZQ_ListBox_EnsureVisible(box, 0);
+    ZQT_CHECK("and one above", (int)SendMessageW(box, LB_GETTOPINDEX, 0, 0), 0);
+    ZQ_Combo_ShowDropDown(combo, false);
+    ZQT_CHECK("the drop-down list stays closed",
+              (int)SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0), 0);
+
     ZQT_CHECK("ensure-visible flag default", ZQ_ListView_GetEnsureVisible(pictures), true);
     ZQ_ListView_SetEnsureVisible(pictures, false);
     ZQT_CHECK("ensure-visible flag off", ZQ_ListView_GetEnsureVisible(pictures), false);
