@@ -145,6 +145,12 @@ int ZQ_ListView_AddItemWithImage(HWND hwnd, const std::wstring &text, const std:
     return row;
 }
 
+// The catalogue's form: an item with an icon the list's image list already holds.
+int ZQ_ListView_AddItemWithImage(HWND hwnd, const std::wstring &text, int iconIndex)
+{
+    return ZQ_ListView_AddItem(hwnd, text, iconIndex);
+}
+
 // Elements "text" or "text<Tab>image path".
 void ZQ_ListView_AddItemsFromArray(HWND hwnd, const std::vector<ZQ_Any> &items)
 {

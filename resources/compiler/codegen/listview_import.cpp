@@ -6,7 +6,7 @@
 // block by block before rows are cut, so it imports like the UTF-8 file.
 
 // "UTF-8" when the bytes are strict UTF-8 (a sequence cut off by the end of the sample passes).
-static bool ZQ_ListView_IsStrictUtf8(const unsigned char *bytes, size_t size)
+bool ZQ_ListView_IsStrictUtf8(const unsigned char *bytes, size_t size)
 {
     size_t i = 0;
     while (i < size) {
@@ -40,7 +40,7 @@ static bool ZQ_ListView_IsStrictUtf8(const unsigned char *bytes, size_t size)
     return true;
 }
 
-static std::wstring ZQ_ListView_NormaliseEncoding(const std::wstring &name)
+std::wstring ZQ_ListView_NormaliseEncoding(const std::wstring &name)
 {
     const size_t first = name.find_first_not_of(L" \t\r\n");
     if (first == std::wstring::npos)
@@ -52,7 +52,7 @@ static std::wstring ZQ_ListView_NormaliseEncoding(const std::wstring &name)
     return normal;
 }
 
-static UINT ZQ_ListView_EncodingCodePage(const std::wstring &name)
+UINT ZQ_ListView_EncodingCodePage(const std::wstring &name)
 {
     const std::wstring normal = ZQ_ListView_NormaliseEncoding(name);
     return normal == L"GBK" || normal == L"GB2312" || normal == L"ANSI" || normal == L"936"
@@ -61,7 +61,7 @@ static UINT ZQ_ListView_EncodingCodePage(const std::wstring &name)
 }
 
 // 1 for a UTF-16 little-endian byte-order mark at the file's start, 2 for big-endian, else 0.
-static int ZQ_ListView_Utf16Mark(const unsigned char *bytes, size_t size)
+int ZQ_ListView_Utf16Mark(const unsigned char *bytes, size_t size)
 {
     if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
         return 1;
@@ -87,6 +87,12 @@ std::wstring ZQ_ListView_DetectEncoding(HANDLE file, const std::wstring &request
     if (ZQ_ListView_Utf16Mark(sample.data(), got))
         return L"UTF-8";
     return ZQ_ListView_IsStrictUtf8(sample.data(), got) ? L"UTF-8" : L"GBK";
+}
+
+// Text in a code page; empty when it cannot be converted.
+std::string ZQ_ListView_EncodeText(UINT codePage, const std::wstring &text)
+{
+    return ZQ_WideToMultiByte(codePage, text);
 }
 
 // An open import file with its code page; UTF-16 files are read as UTF-8.
@@ -139,7 +145,7 @@ struct ZQ_ListViewImportFile
             --units;
             wide.resize(units);
         }
-        out += ZQ_WideToMultiByte(CP_UTF8, wide);
+        out += ZQ_ListView_EncodeText(CP_UTF8, wide);
         raw.erase(0, end ? raw.size() : units * 2);
     }
 
@@ -187,7 +193,7 @@ struct ZQ_ListViewImportFile
 
     std::string encode(const std::wstring &text) const
     {
-        return ZQ_WideToMultiByte(codePage, text);
+        return ZQ_ListView_EncodeText(codePage, text);
     }
 
     // A failed conversion gives the empty text; UTF-8 that is none is tried as GBK.
@@ -210,19 +216,19 @@ struct ZQ_ListViewImportFile
     }
 };
 
-static void ZQ_ListView_TrimLineEnd(const char *data, size_t &size)
+void ZQ_ListView_TrimLineEnd(const char *data, size_t &size)
 {
     while (size > 0 && (data[size - 1] == '\r' || data[size - 1] == '\n'))
         --size;
 }
 
-static void ZQ_ListView_TrimLineEnd(std::wstring &text)
+void ZQ_ListView_TrimLineEnd(std::wstring &text)
 {
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n'))
         text.pop_back();
 }
 
-static bool ZQ_ListView_SkipUtf8Mark(const char *&data, size_t &size)
+bool ZQ_ListView_SkipUtf8Mark(const char *&data, size_t &size)
 {
     if (size >= 3 && (unsigned char)data[0] == 0xEF && (unsigned char)data[1] == 0xBB
         && (unsigned char)data[2] == 0xBF) {
@@ -234,7 +240,7 @@ static bool ZQ_ListView_SkipUtf8Mark(const char *&data, size_t &size)
 }
 
 // The other comma a comma delimiter accepts: the full-width one for ",", and back.
-static std::wstring ZQ_ListView_OtherComma(const std::wstring &delimiter)
+std::wstring ZQ_ListView_OtherComma(const std::wstring &delimiter)
 {
     if (delimiter == L",")
         return L"\uFF0C";
@@ -245,7 +251,7 @@ static std::wstring ZQ_ListView_OtherComma(const std::wstring &delimiter)
 
 // Appends the row's fields to `cells` until it holds `columns` cells; the earlier of the two
 // separators ends each field.
-static void ZQ_ListView_SplitFields(const std::wstring &row, const std::wstring &delimiter,
+void ZQ_ListView_SplitFields(const std::wstring &row, const std::wstring &delimiter,
                                     size_t columns, std::vector<std::wstring> &cells)
 {
     if (delimiter.empty()) {
@@ -304,7 +310,7 @@ static std::vector<std::wstring> ZQ_ListView_ParseCsvRow(const std::wstring &row
     return fields;
 }
 
-static std::string ZQ_ListView_RowDelimiterBytes(const ZQ_ListViewImportFile &file,
+std::string ZQ_ListView_RowDelimiterBytes(const ZQ_ListViewImportFile &file,
                                                  const std::wstring &rowDelimiter)
 {
     const std::string bytes = rowDelimiter.empty() ? std::string() : file.encode(rowDelimiter);
@@ -396,6 +402,21 @@ int ZQ_ListView_ImportDelimitedFile(HWND hwnd, const std::wstring &path,
     return imported;
 }
 
+// What a virtual load asks the user-interface thread first: the shown list's column count (3
+// when it has none) and, unless clearing, the number of rows its virtual copy keeps.
+static void ZQ_ListView_VirtualLoadStart(HWND hwnd, bool clearFirst, int &columns, size_t &kept)
+{
+    ZQ_InvokeUI([&] {
+        const HWND shown = ZQ_ListView_ResolveVirtualProxy(hwnd);
+        columns = ZQ_ListView_GetColumnCount(shown);
+        const auto found = g_listViewVirtualRows.find(shown);
+        if (!clearFirst && found != g_listViewVirtualRows.end())
+            kept = found->second.size();
+    });
+    if (columns <= 0)
+        columns = 3;
+}
+
 // Delimited text into the list's virtual copy, numbered on after the rows it keeps.
 int ZQ_ListView_VirtualLoad(HWND hwnd, const std::wstring &path,
                             const std::wstring &delimiter = L"----", int maxRows = 0,
@@ -409,15 +430,7 @@ int ZQ_ListView_VirtualLoad(HWND hwnd, const std::wstring &path,
         return 0;
     int columns = 0;
     size_t kept = 0;
-    ZQ_InvokeUI([&] {
-        const HWND shown = ZQ_ListView_ResolveVirtualProxy(hwnd);
-        columns = ZQ_ListView_GetColumnCount(shown);
-        const auto found = g_listViewVirtualRows.find(shown);
-        if (!clearFirst && found != g_listViewVirtualRows.end())
-            kept = found->second.size();
-    });
-    if (columns <= 0)
-        columns = 3;
+    ZQ_ListView_VirtualLoadStart(hwnd, clearFirst, columns, kept);
     std::vector<std::vector<std::wstring>> rows;
     rows.reserve(65536);
     const int imported = ZQ_ListView_ReadDelimitedRows(
@@ -441,15 +454,7 @@ int ZQ_ListView_ImportCsv(HWND hwnd, const std::wstring &path, const std::wstrin
         return 0;
     int columns = 0;
     size_t kept = 0;
-    ZQ_InvokeUI([&] {
-        const HWND shown = ZQ_ListView_ResolveVirtualProxy(hwnd);
-        columns = ZQ_ListView_GetColumnCount(shown);
-        const auto found = g_listViewVirtualRows.find(shown);
-        if (!clearFirst && found != g_listViewVirtualRows.end())
-            kept = found->second.size();
-    });
-    if (columns <= 0)
-        columns = 3;
+    ZQ_ListView_VirtualLoadStart(hwnd, clearFirst, columns, kept);
     const wchar_t separator = delimiter.empty() ? L',' : delimiter[0];
     std::vector<std::vector<std::wstring>> rows;
     int physical = 0;

@@ -75,8 +75,9 @@ void ZQ_ListView_SetViewMode(HWND hwnd, const std::wstring &mode)
     ZQ_ListView_ApplyViewMode(hwnd, number, number == 1);
 }
 
-// A message box that shows the list's mirror and what the control answers for its first rows.
-void ZQ_ListView_DebugInfo(HWND hwnd)
+// A message box that shows the list's mirror and what the control answers for its first rows;
+// the same text is returned.
+std::wstring ZQ_ListView_DebugInfo(HWND hwnd)
 {
     const int count = (int)SendMessageW(hwnd, LVM_GETITEMCOUNT, 0, 0);
     std::wstring message = L"\u5217\u8868\u89C6\u56FE\u8C03\u8BD5\u4FE1\u606F:\n";
@@ -101,4 +102,5 @@ void ZQ_ListView_DebugInfo(HWND hwnd)
         message += L"  [" + std::to_wstring(row) + L"] API\u8FD4\u56DE: \"" + buffer + L"\"\n";
     }
     MessageBoxW(hwnd, message.c_str(), L"\u5217\u8868\u89C6\u56FE\u8C03\u8BD5", MB_OK);
+    return message;
 }

@@ -1,5 +1,6 @@
 // Every example line the editor's catalogue gives for windows, buttons, text boxes, check boxes,
-// radio buttons, group boxes, labels, picture boxes, canvases and panels, as a new user would
+// radio buttons, group boxes, labels, picture boxes, canvases, panels, combo boxes, list boxes
+// and list views, as a new user would
 // write it: the statements in a handler of a design that holds one control of each kind, the
 // handler examples as handlers, the whole program generated and compiled for x86 and x64. A
 // compiler message is taken back to its example by the Z++ line the statement marks. Examples
@@ -49,8 +50,9 @@ private:
 namespace {
 
 const char *const categories[]
-    = {"组件类/窗口",   "组件类/按钮", "组件类/文本框", "组件类/复选框", "组件类/单选框",
-       "组件类/分组框", "组件类/标签", "组件类/图片框", "组件类/画布",   "组件类/面板"};
+    = {"组件类/窗口",   "组件类/按钮",   "组件类/文本框",   "组件类/复选框",       "组件类/单选框",
+       "组件类/分组框", "组件类/标签",   "组件类/图片框",   "组件类/画布",         "组件类/面板",
+       "组件类/下拉框", "组件类/列表框", "组件类/列表视图", "组件类/列表视图/事件"};
 
 // The handler the statement examples stand in: an event no example defines.
 const char *const statementHandler = "函数 面板1.单击() {";
@@ -62,7 +64,8 @@ QList<ZQ::DesignComponent> design()
     const QList<QPair<int, const char *>> controls
         = {{ZQ::Button, "按钮1"},        {ZQ::TextBox, "文本框1"},     {ZQ::CheckBox, "复选框1"},
            {ZQ::RadioButton, "单选框1"}, {ZQ::GroupBox, "分组框1"},    {ZQ::Label, "标签1"},
-           {ZQ::PictureBox, "图片框1"},  {ZQ::DrawingCanvas, "画布1"}, {ZQ::Panel, "面板1"}};
+           {ZQ::PictureBox, "图片框1"},  {ZQ::DrawingCanvas, "画布1"}, {ZQ::Panel, "面板1"},
+           {ZQ::ComboBox, "下拉框1"},    {ZQ::ListBox, "列表框1"},     {ZQ::ListView, "列表视图1"}};
     for (const auto &control : controls)
         list << component(control.first, u(control.second));
     return list;
