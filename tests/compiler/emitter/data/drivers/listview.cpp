@@ -21,10 +21,7 @@ static std::wstring ZQT_Folder()
 static std::wstring ZQT_WriteFile(const wchar_t *name, const std::string &bytes)
 {
     const std::wstring path = ZQT_Folder() + name;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, NULL);
-    CloseHandle(file);
+    ZQT_WriteFileBytes(path, bytes);
     return path;
 }
 
