@@ -141,8 +141,6 @@ bool kindNotCreatedYet(int type)
 {
     switch (type) {
     case ZQ::TabWidget:
-    case ZQ::RichEdit:
-    case ZQ::SuperTextBox:
     case ZQ::ComboBox:
     case ZQ::ListBox:
     case ZQ::ProgressBar:
@@ -168,6 +166,8 @@ bool createdInSecondaryWindow(int type)
     case ZQ::RadioButton:
     case ZQ::DrawingCanvas:
     case ZQ::PictureBox:
+    case ZQ::RichEdit:
+    case ZQ::SuperTextBox:
         return true;
     default:
         return isLayout(type);
@@ -218,6 +218,10 @@ void CodeGenerator::emitControlKindBlock(QTextStream &out, const ZQ::DesignCompo
         return;
     case ZQ::DrawingCanvas:
         emitDrawingCanvas(out, component, frame);
+        return;
+    case ZQ::RichEdit:
+    case ZQ::SuperTextBox:
+        emitRichTextBox(out, component, frame);
         return;
     default:
         // Panels, layouts and kinds without a block of their own.

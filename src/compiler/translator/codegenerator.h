@@ -242,6 +242,9 @@ public:
                            const Win32Emitter::ControlFrame &frame) const;
     void emitContainer(QTextStream &out, const ZQ::DesignComponent &component,
                        const Win32Emitter::ControlFrame &frame) const;
+    // Rich text boxes and super text boxes (richtextboxes.cpp).
+    void emitRichTextBox(QTextStream &out, const ZQ::DesignComponent &component,
+                         const Win32Emitter::ControlFrame &frame) const;
 
     // === assignments, user functions, user classes and user code ===
 
