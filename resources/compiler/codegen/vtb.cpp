@@ -51,6 +51,11 @@ struct VirtualTextData
     COLORREF commentColor = RGB(0, 128, 0);
     COLORREF functionColor = RGB(128, 0, 0);
     bool isDragging = false;
+    // What the scroll bar was last given: setting it again costs a redraw of the frame (under
+    // wine more than the rest of a keystroke), so it is set only when a value changes.
+    int shownScrollMax = -1;
+    int shownScrollPage = -1;
+    int shownScrollPos = -1;
 };
 
 static std::map<HWND, VirtualTextData *> g_virtualTextBoxes;
@@ -199,13 +204,20 @@ static void VTB_UpdateScrollBar(HWND hwnd, VirtualTextData *d)
     GetClientRect(hwnd, &rc);
     d->visibleLines = d->lineHeight > 0 ? (rc.bottom - rc.top) / d->lineHeight : 0;
     d->scrollY = VTB_ClampScroll(d, d->scrollY);
+    const int max = VTB_LineCount(d) - 1;
+    const int page = d->visibleLines > 0 ? d->visibleLines : 1;
+    if (max == d->shownScrollMax && page == d->shownScrollPage && d->scrollY == d->shownScrollPos)
+        return;
+    d->shownScrollMax = max;
+    d->shownScrollPage = page;
+    d->shownScrollPos = d->scrollY;
     SCROLLINFO si;
     ZeroMemory(&si, sizeof(si));
     si.cbSize = sizeof(si);
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     si.nMin = 0;
-    si.nMax = VTB_LineCount(d) - 1;
-    si.nPage = (UINT)(d->visibleLines > 0 ? d->visibleLines : 1);
+    si.nMax = max;
+    si.nPage = (UINT)page;
     si.nPos = d->scrollY;
     SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
 }
@@ -667,6 +679,7 @@ static void VTB_SetScroll(HWND hwnd, VirtualTextData *d, int y)
     if (y == d->scrollY)
         return;
     d->scrollY = y;
+    d->shownScrollPos = y;
     SetScrollPos(hwnd, SB_VERT, y, TRUE);
     VTB_Repaint(hwnd);
     VTB_Notify(hwnd, ZQ_VTBN_SCROLL, (LPARAM)hwnd);
