@@ -170,12 +170,12 @@ static HANDLE ZQ_OpenTextFileForLoad(const std::wstring &path, LONGLONG *size)
     return file;
 }
 
-static bool ZQ_LoadFileIntoVirtualTextBox(HWND hwnd, HANDLE file, LONGLONG size, int encoding)
+// The whole file decoded at once (super text boxes and edits); false when it cannot be read.
+static bool ZQ_ReadDecodedFile(HANDLE file, LONGLONG size, int encoding, std::wstring *result)
 {
-    if (size == 0) {
-        ZQ_VTB_SetText(hwnd, std::wstring());
+    result->clear();
+    if (size == 0)
         return true;
-    }
     std::string bytes((size_t)size, '\0');
     DWORD got = 0;
     if (!ReadFile(file, &bytes[0], (DWORD)size, &got, NULL) || got == 0)
@@ -198,8 +198,35 @@ static bool ZQ_LoadFileIntoVirtualTextBox(HWND hwnd, HANDLE file, LONGLONG size,
     std::wstring text = ZQ_DecodeBytes(codePage, data + offset, got - offset);
     if (text.empty() && codePage != 1200 && codePage != 1201)
         text = ZQ_DecodeBytes(936, data + offset, got - offset);
+    result->swap(text);
+    return true;
+}
+
+static bool ZQ_LoadFileIntoVirtualTextBox(HWND hwnd, HANDLE file, LONGLONG size, int encoding)
+{
+    std::wstring text;
+    if (!ZQ_ReadDecodedFile(file, size, encoding, &text))
+        return false;
     ZQ_VTB_SetText(hwnd, text);
     return true;
+}
+
+// An edit control takes as much of the text as its limit allows.
+static bool ZQ_LoadFileIntoEdit(HWND hwnd, HANDLE file, LONGLONG size, int encoding)
+{
+    std::wstring text;
+    if (!ZQ_ReadDecodedFile(file, size, encoding, &text))
+        return false;
+    const size_t limit = (size_t)SendMessageW(hwnd, EM_GETLIMITTEXT, 0, 0);
+    if (text.size() > limit)
+        text.resize(limit);
+    SetWindowTextW(hwnd, text.c_str());
+    return true;
+}
+
+static bool ZQ_IsEditControl(HWND hwnd)
+{
+    return lstrcmpiW(ZQ_WindowClassName(hwnd).c_str(), L"Edit") == 0;
 }
 
 static bool ZQ_LoadFileIntoRichEdit(HWND hwnd, HANDLE file, LONGLONG size, int encoding)
@@ -256,7 +283,7 @@ static bool ZQ_LoadFileIntoRichEdit(HWND hwnd, HANDLE file, LONGLONG size, int e
     return ok;
 }
 
-// Loads a text file into a super text box or a rich edit. encoding 0 detects it (byte-order
+// Loads a text file into a super text box, a rich edit or an edit. encoding 0 detects it (byte-order
 // marks, else UTF-8 when the start reads as UTF-8, else GBK); any other value is the code page.
 // False, and the control as it was, for an empty path, a missing or unreadable file, one above
 // 500 MiB and a control of another kind.
@@ -265,13 +292,15 @@ bool ZQ_LoadFile(HWND hwnd, const std::wstring &path, int encoding = 0)
     if (!hwnd || !IsWindow(hwnd) || path.empty())
         return false;
     const bool virtualBox = ZQ_IsVirtualTextBox(hwnd);
-    if (!virtualBox && !ZQ_IsRichEdit(hwnd))
+    const bool edit = !virtualBox && ZQ_IsEditControl(hwnd);
+    if (!virtualBox && !edit && !ZQ_IsRichEdit(hwnd))
         return false;
     LONGLONG size = 0;
     HANDLE file = ZQ_OpenTextFileForLoad(path, &size);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const bool ok = virtualBox ? ZQ_LoadFileIntoVirtualTextBox(hwnd, file, size, encoding)
+        : edit                 ? ZQ_LoadFileIntoEdit(hwnd, file, size, encoding)
                                : ZQ_LoadFileIntoRichEdit(hwnd, file, size, encoding);
     CloseHandle(file);
     return ok;

@@ -21,6 +21,10 @@ static std::wstring ZQ_VTB_GetLine(HWND, int)
 {
     return std::wstring();
 }
+static std::wstring ZQ_VTB_GetLineText(HWND, int)
+{
+    return std::wstring();
+}
 static std::wstring ZQ_VTB_GetSelectedText(HWND)
 {
     return std::wstring();

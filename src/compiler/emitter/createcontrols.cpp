@@ -141,8 +141,6 @@ bool kindNotCreatedYet(int type)
 {
     switch (type) {
     case ZQ::TabWidget:
-    case ZQ::RichEdit:
-    case ZQ::SuperTextBox:
     case ZQ::ProgressBar:
     case ZQ::Slider:
     case ZQ::TreeView:
@@ -166,6 +164,8 @@ bool createdInSecondaryWindow(int type)
     case ZQ::PictureBox:
     case ZQ::ComboBox:
     case ZQ::ListBox:
+    case ZQ::RichEdit:
+    case ZQ::SuperTextBox:
         return true;
     default:
         return isLayout(type);
@@ -226,6 +226,10 @@ void CodeGenerator::emitControlKindBlock(QTextStream &out, const ZQ::DesignCompo
     case ZQ::ListView:
     case ZQ::Table:
         emitListView(out, component, frame);
+        return;
+    case ZQ::RichEdit:
+    case ZQ::SuperTextBox:
+        emitRichTextBox(out, component, frame);
         return;
     default:
         // Panels, layouts and kinds without a block of their own.

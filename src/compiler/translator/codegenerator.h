@@ -249,6 +249,9 @@ public:
                      const Win32Emitter::ControlFrame &frame) const;
     void emitListView(QTextStream &out, const ZQ::DesignComponent &component,
                       const Win32Emitter::ControlFrame &frame) const;
+    // Rich text boxes and super text boxes (richtextboxes.cpp).
+    void emitRichTextBox(QTextStream &out, const ZQ::DesignComponent &component,
+                         const Win32Emitter::ControlFrame &frame) const;
 
     // === assignments, user functions, user classes and user code ===
 

@@ -1,6 +1,6 @@
 // Every example line the editor's catalogue gives for windows, buttons, text boxes, check boxes,
-// radio buttons, group boxes, labels, picture boxes, canvases, panels, combo boxes, list boxes
-// and list views, as a new user would
+// radio buttons, group boxes, labels, picture boxes, canvases, panels, combo boxes, list boxes,
+// list views, multi-line, rich and super text boxes, as a new user would
 // write it: the statements in a handler of a design that holds one control of each kind, the
 // handler examples as handlers, the whole program generated and compiled for x86 and x64. A
 // compiler message is taken back to its example by the Z++ line the statement marks. Examples
@@ -8,6 +8,7 @@
 // must still fail.
 
 #include "../translator/programtesting.h"
+#include "../translator/syntaxcheck.h"
 #include "../translator/translatortesting.h"
 #include "catalogue.h"
 #include "cataloguecalls.h"
@@ -31,6 +32,8 @@ private slots:
     void initTestCase();
     void examplesCompile_data();
     void examplesCompile();
+    void multiLineMethodsAlone_data();
+    void multiLineMethodsAlone();
 
 private:
     struct Example
@@ -50,9 +53,11 @@ private:
 namespace {
 
 const char *const categories[]
-    = {"组件类/窗口",   "组件类/按钮",   "组件类/文本框",   "组件类/复选框",       "组件类/单选框",
-       "组件类/分组框", "组件类/标签",   "组件类/图片框",   "组件类/画布",         "组件类/面板",
-       "组件类/下拉框", "组件类/列表框", "组件类/列表视图", "组件类/列表视图/事件"};
+    = {"组件类/窗口",      "组件类/按钮",          "组件类/文本框",     "组件类/复选框",
+       "组件类/单选框",    "组件类/分组框",        "组件类/标签",       "组件类/图片框",
+       "组件类/画布",      "组件类/面板",          "组件类/下拉框",     "组件类/列表框",
+       "组件类/列表视图",  "组件类/列表视图/事件", "组件类/多行文本框", "组件类/富文本框",
+       "组件类/超级文本框"};
 
 // The handler the statement examples stand in: an event no example defines.
 const char *const statementHandler = "函数 面板1.单击() {";
@@ -61,11 +66,21 @@ const char *const statementHandler = "函数 面板1.单击() {";
 QList<ZQ::DesignComponent> design()
 {
     QList<ZQ::DesignComponent> list {component(ZQ::Window, u("主窗口"), {{u("text"), u("示例")}})};
-    const QList<QPair<int, const char *>> controls
-        = {{ZQ::Button, "按钮1"},        {ZQ::TextBox, "文本框1"},     {ZQ::CheckBox, "复选框1"},
-           {ZQ::RadioButton, "单选框1"}, {ZQ::GroupBox, "分组框1"},    {ZQ::Label, "标签1"},
-           {ZQ::PictureBox, "图片框1"},  {ZQ::DrawingCanvas, "画布1"}, {ZQ::Panel, "面板1"},
-           {ZQ::ComboBox, "下拉框1"},    {ZQ::ListBox, "列表框1"},     {ZQ::ListView, "列表视图1"}};
+    const QList<QPair<int, const char *>> controls = {{ZQ::Button, "按钮1"},
+                                                      {ZQ::TextBox, "文本框1"},
+                                                      {ZQ::CheckBox, "复选框1"},
+                                                      {ZQ::RadioButton, "单选框1"},
+                                                      {ZQ::GroupBox, "分组框1"},
+                                                      {ZQ::Label, "标签1"},
+                                                      {ZQ::PictureBox, "图片框1"},
+                                                      {ZQ::DrawingCanvas, "画布1"},
+                                                      {ZQ::Panel, "面板1"},
+                                                      {ZQ::ComboBox, "下拉框1"},
+                                                      {ZQ::ListBox, "列表框1"},
+                                                      {ZQ::ListView, "列表视图1"},
+                                                      {ZQ::TextArea, "多行文本框1"},
+                                                      {ZQ::RichEdit, "富文本框1"},
+                                                      {ZQ::SuperTextBox, "超级文本框1"}};
     for (const auto &control : controls)
         list << component(control.first, u(control.second));
     return list;
@@ -201,6 +216,50 @@ void TestComponentExamples::examplesCompile()
         = CatalogueCalls::callProblem(key, errors.isEmpty() ? QString() : e.text + u("\n") + errors,
                                       pending.contains(key), u("component_examples_pending.txt"));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestComponentExamples::multiLineMethodsAlone_data()
+{
+    QTest::addColumn<QString>("arch");
+    for (const QString &arch : qAsConst(archs))
+        QTest::newRow(qPrintable(arch)) << arch;
+}
+
+// The method examples of the multi-line text box in a design that holds nothing else: the
+// calls that reach the super text box's and the rich edit's functions find them (or their
+// stubs) in a runtime written without those kinds.
+void TestComponentExamples::multiLineMethodsAlone()
+{
+    QFETCH(QString, arch);
+    QStringList lines {u("函数 主窗口.创建完毕() {")};
+    int calls = 0;
+    for (const Example &e : qAsConst(examples)) {
+        // Methods only: the example calls the member.
+        const QString call = u("多行文本框1.") + e.name.section(QLatin1Char('.'), 1) + u("(");
+        if (e.category != u("组件类/多行文本框") || !e.text.contains(call))
+            continue;
+        lines << u("    如果 (真) {");
+        for (const QString &line : e.text.split(QLatin1Char('\n')))
+            lines << u("        ") + line.trimmed();
+        lines << u("    }");
+        ++calls;
+    }
+    lines << u("}");
+    QVERIFY(calls > 15);
+    CodeGenerator translator;
+    translator.setUiBackend(u("win32"));
+    translator.addWindowSpec(
+        u("主窗口"), u("ui/主窗口.zui"),
+        {component(ZQ::Window, u("主窗口")), component(ZQ::TextArea, u("多行文本框1"))}, true,
+        true);
+    const ParsedProgram parsed = parseInto(translator, lines.join(QLatin1Char('\n')) + u("\n"));
+    VERIFY_PARSED(parsed);
+    const QString program = translator.generateFramework(parsed.root.get());
+    QVERIFY2(translator.errors.isEmpty(), qPrintable(translator.errors.join(QLatin1Char('\n'))));
+    QVERIFY(!program.contains(u("VTB_WndProc")));
+    const QString cpp = DesignProgram::programCompletion(program).declarations + program;
+    const QString problems = TranslatorTesting::syntaxProblems(cpp, arch);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.left(6000)));
 }
 
 QTEST_GUILESS_MAIN(TestComponentExamples)

@@ -3,6 +3,7 @@
 // windows, drawing, background images and files, picture boxes, text boxes, focus, balloon tips,
 // cue banners, notes and drop-down menus, with Z++ source parsed as the build parses it.
 
+#include "catalogue.h"
 #include "codegenerator.h"
 #include "methodcalls.h"
 #include "programtesting.h"
@@ -35,7 +36,8 @@ void setUpDesign(CodeGenerator &translator)
          component(ZQ::TextBox, u("图片框9")), component(ZQ::RichEdit, u("富文本框1")),
          component(ZQ::Button, u("按钮1")), component(ZQ::TabWidget, u("选项卡1")),
          component(ZQ::ListView, u("列表视图1")), component(ZQ::ListBox, u("列表框1")),
-         component(ZQ::ComboBox, u("下拉框1")), component(ZQ::ListBox, u("城市"))},
+         component(ZQ::ComboBox, u("下拉框1")), component(ZQ::ListBox, u("城市")),
+         component(ZQ::SuperTextBox, u("超级文本框1")), component(ZQ::TextArea, u("多行文本框1"))},
         true, true);
     translator.addWindowSpec(
         u("设置"), u("ui/设置.zui"),
@@ -65,6 +67,8 @@ private slots:
     void genericForm();
     void entries_data();
     void entries();
+    void offeredTextBoxMethods_data();
+    void offeredTextBoxMethods();
 };
 
 void TestMethodCalls::heads_data()
@@ -291,6 +295,71 @@ void TestMethodCalls::entries_data()
     row("a selection of one argument is the caret", "    文本框1.选择文本(2)",
         u("ZQ_Edit_SelectText(") + textHandle + u(", 2, 0)"));
 
+    // Lines, finding and highlights of any text control: the runtime tells the kinds apart.
+    const QString area = u("hwnd_u591a_u884c_u6587_u672c_u68461");
+    const QString rich = u("hwnd_u5bcc_u6587_u672c_u68461");
+    const QString super = u("hwnd_u8d85_u7ea7_u6587_u672c_u68461");
+    const QString listView = u("hwnd_u5217_u8868_u89c6_u56fe1");
+    row("going to line 1 by default", "    多行文本框1.gotoLine()",
+        u("ZQ_GotoLine(") + area + u(", 1)"));
+    row("going to a line", "    多行文本框1.跳转行(5, 9)", u("ZQ_GotoLine(") + area + u(", 5)"));
+    row("finding nothing", "    富文本框1.find()", u("ZQ_Find(") + rich + u(", L\"\")"));
+    row("finding, case-sensitive", "    富文本框1.查找(\"a\", 真, 1)",
+        u("ZQ_Find(") + rich + u(", std::wstring(L\"a\"), true)"));
+    row("no highlight line clears it", "    富文本框1.highlightLine()",
+        u("ZQ_HighlightLine(") + rich + u(", -1)"));
+    row("a highlight in a colour", "    超级文本框1.高亮行(2, 255)",
+        u("ZQ_HighlightLine(") + super + u(", 2, 255)"));
+    row("the offered names of scrolling", "    超级文本框1.滚动到底部()",
+        u("ZQ_ScrollToBottom(") + super + u(")"));
+    row("finding the previous", "    超级文本框1.查找上一个()", u("ZQ_FindPrev(") + super + u(")"));
+    row("the line count by its offered name", "    超级文本框1.总行数()",
+        u("ZQ_GetLineCount(") + super + u(")"));
+    // Line numbers: a list view by its name adds a column instead.
+    row("line numbers shown", "    超级文本框1.显示行号()",
+        u("ZQ_VTB_ShowLineNumbers(") + super + u(", true)"));
+    row("line numbers by a flag", "    超级文本框1.显示行号(假)",
+        u("ZQ_VTB_ShowLineNumbers(") + super + u(", false)"));
+    row("a list view's column of 100", "    列表视图1.显示行号(\"序号\")",
+        u("ZQ_ListView_AddColumn(") + listView + u(", std::wstring(L\"序号\"), 100)"));
+    row("a list view's column of a width", "    列表视图1.显示行号(\"序号\", 60)",
+        u("ZQ_ListView_AddColumn(") + listView + u(", std::wstring(L\"序号\"), 60)"));
+    row("window.list view is no list view by the first test",
+        "    主窗口.列表视图1.显示行号(\"序号\")",
+        u("ZQ_VTB_ShowLineNumbers(") + listView + u(", std::wstring(L\"序号\"))"));
+    // Read-only state, colours and line texts reach every text box (the mended entries).
+    row("read-only on a plain text box", "    文本框1.setReadOnly()",
+        u("ZQ_Edit_SetReadOnly(") + textHandle + u(", true)"));
+    row("a text colour", "    文本框1.设置文字颜色(255)",
+        u("ZQ_Edit_SetTextColor(") + textHandle + u(", 255)"));
+    row("a background colour", "    超级文本框1.设置背景颜色(1)",
+        u("ZQ_Edit_SetBgColor(") + super + u(", 1)"));
+    row("a multi-line box's line", "    多行文本框1.取行文本(2)",
+        u("ZQ_Edit_GetLineText(") + area + u(", 2)"));
+    row("the cursor of line and column", "    超级文本框1.setCursorPos(3, 1)",
+        u("ZQ_VTB_SetCursorPos(") + super + u(", 3, 1)"));
+    row("the current column", "    超级文本框1.取当前列()",
+        u("ZQ_VTB_GetCurrentColumn(") + super + u(")"));
+    row("the gutter's width", "    超级文本框1.设置行号宽度(40)",
+        u("ZQ_VTB_SetLineNumberWidth(") + super + u(", 40)"));
+    // The selected text by the designed kind.
+    row("a super text box's selected text", "    超级文本框1.取选中文本()",
+        u("ZQ_Edit_GetSelectedText(") + super + u(")"));
+    row("a list view's selected text", "    主窗口.列表视图1.取选中文本()",
+        u("ZQ_ListView_GetSelectedText(") + listView + u(")"));
+    row("appending", "    多行文本框1.追加内容(\"x\")",
+        u("ZQ_AppendText(") + area + u(", std::wstring(L\"x\"))"));
+    row("undo", "    多行文本框1.撤销()", u("ZQ_Edit_Undo(") + area + u(")"));
+    row("lower-case listview is no list view", "    文本 listview1\n    listview1.selectAll()",
+        u("ZQ_Edit_SelectAll(listview1)"));
+    // Conditions that fail pass the call on, to the generic form.
+    row("a cursor needs two arguments", "    超级文本框1.setCursorPos(3)",
+        super + u(".setCursorPos(3)"));
+    row("a colour needs its argument", "    超级文本框1.setTextColor()",
+        super + u(".setTextColor()"));
+    row("a selection needs its start", "    文本框1.selectText()", textHandle + u(".selectText()"));
+    row("English names in their case: Copy", "    文本框1.Copy()", textHandle + u(".Copy()"));
+
     // Focus, balloon tips, cue banners, notes and drop-down menus.
     row("a tab item's focus", "    选项卡1.setFocus(2)",
         u("ZQ_Tab_SetFocus(hwnd_u9009_u9879_u53611, 2)"));
@@ -454,6 +523,48 @@ void TestMethodCalls::entries()
     QStringList reported;
     QCOMPARE(translatedLast(statements, &reported), expected);
     QCOMPARE(reported, messages);
+}
+
+// Every method the editor offers for the four text kinds, called as its example calls it, takes
+// an entry: none ends in the generic method form, which names the member on the handle.
+void TestMethodCalls::offeredTextBoxMethods_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("handle");
+    const QList<QPair<const char *, const char *>> kinds
+        = {{"文本框", "hwnd_u6587_u672c_u68461"},
+           {"多行文本框", "hwnd_u591a_u884c_u6587_u672c_u68461"},
+           {"富文本框", "hwnd_u5bcc_u6587_u672c_u68461"},
+           {"超级文本框", "hwnd_u8d85_u7ea7_u6587_u672c_u68461"}};
+    const BuiltinCommandCatalogue catalogue = builtinCommandCatalogue();
+    int methods = 0;
+    for (const auto &kind : kinds) {
+        const QString category = u("组件类/") + u(kind.first);
+        for (const BuiltinCommandRecord &record : catalogue.records) {
+            const QString syntax = record.info.syntax.trimmed();
+            if (record.info.category != category || syntax.startsWith(u("函数"))
+                || !syntax.contains(QLatin1Char('(')))
+                continue;
+            // The call as the example writes it: from the control's name to the line's end.
+            const QString control = u(kind.first) + u("1.");
+            QString line = record.info.example.split(QLatin1Char('\n')).value(0);
+            line = line.mid(line.indexOf(control));
+            QTest::newRow(qPrintable(category + u(": ") + record.writtenName))
+                << line << u(kind.second);
+            ++methods;
+        }
+    }
+    QVERIFY(methods > 60);
+}
+
+void TestMethodCalls::offeredTextBoxMethods()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, handle);
+    QStringList messages;
+    const QString text = translatedLast(u("    ") + call, &messages);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+    QVERIFY2(!text.isEmpty() && !text.startsWith(handle + QLatin1Char('.')), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TestMethodCalls)

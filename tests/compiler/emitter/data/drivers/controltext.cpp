@@ -230,9 +230,16 @@ static void ZQT_Cases()
     ZQ_SetText(label, std::wstring(L"static"));
     ZQT_CHECK("a plain static takes no file", ZQ_LoadFile(label, ZQT_Path(L"ascii.txt")), false);
     ZQT_CHECK("the static keeps its text", ZQ_GetText(label), L"static");
+    // An edit takes the decoded text, as much as its limit allows.
     ZQ_SetText(edit, std::wstring(L"edit"));
-    ZQT_CHECK("a plain edit takes no file", ZQ_LoadFile(edit, ZQT_Path(L"ascii.txt")), false);
-    ZQT_CHECK("the edit keeps its text", ZQ_GetText(edit), L"edit");
+    ZQT_CHECK("an edit loads a file", ZQ_LoadFile(edit, ZQT_Path(L"utf8.txt")), true);
+    ZQT_CHECK("the edit's decoded text", ZQ_GetText(edit), L"中文abc");
+    SendMessageW(edit, EM_SETLIMITTEXT, 4, 0);
+    ZQT_CHECK("an edit within its limit", ZQ_LoadFile(edit, ZQT_Path(L"ascii.txt")), true);
+    ZQT_CHECK("the text cut at the limit", ZQ_GetText(edit), L"plai");
+    SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+    ZQT_CHECK("a missing file leaves the edit", ZQ_LoadFile(edit, ZQT_Path(L"missing.txt")), false);
+    ZQT_CHECK("the edit keeps its text", ZQ_GetText(edit), L"plai");
 
     // Lines, highlight and find.
     ZQ_SetTextFast(rich, L"ab one\rtwo ab\rthree ab\rfour");

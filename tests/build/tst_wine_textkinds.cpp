@@ -1,0 +1,260 @@
+// The text kinds of a main window built through the pipeline and run under wine, both looks: a
+// rich text box, a super text box with line numbers, a multi-line and a single-line text box.
+// The creation event loads a UTF-8 file into the super text box, hands its text to the
+// multi-line box (the editor offers no 加载文件 for that kind) and prints their line counts and
+// second lines; the inspector types into every box (each character
+// reaches 内容改变 once), presses Enter in the super text box and clicks it (回车 and 鼠标按下
+// print), and reads the gutter's colour on the screen.
+
+#include "controllerharness.h"
+#include "inspector.h"
+#include "projectrequest.h"
+#include "windowsprogram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ControllerTest;
+
+namespace {
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+const char *const mainSource = R"(函数 主窗口.创建完毕() {
+    逻辑 甲 = 超级文本框1.加载文件("@FILE@")
+    多行文本框1.文本 = 超级文本框1.文本
+    输出("超级载入 " + 到文本(甲) + " " + 到文本(超级文本框1.取行数()) + " " + 超级文本框1.取行文本(2))
+    输出("多行载入 " + 到文本(多行文本框1.取行数()) + " " + 多行文本框1.取行文本(2))
+}
+
+函数 超级文本框1.内容改变() {
+    输出("超级改 " + 超级文本框1.取行文本(1))
+}
+
+函数 多行文本框1.内容改变() {
+    输出("多行改 " + 多行文本框1.取行文本(1))
+}
+
+函数 文本框1.内容改变() {
+    输出("单行改 " + 文本框1.文本)
+}
+
+函数 富文本框1.内容改变() {
+    输出("富改 " + 富文本框1.文本)
+}
+
+函数 超级文本框1.回车() {
+    输出("回车")
+}
+
+函数 超级文本框1.鼠标按下(整数 横坐标, 整数 纵坐标, 整数 按钮) {
+    输出("按下 " + 到文本(横坐标) + " " + 到文本(纵坐标) + " " + 到文本(按钮))
+}
+)";
+
+// The main window as each designer hands it over (the legacy one at designer coordinates below
+// a 30 high caption, the native one window-local below its own 40 high title bar).
+CompilerWindowBuildSpec mainWindow(const QString &backend)
+{
+    CompilerWindowBuildSpec spec = BuildTest::mainWindowSpec(backend);
+    const bool native = backend == QLatin1String("zqwin");
+    const int ox = native ? 0 : 100;
+    const int oy = native ? 0 : 50;
+    const int top = oy + (native ? 40 : 30);
+    const auto at
+        = [&](int type, const char *id, int x, int y, int w, int h, const QVariantMap &properties) {
+              return BuildTest::designComponent(type, u(id), ox + x, top + y, w, h, properties);
+          };
+    spec.components = {
+        BuildTest::designComponent(ZQ::Window, u("主窗口"), ox, oy, 480, 360,
+                                   {{u("text"), u("文本种类")}}),
+        at(ZQ::TextBox, "文本框1", 20, 20, 200, 24, {}),
+        at(ZQ::TextArea, "多行文本框1", 20, 60, 200, 100, {}),
+        at(ZQ::RichEdit, "富文本框1", 240, 20, 200, 100, {}),
+        at(ZQ::SuperTextBox, "超级文本框1", 20, 180, 420, 120,
+           {{u("showLineNumbers"), true}, {u("tabWidth"), 2}}),
+    };
+    return spec;
+}
+
+struct Child
+{
+    int id = 0;
+    QString cls;
+    QJsonArray rect;
+};
+
+QList<Child> childrenOf(const QJsonArray &children)
+{
+    QList<Child> list;
+    for (const QJsonValue &value : children) {
+        const QJsonObject o = value.toObject();
+        list.append({o.value(u("id")).toInt(), o.value(u("class")).toString(),
+                     o.value(u("rect")).toArray()});
+    }
+    return list;
+}
+
+} // namespace
+
+class TestWineTextKinds : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void kindsRun_data();
+    void kindsRun();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_file; // the UTF-8 file as the program sees it
+};
+
+void TestWineTextKinds::initTestCase()
+{
+    ZQ_REQUIRE_INSPECTOR();
+    const QString failed = BuildTest::prepareProjectRuns(m_dir);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    const QString text = m_dir.filePath(u("textkinds_utf8.txt"));
+    QVERIFY(QFile::copy(QStringLiteral(ZQ_TEST_DATA_DIR "/textkinds_utf8.txt"), text));
+    // Windows takes forward slashes; a backslash would be an escape in the Z++ literal.
+    m_file = ZQTest::windowsPath(text).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+void TestWineTextKinds::cleanupTestCase()
+{
+    ZQ::setApplicationDirPathForTests(QString());
+}
+
+void TestWineTextKinds::kindsRun_data()
+{
+    QTest::addColumn<QString>("arch");
+    QTest::addColumn<QString>("backend");
+    for (const char *arch : {"x86", "x64"}) {
+        for (const char *backend : {"win32", "zqwin"})
+            QTest::newRow(qPrintable(u("%1 %2").arg(QLatin1String(arch), QLatin1String(backend))))
+                << QString::fromLatin1(arch) << QString::fromLatin1(backend);
+    }
+}
+
+void TestWineTextKinds::kindsRun()
+{
+    QFETCH(QString, arch);
+    QFETCH(QString, backend);
+    const QString folder = m_dir.filePath(u("%1-%2/Texts").arg(backend, arch));
+    QVERIFY(
+        BuildTest::writeMainSource(folder, u(mainSource).replace(u("@FILE@"), m_file).toUtf8()));
+    const QString exe = folder + u("/build/%1/release/Texts.exe").arg(arch);
+
+    ControllerThread worker;
+    const FinishedBuild built = worker.build(BuildTest::projectRequest(
+        BuildTest::singleSourceProject(u("Texts"), folder, backend), arch, {mainWindow(backend)}));
+    QVERIFY2(built.success, qPrintable(built.events.join(u("\n")).right(6000)));
+    QCOMPARE(built.output, u("成功: ") + exe);
+
+    ZQ_REQUIRE_ARCH_RUNS(arch);
+    QStringList output;
+    bool started = false;
+    int exitCode = -100;
+    QObject::connect(worker.compiler, &Compiler::debugOutput, worker.recorder,
+                     [&](const QString &text) { output << text; });
+    QObject::connect(worker.compiler, &Compiler::runStarted, worker.recorder,
+                     [&](const QString &) { started = true; });
+    QObject::connect(worker.compiler, &Compiler::runFinished, worker.recorder,
+                     [&](int code, const QString &) { exitCode = code; });
+    worker.call("run", Qt::QueuedConnection);
+    QVERIFY(QTest::qWaitFor([&] { return started; }, ZQTest::wineWaitMs()));
+    // The lines printed so far, without their line ends.
+    const auto lines = [&] {
+        QStringList all = output.join(QString()).split(QLatin1Char('\n'));
+        for (QString &line : all)
+            line = line.trimmed();
+        return all;
+    };
+    const auto said = [&](const QString &line) {
+        return QTest::qWaitFor([&] { return lines().contains(line); }, ZQTest::wineWaitMs());
+    };
+    const auto times = [&](const QString &line) { return lines().count(line); };
+    const QString second = u("第二行 如果 (真) { 输出(\"文本\", 12) }");
+    QVERIFY2(said(u("超级载入 真 3 ") + second), qPrintable(output.join(QString())));
+    QVERIFY2(said(u("多行载入 3 ") + second), qPrintable(output.join(QString())));
+
+    const QString exeOption = u("exe=") + ZQTest::windowsPath(exe);
+    const ZQTest::Inspection seen = ZQTest::inspect(
+        {u("wait"), u("title=文本种类"), exeOption, u("timeout=30000"), u("children")});
+    QVERIFY2(seen.ok, qPrintable(seen.log));
+    Child single, area, rich, super;
+    for (const Child &c : childrenOf(seen.step(1).value(u("children")).toArray())) {
+        if (c.cls == u("ZQ_VirtualTextBox"))
+            super = c;
+        else if (c.cls.startsWith(u("RICHEDIT"), Qt::CaseInsensitive))
+            rich = c;
+        else if (c.cls.compare(u("Edit"), Qt::CaseInsensitive) == 0)
+            (c.rect.at(3).toInt() - c.rect.at(1).toInt() < 50 ? single : area) = c;
+    }
+    QVERIFY2(super.id && rich.id && single.id && area.id, qPrintable(seen.log));
+
+    // Two characters into each box: one 内容改变 each.
+    const auto type = [&](const Child &c, const char *text) {
+        return ZQTest::inspect({u("wait"), u("title=文本种类"), exeOption, u("chars"),
+                                u("id=%1").arg(c.id), u("text=") + u(text)})
+            .ok;
+    };
+    QVERIFY(type(super, "ab"));
+    QVERIFY(type(area, "ab"));
+    QVERIFY(type(single, "ab"));
+    QVERIFY(type(rich, "ab"));
+    for (const QString &line :
+         {u("超级改 ab第一行"), u("多行改 ab第一行"), u("单行改 ab"), u("富改 ab")})
+        QVERIFY2(said(line), qPrintable(output.join(QString())));
+    for (const QString &line :
+         {u("超级改 a第一行"), u("超级改 ab第一行"), u("多行改 a第一行"), u("多行改 ab第一行"),
+          u("单行改 a"), u("单行改 ab"), u("富改 a"), u("富改 ab")})
+        QVERIFY2(times(line) == 1, qPrintable(line + u(" in\n") + output.join(QString())));
+
+    // Enter in the super text box, and a click in it.
+    QVERIFY(ZQTest::inspect({u("wait"), u("title=文本种类"), exeOption, u("key"),
+                             u("id=%1").arg(super.id), u("vk=13")})
+                .ok);
+    QVERIFY2(said(u("回车")), qPrintable(output.join(QString())));
+    QVERIFY(ZQTest::inspect(
+                {u("wait"), u("title=文本种类"), exeOption, u("click"), u("id=%1").arg(super.id)})
+                .ok);
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return output.join(QString()).contains(
+                         QRegularExpression(u("按下 \\d+ \\d+ 0")));
+                 },
+                 ZQTest::wineWaitMs()),
+             qPrintable(output.join(QString())));
+
+    // The gutter on the screen, left of the line numbers.
+    const int gx = super.rect.at(0).toInt() + 8;
+    const int gy = super.rect.at(1).toInt() + 60;
+    const QString screenshot = m_dir.filePath(u("screenshot-%1-%2.bmp").arg(backend, arch));
+    const ZQTest::Inspection looked = ZQTest::inspect(
+        {u("wait"), u("title=文本种类"), exeOption, u("pixel"), u("x=%1").arg(gx),
+         u("y=%1").arg(gy), u("screenshot"), u("file=") + ZQTest::windowsPath(screenshot)});
+    QVERIFY2(looked.ok, qPrintable(looked.log));
+    QCOMPARE(looked.step(1).value(u("rgb")).toString().toUpper(), u("#F0F0F0"));
+    const QString keep = qEnvironmentVariable("ZQ_KEEP_SCREENSHOTS");
+    if (!keep.isEmpty())
+        QFile::copy(screenshot, QDir(keep).filePath(QFileInfo(screenshot).fileName()));
+
+    const ZQTest::Inspection closed
+        = ZQTest::inspect({u("wait"), u("title=文本种类"), exeOption, u("close")});
+    QVERIFY2(closed.ok, qPrintable(closed.log));
+    QTRY_COMPARE_WITH_TIMEOUT(exitCode, 0, 30000);
+}
+
+ZQ_HANDOVER_TEST_MAIN(TestWineTextKinds)
+#include "tst_wine_textkinds.moc"
