@@ -108,13 +108,13 @@ private slots:
     void pictures();
     void containers_data();
     void containers();
-    void listKinds_data();
-    void listKinds();
     void richTextBoxes_data();
     void richTextBoxes();
     void superTextBoxes_data();
     void superTextBoxes();
     void superTextBoxTakesScaledGeometry();
+    void listKinds_data();
+    void listKinds();
     void kindBlocksCompile_data();
     void kindBlocksCompile();
     void zqwinListViewProgramCompiles_data();
@@ -1090,6 +1090,148 @@ void TestControlKinds::containers()
     QCOMPARE(block(backend.toLatin1().constData(), type, context, properties), expected);
 }
 
+void TestControlKinds::richTextBoxes_data()
+{
+    addColumns();
+    const QString style
+        = u("WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | WS_BORDER | ES_MULTILINE | "
+            "ES_WANTRETURN | WS_VSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL");
+    const auto box = [](const char *indent, const QString &style, const char *parent,
+                        const char *menu, bool readOnly) {
+        QString text = u("%1hwnd_b = CreateWindowW(MSFTEDIT_CLASS, L\"\", %2, G, %3, %4, "
+                         "g_hInstance, NULL);\n"
+                         "%1SendMessageW(hwnd_b, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);\n"
+                         "%1SendMessageW(hwnd_b, EM_SETEVENTMASK, 0, ENM_CHANGE);\n")
+                           .arg(u(indent), style, u(parent), u(menu));
+        if (readOnly)
+            text += u(indent) + u("SendMessageW(hwnd_b, EM_SETREADONLY, TRUE, 0);\n");
+        return text;
+    };
+    const QString noWrap = style + u(" | ES_AUTOHSCROLL | WS_HSCROLL");
+    // The design text never reaches the control.
+    QTest::newRow("no properties, the text left out")
+        << u("win32") << first << QVariantMap {{u("text"), u("不要")}}
+        << box("    ", style, "hwnd", menu3, false);
+    QTest::newRow("no word wrap scrolls horizontally, read-only")
+        << u("zqwin") << first << QVariantMap {{u("wordWrap"), false}, {u("readOnly"), true}}
+        << box("    ", noWrap, "hwnd", menu3, true);
+    QTest::newRow("tab page: the first pass's style")
+        << u("win32") << tabPage << QVariantMap {{u("readOnly"), true}}
+        << box("            ", style, "hTabPanel", menu3, true);
+    QTest::newRow("group box on a tab page")
+        << u("zqwin") << groupOnPage << QVariantMap {{u("wordWrap"), false}}
+        << box("            ", noWrap, "hwnd_grp", menu3, false);
+    QTest::newRow("secondary window: no identifier")
+        << u("win32") << secondary << QVariantMap {}
+        << box("    ", style, "hwnd_row", "NULL", false);
+}
+
+void TestControlKinds::richTextBoxes()
+{
+    QFETCH(QString, backend);
+    QFETCH(Place, context);
+    QFETCH(QVariantMap, properties);
+    QFETCH(QString, expected);
+    QCOMPARE(block(backend.toLatin1().constData(), ZQ::RichEdit, context, properties), expected);
+}
+
+void TestControlKinds::superTextBoxes_data()
+{
+    addColumns();
+    const auto tabs = [](const char *indent, int n) {
+        return u("%1SetPropW(hwnd_b, L\"ZQ_VTB_TabSpaces\", (HANDLE)(INT_PTR)%2);\n")
+            .arg(u(indent))
+            .arg(n);
+    };
+    const QString create = u("    hwnd_b = ZQ_CreateVirtualTextBox(G, hwnd, IDC_CTRL_3);\n");
+    QTest::newRow("no properties: the tab property with 4, nothing else")
+        << u("win32") << first << QVariantMap {{u("text"), u("不要")}} << create + tabs("    ", 4);
+    QTest::newRow("every flag, in order") << u("zqwin") << first
+                                          << QVariantMap {{u("syntaxHighlight"), false},
+                                                          {u("readOnly"), true},
+                                                          {u("showLineNumbers"), true},
+                                                          {u("wordWrap"), true},
+                                                          {u("tabWidth"), 8}}
+                                          << create
+            + u("    ZQ_VTB_ShowLineNumbers(hwnd_b, true);\n"
+                "    ZQ_VTB_SetReadOnly(hwnd_b, true);\n"
+                "    ZQ_VTB_SetSyntaxHighlight(hwnd_b, false);\n"
+                "    SetPropW(hwnd_b, L\"ZQ_WordWrap\", (HANDLE)1);\n")
+            + tabs("    ", 8);
+    QTest::newRow("tab width 0 writes 1")
+        << u("win32") << first << QVariantMap {{u("tabWidth"), 0}} << create + tabs("    ", 1);
+    QTest::newRow("tab width 100 writes 32")
+        << u("win32") << first << QVariantMap {{u("tabWidth"), 100}} << create + tabs("    ", 32);
+    QTest::newRow("colours with and without #")
+        << u("win32") << first
+        << QVariantMap {{u("foreColor"), u(" #FF0000 ")}, {u("backColor"), u("0080ff")}}
+        << create + tabs("    ", 4)
+            + u("    ZQ_VTB_SetTextColor(hwnd_b, (int)RGB(255, 0, 0));\n"
+                "    ZQ_VTB_SetBgColor(hwnd_b, (int)RGB(0, 128, 255));\n");
+    QTest::newRow("three digits and a colour name write no colour")
+        << u("win32") << first
+        << QVariantMap {{u("foreColor"), u("#F00")}, {u("backColor"), u("红色")}}
+        << create + tabs("    ", 4);
+    QTest::newRow("tab page: its panel, twelve spaces, colours too")
+        << u("zqwin") << tabPage
+        << QVariantMap {{u("showLineNumbers"), true}, {u("foreColor"), u("#000102")}}
+        << u("            hwnd_b = ZQ_CreateVirtualTextBox(G, hTabPanel, IDC_CTRL_3);\n"
+             "            ZQ_VTB_ShowLineNumbers(hwnd_b, true);\n")
+            + tabs("            ", 4)
+            + u("            ZQ_VTB_SetTextColor(hwnd_b, (int)RGB(0, 1, 2));\n");
+    QTest::newRow("group box on a tab page: the group box as parent")
+        << u("win32") << groupOnPage << QVariantMap {}
+        << u("            hwnd_b = ZQ_CreateVirtualTextBox(G, hwnd_grp, IDC_CTRL_3);\n")
+            + tabs("            ", 4);
+    QTest::newRow("secondary window: identifier 0")
+        << u("win32") << secondary << QVariantMap {{u("readOnly"), true}}
+        << u("    hwnd_b = ZQ_CreateVirtualTextBox(G, hwnd_row, 0);\n"
+             "    ZQ_VTB_SetReadOnly(hwnd_b, true);\n")
+            + tabs("    ", 4);
+}
+
+void TestControlKinds::superTextBoxes()
+{
+    QFETCH(QString, backend);
+    QFETCH(Place, context);
+    QFETCH(QVariantMap, properties);
+    QFETCH(QString, expected);
+    QCOMPARE(block(backend.toLatin1().constData(), ZQ::SuperTextBox, context, properties),
+             expected);
+}
+
+// Above 96 DPI design numbers would overlap the scaled neighbours: the super text box takes the
+// same scaled geometry as a button beside it.
+void TestControlKinds::superTextBoxTakesScaledGeometry()
+{
+    QList<ZQ::DesignComponent> design {component(ZQ::Window, u("主窗口"))};
+    design[0].x = 10;
+    design[0].y = 10;
+    const auto placed = [](int type, const char *name, int x, int y, int w, int h) {
+        ZQ::DesignComponent c = component(type, u(name));
+        c.x = x;
+        c.y = y;
+        c.width = w;
+        c.height = h;
+        return c;
+    };
+    design << placed(ZQ::SuperTextBox, "超级文本框1", 30, 70, 200, 100)
+           << placed(ZQ::Button, "按钮1", 240, 70, 80, 24);
+    CodeGenerator translator;
+    translator.addWindowSpec(u("主窗口"), u("ui/主窗口.zui"), design, true, true);
+    Win32Emitter::EmitRun run = translator.prepareWin32Run();
+    QString text;
+    QTextStream out(&text);
+    translator.emitCreateControls(out, run);
+    out.flush();
+    QVERIFY2(text.contains(u("= ZQ_CreateVirtualTextBox(ZQ_ScaleX(hwnd, 20), ZQ_ScaleY(hwnd, 30), "
+                             "ZQ_ScaleX(hwnd, 200), ZQ_ScaleY(hwnd, 100), hwnd, IDC_CTRL_1);")),
+             qPrintable(text));
+    QVERIFY(text.contains(u("ZQ_ScaleX(hwnd, 230), ZQ_ScaleY(hwnd, 30), ZQ_ScaleX(hwnd, 80), "
+                            "ZQ_ScaleY(hwnd, 24)")));
+    QVERIFY(!text.contains(u("ZQ_CreateVirtualTextBox(20, 30")));
+}
+
 void TestControlKinds::listKinds_data()
 {
     addColumns();
@@ -1304,43 +1446,6 @@ void TestControlKinds::listKinds_data()
 }
 
 void TestControlKinds::listKinds()
-void TestControlKinds::richTextBoxes_data()
-{
-    addColumns();
-    const QString style
-        = u("WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | WS_BORDER | ES_MULTILINE | "
-            "ES_WANTRETURN | WS_VSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL");
-    const auto box = [](const char *indent, const QString &style, const char *parent,
-                        const char *menu, bool readOnly) {
-        QString text = u("%1hwnd_b = CreateWindowW(MSFTEDIT_CLASS, L\"\", %2, G, %3, %4, "
-                         "g_hInstance, NULL);\n"
-                         "%1SendMessageW(hwnd_b, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);\n"
-                         "%1SendMessageW(hwnd_b, EM_SETEVENTMASK, 0, ENM_CHANGE);\n")
-                           .arg(u(indent), style, u(parent), u(menu));
-        if (readOnly)
-            text += u(indent) + u("SendMessageW(hwnd_b, EM_SETREADONLY, TRUE, 0);\n");
-        return text;
-    };
-    const QString noWrap = style + u(" | ES_AUTOHSCROLL | WS_HSCROLL");
-    // The design text never reaches the control.
-    QTest::newRow("no properties, the text left out")
-        << u("win32") << first << QVariantMap {{u("text"), u("不要")}}
-        << box("    ", style, "hwnd", menu3, false);
-    QTest::newRow("no word wrap scrolls horizontally, read-only")
-        << u("zqwin") << first << QVariantMap {{u("wordWrap"), false}, {u("readOnly"), true}}
-        << box("    ", noWrap, "hwnd", menu3, true);
-    QTest::newRow("tab page: the first pass's style")
-        << u("win32") << tabPage << QVariantMap {{u("readOnly"), true}}
-        << box("            ", style, "hTabPanel", menu3, true);
-    QTest::newRow("group box on a tab page")
-        << u("zqwin") << groupOnPage << QVariantMap {{u("wordWrap"), false}}
-        << box("            ", noWrap, "hwnd_grp", menu3, false);
-    QTest::newRow("secondary window: no identifier")
-        << u("win32") << secondary << QVariantMap {}
-        << box("    ", style, "hwnd_row", "NULL", false);
-}
-
-void TestControlKinds::richTextBoxes()
 {
     QFETCH(QString, backend);
     QFETCH(Place, context);
@@ -1357,104 +1462,6 @@ void TestControlKinds::richTextBoxes()
     translator.emitControlKindBlock(stream, component(type, u("b"), properties), f);
     stream.flush();
     QCOMPARE(out, expected);
-    QCOMPARE(block(backend.toLatin1().constData(), ZQ::RichEdit, context, properties), expected);
-}
-
-void TestControlKinds::superTextBoxes_data()
-{
-    addColumns();
-    const auto tabs = [](const char *indent, int n) {
-        return u("%1SetPropW(hwnd_b, L\"ZQ_VTB_TabSpaces\", (HANDLE)(INT_PTR)%2);\n")
-            .arg(u(indent))
-            .arg(n);
-    };
-    const QString create = u("    hwnd_b = ZQ_CreateVirtualTextBox(G, hwnd, IDC_CTRL_3);\n");
-    QTest::newRow("no properties: the tab property with 4, nothing else")
-        << u("win32") << first << QVariantMap {{u("text"), u("不要")}} << create + tabs("    ", 4);
-    QTest::newRow("every flag, in order") << u("zqwin") << first
-                                          << QVariantMap {{u("syntaxHighlight"), false},
-                                                          {u("readOnly"), true},
-                                                          {u("showLineNumbers"), true},
-                                                          {u("wordWrap"), true},
-                                                          {u("tabWidth"), 8}}
-                                          << create
-            + u("    ZQ_VTB_ShowLineNumbers(hwnd_b, true);\n"
-                "    ZQ_VTB_SetReadOnly(hwnd_b, true);\n"
-                "    ZQ_VTB_SetSyntaxHighlight(hwnd_b, false);\n"
-                "    SetPropW(hwnd_b, L\"ZQ_WordWrap\", (HANDLE)1);\n")
-            + tabs("    ", 8);
-    QTest::newRow("tab width 0 writes 1")
-        << u("win32") << first << QVariantMap {{u("tabWidth"), 0}} << create + tabs("    ", 1);
-    QTest::newRow("tab width 100 writes 32")
-        << u("win32") << first << QVariantMap {{u("tabWidth"), 100}} << create + tabs("    ", 32);
-    QTest::newRow("colours with and without #")
-        << u("win32") << first
-        << QVariantMap {{u("foreColor"), u(" #FF0000 ")}, {u("backColor"), u("0080ff")}}
-        << create + tabs("    ", 4)
-            + u("    ZQ_VTB_SetTextColor(hwnd_b, (int)RGB(255, 0, 0));\n"
-                "    ZQ_VTB_SetBgColor(hwnd_b, (int)RGB(0, 128, 255));\n");
-    QTest::newRow("three digits and a colour name write no colour")
-        << u("win32") << first
-        << QVariantMap {{u("foreColor"), u("#F00")}, {u("backColor"), u("红色")}}
-        << create + tabs("    ", 4);
-    QTest::newRow("tab page: its panel, twelve spaces, colours too")
-        << u("zqwin") << tabPage
-        << QVariantMap {{u("showLineNumbers"), true}, {u("foreColor"), u("#000102")}}
-        << u("            hwnd_b = ZQ_CreateVirtualTextBox(G, hTabPanel, IDC_CTRL_3);\n"
-             "            ZQ_VTB_ShowLineNumbers(hwnd_b, true);\n")
-            + tabs("            ", 4)
-            + u("            ZQ_VTB_SetTextColor(hwnd_b, (int)RGB(0, 1, 2));\n");
-    QTest::newRow("group box on a tab page: the group box as parent")
-        << u("win32") << groupOnPage << QVariantMap {}
-        << u("            hwnd_b = ZQ_CreateVirtualTextBox(G, hwnd_grp, IDC_CTRL_3);\n")
-            + tabs("            ", 4);
-    QTest::newRow("secondary window: identifier 0")
-        << u("win32") << secondary << QVariantMap {{u("readOnly"), true}}
-        << u("    hwnd_b = ZQ_CreateVirtualTextBox(G, hwnd_row, 0);\n"
-             "    ZQ_VTB_SetReadOnly(hwnd_b, true);\n")
-            + tabs("    ", 4);
-}
-
-void TestControlKinds::superTextBoxes()
-{
-    QFETCH(QString, backend);
-    QFETCH(Place, context);
-    QFETCH(QVariantMap, properties);
-    QFETCH(QString, expected);
-    QCOMPARE(block(backend.toLatin1().constData(), ZQ::SuperTextBox, context, properties),
-             expected);
-}
-
-// Above 96 DPI design numbers would overlap the scaled neighbours: the super text box takes the
-// same scaled geometry as a button beside it.
-void TestControlKinds::superTextBoxTakesScaledGeometry()
-{
-    QList<ZQ::DesignComponent> design {component(ZQ::Window, u("主窗口"))};
-    design[0].x = 10;
-    design[0].y = 10;
-    const auto placed = [](int type, const char *name, int x, int y, int w, int h) {
-        ZQ::DesignComponent c = component(type, u(name));
-        c.x = x;
-        c.y = y;
-        c.width = w;
-        c.height = h;
-        return c;
-    };
-    design << placed(ZQ::SuperTextBox, "超级文本框1", 30, 70, 200, 100)
-           << placed(ZQ::Button, "按钮1", 240, 70, 80, 24);
-    CodeGenerator translator;
-    translator.addWindowSpec(u("主窗口"), u("ui/主窗口.zui"), design, true, true);
-    Win32Emitter::EmitRun run = translator.prepareWin32Run();
-    QString text;
-    QTextStream out(&text);
-    translator.emitCreateControls(out, run);
-    out.flush();
-    QVERIFY2(text.contains(u("= ZQ_CreateVirtualTextBox(ZQ_ScaleX(hwnd, 20), ZQ_ScaleY(hwnd, 30), "
-                             "ZQ_ScaleX(hwnd, 200), ZQ_ScaleY(hwnd, 100), hwnd, IDC_CTRL_1);")),
-             qPrintable(text));
-    QVERIFY(text.contains(u("ZQ_ScaleX(hwnd, 230), ZQ_ScaleY(hwnd, 30), ZQ_ScaleX(hwnd, 80), "
-                            "ZQ_ScaleY(hwnd, 24)")));
-    QVERIFY(!text.contains(u("ZQ_CreateVirtualTextBox(20, 30")));
 }
 
 void TestControlKinds::kindBlocksCompile_data()
@@ -1544,6 +1551,15 @@ void TestControlKinds::kindBlocksCompile()
         {ZQ::Panel, {{u("backColor"), hostile}}},
         {ZQ::VerticalLayout, {}},
         {ZQ::VerticalSpacer, {}},
+        {ZQ::RichEdit, {{u("wordWrap"), false}, {u("readOnly"), true}, {u("text"), hostile}}},
+        {ZQ::SuperTextBox,
+         {{u("showLineNumbers"), true},
+          {u("readOnly"), true},
+          {u("syntaxHighlight"), false},
+          {u("wordWrap"), true},
+          {u("tabWidth"), 100},
+          {u("foreColor"), u("#FF0000")},
+          {u("backColor"), hostile}}},
         {ZQ::ComboBox, {{u("items"), hostile}, {u("editable"), true}, {u("fontName"), hostile}}},
         {ZQ::ListBox,
          {{u("items"), hostile},
@@ -1561,15 +1577,6 @@ void TestControlKinds::kindBlocksCompile()
           {u("listViewHeaders"), u("[{\"title\": \"%1\"}]").arg(u("a\\\"b\\\\\\n"))},
           {u("listViewItems"), u("[[\"%1\", 2, false]]").arg(u("c\\td\\u0000"))}}},
         {ZQ::Table, {{u("checkBoxes"), true}}},
-        {ZQ::RichEdit, {{u("wordWrap"), false}, {u("readOnly"), true}, {u("text"), hostile}}},
-        {ZQ::SuperTextBox,
-         {{u("showLineNumbers"), true},
-          {u("readOnly"), true},
-          {u("syntaxHighlight"), false},
-          {u("wordWrap"), true},
-          {u("tabWidth"), 100},
-          {u("foreColor"), u("#FF0000")},
-          {u("backColor"), hostile}}},
     };
     QString body;
     QTextStream out(&body);
