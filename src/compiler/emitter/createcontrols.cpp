@@ -140,14 +140,10 @@ struct FrameTables
 bool kindNotCreatedYet(int type)
 {
     switch (type) {
-    case ZQ::TabWidget:
     case ZQ::RichEdit:
     case ZQ::SuperTextBox:
     case ZQ::ComboBox:
     case ZQ::ListBox:
-    case ZQ::ProgressBar:
-    case ZQ::Slider:
-    case ZQ::TreeView:
     case ZQ::ListView:
     case ZQ::Table:
         return true;
@@ -168,6 +164,7 @@ bool createdInSecondaryWindow(int type)
     case ZQ::RadioButton:
     case ZQ::DrawingCanvas:
     case ZQ::PictureBox:
+    case ZQ::ProgressBar:
         return true;
     default:
         return isLayout(type);
@@ -218,6 +215,18 @@ void CodeGenerator::emitControlKindBlock(QTextStream &out, const ZQ::DesignCompo
         return;
     case ZQ::DrawingCanvas:
         emitDrawingCanvas(out, component, frame);
+        return;
+    case ZQ::ProgressBar:
+        emitProgressBar(out, component, frame);
+        return;
+    case ZQ::Slider:
+        emitSlider(out, component, frame);
+        return;
+    case ZQ::TabWidget:
+        emitTabControl(out, component, frame);
+        return;
+    case ZQ::TreeView:
+        emitTreeView(out, component, frame);
         return;
     default:
         // Panels, layouts and kinds without a block of their own.

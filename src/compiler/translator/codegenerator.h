@@ -242,6 +242,16 @@ public:
                            const Win32Emitter::ControlFrame &frame) const;
     void emitContainer(QTextStream &out, const ZQ::DesignComponent &component,
                        const Win32Emitter::ControlFrame &frame) const;
+    // Progress bars and sliders (valuekinds.cpp), tab controls (tabcontrols.cpp) and tree views
+    // (treeviews.cpp).
+    void emitProgressBar(QTextStream &out, const ZQ::DesignComponent &component,
+                         const Win32Emitter::ControlFrame &frame) const;
+    void emitSlider(QTextStream &out, const ZQ::DesignComponent &component,
+                    const Win32Emitter::ControlFrame &frame) const;
+    void emitTabControl(QTextStream &out, const ZQ::DesignComponent &component,
+                        const Win32Emitter::ControlFrame &frame) const;
+    void emitTreeView(QTextStream &out, const ZQ::DesignComponent &component,
+                      const Win32Emitter::ControlFrame &frame) const;
 
     // === assignments, user functions, user classes and user code ===
 
