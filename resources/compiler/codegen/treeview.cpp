@@ -35,17 +35,17 @@ HTREEITEM ZQ_TreeView_AddRoot(HWND tree, const std::wstring &text)
     return ZQ_TreeView_Insert(tree, NULL, NULL, text, true);
 }
 
-// The tree is invalidated, not repainted: filling a visible tree item by item then paints once,
-// when the program returns to its message loop.
+// The tree is not repainted here: it invalidates what a new item changes itself, so filling a
+// shown tree item by item paints once, when the program returns to its message loop.
 HTREEITEM ZQ_TreeView_AddChild(HWND tree, HTREEITEM parent, const std::wstring &text)
 {
     if (!tree || !parent)
         return NULL;
+    // Marking the parent redraws it: only its first child needs the mark.
+    const bool first = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)parent) == 0;
     HTREEITEM item = ZQ_TreeView_Insert(tree, parent, NULL, text, false);
-    if (item) {
+    if (item && first)
         ZQ_TreeView_MarkHasChildren(tree, parent);
-        InvalidateRect(tree, NULL, FALSE);
-    }
     return item;
 }
 

@@ -10,6 +10,18 @@
 
 std::map<HWND, bool> g_treeViewAutoSyncCheckbox;
 
+// Writing many states, the tree would redraw each item: it paints once afterwards instead.
+struct ZQ_TreeView_QuietRedraw
+{
+    HWND tree;
+    explicit ZQ_TreeView_QuietRedraw(HWND t) : tree(t) { SendMessageW(tree, WM_SETREDRAW, FALSE, 0); }
+    ~ZQ_TreeView_QuietRedraw()
+    {
+        SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(tree, NULL, FALSE);
+    }
+};
+
 static HTREEITEM ZQ_TreeView_CheckNext(HWND tree, HTREEITEM item, UINT code)
 {
     return (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, code, (LPARAM)item);
@@ -90,6 +102,7 @@ void ZQ_TreeView_SyncCheckState(HWND tree, HTREEITEM item, int state)
 {
     if (!ZQ_TreeView_GetAutoSyncCheckbox(tree))
         return;
+    ZQ_TreeView_QuietRedraw quiet(tree);
     ZQ_TreeView_SetChildrenCheckState(tree, item, state);
     ZQ_TreeView_UpdateParentCheckState(tree, item);
 }
@@ -161,13 +174,21 @@ std::vector<ZQ_Any> ZQ_TreeView_GetAllChecked(HWND tree)
     return result;
 }
 
-void ZQ_TreeView_SetAllCheckState(HWND tree, HTREEITEM start, int state)
+static void ZQ_TreeView_SetAllBelow(HWND tree, HTREEITEM start, int state)
 {
     for (HTREEITEM item = ZQ_TreeView_FirstBelow(tree, start); item;
          item = ZQ_TreeView_CheckNext(tree, item, TVGN_NEXT)) {
         ZQ_TreeView_SetCheckState(tree, item, state);
-        ZQ_TreeView_SetAllCheckState(tree, item, state);
+        ZQ_TreeView_SetAllBelow(tree, item, state);
     }
+}
+
+void ZQ_TreeView_SetAllCheckState(HWND tree, HTREEITEM start, int state)
+{
+    if (!tree)
+        return;
+    ZQ_TreeView_QuietRedraw quiet(tree);
+    ZQ_TreeView_SetAllBelow(tree, start, state);
 }
 
 void ZQ_TreeView_CheckAll(HWND tree)
