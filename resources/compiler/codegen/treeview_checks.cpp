@@ -108,8 +108,8 @@ void ZQ_TreeView_SyncCheckState(HWND tree, HTREEITEM item, int state)
 }
 
 // A click or key changes the box after the tree's NM_TVSTATEIMAGECHANGING returns: the window
-// procedure calls this there, and the synchronisation runs from a posted message, once the new
-// state is set.
+// procedure calls ZQ_TreeView_AfterCheckClick there, and the synchronisation runs from a posted
+// message, once the new state is set.
 static UINT ZQ_TreeView_ClickSyncMessage()
 {
     static const UINT message = RegisterWindowMessageW(L"ZQ_TreeViewClickSync");
@@ -117,6 +117,8 @@ static UINT ZQ_TreeView_ClickSyncMessage()
 }
 
 static const UINT_PTR ZQ_TREEVIEW_SYNC_SUBCLASS_ID = 0x5A51;
+
+void ZQ_TreeView_AfterCheckClick(HWND tree, HTREEITEM item);
 
 static LRESULT CALLBACK ZQ_TreeView_SyncSubclass(HWND tree, UINT msg, WPARAM wParam,
                                                  LPARAM lParam, UINT_PTR id, DWORD_PTR data)
@@ -127,6 +129,18 @@ static LRESULT CALLBACK ZQ_TreeView_SyncSubclass(HWND tree, UINT msg, WPARAM wPa
         HTREEITEM item = (HTREEITEM)lParam;
         ZQ_TreeView_SyncCheckState(tree, item, ZQ_TreeView_GetCheckState(tree, item));
         return 0;
+    }
+    // Wine's tree sends no NM_TVSTATEIMAGECHANGING: a press on a box or the space key on the
+    // selected item is seen here as well (a second synchronisation changes nothing).
+    if (msg == WM_LBUTTONDOWN) {
+        TVHITTESTINFO hit = {};
+        hit.pt.x = GET_X_LPARAM(lParam);
+        hit.pt.y = GET_Y_LPARAM(lParam);
+        HTREEITEM item = TreeView_HitTest(tree, &hit);
+        if (item && (hit.flags & TVHT_ONITEMSTATEICON))
+            ZQ_TreeView_AfterCheckClick(tree, item);
+    } else if (msg == WM_KEYDOWN && wParam == VK_SPACE) {
+        ZQ_TreeView_AfterCheckClick(tree, TreeView_GetSelection(tree));
     }
     if (msg == WM_NCDESTROY) {
         g_treeViewAutoSyncCheckbox.erase(tree);
