@@ -9,6 +9,7 @@
 
 #include "controllerharness.h"
 #include "inspector.h"
+#include "kindtesting.h"
 #include "projectrequest.h"
 #include "windowsprogram.h"
 
@@ -19,6 +20,10 @@
 #include <QtTest>
 
 using namespace ControllerTest;
+using BuildTest::Child;
+using BuildTest::childrenByText;
+using BuildTest::pointIn;
+using BuildTest::startAndWait;
 
 namespace {
 
@@ -93,42 +98,6 @@ CompilerWindowBuildSpec mainWindow(const QString &backend, const QString &pictur
     return spec;
 }
 
-// The children the inspector listed, by their text (the layout's container has none).
-struct Child
-{
-    qint64 hwnd = 0;
-    qint64 parent = 0;
-    int id = 0;
-    QString cls;
-    qint64 style = 0;
-    QJsonArray rect;
-};
-
-QMap<QString, Child> childrenByText(const QJsonArray &children)
-{
-    QMap<QString, Child> byText;
-    for (const QJsonValue &value : children) {
-        const QJsonObject o = value.toObject();
-        Child c;
-        c.hwnd = o.value(u("hwnd")).toVariant().toLongLong();
-        c.parent = o.value(u("parent")).toVariant().toLongLong();
-        c.id = o.value(u("id")).toInt();
-        c.cls = o.value(u("class")).toString();
-        c.style = o.value(u("style")).toVariant().toLongLong();
-        c.rect = o.value(u("rect")).toArray();
-        byText.insert(o.value(u("text")).toString(), c);
-    }
-    return byText;
-}
-
-// A point of a child's rectangle in the window's client coordinates, (fx, fy) its fractions.
-QStringList pointIn(const Child &c, double fx, double fy)
-{
-    const int x = c.rect.at(0).toInt() + int((c.rect.at(2).toInt() - c.rect.at(0).toInt()) * fx);
-    const int y = c.rect.at(1).toInt() + int((c.rect.at(3).toInt() - c.rect.at(1).toInt()) * fy);
-    return {u("x=%1").arg(x), u("y=%1").arg(y)};
-}
-
 bool reddish(const QString &rgb)
 {
     const uint value = rgb.mid(1).toUInt(nullptr, 16);
@@ -155,9 +124,6 @@ private:
     QString projectFolder(const QString &name);
     CompilerBuildRequest request(const QString &folder, const QString &arch,
                                  const QString &backend);
-    // Starts the built program and waits for its window and its first output line.
-    bool startAndWait(ControllerThread &worker, QStringList &output, int &exitCode,
-                      const QString &firstLine);
 
     QTemporaryDir m_dir;
     QString m_picture; // the PNG as the program sees it
@@ -189,22 +155,6 @@ CompilerBuildRequest TestWineButtonKinds::request(const QString &folder, const Q
 {
     return BuildTest::projectRequest(BuildTest::singleSourceProject(u("Kinds"), folder, backend),
                                      arch, {mainWindow(backend, m_picture)});
-}
-
-bool TestWineButtonKinds::startAndWait(ControllerThread &worker, QStringList &output, int &exitCode,
-                                       const QString &firstLine)
-{
-    bool started = false;
-    QObject::connect(worker.compiler, &Compiler::debugOutput, worker.recorder,
-                     [&](const QString &text) { output << text; });
-    QObject::connect(worker.compiler, &Compiler::runStarted, worker.recorder,
-                     [&](const QString &) { started = true; });
-    QObject::connect(worker.compiler, &Compiler::runFinished, worker.recorder,
-                     [&](int code, const QString &) { exitCode = code; });
-    worker.call("run", Qt::QueuedConnection);
-    if (!QTest::qWaitFor([&] { return started; }, 60000))
-        return false;
-    return QTest::qWaitFor([&] { return output.join(QString()).contains(firstLine); }, 60000);
 }
 
 void TestWineButtonKinds::kindsRun_data()

@@ -221,3 +221,40 @@ int ZQ_Tab_GetFocus(HWND tab)
 {
     return (int)SendMessageW(tab, 0x132F, 0, 0);
 }
+
+// The image of a tab from the control's image list (-1 for none).
+bool ZQ_Tab_SetTabIcon(HWND tab, int index, int image)
+{
+    TCITEMW item = {};
+    item.mask = TCIF_IMAGE;
+    item.iImage = image;
+    return TabCtrl_SetItem(tab, index, &item) != FALSE;
+}
+
+// A tip shown over a tab's label: one tooltip window per tab control, one tool per tab, placed
+// on the label as it stands when the tip is set.
+static std::map<HWND, HWND> g_tabTipWindows;
+
+bool ZQ_Tab_SetTabTip(HWND tab, int index, const std::wstring &tip)
+{
+    RECT label = {};
+    if (!IsWindow(tab) || !TabCtrl_GetItemRect(tab, index, &label))
+        return false;
+    HWND &tips = g_tabTipWindows[tab];
+    if (!IsWindow(tips)) {
+        tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, NULL, WS_POPUP | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, tab, NULL,
+                               g_hInstance ? g_hInstance : GetModuleHandleW(NULL), NULL);
+        if (!tips)
+            return false;
+    }
+    TTTOOLINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.uFlags = TTF_SUBCLASS;
+    info.hwnd = tab;
+    info.uId = (UINT_PTR)index + 1;
+    info.rect = label;
+    info.lpszText = const_cast<LPWSTR>(tip.c_str());
+    SendMessageW(tips, TTM_DELTOOLW, 0, (LPARAM)&info);
+    return SendMessageW(tips, TTM_ADDTOOLW, 0, (LPARAM)&info) != FALSE;
+}

@@ -33,9 +33,8 @@ struct ControlFrame
 };
 
 // Whether the kind block of a component type writes a window in the context: springs leave
-// none, a secondary window only a comment line for the kinds it does not create, and the kinds
-// of later waves write nothing yet. The common block and the tab registration follow only a
-// created window (createcontrols.cpp).
+// none, a secondary window only a comment line for the kinds it does not create. The common
+// block and the tab registration follow only a created window (createcontrols.cpp).
 bool controlKindIsCreated(int type, CreationContext context);
 
 // A combo box's field and item heights and its design size, scaled against the frame's

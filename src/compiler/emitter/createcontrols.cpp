@@ -136,20 +136,6 @@ struct FrameTables
     }
 };
 
-// The kinds whose creation blocks come in a later wave: their kind block writes nothing yet.
-bool kindNotCreatedYet(int type)
-{
-    switch (type) {
-    case ZQ::TabWidget:
-    case ZQ::ProgressBar:
-    case ZQ::Slider:
-    case ZQ::TreeView:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The kinds a secondary window makes a window of; the others get a comment line there.
 bool createdInSecondaryWindow(int type)
 {
@@ -166,6 +152,7 @@ bool createdInSecondaryWindow(int type)
     case ZQ::ListBox:
     case ZQ::RichEdit:
     case ZQ::SuperTextBox:
+    case ZQ::ProgressBar:
         return true;
     default:
         return isLayout(type);
@@ -176,8 +163,6 @@ bool createdInSecondaryWindow(int type)
 
 bool Win32Emitter::controlKindIsCreated(int type, CreationContext context)
 {
-    if (kindNotCreatedYet(type))
-        return false;
     if (context == CreationContext::SecondaryWindow)
         return createdInSecondaryWindow(type);
     return !isSpring(type);
@@ -188,7 +173,7 @@ void CodeGenerator::emitControlKindBlock(QTextStream &out, const ZQ::DesignCompo
 {
     const int type = component.type;
     if (!controlKindIsCreated(type, frame.context)) {
-        // Springs and the kinds of later waves leave no window; a secondary window notes them.
+        // Springs leave no window; a secondary window notes the kinds it does not create.
         if (frame.context == CreationContext::SecondaryWindow)
             out << "    // type: " << type << '\n';
         return;
@@ -230,6 +215,18 @@ void CodeGenerator::emitControlKindBlock(QTextStream &out, const ZQ::DesignCompo
     case ZQ::RichEdit:
     case ZQ::SuperTextBox:
         emitRichTextBox(out, component, frame);
+        return;
+    case ZQ::ProgressBar:
+        emitProgressBar(out, component, frame);
+        return;
+    case ZQ::Slider:
+        emitSlider(out, component, frame);
+        return;
+    case ZQ::TabWidget:
+        emitTabControl(out, component, frame);
+        return;
+    case ZQ::TreeView:
+        emitTreeView(out, component, frame);
         return;
     default:
         // Panels, layouts and kinds without a block of their own.

@@ -258,6 +258,7 @@ const char *const treeViewNotify
       "                int _zqOld = (int)((_zqItem.state & TVIS_STATEIMAGEMASK) >> 12);\n"
       "                bool _zqNewChecked = _zqOld == 1;\n"
       "                On_%1_CheckStateChange(_zqTvCheckItem, _zqNewChecked);\n"
+      "                ZQ_TreeView_AfterCheckClick(nmhdr->hwndFrom, _zqTvCheckItem);\n"
       "            } else if (nmhdr->code == NM_CLICK || nmhdr->code == NM_DBLCLK) {\n"
       "                DWORD _zqPos = GetMessagePos();\n"
       "                TVHITTESTINFO _zqHit = {};\n"

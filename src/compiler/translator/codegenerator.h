@@ -252,6 +252,16 @@ public:
     // Rich text boxes and super text boxes (richtextboxes.cpp).
     void emitRichTextBox(QTextStream &out, const ZQ::DesignComponent &component,
                          const Win32Emitter::ControlFrame &frame) const;
+    // Progress bars and sliders (valuekinds.cpp), tab controls (tabcontrols.cpp) and tree views
+    // (treeviews.cpp).
+    void emitProgressBar(QTextStream &out, const ZQ::DesignComponent &component,
+                         const Win32Emitter::ControlFrame &frame) const;
+    void emitSlider(QTextStream &out, const ZQ::DesignComponent &component,
+                    const Win32Emitter::ControlFrame &frame) const;
+    void emitTabControl(QTextStream &out, const ZQ::DesignComponent &component,
+                        const Win32Emitter::ControlFrame &frame) const;
+    void emitTreeView(QTextStream &out, const ZQ::DesignComponent &component,
+                      const Win32Emitter::ControlFrame &frame) const;
 
     // === assignments, user functions, user classes and user code ===
 

@@ -109,11 +109,16 @@ const QVector<QVector<MethodEntry>> &methodEntryStretches()
     // list, to the generic form at last.
     static const QVector<QVector<MethodEntry>> stretches = [] {
         QVector<QVector<MethodEntry>> all(11);
+        all[0] += MethodEntries::treeViewItems();
         all[1] = MethodEntries::windowHandles();
         all[2] = MethodEntries::imagesAndFiles();
         all[3] = MethodEntries::listControlsFirstRun();
+        all[3] += MethodEntries::treeViewClearing();
         all[4] = MethodEntries::textBoxes();
         all[5] = MethodEntries::listControlsSecondRun();
+        all[6] += MethodEntries::treeViews();
+        all[7] = MethodEntries::progressBarsAndSliders();
+        all[8] = MethodEntries::tabControls();
         all[9] = MethodEntries::focusAndNotes();
         all[10] = MethodEntries::windowObjects();
         return all;

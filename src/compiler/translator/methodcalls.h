@@ -54,16 +54,27 @@ const QVector<QVector<MethodEntry>> &methodEntryStretches();
 // The entries of the stretches, by the methods' concern, each in its stretch's order.
 namespace MethodEntries {
 
+// Stretch 1: adding tree nodes and reading their text, and the tree view's own label editing
+// and scrolling (a list view has methods of those names).
+QVector<MethodEntry> treeViewItems();
 // Stretch 2: window handles (centre, maximise ... refresh), drawing on a canvas, full screen.
 QVector<MethodEntry> windowHandles();
 // Stretch 3: background images, files loaded into text controls, a picture box's image.
 QVector<MethodEntry> imagesAndFiles();
 // Stretch 4: the list controls' first run (adding items, clearing, the count).
 QVector<MethodEntry> listControlsFirstRun();
+// Stretch 4, after the list controls: a tree view's 清空.
+QVector<MethodEntry> treeViewClearing();
 // Stretch 5: text boxes.
 QVector<MethodEntry> textBoxes();
 // Stretch 6: the list controls' second run (inserting, deleting, item texts, selection).
 QVector<MethodEntry> listControlsSecondRun();
+// Stretch 7, after the list controls: tree views.
+QVector<MethodEntry> treeViews();
+// Stretch 8: progress bars and sliders.
+QVector<MethodEntry> progressBarsAndSliders();
+// Stretch 9: tab controls.
+QVector<MethodEntry> tabControls();
 // Stretch 10: focus, balloon tips, cue banners, button notes and drop-down menus.
 QVector<MethodEntry> focusAndNotes();
 // Stretch 11: windows of the multi-window runtime.

@@ -75,6 +75,16 @@ PendingRuntime programCompletion(const QString &program)
         "intptr_t ZQ_ContextMenu_TrackAt(intptr_t, intptr_t, int, int) { return 0; }\n"
         "bool ZQ_ContextMenu_InvokeItemCallback(intptr_t, intptr_t, int) { return false; }\n"
         "void ZQ_ContextMenu_ApplyBoundEditSelection(intptr_t, int) {}\n");
+    // The tree views' custom drawing, which the subclass module supplies or the build stubs;
+    // declared before the program's includes, so in the types LRESULT and LPARAM stand for.
+    const QString customDraw = QStringLiteral("ZQ_Subclass_HandleTreeViewCustomDraw");
+    if (program.contains(customDraw) && !definesFunction(program, customDraw)) {
+        completion.declarations += QStringLiteral("#ifdef _WIN64\nlong long %1(long long);\n"
+                                                  "#else\nlong %1(long);\n#endif\n")
+                                       .arg(customDraw);
+        completion.definitions
+            += QStringLiteral("LRESULT %1(LPARAM) { return 0; }\n").arg(customDraw);
+    }
     for (const char *function :
          {"__ZQ_InitGlobalVariables", "ZQ_Network_ShutdownAll", "ZQ_Thread_CleanupAll",
           "ZQ_DragDrop_UnregisterAll", "ZQ_ContextMenu_DestroyAll"}) {

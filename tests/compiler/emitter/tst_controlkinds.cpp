@@ -119,6 +119,12 @@ private slots:
     void kindBlocksCompile();
     void zqwinListViewProgramCompiles_data();
     void zqwinListViewProgramCompiles();
+    void valueKinds_data();
+    void valueKinds();
+    void tabControls_data();
+    void tabControls();
+    void treeViews_data();
+    void treeViews();
 };
 
 void TestControlKinds::buttons_data()
@@ -1075,9 +1081,6 @@ void TestControlKinds::containers_data()
              "| "
              "WS_CLIPSIBLINGS, G, hwnd, NULL, g_hInstance, NULL);\n")
         << 17;
-    // A tree view waits for its own block: no STATIC stands in for it inside a group box.
-    QTest::newRow("a kind of a later wave in a group box on a tab page: nothing")
-        << u("win32") << groupOnPage << QVariantMap {} << QString() << int(ZQ::TreeView);
 }
 
 void TestControlKinds::containers()
@@ -1577,6 +1580,17 @@ void TestControlKinds::kindBlocksCompile()
           {u("listViewHeaders"), u("[{\"title\": \"%1\"}]").arg(u("a\\\"b\\\\\\n"))},
           {u("listViewItems"), u("[[\"%1\", 2, false]]").arg(u("c\\td\\u0000"))}}},
         {ZQ::Table, {{u("checkBoxes"), true}}},
+        {ZQ::ProgressBar,
+         {{u("foreColor"), hostile}, {u("backColor"), hostile}, {u("state"), u("错误")}}},
+        {ZQ::Slider, {{u("min"), 1}, {u("max"), 100000}}},
+        {ZQ::TabWidget,
+         {{u("tabTitles"), hostile + u(";b")}, {u("tabPaddingY"), 2}, {u("tabMinWidth"), 5}}},
+        {ZQ::TabWidget, {{u("backColor"), hostile}, {u("border"), true}}},
+        {ZQ::TreeView,
+         {{u("checkBoxes"), true},
+          {u("autoSyncCheckbox"), true},
+          {u("treeViewItems"),
+           u("[{\"text\":\"a\\\"b\\\\\",\"children\":[{\"text\":\"%1\"}]}]").arg(u("中"))}}},
     };
     QString body;
     QTextStream out(&body);
@@ -1597,6 +1611,8 @@ void TestControlKinds::kindBlocksCompile()
     }
     out.flush();
     QVERIFY(!body.contains(u("GetDC(NULL)")));
+    // The tab control has no background message: a name the runtime does not define.
+    QVERIFY(!body.contains(u("TCM_SETBKCOLOR")));
     // The buffer holds the path as designed (18 UTF-16 units and the end), the literal the path
     // with its reference decoded.
     QVERIFY(body.contains(
@@ -1621,6 +1637,275 @@ void TestControlKinds::kindBlocksCompile()
         + body + u("}\n");
     const QString problems = TranslatorTesting::syntaxProblems(program, arch);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.left(6000)));
+}
+
+void TestControlKinds::valueKinds_data()
+{
+    addColumns();
+    QTest::addColumn<int>("type");
+    const int bar = ZQ::ProgressBar;
+    const int slider = ZQ::Slider;
+    const QString barFirst
+        = u("    hwnd_b = CreateWindowW(PROGRESS_CLASSW, L\"\", WS_CHILD | WS_VISIBLE "
+            "| WS_TABSTOP | WS_CLIPSIBLINGS, G, hwnd, (HMENU)IDC_CTRL_3, "
+            "g_hInstance, NULL);\n");
+    const QString defaults = u("    SendMessageW(hwnd_b, PBM_SETRANGE32, (WPARAM)0, (LPARAM)100);\n"
+                               "    SendMessageW(hwnd_b, PBM_SETPOS, 0, 0);\n");
+
+    QTest::newRow("progress bar without properties: 0 to 100 at 0, no colour or state")
+        << u("win32") << first << QVariantMap {} << barFirst + defaults << bar;
+    QTest::newRow("progress bar: range, position, colours escaped, error state")
+        << u("zqwin") << first
+        << QVariantMap {{u("min"), 10},
+                        {u("max"), 200000},
+                        {u("value"), 50},
+                        {u("foreColor"), u("#FF0000")},
+                        {u("backColor"), u("红\"色")},
+                        {u("state"), u("错误")}}
+        << barFirst
+            + u("    SendMessageW(hwnd_b, PBM_SETRANGE32, (WPARAM)10, (LPARAM)200000);\n"
+                "    SendMessageW(hwnd_b, PBM_SETPOS, 50, 0);\n"
+                "    ZQ_ProgressBar_SetBarColor(hwnd_b, L\"#FF0000\");\n"
+                "    ZQ_ProgressBar_SetBkColor(hwnd_b, L\"\\u7ea2\\\"\\u8272\");\n"
+                "    ZQ_ProgressBar_SetError(hwnd_b);\n")
+        << bar;
+    QTest::newRow("progress bar: paused; an empty colour and a text minimum count as unset and 0")
+        << u("win32") << first
+        << QVariantMap {{u("state"), u("暂停")}, {u("foreColor"), u("")}, {u("min"), u("abc")}}
+        << barFirst
+            + u("    SendMessageW(hwnd_b, PBM_SETRANGE32, (WPARAM)0, (LPARAM)100);\n"
+                "    SendMessageW(hwnd_b, PBM_SETPOS, 0, 0);\n"
+                "    ZQ_ProgressBar_SetPaused(hwnd_b);\n")
+        << bar;
+    QTest::newRow("progress bar: the normal state and any other text write no state call")
+        << u("win32") << first << QVariantMap {{u("state"), u("正常")}} << barFirst + defaults
+        << bar;
+    // The range, position and colours apply on a tab page and in a secondary window too.
+    QTest::newRow("progress bar on a tab page keeps its properties")
+        << u("win32") << tabPage
+        << QVariantMap {{u("max"), 10}, {u("value"), 4}, {u("foreColor"), u("#00FF00")}}
+        << u("            hwnd_b = CreateWindowW(PROGRESS_CLASSW, L\"\", WS_CHILD | WS_VISIBLE, G, "
+             "hTabPanel, NULL, g_hInstance, NULL);\n"
+             "            SendMessageW(hwnd_b, PBM_SETRANGE32, (WPARAM)0, (LPARAM)10);\n"
+             "            SendMessageW(hwnd_b, PBM_SETPOS, 4, 0);\n"
+             "            ZQ_ProgressBar_SetBarColor(hwnd_b, L\"#00FF00\");\n")
+        << bar;
+    QTest::newRow("progress bar in a group box on a tab page")
+        << u("zqwin") << groupOnPage << QVariantMap {{u("state"), u("错误")}}
+        << u("            hwnd_b = CreateWindowW(PROGRESS_CLASSW, L\"\", WS_CHILD | WS_VISIBLE, G, "
+             "hwnd_grp, NULL, g_hInstance, NULL);\n"
+             "            SendMessageW(hwnd_b, PBM_SETRANGE32, (WPARAM)0, (LPARAM)100);\n"
+             "            SendMessageW(hwnd_b, PBM_SETPOS, 0, 0);\n"
+             "            ZQ_ProgressBar_SetError(hwnd_b);\n")
+        << bar;
+    QTest::newRow("progress bar in a secondary window keeps its properties")
+        << u("win32") << secondary << QVariantMap {{u("value"), 30}, {u("state"), u("暂停")}}
+        << u("    hwnd_b = CreateWindowW(PROGRESS_CLASSW, L\"\", WS_CHILD | WS_VISIBLE | "
+             "WS_TABSTOP | WS_CLIPSIBLINGS, G, hwnd_row, NULL, g_hInstance, NULL);\n"
+             "    SendMessageW(hwnd_b, PBM_SETRANGE32, (WPARAM)0, (LPARAM)100);\n"
+             "    SendMessageW(hwnd_b, PBM_SETPOS, 30, 0);\n"
+             "    ZQ_ProgressBar_SetPaused(hwnd_b);\n")
+        << bar;
+
+    QTest::newRow("slider without properties: 0 to 100 at 50, no ticks")
+        << u("win32") << first << QVariantMap {}
+        << u("    hwnd_b = CreateWindowW(TRACKBAR_CLASSW, L\"\", WS_CHILD | WS_VISIBLE | "
+             "WS_TABSTOP | WS_CLIPSIBLINGS | TBS_NOTICKS, G, hwnd, (HMENU)IDC_CTRL_3, "
+             "g_hInstance, NULL);\n"
+             "    SendMessageW(hwnd_b, TBM_SETRANGEMIN, FALSE, 0);\n"
+             "    SendMessageW(hwnd_b, TBM_SETRANGEMAX, TRUE, 100);\n"
+             "    SendMessageW(hwnd_b, TBM_SETPOS, TRUE, 50);\n")
+        << slider;
+    // A range beyond 16 bits: TBM_SETRANGE would cut it.
+    QTest::newRow("slider on a tab page: ticks, identifier and its whole range")
+        << u("zqwin") << tabPage
+        << QVariantMap {{u("min"), -5}, {u("max"), 100000}, {u("value"), 70000}}
+        << u("            hwnd_b = CreateWindowW(TRACKBAR_CLASSW, L\"\", WS_CHILD | WS_VISIBLE | "
+             "TBS_AUTOTICKS, G, hTabPanel, (HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
+             "            SendMessageW(hwnd_b, TBM_SETRANGEMIN, FALSE, -5);\n"
+             "            SendMessageW(hwnd_b, TBM_SETRANGEMAX, TRUE, 100000);\n"
+             "            SendMessageW(hwnd_b, TBM_SETPOS, TRUE, 70000);\n")
+        << slider;
+    QTest::newRow("slider in a secondary window: its comment")
+        << u("win32") << secondary << QVariantMap {} << u("    // type: 15\n") << slider;
+}
+
+void TestControlKinds::valueKinds()
+{
+    QFETCH(QString, backend);
+    QFETCH(Place, context);
+    QFETCH(QVariantMap, properties);
+    QFETCH(QString, expected);
+    QFETCH(int, type);
+    QCOMPARE(block(backend.toLatin1().constData(), type, context, properties), expected);
+}
+
+void TestControlKinds::tabControls_data()
+{
+    addColumns();
+    const QString white = u("    ZQ_SetBgColor(hwnd_b, (int)RGB(255,255,255));\n");
+    const auto created = [](const char *styles) {
+        return u("    hwnd_b = CreateWindowW(WC_TABCONTROLW, L\"\", WS_CHILD | WS_VISIBLE | "
+                 "WS_TABSTOP | WS_CLIPSIBLINGS | %1 | WS_CLIPSIBLINGS, G, hwnd, "
+                 "(HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
+                 "    ShowWindow(hwnd_b, SW_SHOW);\n"
+                 "    UpdateWindow(hwnd_b);\n"
+                 "    SendMessageW(hwnd_b, WM_SETFONT, (WPARAM)hFont, TRUE);\n")
+            .arg(QLatin1String(styles));
+    };
+    const auto pages = [](const QStringList &titles) {
+        QString out;
+        for (const QString &title : titles)
+            out += u("    ZQ_Tab_AddTab(hwnd_b, L\"%1\");\n").arg(title);
+        return out;
+    };
+    const QString page1 = u("\\u9875\\u9762") + u("1");
+    const QString page2 = u("\\u9875\\u9762") + u("2");
+    const QString page3 = u("\\u9875\\u9762") + u("3");
+    const QString current0 = u("    ZQ_Tab_SetCurrentTab(hwnd_b, 0);\n");
+
+    QTest::newRow("without properties: tabs, two default pages, white, page 0")
+        << u("win32") << first << QVariantMap {}
+        << created("TCS_TABS") + white + pages({page1, page2}) + current0;
+    QTest::newRow("zqwin: the look's client colour")
+        << u("zqwin") << first << QVariantMap {{u("tabCount"), 1}}
+        << created("TCS_TABS")
+            + u("    ZQ_SetBgColor(hwnd_b, (int)(COLORREF)g_zqwinClientBgColor);\n")
+            + pages({page1}) + current0;
+    QTest::newRow("flat buttons on the left, multi-line twice, hot track, tooltips")
+        << u("win32") << first
+        << QVariantMap {{u("tabStyle"), u("平面按钮")}, {u("tabPosition"), u("左侧")},
+                        {u("multiLine"), true},         {u("hotTrack"), true},
+                        {u("showTooltips"), true},      {u("rightJustify"), true},
+                        {u("fixedWidth"), true},        {u("backColor"), u(" #102030 ")}}
+        << created("TCS_BUTTONS | TCS_FLATBUTTONS | TCS_VERTICAL | TCS_MULTILINE | TCS_HOTTRACK "
+                   "| TCS_MULTILINE | TCS_FIXEDWIDTH | TCS_RIGHTJUSTIFY | TCS_TOOLTIPS")
+            + pages({page1, page2}) + current0;
+    QTest::newRow("capital Buttons is tabs; right justify needs multi-line; bottom")
+        << u("win32") << first
+        << QVariantMap {{u("tabStyle"), u("Buttons")},
+                        {u("rightJustify"), true},
+                        {u("tabPosition"), u("bottom")}}
+        << created("TCS_TABS | TCS_BOTTOM") + white + pages({page1, page2}) + current0;
+    QTest::newRow("a border; three pages of two titles; the index clamped")
+        << u("win32") << first
+        << QVariantMap {{u("border"), true},    {u("tabCount"), 3},    {u("tabTitles"), u("A; B")},
+                        {u("currentIndex"), 5}, {u("tabPaddingX"), 4}, {u("tabMinWidth"), 60}}
+        << u("    hwnd_b = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TABCONTROLW, L\"\", WS_CHILD | "
+             "WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | TCS_TABS | WS_CLIPSIBLINGS, G, hwnd, "
+             "(HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
+             "    ShowWindow(hwnd_b, SW_SHOW);\n"
+             "    UpdateWindow(hwnd_b);\n"
+             "    SendMessageW(hwnd_b, WM_SETFONT, (WPARAM)hFont, TRUE);\n")
+            + white + pages({u("A"), u("B"), page3})
+            + u("    ZQ_Tab_SetPadding(hwnd_b, 4, 0);\n"
+                "    ZQ_Tab_SetMinTabWidth(hwnd_b, 60);\n"
+                "    ZQ_Tab_SetCurrentTab(hwnd_b, 2);\n");
+    QTest::newRow("split at semicolons only; empty parts dropped; a quote escaped")
+        << u("win32") << first
+        << QVariantMap {{u("tabTitlesStr"), u("A,B;; \"C\" ;")}, {u("currentIndex"), -1}}
+        << created("TCS_TABS") + white + pages({u("A,B"), u("\\\"C\\\"")}) + current0;
+    QTest::newRow("a single title without separators: the defaults; no page count is one")
+        << u("win32") << first << QVariantMap {{u("tabTitles"), u("唯一")}, {u("tabCount"), -2}}
+        << created("TCS_TABS") + white + pages({page1}) + current0;
+    QTest::newRow("on a tab page")
+        << u("win32") << tabPage << QVariantMap {{u("tabCount"), 1}}
+        << u("            hwnd_b = CreateWindowW(WC_TABCONTROLW, L\"\", WS_CHILD | WS_VISIBLE | "
+             "TCS_TABS | WS_CLIPSIBLINGS, G, hTabPanel, (HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
+             "            ShowWindow(hwnd_b, SW_SHOW);\n"
+             "            UpdateWindow(hwnd_b);\n"
+             "            SendMessageW(hwnd_b, WM_SETFONT, (WPARAM)hFont, TRUE);\n"
+             "            ZQ_SetBgColor(hwnd_b, (int)RGB(255,255,255));\n"
+             "            ZQ_Tab_AddTab(hwnd_b, L\"")
+            + page1
+            + u("\");\n"
+                "            ZQ_Tab_SetCurrentTab(hwnd_b, 0);\n");
+    QTest::newRow("in a secondary window: its comment")
+        << u("win32") << secondary << QVariantMap {} << u("    // type: 2\n");
+}
+
+void TestControlKinds::tabControls()
+{
+    QFETCH(QString, backend);
+    QFETCH(Place, context);
+    QFETCH(QVariantMap, properties);
+    QFETCH(QString, expected);
+    QCOMPARE(block(backend.toLatin1().constData(), ZQ::TabWidget, context, properties), expected);
+}
+
+void TestControlKinds::treeViews_data()
+{
+    addColumns();
+    const QString created
+        = u("    hwnd_b = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L\"\", WS_CHILD | "
+            "WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | TVS_SHOWSELALWAYS%1, G, hwnd, "
+            "(HMENU)IDC_CTRL_3, g_hInstance, NULL);\n");
+    const QString defaults = u(" | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT");
+    const QString white = u("    ZQ_SetBgColor(hwnd_b, (int)RGB(255,255,255));\n");
+
+    QTest::newRow("without properties: lines, buttons, root lines, white, no items")
+        << u("win32") << first << QVariantMap {} << created.arg(defaults) + white;
+    QTest::newRow("no lines; check boxes, editing, full row; synchronised")
+        << u("zqwin") << first
+        << QVariantMap {{u("showLines"), false},
+                        {u("checkBoxes"), true},
+                        {u("editLabels"), true},
+                        {u("fullRowSelect"), true},
+                        {u("autoSyncCheckbox"), true}}
+        << created.arg(u(" | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_CHECKBOXES | TVS_EDITLABELS "
+                         "| TVS_FULLROWSELECT"))
+            + white + u("    ZQ_TreeView_SetAutoSyncCheckbox(hwnd_b, true);\n");
+    QTest::newRow("an empty background colour still suppresses the white")
+        << u("win32") << first << QVariantMap {{u("backColor"), u("")}} << created.arg(defaults);
+    QTest::newRow("items: a parent block, a leaf after it; texts escaped, Chinese kept")
+        << u("win32") << first
+        << QVariantMap {{u("treeViewItems"),
+                         u("[{\"text\":\"A\",\"children\":[{\"text\":\"B \\\"\\\\ 中\"}]},"
+                           "{\"text\":\"C\",\"children\":[]}, 7, {\"children\":\"x\"}]")}}
+        << created.arg(defaults) + white
+            + u("    { HTREEITEM _tvP1 = (HTREEITEM)ZQ_TreeView_AddRoot(hwnd_b, "
+                "std::wstring(L\"A\"));\n"
+                "    ZQ_TreeView_AddChild(hwnd_b, (HTREEITEM)_tvP1, std::wstring(L\"B \\\"\\\\ "
+                "中\"));\n"
+                "    }\n"
+                "    ZQ_TreeView_AddRoot(hwnd_b, std::wstring(L\"C\"));\n"
+                "    ZQ_TreeView_AddRoot(hwnd_b, std::wstring(L\"\"));\n");
+    QTest::newRow("an object instead of an array: no items")
+        << u("win32") << first << QVariantMap {{u("treeViewItems"), u("{\"text\":\"A\"}")}}
+        << created.arg(defaults) + white;
+    QTest::newRow("on a tab page: its own item variables")
+        << u("win32") << tabPage
+        << QVariantMap {{u("treeViewItems"),
+                         u("[{\"text\":\"A\",\"children\":[{\"text\":\"B\",\"children\":[{"
+                           "\"text\":\"C\"}]}]}]")}}
+        << u("            hwnd_b = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L\"\", WS_CHILD "
+             "| WS_VISIBLE | WS_TABSTOP | TVS_SHOWSELALWAYS | TVS_HASLINES | TVS_HASBUTTONS | "
+             "TVS_LINESATROOT, G, hTabPanel, (HMENU)IDC_CTRL_3, g_hInstance, NULL);\n"
+             "            ZQ_SetBgColor(hwnd_b, (int)RGB(255,255,255));\n"
+             "            { HTREEITEM _tvTabP1 = (HTREEITEM)ZQ_TreeView_AddRoot(hwnd_b, "
+             "std::wstring(L\"A\"));\n"
+             "            { HTREEITEM _tvTabP2 = (HTREEITEM)ZQ_TreeView_AddChild(hwnd_b, "
+             "(HTREEITEM)_tvTabP1, std::wstring(L\"B\"));\n"
+             "            ZQ_TreeView_AddChild(hwnd_b, (HTREEITEM)_tvTabP2, "
+             "std::wstring(L\"C\"));\n"
+             "            }\n"
+             "            }\n");
+    QTest::newRow("in a group box on a tab page")
+        << u("win32") << groupOnPage << QVariantMap {{u("backColor"), u("#FFFFFF")}}
+        << u("            hwnd_b = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L\"\", WS_CHILD "
+             "| WS_VISIBLE | WS_TABSTOP | TVS_SHOWSELALWAYS | TVS_HASLINES | TVS_HASBUTTONS | "
+             "TVS_LINESATROOT, G, hwnd_grp, (HMENU)IDC_CTRL_3, g_hInstance, NULL);\n");
+    QTest::newRow("in a secondary window: its comment")
+        << u("win32") << secondary << QVariantMap {} << u("    // type: 18\n");
+}
+
+void TestControlKinds::treeViews()
+{
+    QFETCH(QString, backend);
+    QFETCH(Place, context);
+    QFETCH(QVariantMap, properties);
+    QFETCH(QString, expected);
+    QCOMPARE(block(backend.toLatin1().constData(), ZQ::TreeView, context, properties), expected);
 }
 
 QTEST_GUILESS_MAIN(TestControlKinds)

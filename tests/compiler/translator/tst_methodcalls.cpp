@@ -69,6 +69,8 @@ private slots:
     void entries();
     void offeredTextBoxMethods_data();
     void offeredTextBoxMethods();
+    void valueControlEntries_data();
+    void valueControlEntries();
 };
 
 void TestMethodCalls::heads_data()
@@ -565,6 +567,138 @@ void TestMethodCalls::offeredTextBoxMethods()
     const QString text = translatedLast(u("    ") + call, &messages);
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
     QVERIFY2(!text.isEmpty() && !text.startsWith(handle + QLatin1Char('.')), qPrintable(text));
+}
+
+// A design of the value controls: a tree view, one renamed, a progress bar, a slider, a tab
+// control, a list view and a text box.
+QString translatedOnValueControls(const QString &statements, QStringList *messages)
+{
+    CodeGenerator translator;
+    translator.addWindowSpec(
+        u("主窗口"), u("ui/主窗口.zui"),
+        {component(ZQ::Window, u("主窗口")), component(ZQ::TreeView, u("树形视图1")),
+         component(ZQ::TreeView, u("目录")), component(ZQ::ProgressBar, u("进度条1")),
+         component(ZQ::Slider, u("滑块1")), component(ZQ::TabWidget, u("选项卡1")),
+         component(ZQ::ListView, u("列表视图1")), component(ZQ::TextBox, u("文本框1"))},
+        true, true);
+    return translatedLastExpression(translator, statements, messages);
+}
+
+void TestMethodCalls::valueControlEntries_data()
+{
+    QTest::addColumn<QString>("statements");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char *name, const char *statements, const QString &expected) {
+        QTest::newRow(name) << u(statements) << expected;
+    };
+    const QString tree = u("hwnd_u6811_u5f62_u89c6_u56fe1");
+    const QString renamed = u("hwnd_u76ee_u5f55");
+    const QString bar = u("hwnd_u8fdb_u5ea6_u67611");
+    const QString slider = u("hwnd_u6ed1_u57571");
+    const QString tab = u("hwnd_u9009_u9879_u53611");
+
+    // Tree views.
+    row("a root node", "    树形视图1.添加根节点(\"全部\")",
+        u("(intptr_t)ZQ_TreeView_AddRoot(") + tree + u(", std::wstring(L\"全部\"))"));
+    row("a root needs its text", "    树形视图1.addRoot()", tree + u(".addRoot()"));
+    row("a child node under its parent", "    整数 根 = 1\n    树形视图1.添加子节点(根, \"子\")",
+        u("(intptr_t)ZQ_TreeView_AddChild(") + tree
+            + u(", (HTREEITEM)_u6839, std::wstring(L\"子\"))"));
+    row("a child needs two arguments", "    树形视图1.addChild(1)", tree + u(".addChild(1)"));
+    row("a node's text by either name", "    树形视图1.getItemText(7)",
+        u("ZQ_TreeView_GetItemText(") + tree + u(", (HTREEITEM)7)"));
+    row("a parent node", "    树形视图1.取父节点(7)",
+        u("(intptr_t)ZQ_TreeView_GetParent(") + tree + u(", (HTREEITEM)7)"));
+    row("the checked nodes drop arguments", "    树形视图1.getAllChecked(1, 2)",
+        u("ZQ_TreeView_GetAllChecked(") + tree + u(")"));
+    row("a check state in Chinese", "    树形视图1.设置选中状态(7, 真)",
+        u("ZQ_TreeView_SetCheckState(") + tree + u(", (HTREEITEM)7, true)"));
+    row("deleting a node", "    树形视图1.删除节点(7)",
+        u("ZQ_TreeView_DeleteItem(") + tree + u(", (HTREEITEM)7)"));
+    row("deleting needs its node", "    树形视图1.删除节点()",
+        tree + u("._u5220_u9664_u8282_u70b9()"));
+    // 清空 by the design record's kind: the Chinese handle names no tree view.
+    row("a tree view clears its nodes", "    树形视图1.清空()",
+        u("ZQ_TreeView_Clear(") + tree + u(")"));
+    row("a renamed tree view too", "    目录.clear()", u("ZQ_TreeView_Clear(") + renamed + u(")"));
+    row("a text box clears its text", "    文本框1.清空()",
+        u("ZQ_SetText(hwnd_u6587_u672c_u68461, L\"\")"));
+    row("an object of no design record by its name", "    整数 treeView1 = 0\n    treeView1.清空()",
+        u("ZQ_TreeView_Clear(treeView1)"));
+    row("a lower-case v names no tree view", "    整数 treeview1 = 0\n    treeview1.clear()",
+        u("ZQ_SetText(treeview1, L\"\")"));
+    row("an inserted node", "    树形视图1.插入节点(1, 2, \"x\")",
+        u("(intptr_t)ZQ_TreeView_InsertItem(") + tree
+            + u(", (HTREEITEM)1, (HTREEITEM)2, std::wstring(L\"x\"))"));
+    row("the selected node", "    树形视图1.取选中节点()",
+        u("(intptr_t)ZQ_TreeView_GetSelected(") + tree + u(")"));
+    row("a tree view edits its label", "    树形视图1.开始编辑(7)",
+        u("ZQ_TreeView_EditLabel(") + tree + u(", (HTREEITEM)7)"));
+    row("a tree view scrolls to its node", "    目录.确保可见(7)",
+        u("ZQ_TreeView_EnsureVisible(") + renamed + u(", (HTREEITEM)7)"));
+    row("a list view's label editing is not the tree's", "    列表视图1.开始编辑(7)",
+        u("hwnd_u5217_u8868_u89c6_u56fe1._u5f00_u59cb_u7f16_u8f91(7)"));
+
+    // Progress bars and sliders.
+    row("a step drops its argument", "    进度条1.step(5)",
+        u("SendMessageW(") + bar + u(", PBM_STEPIT, 0, 0)"));
+    // The class-neutral range: PBM_SETRANGE would leave a slider's range as it was.
+    row("a slider's range of 32 bits", "    滑块1.设置范围(0, 100000)",
+        u("(ZQ_SetMinValue(") + slider + u(", 0), ZQ_SetMaxValue(") + slider + u(", 100000))"));
+    row("a range needs both ends", "    进度条1.setRange(10)", bar + u(".setRange(10)"));
+    row("increase by one", "    进度条1.增加()",
+        u("ZQ_SetValue(") + bar + u(", ZQ_GetValue(") + bar + u(") + 1)"));
+    row("decrease by its argument", "    进度条1.decrease(5)",
+        u("ZQ_SetValue(") + bar + u(", ZQ_GetValue(") + bar + u(") - 5)"));
+    row("a marquee at 30 ms", "    进度条1.开始跑马灯()",
+        u("SendMessageW(") + bar + u(", PBM_SETMARQUEE, TRUE, 30)"));
+    row("a marquee at its interval", "    进度条1.startMarquee(50)",
+        u("SendMessageW(") + bar + u(", PBM_SETMARQUEE, TRUE, 50)"));
+    row("a colour needs its argument", "    进度条1.设置颜色()",
+        bar + u("._u8bbe_u7f6e_u989c_u8272()"));
+    row("the per cent of an empty range is 0", "    滑块1.取百分比()",
+        u("(ZQ_GetMaxValue(%1) == ZQ_GetMinValue(%1) ? 0 : ((ZQ_GetValue(%1) - "
+          "ZQ_GetMinValue(%1)) * 100 / (ZQ_GetMaxValue(%1) - ZQ_GetMinValue(%1))))")
+            .arg(slider));
+    row("the normal state", "    进度条1.设置正常状态()",
+        u("ZQ_ProgressBar_SetNormal(") + bar + u(")"));
+    row("a selection in three messages", "    滑块1.setSelection(10, 20)",
+        u("(SendMessageW(%1, TBM_SETSEL, TRUE, MAKELPARAM(10, 20)), SendMessageW(%1, "
+          "TBM_SETSELSTART, TRUE, 10), SendMessageW(%1, TBM_SETSELEND, TRUE, 20))")
+            .arg(slider));
+    row("the page step", "    滑块1.取页步进()",
+        u("(int)SendMessageW(") + slider + u(", TBM_GETPAGESIZE, 0, 0)"));
+    row("the tick interval", "    滑块1.设置刻度间隔(5)",
+        u("SendMessageW(") + slider + u(", TBM_SETTICFREQ, 5, 0)"));
+
+    // Tab controls.
+    row("a new tab's default title", "    选项卡1.addTab()",
+        u("ZQ_Tab_AddTab(") + tab + u(", L\"\\u65B0\\u9009\\u9879\\u5361\")"));
+    row("a tab with its title", "    选项卡1.添加页(\"常规\")",
+        u("ZQ_Tab_AddTab(") + tab + u(", std::wstring(L\"常规\"))"));
+    row("an insertion needs its title", "    选项卡1.insertTab(\"t\")",
+        tab + u(".insertTab(std::wstring(L\"t\"))"));
+    row("highlighted by default", "    选项卡1.highlightTab(2)",
+        u("ZQ_Tab_HighlightTab(") + tab + u(", 2, true)"));
+    row("highlighting off", "    选项卡1.设置高亮(2, 假)",
+        u("ZQ_Tab_HighlightTab(") + tab + u(", 2, false)"));
+    row("deselect keeps no focus tab", "    选项卡1.deselectAll()",
+        u("ZQ_Tab_DeselectAll(") + tab + u(", false)"));
+    row("the page count drops its argument", "    选项卡1.取页数(1)",
+        u("ZQ_Tab_GetTabCount(") + tab + u(")"));
+    row("English names in their case", "    选项卡1.AddTab()", tab + u(".AddTab()"));
+    row("a page's panel", "    选项卡1.取页面板(1)",
+        u("(intptr_t)ZQ_Tab_GetTabPanel(") + tab + u(", 1)"));
+    row("the tab rows", "    选项卡1.取标签行数()", u("ZQ_Tab_GetRowCount(") + tab + u(")"));
+}
+
+void TestMethodCalls::valueControlEntries()
+{
+    QFETCH(QString, statements);
+    QFETCH(QString, expected);
+    QStringList reported;
+    QCOMPARE(translatedOnValueControls(statements, &reported), expected);
+    QCOMPARE(reported, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestMethodCalls)

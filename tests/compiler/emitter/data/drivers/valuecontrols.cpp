@@ -220,6 +220,19 @@ static void ZQT_Cases()
     MapWindowPoints(NULL, tab, (POINT *)&pageRect, 2);
     ZQT_CHECK("pages follow the display area", EqualRect(&area, &pageRect) != 0, true);
 
+    ZQT_CHECK("a tab's icon", ZQ_Tab_SetTabIcon(tab, 1, 2), true);
+    {
+        TCITEMW icon = {};
+        icon.mask = TCIF_IMAGE;
+        TabCtrl_GetItem(tab, 1, &icon);
+        ZQT_CHECK("the icon read back", icon.iImage, 2);
+    }
+    ZQT_CHECK("a tab's tip", ZQ_Tab_SetTabTip(tab, 0, L"\u63d0\u793a"), true);
+    ZQ_Tab_SetTabTip(tab, 0, L"again");
+    ZQ_Tab_SetTabTip(tab, 1, L"second");
+    ZQT_CHECK("one tool per tab", (int)SendMessageW(g_tabTipWindows[tab], TTM_GETTOOLCOUNT, 0, 0),
+              2);
+    ZQT_CHECK("no tip for a tab that is not there", ZQ_Tab_SetTabTip(tab, 40, L"x"), false);
     ZQT_CHECK("remove the first tab", ZQ_Tab_RemoveTab(tab, 0), true);
     ZQT_CHECK("three left", ZQ_Tab_GetTabCount(tab) * 10 + (int)g_tabPanels[tab].size(), 33);
     ZQ_Tab_ClearTabs(tab);

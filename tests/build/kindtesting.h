@@ -1,0 +1,70 @@
+#pragma once
+
+// What the kind tests of the build share: the children the inspector lists, by their text, a
+// point inside one, and starting a built program through the controller until its first line.
+
+#include "controllerharness.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QStringList>
+#include <QtTest>
+
+namespace BuildTest {
+
+struct Child
+{
+    qint64 hwnd = 0;
+    qint64 parent = 0;
+    int id = 0;
+    QString cls;
+    qint64 style = 0;
+    QJsonArray rect;
+};
+
+// The children by their text (a window without text is kept under the empty text, the last).
+inline QMap<QString, Child> childrenByText(const QJsonArray &children)
+{
+    QMap<QString, Child> byText;
+    for (const QJsonValue &value : children) {
+        const QJsonObject o = value.toObject();
+        Child c;
+        c.hwnd = o.value(QStringLiteral("hwnd")).toVariant().toLongLong();
+        c.parent = o.value(QStringLiteral("parent")).toVariant().toLongLong();
+        c.id = o.value(QStringLiteral("id")).toInt();
+        c.cls = o.value(QStringLiteral("class")).toString();
+        c.style = o.value(QStringLiteral("style")).toVariant().toLongLong();
+        c.rect = o.value(QStringLiteral("rect")).toArray();
+        byText.insert(o.value(QStringLiteral("text")).toString(), c);
+    }
+    return byText;
+}
+
+// A point of a child's rectangle in the window's client coordinates, (fx, fy) its fractions.
+inline QStringList pointIn(const Child &c, double fx, double fy)
+{
+    const int x = c.rect.at(0).toInt() + int((c.rect.at(2).toInt() - c.rect.at(0).toInt()) * fx);
+    const int y = c.rect.at(1).toInt() + int((c.rect.at(3).toInt() - c.rect.at(1).toInt()) * fy);
+    return {QStringLiteral("x=%1").arg(x), QStringLiteral("y=%1").arg(y)};
+}
+
+// Starts the built program and waits for its start and its first output line; the output and
+// the exit code arrive in the given variables while the test runs.
+inline bool startAndWait(ControllerTest::ControllerThread &worker, QStringList &output,
+                         int &exitCode, const QString &firstLine)
+{
+    bool started = false;
+    QObject::connect(worker.compiler, &Compiler::debugOutput, worker.recorder,
+                     [&](const QString &text) { output << text; });
+    QObject::connect(worker.compiler, &Compiler::runStarted, worker.recorder,
+                     [&](const QString &) { started = true; });
+    QObject::connect(worker.compiler, &Compiler::runFinished, worker.recorder,
+                     [&](int code, const QString &) { exitCode = code; });
+    worker.call("run", Qt::QueuedConnection);
+    if (!QTest::qWaitFor([&] { return started; }, 60000))
+        return false;
+    return QTest::qWaitFor([&] { return output.join(QString()).contains(firstLine); }, 60000);
+}
+
+} // namespace BuildTest

@@ -1,0 +1,225 @@
+// Tree views (sections 15 and 40): items and their navigation, check states with and without
+// synchronisation, the checked items in pre-order with handles that name their items again,
+// and the window hierarchy of a window the driver creates.
+
+static LRESULT CALLBACK ZQT_TopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+static HWND ZQT_Tree(HWND parent, DWORD style)
+{
+    return CreateWindowExW(0, WC_TREEVIEWW, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 300, 300,
+                           parent, NULL, GetModuleHandleW(NULL), NULL);
+}
+
+// Every message waiting for this thread, handled.
+static void ZQT_Pump()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+static int ZQT_Children(HWND tree, HTREEITEM item)
+{
+    TVITEMW tv = {};
+    tv.mask = TVIF_CHILDREN;
+    tv.hItem = item;
+    SendMessageW(tree, TVM_GETITEMW, 0, (LPARAM)&tv);
+    return tv.cChildren;
+}
+
+// The check states of the items, as "0120".
+static std::wstring ZQT_States(HWND tree, std::initializer_list<HTREEITEM> items)
+{
+    std::wstring states;
+    for (HTREEITEM item : items)
+        states += std::to_wstring(ZQ_TreeView_GetCheckState(tree, item));
+    return states;
+}
+
+static std::wstring ZQT_Hex(const void *handle)
+{
+    wchar_t text[32];
+    swprintf(text, 32, L"%llX", (unsigned long long)(uintptr_t)handle);
+    return text;
+}
+
+static void ZQT_Cases()
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = ZQT_TopProc;
+    wc.hInstance = GetModuleHandleW(NULL);
+    wc.lpszClassName = L"ZQT_TreeTop";
+    RegisterClassW(&wc);
+    wc.lpszClassName = L"ZQT_TreeChild";
+    RegisterClassW(&wc);
+    const HWND main = CreateWindowExW(0, L"ZQT_TreeTop", L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                      0, 0, 500, 400, NULL, NULL, GetModuleHandleW(NULL), NULL);
+
+    // Items, their text and navigation.
+    const HWND tree = ZQT_Tree(main, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT);
+    const HTREEITEM lone = ZQ_TreeView_AddRoot(tree, L"\u72ec\u6839");
+    ZQT_CHECK("a root without children shows its expand button", ZQT_Children(tree, lone), 1);
+    ZQT_CHECK("a child of no parent", ZQ_TreeView_AddChild(tree, NULL, L"x") == NULL, true);
+    ZQT_CHECK("a child in no tree", ZQ_TreeView_AddChild(NULL, lone, L"x") == NULL, true);
+    const HTREEITEM root = ZQ_TreeView_AddRoot(tree, L"root");
+    const HTREEITEM first = ZQ_TreeView_AddChild(tree, root, L"first");
+    const HTREEITEM second = ZQ_TreeView_AddChild(tree, root, L"second");
+    const HTREEITEM deep = ZQ_TreeView_AddChild(tree, second, L"deep");
+    ZQT_CHECK("child text", ZQ_TreeView_GetItemText(tree, first), L"first");
+    ZQT_CHECK("a child marks its parent", ZQT_Children(tree, second), 1);
+    ZQT_CHECK("parent of a child", ZQ_TreeView_GetParent(tree, deep) == second, true);
+    ZQT_CHECK("a root is a root", ZQ_TreeView_IsRoot(tree, root), true);
+    ZQT_CHECK("a child is no root", ZQ_TreeView_IsRoot(tree, first), false);
+    ZQT_CHECK("child count", ZQ_TreeView_GetChildCount(tree, root), 2);
+    ZQT_CHECK("top-level count", ZQ_TreeView_GetChildCount(tree, NULL), 2);
+    ZQT_CHECK("first root", ZQ_TreeView_GetRoot(tree) == lone, true);
+    ZQT_CHECK("siblings",
+              ZQ_TreeView_GetNextSibling(tree, first) == second
+                  && ZQ_TreeView_GetPrevSibling(tree, second) == first
+                  && ZQ_TreeView_GetNextSibling(tree, second) == NULL,
+              true);
+    ZQT_CHECK("first child", ZQ_TreeView_GetFirstChild(tree, root) == first, true);
+    const HTREEITEM inserted = ZQ_TreeView_InsertItem(tree, root, first, L"between");
+    ZQT_CHECK("inserted after the given item", ZQ_TreeView_GetNextSibling(tree, first) == inserted,
+              true);
+    ZQ_TreeView_SetItemText(tree, inserted, L"\u4e2d\u95f4");
+    ZQT_CHECK("set text", ZQ_TreeView_GetItemText(tree, inserted), L"\u4e2d\u95f4");
+    ZQ_TreeView_SetItemImage(tree, inserted, 3);
+    ZQT_CHECK("item image", ZQ_TreeView_GetItemImage(tree, inserted), 3);
+    ZQT_CHECK(
+        "a long text is cut at 1023",
+        ZQ_TreeView_GetItemText(tree, ZQ_TreeView_AddChild(tree, lone, std::wstring(1500, L'a')))
+            .size(),
+        (size_t)1023);
+    ZQ_TreeView_Expand(tree, root);
+    ZQT_CHECK("expanded", ZQ_TreeView_IsExpanded(tree, root), true);
+    ZQ_TreeView_ToggleExpand(tree, root);
+    ZQT_CHECK("toggled back", ZQ_TreeView_IsExpanded(tree, root), false);
+    ZQ_TreeView_ExpandAll(tree);
+    ZQT_CHECK("expand all reaches the depths",
+              ZQ_TreeView_IsExpanded(tree, root) && ZQ_TreeView_IsExpanded(tree, second), true);
+    ZQ_TreeView_CollapseAll(tree);
+    ZQT_CHECK("collapse all", ZQ_TreeView_IsExpanded(tree, second), false);
+    ZQ_TreeView_EnsureVisible(tree, deep);
+    ZQT_CHECK("ensure visible expands the parents",
+              ZQ_TreeView_IsExpanded(tree, root) && ZQ_TreeView_IsExpanded(tree, second), true);
+    ZQ_TreeView_SetSelected(tree, deep);
+    ZQT_CHECK("selected", ZQ_TreeView_GetSelected(tree) == deep, true);
+    ZQT_CHECK("a tree without boxes reports unchecked", ZQT_States(tree, {root, first, deep}),
+              L"000");
+    ZQ_TreeView_DeleteItem(tree, second);
+    ZQT_CHECK("deleting takes the subtree", ZQ_TreeView_GetChildCount(tree, root), 2);
+
+    // Filling a shown tree leaves the painting to the message loop.
+    UpdateWindow(tree);
+    ZQ_TreeView_AddChild(tree, root, L"later");
+    RECT dirty = {};
+    ZQT_CHECK("adding a child leaves the tree to be painted",
+              GetUpdateRect(tree, &dirty, FALSE) != 0, true);
+    ZQ_TreeView_Clear(tree);
+    ZQT_CHECK("cleared", ZQ_TreeView_GetChildCount(tree, NULL), 0);
+
+    // Check boxes. A, its child B, B's children C and D.
+    const HWND boxes = ZQT_Tree(main, TVS_CHECKBOXES | TVS_HASBUTTONS);
+    const HTREEITEM a = ZQ_TreeView_AddRoot(boxes, L"A");
+    const HTREEITEM b = ZQ_TreeView_AddChild(boxes, a, L"B");
+    const HTREEITEM c = ZQ_TreeView_AddChild(boxes, b, L"C");
+    const HTREEITEM d = ZQ_TreeView_AddChild(boxes, b, L"D");
+    const HTREEITEM e = ZQ_TreeView_AddRoot(boxes, L"E");
+    // Wine's tree sets every box unchecked when it first paints: the driver lets it paint before
+    // it writes any state.
+    UpdateWindow(boxes);
+    const intptr_t boxesInt = (intptr_t)boxes;
+    ZQT_CHECK("synchronisation is off at first", ZQ_TreeView_GetAutoSyncCheckbox(boxesInt), false);
+    ZQ_TreeView_SetCheckState(boxesInt, (intptr_t)a, 1);
+    ZQT_CHECK("without synchronisation the integer form writes one item",
+              ZQT_States(boxes, {a, b, c, d}), L"1000");
+    ZQ_TreeView_SetAutoSyncCheckbox(boxesInt, true);
+    ZQT_CHECK("synchronisation on", ZQ_TreeView_GetAutoSyncCheckbox(boxes), true);
+    ZQ_TreeView_SetCheckState(boxesInt, (intptr_t)a, 1);
+    ZQT_CHECK("a checked parent checks its descendants", ZQT_States(boxes, {a, b, c, d, e}),
+              L"11110");
+    ZQ_TreeView_SetCheckState(boxesInt, (intptr_t)c, 0);
+    ZQT_CHECK("an unchecked grandchild makes parent and grandparent partly checked",
+              ZQT_States(boxes, {a, b, c, d}), L"2201");
+    ZQ_TreeView_SetCheckState(boxesInt, (intptr_t)d, 0);
+    ZQT_CHECK("all children unchecked uncheck the parents", ZQT_States(boxes, {a, b, c, d}),
+              L"0000");
+    ZQ_TreeView_SetCheckState(boxes, a, 1);
+    ZQT_CHECK("the handle form writes one item", ZQT_States(boxes, {a, b}), L"10");
+    ZQT_CHECK("a null item", ZQ_TreeView_GetCheckState(boxes, NULL), 0);
+
+    // A click: the box changes after the notification, the synchronisation follows from the loop.
+    ZQ_TreeView_SetCheckState(boxes, b, 1);
+    ZQ_TreeView_AfterCheckClick(boxes, b);
+    ZQT_CHECK("a click synchronises from the loop, not at once", ZQT_States(boxes, {c, d}), L"00");
+    ZQT_Pump();
+    ZQT_CHECK("a click synchronises once the state is set", ZQT_States(boxes, {a, b, c, d}),
+              L"1111");
+    ZQ_TreeView_SetAutoSyncCheckbox(boxes, false);
+    ZQ_TreeView_SetCheckState(boxes, c, 0);
+    ZQ_TreeView_AfterCheckClick(boxes, c);
+    ZQT_Pump();
+    ZQT_CHECK("without synchronisation a click changes one item", ZQT_States(boxes, {a, b, c, d}),
+              L"1101");
+
+    // Checked items in pre-order; their handles name the items again.
+    ZQ_TreeView_UncheckAll(boxesInt);
+    ZQT_CHECK("uncheck all", ZQT_States(boxes, {a, b, c, d, e}), L"00000");
+    ZQ_TreeView_SetCheckState(boxes, d, 1);
+    ZQ_TreeView_SetCheckState(boxes, b, 1);
+    ZQ_TreeView_SetCheckState(boxes, e, 1);
+    const std::vector<ZQ_Any> checked = ZQ_TreeView_GetAllChecked(boxes);
+    std::wstring texts;
+    bool whole = checked.size() == 3;
+    for (const ZQ_Any &item : checked)
+        texts += ZQ_TreeView_GetItemText(boxes, (HTREEITEM)(intptr_t)item.toInt64());
+    ZQT_CHECK("checked items, a parent before its child", texts, L"BDE");
+    ZQT_CHECK("the handles are whole",
+              whole && checked[0].toInt64() == (long long)(intptr_t)b
+                  && checked[2].toInt64() == (long long)(intptr_t)e,
+              true);
+    ZQT_CHECK("integer form of the checked items", (int)ZQ_TreeView_GetAllChecked(boxesInt).size(),
+              3);
+    std::vector<intptr_t> below;
+    ZQ_TreeView_CollectCheckedItems(boxes, b, below);
+    ZQT_CHECK("checked items below an item", below.size() == 1 && below[0] == (intptr_t)d, true);
+    ZQ_TreeView_CheckAll(boxes);
+    ZQT_CHECK("check all", ZQT_States(boxes, {a, b, c, d, e}), L"11111");
+    ZQ_TreeView_SetAllCheckState(boxes, b, 0);
+    ZQT_CHECK("the state below an item", ZQT_States(boxes, {a, b, c, d, e}), L"11001");
+    ZQ_TreeView_UpdateParentCheckState(boxes, c);
+    ZQT_CHECK("parents recomputed from their children", ZQT_States(boxes, {a, b}), L"00");
+
+    // The window hierarchy holds a window of the driver with its child.
+    const HWND shown
+        = CreateWindowExW(0, L"ZQT_TreeTop", L"ZQT \u5c42\u7ea7", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                          0, 0, 200, 100, NULL, NULL, GetModuleHandleW(NULL), NULL);
+    const HWND inner = CreateWindowExW(0, L"ZQT_TreeChild", L"", WS_CHILD, 0, 0, 10, 10, shown,
+                                       NULL, GetModuleHandleW(NULL), NULL);
+    const HWND hierarchy = ZQT_Tree(main, 0);
+    ZQ_TreeView_FillWindowHierarchy((intptr_t)hierarchy);
+    HTREEITEM found = NULL;
+    for (HTREEITEM item = ZQ_TreeView_GetRoot(hierarchy); item;
+         item = ZQ_TreeView_GetNextSibling(hierarchy, item)) {
+        if (ZQ_TreeView_GetItemText(hierarchy, item).rfind(L"ZQT ", 0) == 0)
+            found = item;
+    }
+    ZQT_CHECK("the driver's window", ZQ_TreeView_GetItemText(hierarchy, found),
+              L"ZQT \u5c42\u7ea7 | ZQT_TreeTop | 0x" + ZQT_Hex(shown));
+    ZQT_CHECK("its hidden child, untitled",
+              ZQ_TreeView_GetItemText(hierarchy, ZQ_TreeView_GetFirstChild(hierarchy, found)),
+              L"(\u65e0\u6807\u9898) | ZQT_TreeChild | 0x" + ZQT_Hex(inner));
+    ZQ_TreeView_FillWindowHierarchy((HWND)NULL);
+    const int before = ZQ_TreeView_GetChildCount(hierarchy, NULL);
+    ZQ_TreeView_FillWindowHierarchy(hierarchy);
+    ZQT_CHECK("a second fill replaces the first", ZQ_TreeView_GetChildCount(hierarchy, NULL),
+              before);
+    DestroyWindow(shown);
+    DestroyWindow(main);
+}
