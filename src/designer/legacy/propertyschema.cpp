@@ -86,7 +86,7 @@ void apply(const QJsonObject &row, const Schema &s, PropertyDefinition *d)
 
 } // namespace
 
-QList<PropertyDefinition> PropertyEditor::propertyDefinitions(ZQ::ComponentType componentType)
+QList<PropertyDefinition> ZQDesigner::legacyPropertyDefinitions(ZQ::ComponentType componentType)
 {
     const Schema &s = schema();
     QJsonArray rows = s.lists.value(QString::number(int(componentType))).toArray();

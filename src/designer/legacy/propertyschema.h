@@ -43,10 +43,10 @@ struct PropertyDefinition
     bool readOnly = false;
 };
 
-class PropertyEditor
-{
-public:
-    // A fresh list on every call, never empty: kinds without a list of their own get the
-    // generic eight rows.
-    static QList<PropertyDefinition> propertyDefinitions(ZQ::ComponentType type);
-};
+namespace ZQDesigner {
+
+// A fresh list on every call, never empty: kinds without a list of their own get the generic
+// eight rows (PropertyEditor::propertyDefinitions).
+QList<PropertyDefinition> legacyPropertyDefinitions(ZQ::ComponentType type);
+
+} // namespace ZQDesigner

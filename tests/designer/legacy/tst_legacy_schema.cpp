@@ -1,7 +1,7 @@
 // The legacy property panel's rows per component kind: their keys in order, and the fields the
 // panel and its editors depend on (read-only rows, bounds, defaults, choices, tool tips).
 
-#include "propertyschema.h"
+#include "propertyeditor.h"
 
 #include <QColor>
 #include <QtTest>
