@@ -21,7 +21,13 @@ namespace {
 class ZqComboBoxNoWheelUnlessFocused : public QComboBox
 {
 public:
-    using QComboBox::QComboBox;
+    explicit ZqComboBoxNoWheelUnlessFocused(QWidget *parent)
+        : QComboBox(parent)
+    {
+        // Qt's wheel focus would hand the box the focus on the first notch, before the wheel
+        // event arrives, and the rule below would never hold.
+        setFocusPolicy(Qt::StrongFocus);
+    }
 
 protected:
     void wheelEvent(QWheelEvent *event) override
