@@ -80,9 +80,8 @@ private slots:
     void treeAndListEntries();
     void tabWithOnePage();
     void addTabAppendsAndSelects();
-    void renameUnchanged_data();
-    void renameUnchanged();
-    void renameTitle();
+    void rename_data();
+    void rename();
     void gotoPage();
     void deletePageRemovesItsItemsUndoably();
     void designedMenuEntries();
@@ -271,19 +270,22 @@ void TestLegacyMenu::addTabAppendsAndSelects()
     QCOMPARE(tab->currentIndex(), 0);
 }
 
-void TestLegacyMenu::renameUnchanged_data()
+void TestLegacyMenu::rename_data()
 {
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<QString>("answer");
-    QTest::newRow("empty") << false << QString();
-    QTest::newRow("same") << false << QStringLiteral("SAME");
-    QTest::newRow("cancelled") << true << QString();
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("new title") << false << QStringLiteral("设置") << true;
+    QTest::newRow("empty") << false << QString() << false;
+    QTest::newRow("same") << false << QStringLiteral("SAME") << false;
+    QTest::newRow("cancelled") << true << QString() << false;
 }
 
-void TestLegacyMenu::renameUnchanged()
+void TestLegacyMenu::rename()
 {
     QFETCH(bool, cancel);
     QFETCH(QString, answer);
+    QFETCH(bool, changed);
     auto canvas = ZQTest::newCanvas();
     auto *tab = qobject_cast<TabWidgetComponent *>(
         ZQTest::addAt(*canvas, ZQ::TabWidget, QPointF(40, 80)));
@@ -297,27 +299,11 @@ void TestLegacyMenu::renameUnchanged()
     std::unique_ptr<QMenu> menu(canvas->buildContextMenu(tabPoint(*canvas, tab, 1)));
     actionAt(menu.get(), QStringLiteral("重命名"))->trigger();
     QCOMPARE(prompts.questions().size(), 1);
-    QCOMPARE(tab->tabTitle(1), title);
-    QVERIFY(!canvas->isModified());
-}
-
-void TestLegacyMenu::renameTitle()
-{
-    auto canvas = ZQTest::newCanvas();
-    auto *tab = qobject_cast<TabWidgetComponent *>(
-        ZQTest::addAt(*canvas, ZQ::TabWidget, QPointF(40, 80)));
-    const QString title = tab->tabTitle(1);
-    canvas->setModified(false);
-    ZQTest::ScriptedPromptService prompts;
-    prompts.answerText(QStringLiteral("设置"));
-    std::unique_ptr<QMenu> menu(canvas->buildContextMenu(tabPoint(*canvas, tab, 1)));
-    actionAt(menu.get(), QStringLiteral("重命名"))->trigger();
-    QCOMPARE(prompts.questions().size(), 1);
     QCOMPARE(prompts.questions().at(0).title, QStringLiteral("重命标签"));
     QCOMPARE(prompts.questions().at(0).text, QStringLiteral("输入新名称:"));
     QCOMPARE(prompts.questions().at(0).initial, title);
-    QCOMPARE(tab->tabTitle(1), QStringLiteral("设置"));
-    QVERIFY(canvas->isModified());
+    QCOMPARE(tab->tabTitle(1), changed ? answer : title);
+    QCOMPARE(canvas->isModified(), changed);
 }
 
 void TestLegacyMenu::gotoPage()
