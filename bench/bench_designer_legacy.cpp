@@ -14,10 +14,14 @@
 // The .zui design file of the same 500 components: saveToFile (the JSON text, the ".bak" copy,
 // the write through QSaveFile) at most 50 ms; loadFromFile (read, parse, rebuild, tab pages,
 // layout pass) at most 100 ms; the first repaint of the viewport after a load at most 30 ms.
+//
+// The property panel: setComponent of a label (42 rows built) at most 30 ms, of a button after a
+// label (the rows torn down and built again) at most 30 ms; refreshValues of a label at most 5 ms.
 
 #include "componentfactory.h"
 #include "componentwidget.h"
 #include "designcanvas.h"
+#include "propertyeditor.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -286,6 +290,71 @@ void BM_CanvasFirstRepaintAfterLoad500(benchmark::State &state)
 }
 // A fixed count: each timed repaint costs a load untimed.
 BENCHMARK(BM_CanvasFirstRepaintAfterLoad500)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+struct PanelBench
+{
+    std::unique_ptr<DesignCanvas> canvas = std::make_unique<DesignCanvas>();
+    PropertyEditor panel;
+    ComponentWidget *label = nullptr;
+    ComponentWidget *button = nullptr;
+    PanelBench()
+    {
+        canvas->resize(1000, 800);
+        canvas->addComponent(ZQ::Window, QPoint(10, 10));
+        label = canvas->addComponent(ZQ::Label, QPoint(60, 80));
+        button = canvas->addComponent(ZQ::Button, QPoint(60, 200));
+        panel.setupUi();
+        panel.resize(320, 900);
+        panel.show();
+        QCoreApplication::processEvents();
+    }
+    // The torn-down rows go at the next turn of the event loop; untimed.
+    void flush(benchmark::State &state)
+    {
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+};
+
+void BM_PanelSetLabel(benchmark::State &state)
+{
+    PanelBench bench;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.panel.setComponent(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+        bench.panel.setComponent(bench.label);
+    }
+    state.SetLabel("setComponent of a label from an empty panel (42 rows)");
+}
+BENCHMARK(BM_PanelSetLabel)->Unit(benchmark::kMillisecond);
+
+void BM_PanelButtonAfterLabel(benchmark::State &state)
+{
+    PanelBench bench;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.panel.setComponent(bench.label);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+        bench.panel.setComponent(bench.button);
+        bench.flush(state);
+    }
+    state.SetLabel("setComponent of a button after a label (rows torn down and built)");
+}
+BENCHMARK(BM_PanelButtonAfterLabel)->Unit(benchmark::kMillisecond);
+
+void BM_PanelRefreshLabel(benchmark::State &state)
+{
+    PanelBench bench;
+    bench.panel.setComponent(bench.label);
+    for (auto _ : state)
+        bench.panel.refreshValues();
+    state.SetLabel("refreshValues of a label's 42 rows");
+}
+BENCHMARK(BM_PanelRefreshLabel)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "designcommands.h"
 #include "tabwidgetcomponent.h"
 
+#include <QDialog>
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QPainter>
@@ -95,6 +96,7 @@ DesignCanvas::DesignCanvas()
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(m_scene, &QGraphicsScene::selectionChanged, this, &DesignCanvas::selectionChanged);
     m_undoStack = new QUndoStack(this);
+    runDialog = [](QDialog &dialog) { return dialog.exec(); };
 }
 
 DesignCanvas::~DesignCanvas() = default;

@@ -18,8 +18,12 @@
 #include <QRectF>
 #include <QSet>
 
+#include <functional>
+
 class ComponentWidget;
 class TabWidgetComponent;
+class QDialog;
+class QMenu;
 class QRubberBand;
 class QUndoStack;
 
@@ -135,6 +139,18 @@ public:
     // freed at top level, and the container's removal is one undo step (a grid layout stays).
     void breakLayout(ComponentWidget *container);
 
+    // The right-click menu for a viewport position: the tab control's, a component's or the
+    // empty canvas's; the caller owns it. Building it selects as a right click does; its
+    // entries act through their own connections.
+    QMenu *buildContextMenu(const QPoint &viewPos);
+
+    // The design-time columns and rows of a list view, the nodes of a tree view, edited in their
+    // dialogs; an accepted dialog marks the design modified, a cancelled one changes nothing.
+    void editListViewItems(ComponentWidget *component);
+    void editTreeViewItems(ComponentWidget *component);
+    // Runs the item dialogs (QDialog::exec unless replaced, as tests do).
+    std::function<int(QDialog &)> runDialog;
+
 public slots:
     // Stacking of the selected components (windows keep theirs behind everything); no z goes
     // below 0.
@@ -191,6 +207,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private slots:
     void onSceneSelectionChanged();
@@ -225,6 +242,11 @@ private:
     void resizeSelectionLikeFirst(bool width, bool height);
     // The direct members of a container, for its removal and its removal's record.
     QList<ComponentWidget *> containerMembers(ComponentWidget *container) const;
+    void fillTabMenu(QMenu *menu, TabWidgetComponent *tabWidget, const QPoint &viewPos);
+    void fillComponentMenu(QMenu *menu, ComponentWidget *component);
+    void fillEditAndStackingEntries(QMenu *menu, ComponentWidget *component, bool stacking);
+    void removeTabPage(TabWidgetComponent *tabWidget, int page);
+    void renameTabPage(TabWidgetComponent *tabWidget, int page);
 
     QGraphicsScene *m_scene = nullptr;
     QList<ComponentWidget *> m_components;
