@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMetaObject>
 
 #include <memory>
@@ -541,9 +542,14 @@ bool Compiler::compile(const QString &sourceFile)
     const QString platform = BuildFolder::normalizedPlatform(m_targetPlatform);
     const QString configuration = BuildFolder::normalizedConfiguration(buildConfig());
     QString error;
-    const QString folder
-        = BuildFolder::prepareFolder(m_projectPath, platform, configuration, &error);
+    const QString folder = BuildFolder::prepareFolder(m_projectPath, platform, configuration,
+                                                      &error, mainSourceFile());
     if (folder.isEmpty()) {
+        m_errors.append(error);
+        return finishFailed(false);
+    }
+    const std::unique_ptr<QLockFile> folderLock = BuildFolder::lockFolder(folder, &error);
+    if (!folderLock) {
         m_errors.append(error);
         return finishFailed(false);
     }

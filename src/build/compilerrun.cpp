@@ -5,6 +5,7 @@
 #include "apppaths.h"
 #include "compiler.h"
 #include "processoutput.h"
+#include "toolgroupprocess.h"
 #include "windowsprogram.h"
 
 #include <QCoreApplication>
@@ -199,8 +200,9 @@ void Compiler::finishStoppedProgram(const QPointer<QProcess> &process, const QSt
 
 void Compiler::stop()
 {
+    // Every tool the driver started (cc1plus, ld below g++) ends with it.
     if (m_buildProcess)
-        m_buildProcess->kill();
+        ZQPlatform::killToolProcess(m_buildProcess);
     if (m_toolProcess)
         m_toolProcess->kill();
     const QList<RunningProgram> programs = m_runningPrograms;

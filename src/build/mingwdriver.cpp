@@ -510,11 +510,16 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
         }
     }
 
-    // Step 20: what a link leaves beside the executable (the working folder goes as a whole).
-    removeMatching(exeFolder,
-                   {QStringLiteral("*.exp"), QStringLiteral("*.lib"), QStringLiteral("*.a"),
-                    QStringLiteral("*.manifest"), QStringLiteral("*.ilk"),
-                    QStringLiteral("*.pdb")});
+    // Step 20: what a link leaves beside the executable (the working folder goes as a whole),
+    // by the executable's own name only: the folder may hold the user's libraries.
+    {
+        const QString base = QFileInfo(build.exePath).completeBaseName();
+        QStringList names;
+        for (const char *suffix :
+             {".exp", ".lib", ".a", ".manifest", ".exe.manifest", ".ilk", ".pdb"})
+            names << base + QLatin1String(suffix);
+        removeMatching(exeFolder, names);
+    }
 
     if (ok && build.uiBackend == QLatin1String("dezu"))
         finishDuilib(c, kit, exeFolder, errors);

@@ -76,6 +76,7 @@ private slots:
     void errorMapsToTheZppLine();
     void precompiledPreambleOnlyWhenChanged();
     void touchSetsOnlyTheModificationTime();
+    void stopArrivesWhileTheToolsRun_data();
     void stopArrivesWhileTheToolsRun();
 
 private:
@@ -417,18 +418,49 @@ void TestMinGWDriver::touchSetsOnlyTheModificationTime()
     QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing.exe"))));
 }
 
+// Whether a process of this id still runs (a zombie waiting for its parent does not).
+static bool processRuns(const QByteArray &pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid.trimmed())));
+    if (pid.trimmed().isEmpty() || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const int close = text.lastIndexOf(')');
+    return close > 0 && text.mid(close + 2, 1) != "Z";
+}
+
+void TestMinGWDriver::stopArrivesWhileTheToolsRun_data()
+{
+    // g++ is a driver: the work is done by its children, which must end with it. $1 of the
+    // child is the executable the link would write.
+    QTest::addColumn<QByteArray>("child");
+    QTest::newRow("compile") << QByteArray("printf s > \"$TMPDIR/cc1.s\"; exec sleep 60");
+    QTest::newRow("link") << QByteArray("sleep 60; printf MZ > \"$1\"");
+}
+
 // The driver lets queued calls in while it waits: the GUI's stop reaches the controller during
-// a long compile, and ends it.
+// a long compile, and ends it with every tool below it, and their temporary files.
 void TestMinGWDriver::stopArrivesWhileTheToolsRun()
 {
+    QFETCH(QByteArray, child);
     QTemporaryDir tools;
     QVERIFY(tools.isValid());
     writeScript(tools.filePath(ZQPlatform::mingwResourceCompilerName("x64")),
                 "#!/bin/sh\nexit 0\n");
     const QString gxx = tools.filePath(ZQPlatform::mingwCompilerName("x64"));
-    writeScript(gxx, "#!/bin/sh\ntouch \"$0.started\"\nexec sleep 60\n");
     const QString unit = projectFolder() + QStringLiteral("/build/x64/release/main.cpp");
+    const QString exe = QFileInfo(unit).absolutePath() + QStringLiteral("/Demo.exe");
+    writeScript(gxx,
+                "#!/bin/sh\n"
+                "sh -c '"
+                    + child + "' child \"" + exe.toUtf8()
+                    + "\" &\n"
+                      "echo $! > \"$0.child\"\n"
+                      "echo \"$TMPDIR\" > \"$0.tmp\"\n"
+                      "touch \"$0.started\"\n"
+                      "wait\n");
     writeFile(unit, fixtureUnit("    int value = 3;"));
+    QFile::remove(exe);
     QFile::remove(QFileInfo(unit).absolutePath() + QStringLiteral("/pch.h"));
     MinGWDriverOptions o = options();
     o.toolDirs = QStringList {tools.path()};
@@ -441,7 +473,7 @@ void TestMinGWDriver::stopArrivesWhileTheToolsRun()
         worker.compiler->stage = [&](StageCompiler &c, const QString &) {
             ToolchainBuild build;
             build.mainUnitPath = unit;
-            build.exePath = QFileInfo(unit).absolutePath() + QStringLiteral("/Demo.exe");
+            build.exePath = exe;
             build.platform = QStringLiteral("x64");
             MinGWDriver(o).build(c, build, &c.m_errors);
             {
@@ -459,12 +491,23 @@ void TestMinGWDriver::stopArrivesWhileTheToolsRun()
     while (!QFileInfo::exists(gxx + QStringLiteral(".started")) && timer.elapsed() < 20000)
         QThread::msleep(20);
     QVERIFY(QFileInfo::exists(gxx + QStringLiteral(".started")));
+    const QByteArray childPid = readAll(gxx + QStringLiteral(".child"));
+    QVERIFY(processRuns(childPid));
+    const QString toolTemp = QString::fromUtf8(readAll(gxx + QStringLiteral(".tmp")).trimmed());
+    // The tools' temporary files go below the build's own working folder, not the shared one.
+    QVERIFY2(toolTemp.startsWith(m_dir.filePath(QStringLiteral("cache/zelqora/build/mingw-"))),
+             qPrintable(toolTemp));
     timer.restart();
     worker.call("stop", Qt::BlockingQueuedConnection);
     QVERIFY(timer.elapsed() < 10000);
     QVERIFY(ended.tryAcquire(1, 10000));
     ZQTest::handOver();
     QCOMPARE(errors, QStringList {QStringLiteral("本机构建失败，退出代码: -1")});
+    // The child ended with the driver: it can write no executable after the failure, and its
+    // temporary folder is gone.
+    QVERIFY(!processRuns(childPid));
+    QVERIFY(!QFileInfo::exists(exe));
+    QVERIFY(!QFileInfo::exists(toolTemp));
 }
 
 ZQ_HANDOVER_TEST_MAIN(TestMinGWDriver)
