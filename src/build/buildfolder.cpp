@@ -239,6 +239,19 @@ QString prepareFolder(const QString &projectPath, const QString &platform,
         root = pathIn(QDir::cleanPath(projectPath), QStringLiteral("build"));
     }
     const QString folder = root + QLatin1Char('/') + platform + QLatin1Char('/') + configuration;
+#ifndef Q_OS_WIN
+    // Wine cannot start a program from a folder whose Windows path would hold a character that
+    // Windows forbids in names: say so before building what could not run.
+    for (const QChar c : QDir::cleanPath(projectPath)) {
+        if (QStringLiteral("\"\\*?|<>").contains(c)) {
+            if (error)
+                *error = QStringLiteral("项目路径 %1 含有字符「%2」，Windows 程序无法从这里启动；"
+                                        "请把项目移到路径不含该字符的文件夹")
+                             .arg(projectPath, c);
+            return QString();
+        }
+    }
+#endif
     // The build removes and replaces files by name in its folder: followed through a link it
     // would delete and overwrite the user's files elsewhere.
     if (!projectPath.isEmpty()) {

@@ -28,6 +28,8 @@ private slots:
     void linkedFolderIsRefused_data();
     void linkedFolderIsRefused();
     void projectReachedThroughALinkBuilds();
+    void unstartablePathIsRefused_data();
+    void unstartablePathIsRefused();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -332,6 +334,29 @@ void TestBuildFolder::projectReachedThroughALinkBuilds()
                                         QStringLiteral("debug"), &error),
              path(QStringLiteral("alias/build/x86/debug")));
     QVERIFY(error.isEmpty());
+}
+
+void TestBuildFolder::unstartablePathIsRefused_data()
+{
+    QTest::addColumn<QString>("character");
+    for (const char *c : {"\"", "\\", "*", "?", "|", "<"})
+        QTest::newRow(c) << QString::fromLatin1(c);
+}
+
+// Wine cannot start a program below such a folder (exit 53): the build refuses before it runs.
+void TestBuildFolder::unstartablePathIsRefused()
+{
+    QFETCH(QString, character);
+    const QString project = path(QStringLiteral("演示") + character + QStringLiteral("1"));
+    QString error;
+    QCOMPARE(BuildFolder::prepareFolder(project, QStringLiteral("x64"), QStringLiteral("release"),
+                                        &error),
+             QString());
+    QCOMPARE(error,
+             QStringLiteral("项目路径 %1 含有字符「%2」，Windows 程序无法从这里启动；"
+                            "请把项目移到路径不含该字符的文件夹")
+                 .arg(project, character));
+    QVERIFY(!QFileInfo::exists(project));
 }
 
 QTEST_GUILESS_MAIN(TestBuildFolder)

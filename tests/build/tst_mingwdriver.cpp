@@ -76,6 +76,7 @@ private slots:
     void errorMapsToTheZppLine();
     void precompiledPreambleOnlyWhenChanged();
     void touchSetsOnlyTheModificationTime();
+    void resourceCompilerGetsNamesNotPaths();
     void stopArrivesWhileTheToolsRun_data();
     void stopArrivesWhileTheToolsRun();
 
@@ -416,6 +417,30 @@ void TestMinGWDriver::touchSetsOnlyTheModificationTime()
     QCOMPARE(readAll(exe), QByteArray("MZ-bytes"));
     touchExecutable(m_dir.filePath(QStringLiteral("missing.exe"))); // nothing happens
     QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing.exe"))));
+}
+
+// windres passes its input to the preprocessor through a shell: it must see no path of the
+// user's (a cache folder named "$(...)" ran a command), only names in its working folder.
+void TestMinGWDriver::resourceCompilerGetsNamesNotPaths()
+{
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    const QString windres = tools.filePath(ZQPlatform::mingwResourceCompilerName("x64"));
+    writeScript(windres,
+                "#!/bin/sh\necho \"$@\" > \"$0.args\"\npwd > \"$0.cwd\"\n"
+                "test -f app_resource.rc || exit 1\nexit 0\n");
+    writeScript(tools.filePath(ZQPlatform::mingwCompilerName("x64")), "#!/bin/sh\nexit 1\n");
+    const QString unit = projectFolder() + QStringLiteral("/build/x64/release/main.cpp");
+    writeFile(unit, fixtureUnit("    int value = 3;"));
+    MinGWDriverOptions o = options();
+    o.toolDirs = QStringList {tools.path()};
+    const DriverRun run = runDriver(unit, QStringLiteral("x64"), o);
+    QVERIFY(!run.ok);
+    QCOMPARE(run.errors, QStringList {QStringLiteral("本机构建失败，退出代码: 1")});
+    QCOMPARE(readAll(windres + QStringLiteral(".args")),
+             QByteArray("-c 65001 -i app_resource.rc -O coff -o app_resource.o\n"));
+    QVERIFY(readAll(windres + QStringLiteral(".cwd"))
+                .startsWith(m_dir.filePath(QStringLiteral("cache/zelqora/build/mingw-")).toUtf8()));
 }
 
 // Whether a process of this id still runs (a zombie waiting for its parent does not).
