@@ -54,15 +54,17 @@ QString mergeProjectFolder(const QString &projectPath, SourceLineMap *lineMap)
     };
     QList<Part> parts;
     for (const QString &name : folder.entryList({QStringLiteral("*.zc")}, QDir::Files, QDir::Name))
-        parts.append(
-            {folder.filePath(name), QStringLiteral("// ===== %1 =====\n").arg(name), false});
+        parts.append({folder.filePath(name),
+                      QStringLiteral("// ===== %1 =====\n").arg(mergeBoundaryName(name)), false});
     for (const QString &name : folder.entryList({QStringLiteral("*.zpp")}, QDir::Files, QDir::Name))
-        parts.append(
-            {folder.filePath(name), QStringLiteral("// ===== 类定义 %1 =====\n").arg(name), false});
+        parts.append({folder.filePath(name),
+                      QStringLiteral("// ===== 类定义 %1 =====\n").arg(mergeBoundaryName(name)),
+                      false});
     for (const QString &path : collectZtSourceFiles(projectPath))
-        parts.append(
-            {path, QStringLiteral("// ===== 类型定义 %1 =====\n").arg(QFileInfo(path).fileName()),
-             true});
+        parts.append({path,
+                      QStringLiteral("// ===== 类型定义 %1 =====\n")
+                          .arg(mergeBoundaryName(QFileInfo(path).fileName())),
+                      true});
 
     QString merged;
     SourceLineMap map;

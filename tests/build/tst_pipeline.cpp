@@ -239,7 +239,8 @@ void TestPipeline::skipTrustsOnlyTheExecutableOfTheGoodBuild()
 {
     Fixture f;
     const QString exe = privateBuildFolder() + QStringLiteral("/program.exe");
-    const CompilerBuildRequest good = request(QStringLiteral("函数 主函数() 整数 {\n    返回(1)\n}\n"));
+    const CompilerBuildRequest good
+        = request(QStringLiteral("函数 主函数() 整数 {\n    返回(1)\n}\n"));
     f.t.request(good);
     QVERIFY(f.timelineEvents().last().startsWith(QStringLiteral("finished 1 成功: ")));
 
@@ -548,6 +549,12 @@ void TestPipeline::designlessProjectBuilds()
     QVERIFY(main.open(QIODevice::WriteOnly));
     main.write("函数 主() {\n    整数 a = 1\n    输出(a)\n}\n");
     main.close();
+    // A file whose name holds a line break: the boundary comment must not end inside the name
+    // and turn the rest of it into code.
+    QFile broken(project + QStringLiteral("/source/x\n函数 坏( {.zc"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("函数 乙() {\n}\n");
+    broken.close();
     CompilerBuildRequest r = request(QString());
     r.hasProject = true;
     r.projectPath = project;
@@ -562,6 +569,8 @@ void TestPipeline::designlessProjectBuilds()
         // file's first line.
         QVERIFY(
             f.log->last.sourceText.startsWith(QStringLiteral("// ===== main.zc =====\n函数 主()")));
+        QVERIFY(f.log->last.sourceText.contains(
+            QStringLiteral("\n// ===== x 函数 坏( {.zc =====\n函数 乙() {\n")));
         QCOMPARE(f.t.compiler->m_lineMap.value(2).line, 1);
     });
 
