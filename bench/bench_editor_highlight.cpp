@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -47,6 +48,17 @@ void BM_HighlightWholeDocument(benchmark::State &state)
         // highlighted here.
         highlighter.rehighlight();
         benchmark::DoNotOptimize(document.lastBlock().userState());
+        // A figure for a document left uncoloured would measure nothing.
+        int coloured = 0;
+        for (QTextBlock block = document.begin(); block.isValid() && coloured < 100;
+             block = block.next()) {
+            if (!block.layout()->formats().isEmpty())
+                ++coloured;
+        }
+        if (coloured < 100) {
+            state.SkipWithError("the highlighter coloured (almost) nothing");
+            break;
+        }
     }
 }
 BENCHMARK(BM_HighlightWholeDocument)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -5,9 +5,11 @@
 #include "runtimedeclarations.h"
 #include "sourcetext.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 
 namespace BuildFolder {
@@ -30,6 +32,20 @@ bool writeTextFile(const QString &path, const QByteArray &bytes)
         return false;
     }
     return file.commit();
+}
+
+// The size and SHA-256 of the executable, as "size sha256": what a good build produced. Empty
+// when the file cannot be read.
+QString executableStamp(const QString &exePath)
+{
+    QFile file(exePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return QString();
+    return QString::number(file.size()) + QLatin1Char(' ')
+        + QString::fromLatin1(hash.result().toHex());
 }
 
 QString readTrimmed(const QString &path, bool *ok)
@@ -200,25 +216,87 @@ QString normalizedConfiguration(const QString &configuration)
     return lower == QLatin1String("debug") ? lower : QStringLiteral("release");
 }
 
+QString singleFileFolderName(const QString &sourceFile)
+{
+    if (sourceFile.isEmpty())
+        return QStringLiteral("file-none");
+    const QByteArray path = QDir::cleanPath(QFileInfo(sourceFile).absoluteFilePath()).toUtf8();
+    return QStringLiteral("file-")
+        + QString::fromLatin1(
+               QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(16));
+}
+
 QString prepareFolder(const QString &projectPath, const QString &platform,
-                      const QString &configuration, QString *error)
+                      const QString &configuration, QString *error, const QString &sourceFile)
 {
     QString root;
     if (projectPath.isEmpty()) {
         root = ZQ::privateTempDir(ZQ::PrivateDirKind::BuildOutput, error);
         if (root.isEmpty())
             return QString();
+        root += QLatin1Char('/') + singleFileFolderName(sourceFile);
     } else {
         root = pathIn(QDir::cleanPath(projectPath), QStringLiteral("build"));
     }
     const QString folder = root + QLatin1Char('/') + platform + QLatin1Char('/') + configuration;
+#ifndef Q_OS_WIN
+    // Wine cannot start a program from a folder whose Windows path would hold a character that
+    // Windows forbids in names: say so before building what could not run.
+    for (const QChar c : QDir::cleanPath(projectPath)) {
+        if (QStringLiteral("\"\\*?|<>").contains(c)) {
+            if (error)
+                *error = QStringLiteral("项目路径 %1 含有字符「%2」，Windows 程序无法从这里启动；"
+                                        "请把项目移到路径不含该字符的文件夹")
+                             .arg(projectPath, c);
+            return QString();
+        }
+    }
+#endif
+    // The build removes and replaces files by name in its folder: followed through a link it
+    // would delete and overwrite the user's files elsewhere.
+    if (!projectPath.isEmpty()) {
+        for (const QString &step : {root, root + QLatin1Char('/') + platform, folder}) {
+            if (QFileInfo(step).isSymLink()) {
+                if (error)
+                    *error = QStringLiteral("编译目录 %1 是一个链接，为免删除或覆盖其他位置的文件，"
+                                            "已拒绝生成；请删除该链接")
+                                 .arg(QDir::toNativeSeparators(step));
+                return QString();
+            }
+        }
+    }
     if (!QDir().mkpath(folder)) {
         if (error)
             *error = QStringLiteral("无法创建编译输出目录 %1，请检查输出目录权限与磁盘空间")
                          .arg(folder);
         return QString();
     }
+    if (!projectPath.isEmpty()) {
+        const QString project = QFileInfo(projectPath).canonicalFilePath();
+        const QString real = QFileInfo(folder).canonicalFilePath();
+        if (project.isEmpty() || !real.startsWith(project + QLatin1Char('/'))) {
+            if (error)
+                *error = QStringLiteral("编译目录 %1 的实际位置 %2 不在项目文件夹内，已拒绝生成")
+                             .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(real));
+            return QString();
+        }
+    }
     return folder;
+}
+
+std::unique_ptr<QLockFile> lockFolder(const QString &folder, QString *error)
+{
+    auto lock = std::make_unique<QLockFile>(pathIn(folder, QStringLiteral(".zq_build.lock")));
+    // Never stale by age: a long link holds it for minutes; only a dead owner frees it.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0))
+        return lock;
+    if (error) {
+        *error = lock->error() == QLockFile::LockFailedError
+            ? QStringLiteral("编译目录 %1 正被另一个构建使用，请等它结束后再生成").arg(folder)
+            : QStringLiteral("无法锁定编译目录 %1，请检查输出目录权限与磁盘空间").arg(folder);
+    }
+    return nullptr;
 }
 
 QString executableName(const QString &projectPath)
@@ -276,8 +354,13 @@ bool isUnchangedOnDisk(const QString &folder, const QString &exePath, const QStr
 {
     bool readable = false;
     const QString stored = readTrimmed(pathIn(folder, QStringLiteral("source.hash")), &readable);
-    return readable && QFileInfo::exists(exePath)
-        && stored == hashText(program + sourceHashVersionTag());
+    if (!readable || stored != hashText(program + sourceHashVersionTag()))
+        return false;
+    // Only the executable that the good build left is trusted: a stopped or concurrent build
+    // may have put another one there since.
+    bool stampReadable = false;
+    const QString stamp = readTrimmed(pathIn(folder, QStringLiteral("exe.hash")), &stampReadable);
+    return stampReadable && !stamp.isEmpty() && stamp == executableStamp(exePath);
 }
 
 bool writeSingleFileBuild(const QString &folder, const QString &mainUnitPath,
@@ -285,6 +368,8 @@ bool writeSingleFileBuild(const QString &folder, const QString &mainUnitPath,
                           const QString &uiBackend, const QString &projectPath, QString *error,
                           QStringList *warnings)
 {
+    // The tools are about to run: until a good build ends, nothing vouches for the executable.
+    removeFiles(folder, {QStringLiteral("source.hash"), QStringLiteral("exe.hash")});
     writeTextFile(pathIn(folder, QStringLiteral("user_source.hash")),
                   hashText(mergedSource).toUtf8());
     const int cut = findPreambleEnd(program);
@@ -326,6 +411,7 @@ void writeGoodBuildFiles(const QString &folder, const QString &exePath, const QS
     QDir().mkpath(exeFolder);
     writeTextFile(pathIn(exeFolder, QStringLiteral(".zq_codegen_version")),
                   QByteArray::number(codegenVersion));
+    writeTextFile(pathIn(folder, QStringLiteral("exe.hash")), executableStamp(exePath).toUtf8());
     writeTextFile(pathIn(folder, QStringLiteral("source.hash")),
                   hashText(program + sourceHashVersionTag()).toUtf8());
 }

@@ -16,6 +16,7 @@
 #include "buildrecords.h"
 #include "lexer.h"
 #include "parser.h"
+#include "processoutput.h"
 #include "toolchaindriver.h"
 
 #include <QList>
@@ -42,6 +43,9 @@ struct RunningProgram
     QString projectKey; // the project folder as normalizeProjectPath gives it
     QProcess *process = nullptr; // child of the controller, released with deleteLater
     QString executable; // the absolute path of the program's executable, which Clean leaves
+    // Its standard output and error, each decoded as one stream.
+    std::shared_ptr<ZQPlatform::ProcessOutputStream> output;
+    std::shared_ptr<ZQPlatform::ProcessOutputStream> errors;
 };
 
 // Turns the byte stream of one output channel into whole lines of text. A read from a pipe may
@@ -326,6 +330,9 @@ private:
     void reapProgram(const RunningProgram &program);
     void finishStoppedProgram(const QPointer<QProcess> &process, const QString &key);
     void onRunningProgramFinished(QProcess *process, const QString &key, int exitCode);
+    // Reads what the program wrote since the last read and emits it decoded; `ended` also
+    // decodes what waits for the rest of a character.
+    void passOnRunOutput(const RunningProgram &program, bool ended);
 
     QString m_winePrefix;
     QString m_wineDebug = QStringLiteral("-all");

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMetaObject>
 
 #include <memory>
@@ -53,15 +54,17 @@ QString mergeProjectFolder(const QString &projectPath, SourceLineMap *lineMap)
     };
     QList<Part> parts;
     for (const QString &name : folder.entryList({QStringLiteral("*.zc")}, QDir::Files, QDir::Name))
-        parts.append(
-            {folder.filePath(name), QStringLiteral("// ===== %1 =====\n").arg(name), false});
+        parts.append({folder.filePath(name),
+                      QStringLiteral("// ===== %1 =====\n").arg(mergeBoundaryName(name)), false});
     for (const QString &name : folder.entryList({QStringLiteral("*.zpp")}, QDir::Files, QDir::Name))
-        parts.append(
-            {folder.filePath(name), QStringLiteral("// ===== 类定义 %1 =====\n").arg(name), false});
+        parts.append({folder.filePath(name),
+                      QStringLiteral("// ===== 类定义 %1 =====\n").arg(mergeBoundaryName(name)),
+                      false});
     for (const QString &path : collectZtSourceFiles(projectPath))
-        parts.append(
-            {path, QStringLiteral("// ===== 类型定义 %1 =====\n").arg(QFileInfo(path).fileName()),
-             true});
+        parts.append({path,
+                      QStringLiteral("// ===== 类型定义 %1 =====\n")
+                          .arg(mergeBoundaryName(QFileInfo(path).fileName())),
+                      true});
 
     QString merged;
     SourceLineMap map;
@@ -541,9 +544,14 @@ bool Compiler::compile(const QString &sourceFile)
     const QString platform = BuildFolder::normalizedPlatform(m_targetPlatform);
     const QString configuration = BuildFolder::normalizedConfiguration(buildConfig());
     QString error;
-    const QString folder
-        = BuildFolder::prepareFolder(m_projectPath, platform, configuration, &error);
+    const QString folder = BuildFolder::prepareFolder(m_projectPath, platform, configuration,
+                                                      &error, mainSourceFile());
     if (folder.isEmpty()) {
+        m_errors.append(error);
+        return finishFailed(false);
+    }
+    const std::unique_ptr<QLockFile> folderLock = BuildFolder::lockFolder(folder, &error);
+    if (!folderLock) {
         m_errors.append(error);
         return finishFailed(false);
     }

@@ -3,6 +3,7 @@
 #include "compiler.h"
 #include "processoutput.h"
 #include "toolchainlog.h"
+#include "toolgroupprocess.h"
 
 namespace {
 
@@ -108,10 +109,7 @@ void Compiler::releaseBuildProcess()
     QProcess *process = m_buildProcess;
     m_buildProcess = nullptr;
     process->disconnect(this);
-    if (process->state() != QProcess::NotRunning) {
-        process->kill();
-        process->waitForFinished(5000);
-    }
+    ZQPlatform::killToolProcess(process);
     delete process;
 }
 

@@ -5,6 +5,7 @@
 #include "apppaths.h"
 #include "compiler.h"
 #include "processoutput.h"
+#include "toolgroupprocess.h"
 #include "windowsprogram.h"
 
 #include <QCoreApplication>
@@ -113,7 +114,9 @@ bool Compiler::run()
             [this, process, key](int exitCode, QProcess::ExitStatus) {
                 onRunningProgramFinished(process, key, exitCode);
             });
-    m_runningPrograms.append({key, process, QFileInfo(exe).absoluteFilePath()});
+    m_runningPrograms.append({key, process, QFileInfo(exe).absoluteFilePath(),
+                              std::make_shared<ZQPlatform::ProcessOutputStream>(),
+                              std::make_shared<ZQPlatform::ProcessOutputStream>()});
     emit runStarted(key);
     process->setProcessEnvironment(launch.environment);
     process->start(launch.program, launch.arguments, QIODevice::ReadWrite);
@@ -131,6 +134,7 @@ void Compiler::onRunningProgramFinished(QProcess *process, const QString &key, i
     for (int i = 0; i < m_runningPrograms.size(); ++i) {
         if (m_runningPrograms.at(i).process != process)
             continue;
+        passOnRunOutput(m_runningPrograms.at(i), true);
         m_runningPrograms.removeAt(i);
         process->deleteLater();
         if (m_runningPrograms.isEmpty() && m_runPollTimer)
@@ -199,8 +203,9 @@ void Compiler::finishStoppedProgram(const QPointer<QProcess> &process, const QSt
 
 void Compiler::stop()
 {
+    // Every tool the driver started (cc1plus, ld below g++) ends with it.
     if (m_buildProcess)
-        m_buildProcess->kill();
+        ZQPlatform::killToolProcess(m_buildProcess);
     if (m_toolProcess)
         m_toolProcess->kill();
     const QList<RunningProgram> programs = m_runningPrograms;
@@ -216,10 +221,23 @@ void Compiler::onRunProcessOutput()
     auto *process = qobject_cast<QProcess *>(sender());
     if (!process)
         return;
-    const QByteArray bytes = process->readAllStandardOutput() + process->readAllStandardError();
-    if (bytes.isEmpty())
-        return;
-    emit debugOutput(ZQPlatform::decodeProcessOutput(bytes));
+    for (const RunningProgram &program : qAsConst(m_runningPrograms)) {
+        if (program.process == process) {
+            passOnRunOutput(program, false);
+            return;
+        }
+    }
+}
+
+void Compiler::passOnRunOutput(const RunningProgram &program, bool ended)
+{
+    // Each channel is its own stream: a character may be split across two reads of it.
+    QString text = program.output->take(program.process->readAllStandardOutput())
+        + program.errors->take(program.process->readAllStandardError());
+    if (ended)
+        text += program.output->flush() + program.errors->flush();
+    if (!text.isEmpty())
+        emit debugOutput(text);
 }
 
 void Compiler::pollRunProcesses()
@@ -230,6 +248,7 @@ void Compiler::pollRunProcesses()
         if (!program.process || program.process->state() != QProcess::NotRunning)
             continue;
         const int exitCode = program.process->exitCode();
+        passOnRunOutput(program, true);
         m_runningPrograms.removeAt(i);
         removed = true;
         program.process->disconnect();

@@ -380,9 +380,14 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
         windres.startEcho = QStringLiteral("[WINDRES] Compiling resource file...");
         windres.program = tools.resourceCompiler;
         // 65001: the script is UTF-8, and the version strings are Chinese.
-        windres.arguments = QStringList {
-            QStringLiteral("-c"), QStringLiteral("65001"), QStringLiteral("-i"), scriptPath,
-            QStringLiteral("-O"), QStringLiteral("coff"),  QStringLiteral("-o"), resourceObject};
+        // windres hands its preprocessor one command line through a shell: the script goes by
+        // its name in the working folder (the tool's own), so no path of the user's is read by
+        // a shell ("$(...)" in a cache folder ran as a command).
+        windres.arguments
+            = QStringList {QStringLiteral("-c"), QStringLiteral("65001"),
+                           QStringLiteral("-i"), QFileInfo(scriptPath).fileName(),
+                           QStringLiteral("-O"), QStringLiteral("coff"),
+                           QStringLiteral("-o"), QFileInfo(resourceObject).fileName()};
         windres.failureExitCode = 252;
         windres.failureEcho = QStringLiteral("[WINDRES_ERROR] Resource compilation failed");
         windres.successEcho = QStringLiteral("[WINDRES] Resource compiled successfully");
@@ -510,11 +515,16 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
         }
     }
 
-    // Step 20: what a link leaves beside the executable (the working folder goes as a whole).
-    removeMatching(exeFolder,
-                   {QStringLiteral("*.exp"), QStringLiteral("*.lib"), QStringLiteral("*.a"),
-                    QStringLiteral("*.manifest"), QStringLiteral("*.ilk"),
-                    QStringLiteral("*.pdb")});
+    // Step 20: what a link leaves beside the executable (the working folder goes as a whole),
+    // by the executable's own name only: the folder may hold the user's libraries.
+    {
+        const QString base = QFileInfo(build.exePath).completeBaseName();
+        QStringList names;
+        for (const char *suffix :
+             {".exp", ".lib", ".a", ".manifest", ".exe.manifest", ".ilk", ".pdb"})
+            names << base + QLatin1String(suffix);
+        removeMatching(exeFolder, names);
+    }
 
     if (ok && build.uiBackend == QLatin1String("dezu"))
         finishDuilib(c, kit, exeFolder, errors);

@@ -1,9 +1,12 @@
 #include "mingwplan.h"
 
+#include "toolgroupprocess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -96,12 +99,20 @@ MinGWPlanResult runMinGWPlan(const MinGWPlan &plan, const QProcessEnvironment &e
     const QString path = env.value(QStringLiteral("PATH"));
     env.insert(QStringLiteral("PATH"),
                path.isEmpty() ? plan.toolFolder : plan.toolFolder + QDir::listSeparator() + path);
+    // The tools' temporary files (cc1plus writes megabytes of assembly) go into a folder of this
+    // run, removed when it ends: a stopped tool cannot delete its own.
+    QTemporaryDir toolTemp(working.filePath(QStringLiteral("zq_tmp_XXXXXX")));
+    if (toolTemp.isValid()) {
+        const QString temp = QDir::toNativeSeparators(toolTemp.path());
+        for (const char *name : {"TMPDIR", "TMP", "TEMP"})
+            env.insert(QString::fromLatin1(name), temp);
+    }
 
     int waited = 0;
     for (const MinGWStep &step : plan.steps) {
         if (!step.startEcho.isEmpty())
             hooks.echo(step.startEcho + QLatin1Char('\n'));
-        auto *process = new QProcess;
+        auto *process = new ZQPlatform::ToolGroupProcess;
         process->setProcessChannelMode(QProcess::MergedChannels);
         process->setWorkingDirectory(plan.workingFolder);
         process->setProcessEnvironment(env);

@@ -1,5 +1,7 @@
 #include "msvcdriver.h"
 
+#include "toolgroupprocess.h"
+
 #include "apppaths.h"
 #include "compiler.h"
 #include "msvcdiscovery.h"
@@ -213,7 +215,7 @@ bool MsvcDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *er
     in.exePath = build.exePath;
     in.mainSource = build.mainUnitPath;
     const QStringList arguments = msvcDirectArguments(in);
-    auto *process = new QProcess(&c);
+    auto *process = new ZQPlatform::ToolGroupProcess(&c);
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(buildFolder);
     process->setProcessChannelMode(QProcess::MergedChannels);

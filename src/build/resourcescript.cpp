@@ -136,7 +136,10 @@ QString bitmapLines(const ContextMenuBitmaps &bitmaps, RcPathStyle style)
 
 QString ResourceInputs::numericVersion() const
 {
-    return versionParts.mid(0, 4).join(QLatin1Char(','));
+    QStringList fields;
+    for (const QString &part : versionParts.mid(0, 4))
+        fields << QString::number(versionField(part));
+    return fields.join(QLatin1Char(','));
 }
 
 QString ResourceInputs::versionText() const
@@ -161,6 +164,32 @@ bool writeBuildFile(const QString &path, const QByteArray &bytes)
     return file.commit();
 }
 
+bool isNumericVersion(const QStringList &parts)
+{
+    for (const QString &part : parts.mid(0, 4)) {
+        bool ok = false;
+        const int value = part.toInt(&ok);
+        if (!ok || value < 0 || value > 65535 || part != QString::number(value))
+            return false;
+    }
+    return true;
+}
+
+int versionField(const QString &part)
+{
+    // The first run of digits ("v1" gives 1, "0-beta" gives 0, "x" gives 0), at most 65535: the
+    // resource compiler takes nothing else in the numeric version.
+    int i = 0;
+    while (i < part.size() && !part.at(i).isDigit())
+        ++i;
+    qint64 value = 0;
+    for (; i < part.size() && part.at(i) >= QLatin1Char('0') && part.at(i) <= QLatin1Char('9');
+         ++i) {
+        value = qMin<qint64>(value * 10 + (part.at(i).unicode() - '0'), 65535);
+    }
+    return int(value);
+}
+
 QStringList versionParts(const QString &version)
 {
     QStringList parts = version.split(QLatin1Char('.'), Qt::KeepEmptyParts);
@@ -174,6 +203,14 @@ QString rcStringText(const QString &value)
     QString text = value;
     text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    // A line break would end the string and start a line of the script of the user's making
+    // (an #include among them); the resource compiler reads \r and \n inside a string.
+    text.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20 || c == QChar(0x2028) || c == QChar(0x2029))
+            c = QLatin1Char(' ');
+    }
     return text;
 }
 
@@ -206,12 +243,19 @@ ResourceInputs gatherResourceInputs(const QList<ZQ::DesignComponent> &mainWindow
     inputs.fileDescription = settings.value(QStringLiteral("fileDescription")).toString();
     inputs.companyName = settings.value(QStringLiteral("companyName")).toString();
     inputs.copyright = settings.value(QStringLiteral("copyright")).toString();
-    inputs.versionParts = versionParts(
-        settings.value(QStringLiteral("version"), QStringLiteral("1.0.0.0")).toString());
+    const QString version
+        = settings.value(QStringLiteral("version"), QStringLiteral("1.0.0.0")).toString();
+    inputs.versionParts = versionParts(version);
     settings.endGroup();
 
     inputs.bitmaps = collectDesignContextMenuBitmaps(menuComponents, projectPath, &inputs.warnings);
     inputs.projectResources = projectResourceEntries(projectPath);
+    if (!isNumericVersion(inputs.versionParts))
+        inputs.warnings << QStringLiteral(
+                               "版本号「%1」不全是 0 到 65535 的数字，文件版本按 %2 写入")
+                               .arg(version,
+                                    inputs.numericVersion().replace(QLatin1Char(','),
+                                                                    QLatin1Char('.')));
     return inputs;
 }
 

@@ -59,6 +59,11 @@ bool writeBuildFile(const QString &path, const QByteArray &bytes);
 
 // The version text split at "." (empty parts kept) and padded with "0" to four parts.
 QStringList versionParts(const QString &version);
+// The number of one version part for the numeric version: its first run of digits, at most
+// 65535; 0 without digits. isNumericVersion: whether the first four parts are such numbers
+// already, as written (else the build warns once).
+int versionField(const QString &part);
+bool isNumericVersion(const QStringList &parts);
 
 // A value inside a quoted resource-script string: '"' as '""' and '\' as '\\'.
 QString rcStringText(const QString &value);

@@ -121,3 +121,15 @@ QStringList collectZtSourceFiles(const QString &projectPath)
     std::sort(result.begin(), result.end());
     return result;
 }
+
+QString mergeBoundaryName(const QString &fileName)
+{
+    QString name = fileName;
+    for (QChar &c : name) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    }
+    return name;
+}

@@ -40,6 +40,11 @@ QString normalizeClassShorthand(const QString &text);
 // without duplicates, sorted by UTF-16 code units.
 QStringList collectZtSourceFiles(const QString &projectPath);
 
+// A file name as the boundary comment of a merged source names it: every control character
+// and line or paragraph separator becomes a space, so that the name cannot end the comment and
+// turn the rest of itself into code.
+QString mergeBoundaryName(const QString &fileName);
+
 // A fixed table of words written as UTF-16 literals, as a list in table order.
 template<std::size_t N> QStringList wordList(const char16_t *const (&table)[N])
 {

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QStringListModel>
 #include <QTextBlock>
 
@@ -245,14 +246,31 @@ void CodeEditor::presentPlainWordCompletions(const QString &word, const QString 
         return shortTest(name)
             || (ascii && pinyinInitials(name).contains(word, Qt::CaseInsensitive));
     };
-    const auto someLabelEndsWith = [&result](const QString &name) {
-        return std::any_of(result.cbegin(), result.cend(),
-                           [&name](const QString &label) { return label.endsWith(name); });
+    // Every label found so far, looked up instead of scanned: with tens of thousands of
+    // matching names a scan per name made each keystroke quadratic (25 s for 50k names).
+    QSet<QString> labels(result.cbegin(), result.cend());
+    const auto add = [&](const QString &label, bool front) {
+        labels.insert(label);
+        if (front)
+            result.prepend(label);
+        else
+            result.append(label);
+    };
+    static const char16_t *const markers[] = {u"○ ", u"◇ ", u"● ", u"★ "};
+    // Whether the name is listed already, bare or behind one of the list's markers.
+    const auto listed = [&labels](const QString &name) {
+        if (labels.contains(name))
+            return true;
+        for (const char16_t *marker : markers) {
+            if (labels.contains(QString::fromUtf16(marker) + name))
+                return true;
+        }
+        return false;
     };
     const auto addFront = [&](const QStringList &names, const QString &marker, bool full) {
         for (const QString &name : names) {
-            if ((full ? fullTest(name) : shortTest(name)) && !someLabelEndsWith(name))
-                result.prepend(marker + name);
+            if ((full ? fullTest(name) : shortTest(name)) && !listed(name))
+                add(marker + name, true);
         }
     };
 
@@ -264,24 +282,24 @@ void CodeEditor::presentPlainWordCompletions(const QString &word, const QString 
     for (const QString &name : qAsConst(projectFunctionNames)) {
         if (!shortTest(name))
             continue;
-        const bool present = std::any_of(result.cbegin(), result.cend(), [&name](const QString &l) {
-            return stripLeading(stripLeading(l, u"◇ "), u"★ ") == name;
-        });
+        const QString star = QStringLiteral("★ ") + name;
+        const bool present = labels.contains(name) || labels.contains(QStringLiteral("◇ ") + name)
+            || labels.contains(star) || labels.contains(QStringLiteral("◇ ") + star);
         if (!present)
-            result.append(QStringLiteral("◇ ") + name);
+            add(QStringLiteral("◇ ") + name, false);
     }
     for (const QString &name : qAsConst(projectGlobalNames)) {
         if (!fullTest(name))
             continue;
-        const bool present = std::any_of(result.cbegin(), result.cend(), [&name](const QString &l) {
-            return stripLeading(stripLeading(l, u"○ "), u"● ") == name;
-        });
+        const QString dot = QStringLiteral("● ") + name;
+        const bool present = labels.contains(name) || labels.contains(QStringLiteral("○ ") + name)
+            || labels.contains(dot) || labels.contains(QStringLiteral("○ ") + dot);
         if (!present)
-            result.prepend(QStringLiteral("● ") + name);
+            add(dot, true);
     }
     for (const QString &name : qAsConst(componentNames)) {
-        if (!name.contains(QLatin1Char('.')) && shortTest(name) && !result.contains(name))
-            result.prepend(name);
+        if (!name.contains(QLatin1Char('.')) && shortTest(name) && !labels.contains(name))
+            add(name, true);
     }
 
     if (result.isEmpty())

@@ -15,6 +15,21 @@ namespace ZQPlatform {
 // else in the local 8-bit code page. A leading byte-order mark is dropped.
 QString decodeProcessOutput(const QByteArray &bytes);
 
+// The output of one channel of a running program, decoded as one stream: a pipe read may end
+// inside a character, whose first bytes then wait for the rest instead of being decoded (and
+// lost) on their own. Lines are not waited for: a prompt without a line feed shows at once.
+class ProcessOutputStream
+{
+public:
+    // The text of the bytes so far, up to the last complete UTF-8 character.
+    QString take(const QByteArray &bytes);
+    // The rest, decoded as it is; empties the stream.
+    QString flush();
+
+private:
+    QByteArray m_pending;
+};
+
 // The local 8-bit code page: the system's ANSI code page on Windows, the locale's elsewhere.
 QTextCodec *localCodePage();
 

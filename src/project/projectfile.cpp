@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QSet>
 
 namespace ZQ {
 
@@ -63,10 +64,16 @@ QStringList listOf(const QJsonObject &object, const char *key)
     if (!value.isArray())
         return list;
     const QJsonArray array = value.toArray();
+    list.reserve(array.size());
+    // One pass with a set: a project of tens of thousands of files opens in linear time.
+    QSet<QString> seen;
+    seen.reserve(array.size());
     for (const QJsonValue &element : array) {
         const QString entry = element.toString();
-        if (!list.contains(entry))
+        if (!seen.contains(entry)) {
+            seen.insert(entry);
             list.append(entry);
+        }
     }
     return list;
 }

@@ -35,18 +35,6 @@ void sortByCodeUnits(QStringList &list)
     std::sort(list.begin(), list.end());
 }
 
-// A file name with a line break would end the boundary comment and turn the rest of the name
-// into code.
-QString boundaryName(const QString &fileName)
-{
-    QString name = fileName;
-    for (QChar &c : name) {
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char(' ');
-    }
-    return name;
-}
-
 class Merger
 {
 public:
@@ -142,7 +130,7 @@ public:
             : window != windows.end()       ? qualifyEventHandlerNames(decoded, *window)
                                             : decoded;
         const QString boundary = QStringLiteral("\n\n// [FILE_BOUNDARY] ========== ")
-            + boundaryName(fileName) + QStringLiteral(" ==========\n\n\n");
+            + mergeBoundaryName(fileName) + QStringLiteral(" ==========\n\n\n");
         result.text += boundary;
         m_lineFeeds += boundary.count(QLatin1Char('\n'));
         if (qint64(result.text.size()) + text.size() > maxMergedSourceChars) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +25,11 @@ private slots:
     void otherLayoutsAndBackendsAreRemoved();
     void unwritableMainUnitFails();
     void onDiskShortcut();
+    void linkedFolderIsRefused_data();
+    void linkedFolderIsRefused();
+    void projectReachedThroughALinkBuilds();
+    void unstartablePathIsRefused_data();
+    void unstartablePathIsRefused();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -141,10 +147,26 @@ void TestBuildFolder::folders()
     // Without a project: the user's private folder, never a shared one in the temporary folder.
     const QByteArray cache = qgetenv("XDG_CACHE_HOME");
     qputenv("XDG_CACHE_HOME", path(QStringLiteral("cache")).toUtf8());
-    const QString folder = BuildFolder::prepareFolder(QString(), QStringLiteral("x64"),
-                                                      QStringLiteral("release"), &error);
+    // Each single file has a folder of its own, keyed by its path: two windows building two
+    // files never replace each other's program.exe.
+    const QString folder
+        = BuildFolder::prepareFolder(QString(), QStringLiteral("x64"), QStringLiteral("release"),
+                                     &error, QStringLiteral("/home/u/甲.zc"));
+    const QString same
+        = BuildFolder::prepareFolder(QString(), QStringLiteral("x64"), QStringLiteral("release"),
+                                     &error, QStringLiteral("/home/u/./甲.zc"));
+    const QString other
+        = BuildFolder::prepareFolder(QString(), QStringLiteral("x64"), QStringLiteral("release"),
+                                     &error, QStringLiteral("/home/u/乙.zc"));
     qputenv("XDG_CACHE_HOME", cache);
-    QCOMPARE(folder, path(QStringLiteral("cache/zelqora/build/x64/release")));
+    QCOMPARE(folder.left(folder.size() - 28), path(QStringLiteral("cache/zelqora/build/file-")));
+    QVERIFY2(QRegularExpression(QStringLiteral("/file-[0-9a-f]{16}/x64/release$"))
+                 .match(folder)
+                 .hasMatch(),
+             qPrintable(folder));
+    QCOMPARE(same, folder);
+    QVERIFY(other != folder);
+    QVERIFY(QFileInfo(folder).isDir() && QFileInfo(other).isDir());
     QCOMPARE(QFileInfo(path(QStringLiteral("cache/zelqora"))).permissions()
                  & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
              QFileDevice::Permissions());
@@ -239,6 +261,7 @@ void TestBuildFolder::onDiskShortcut()
 {
     const QString program = QStringLiteral("int x;\n");
     const QString exe = path(QStringLiteral("program.exe"));
+    touch({QStringLiteral("program.exe")});
     BuildFolder::writeGoodBuildFiles(m_dir->path(), exe, QStringLiteral("a"), QStringLiteral("b"),
                                      QStringLiteral("123"), program);
     QCOMPARE(read(QStringLiteral(".zq_code_hash")), QByteArray("a\nb\n"));
@@ -247,10 +270,93 @@ void TestBuildFolder::onDiskShortcut()
     // textHash of the program with "\n//ZQ_CODEGEN_VERSION=1144", in decimal.
     QCOMPARE(read(QStringLiteral("source.hash")), QByteArray("1699984661"));
 
-    QVERIFY(!BuildFolder::isUnchangedOnDisk(m_dir->path(), exe, program)); // no executable
-    touch({QStringLiteral("program.exe")});
+    // The size and SHA-256 of the executable the good build left ("old").
+    QCOMPARE(read(QStringLiteral("exe.hash")),
+             QByteArray("3 cba06b5736faf67e54b07b561eae94395e774c517a7d910a54369e1263ccfbd4"));
+
     QVERIFY(BuildFolder::isUnchangedOnDisk(m_dir->path(), exe, program));
     QVERIFY(!BuildFolder::isUnchangedOnDisk(m_dir->path(), exe, program + QLatin1Char(' ')));
+    // Another executable of the same size (a stopped build's, another build's) is not trusted.
+    {
+        QFile f(exe);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("new");
+    }
+    QVERIFY(!BuildFolder::isUnchangedOnDisk(m_dir->path(), exe, program));
+    QVERIFY(QFile::remove(exe));
+    QVERIFY(!BuildFolder::isUnchangedOnDisk(m_dir->path(), exe, program)); // no executable
+
+    // The next build's tools run: until it ends well nothing vouches for an executable.
+    touch({QStringLiteral("program.exe")});
+    QVERIFY(write(QStringLiteral("int y;\n")));
+    QVERIFY(!QFile::exists(path(QStringLiteral("source.hash"))));
+    QVERIFY(!QFile::exists(path(QStringLiteral("exe.hash"))));
+    QVERIFY(!BuildFolder::isUnchangedOnDisk(m_dir->path(), exe, program));
+}
+
+void TestBuildFolder::linkedFolderIsRefused_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("build") << "build";
+    QTest::newRow("platform") << "build/x64";
+    QTest::newRow("configuration") << "build/x64/release";
+}
+
+// A build folder (or one on its way from the project folder) that is a link would have the
+// build delete and overwrite the files it points to.
+void TestBuildFolder::linkedFolderIsRefused()
+{
+    QFETCH(QString, link);
+    touch({QStringLiteral("main.cpp"), QStringLiteral("user.lib")});
+    const QString project = path(QStringLiteral("项目/Demo"));
+    QVERIFY(QDir().mkpath(QFileInfo(project + QLatin1Char('/') + link).absolutePath()));
+    QVERIFY(QFile::link(m_dir->path(), project + QLatin1Char('/') + link));
+    QString error;
+    QCOMPARE(BuildFolder::prepareFolder(project, QStringLiteral("x64"), QStringLiteral("release"),
+                                        &error),
+             QString());
+    QCOMPARE(error,
+             QStringLiteral("编译目录 %1 是一个链接，为免删除或覆盖其他位置的文件，"
+                            "已拒绝生成；请删除该链接")
+                 .arg(project + QLatin1Char('/') + link));
+    QCOMPARE(read(QStringLiteral("main.cpp")), QByteArray("old"));
+    QCOMPARE(read(QStringLiteral("user.lib")), QByteArray("old"));
+}
+
+// A project opened through a link to its folder builds in its own build folder.
+void TestBuildFolder::projectReachedThroughALinkBuilds()
+{
+    const QString project = path(QStringLiteral("Demo"));
+    QVERIFY(QDir().mkpath(project));
+    QVERIFY(QFile::link(project, path(QStringLiteral("alias"))));
+    QString error;
+    QCOMPARE(BuildFolder::prepareFolder(path(QStringLiteral("alias")), QStringLiteral("x86"),
+                                        QStringLiteral("debug"), &error),
+             path(QStringLiteral("alias/build/x86/debug")));
+    QVERIFY(error.isEmpty());
+}
+
+void TestBuildFolder::unstartablePathIsRefused_data()
+{
+    QTest::addColumn<QString>("character");
+    for (const char *c : {"\"", "\\", "*", "?", "|", "<"})
+        QTest::newRow(c) << QString::fromLatin1(c);
+}
+
+// Wine cannot start a program below such a folder (exit 53): the build refuses before it runs.
+void TestBuildFolder::unstartablePathIsRefused()
+{
+    QFETCH(QString, character);
+    const QString project = path(QStringLiteral("演示") + character + QStringLiteral("1"));
+    QString error;
+    QCOMPARE(BuildFolder::prepareFolder(project, QStringLiteral("x64"), QStringLiteral("release"),
+                                        &error),
+             QString());
+    QCOMPARE(error,
+             QStringLiteral("项目路径 %1 含有字符「%2」，Windows 程序无法从这里启动；"
+                            "请把项目移到路径不含该字符的文件夹")
+                 .arg(project, character));
+    QVERIFY(!QFileInfo::exists(project));
 }
 
 QTEST_GUILESS_MAIN(TestBuildFolder)

@@ -76,6 +76,8 @@ private slots:
     void errorMapsToTheZppLine();
     void precompiledPreambleOnlyWhenChanged();
     void touchSetsOnlyTheModificationTime();
+    void resourceCompilerGetsNamesNotPaths();
+    void stopArrivesWhileTheToolsRun_data();
     void stopArrivesWhileTheToolsRun();
 
 private:
@@ -417,18 +419,73 @@ void TestMinGWDriver::touchSetsOnlyTheModificationTime()
     QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing.exe"))));
 }
 
+// windres passes its input to the preprocessor through a shell: it must see no path of the
+// user's (a cache folder named "$(...)" ran a command), only names in its working folder.
+void TestMinGWDriver::resourceCompilerGetsNamesNotPaths()
+{
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    const QString windres = tools.filePath(ZQPlatform::mingwResourceCompilerName("x64"));
+    writeScript(windres,
+                "#!/bin/sh\necho \"$@\" > \"$0.args\"\npwd > \"$0.cwd\"\n"
+                "test -f app_resource.rc || exit 1\nexit 0\n");
+    writeScript(tools.filePath(ZQPlatform::mingwCompilerName("x64")), "#!/bin/sh\nexit 1\n");
+    const QString unit = projectFolder() + QStringLiteral("/build/x64/release/main.cpp");
+    writeFile(unit, fixtureUnit("    int value = 3;"));
+    MinGWDriverOptions o = options();
+    o.toolDirs = QStringList {tools.path()};
+    const DriverRun run = runDriver(unit, QStringLiteral("x64"), o);
+    QVERIFY(!run.ok);
+    QCOMPARE(run.errors, QStringList {QStringLiteral("本机构建失败，退出代码: 1")});
+    QCOMPARE(readAll(windres + QStringLiteral(".args")),
+             QByteArray("-c 65001 -i app_resource.rc -O coff -o app_resource.o\n"));
+    QVERIFY(readAll(windres + QStringLiteral(".cwd"))
+                .startsWith(m_dir.filePath(QStringLiteral("cache/zelqora/build/mingw-")).toUtf8()));
+}
+
+// Whether a process of this id still runs (a zombie waiting for its parent does not).
+static bool processRuns(const QByteArray &pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid.trimmed())));
+    if (pid.trimmed().isEmpty() || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const int close = text.lastIndexOf(')');
+    return close > 0 && text.mid(close + 2, 1) != "Z";
+}
+
+void TestMinGWDriver::stopArrivesWhileTheToolsRun_data()
+{
+    // g++ is a driver: the work is done by its children, which must end with it. $1 of the
+    // child is the executable the link would write.
+    QTest::addColumn<QByteArray>("child");
+    QTest::newRow("compile") << QByteArray("printf s > \"$TMPDIR/cc1.s\"; exec sleep 60");
+    QTest::newRow("link") << QByteArray("sleep 60; printf MZ > \"$1\"");
+}
+
 // The driver lets queued calls in while it waits: the GUI's stop reaches the controller during
-// a long compile, and ends it.
+// a long compile, and ends it with every tool below it, and their temporary files.
 void TestMinGWDriver::stopArrivesWhileTheToolsRun()
 {
+    QFETCH(QByteArray, child);
     QTemporaryDir tools;
     QVERIFY(tools.isValid());
     writeScript(tools.filePath(ZQPlatform::mingwResourceCompilerName("x64")),
                 "#!/bin/sh\nexit 0\n");
     const QString gxx = tools.filePath(ZQPlatform::mingwCompilerName("x64"));
-    writeScript(gxx, "#!/bin/sh\ntouch \"$0.started\"\nexec sleep 60\n");
     const QString unit = projectFolder() + QStringLiteral("/build/x64/release/main.cpp");
+    const QString exe = QFileInfo(unit).absolutePath() + QStringLiteral("/Demo.exe");
+    writeScript(gxx,
+                "#!/bin/sh\n"
+                "sh -c '"
+                    + child + "' child \"" + exe.toUtf8()
+                    + "\" &\n"
+                      "echo $! > \"$0.child\"\n"
+                      "echo \"$TMPDIR\" > \"$0.tmp\"\n"
+                      "touch \"$0.started\"\n"
+                      "wait\n");
     writeFile(unit, fixtureUnit("    int value = 3;"));
+    QFile::remove(exe);
     QFile::remove(QFileInfo(unit).absolutePath() + QStringLiteral("/pch.h"));
     MinGWDriverOptions o = options();
     o.toolDirs = QStringList {tools.path()};
@@ -441,7 +498,7 @@ void TestMinGWDriver::stopArrivesWhileTheToolsRun()
         worker.compiler->stage = [&](StageCompiler &c, const QString &) {
             ToolchainBuild build;
             build.mainUnitPath = unit;
-            build.exePath = QFileInfo(unit).absolutePath() + QStringLiteral("/Demo.exe");
+            build.exePath = exe;
             build.platform = QStringLiteral("x64");
             MinGWDriver(o).build(c, build, &c.m_errors);
             {
@@ -459,12 +516,23 @@ void TestMinGWDriver::stopArrivesWhileTheToolsRun()
     while (!QFileInfo::exists(gxx + QStringLiteral(".started")) && timer.elapsed() < 20000)
         QThread::msleep(20);
     QVERIFY(QFileInfo::exists(gxx + QStringLiteral(".started")));
+    const QByteArray childPid = readAll(gxx + QStringLiteral(".child"));
+    QVERIFY(processRuns(childPid));
+    const QString toolTemp = QString::fromUtf8(readAll(gxx + QStringLiteral(".tmp")).trimmed());
+    // The tools' temporary files go below the build's own working folder, not the shared one.
+    QVERIFY2(toolTemp.startsWith(m_dir.filePath(QStringLiteral("cache/zelqora/build/mingw-"))),
+             qPrintable(toolTemp));
     timer.restart();
     worker.call("stop", Qt::BlockingQueuedConnection);
     QVERIFY(timer.elapsed() < 10000);
     QVERIFY(ended.tryAcquire(1, 10000));
     ZQTest::handOver();
     QCOMPARE(errors, QStringList {QStringLiteral("本机构建失败，退出代码: -1")});
+    // The child ended with the driver: it can write no executable after the failure, and its
+    // temporary folder is gone.
+    QVERIFY(!processRuns(childPid));
+    QVERIFY(!QFileInfo::exists(exe));
+    QVERIFY(!QFileInfo::exists(toolTemp));
 }
 
 ZQ_HANDOVER_TEST_MAIN(TestMinGWDriver)

@@ -88,7 +88,9 @@ private slots:
     void init();
     void fullBuildProgress();
     void unchangedSecondBuildSkipsTheToolchain();
+    void skipTrustsOnlyTheExecutableOfTheGoodBuild();
     void secondCompileDuringABuildIsRefused();
+    void twoControllersOnOneFolder();
     void failureLeavesTheControllerReady();
     void brokenStringMapsToItsFile();
     void semanticWarningsMapToTheirFile();
@@ -146,7 +148,10 @@ private:
     }
     QString privateBuildFolder() const
     {
-        return m_dir->filePath(QStringLiteral("cache/zelqora/build/x64/release"));
+        return m_dir->filePath(
+            QStringLiteral("cache/zelqora/build/")
+            + BuildFolder::singleFileFolderName(m_dir->filePath(QStringLiteral("main.zc")))
+            + QStringLiteral("/x64/release"));
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -228,6 +233,53 @@ void TestPipeline::unchangedSecondBuildSkipsTheToolchain()
     f.t.onWorker([&] { QCOMPARE(f.log->calls, 2); });
 }
 
+// A stopped link can still leave its executable behind; reverting to the last good source must
+// not run that program as "unchanged".
+void TestPipeline::skipTrustsOnlyTheExecutableOfTheGoodBuild()
+{
+    Fixture f;
+    const QString exe = privateBuildFolder() + QStringLiteral("/program.exe");
+    const CompilerBuildRequest good
+        = request(QStringLiteral("函数 主函数() 整数 {\n    返回(1)\n}\n"));
+    f.t.request(good);
+    QVERIFY(f.timelineEvents().last().startsWith(QStringLiteral("finished 1 成功: ")));
+
+    // The next program fails in the tool chain after writing an executable of its own.
+    f.t.onWorker([&] {
+        f.log->succeed = false;
+        f.log->during = [&](Compiler &) {
+            QFile out(exe);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("MZ-stopped-build");
+        };
+    });
+    f.t.request(request(QStringLiteral("函数 主函数() 整数 {\n    返回(2)\n}\n")));
+    QCOMPARE(f.timelineEvents().last(), QStringLiteral("finished 0 链接失败 1"));
+    QVERIFY(!QFile::exists(privateBuildFolder() + QStringLiteral("/source.hash")));
+
+    // Back to the good source: a fresh controller (no in-memory cache) still builds it again.
+    Fixture g;
+    g.t.request(good);
+    QVERIFY(g.timelineEvents().last().startsWith(QStringLiteral("finished 1 成功: ")));
+    g.t.onWorker([&] { QCOMPARE(g.log->calls, 1); });
+    QCOMPARE(readAll(exe), QByteArray("MZ"));
+
+    // An executable of the same size put there by someone else is not the one that was built.
+    {
+        QFile out(exe);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("ZM");
+    }
+    g.timeline->events.clear();
+    g.t.request(good);
+    QVERIFY(g.timelineEvents().last().startsWith(QStringLiteral("finished 1 成功: ")));
+    g.t.onWorker([&] { QCOMPARE(g.log->calls, 2); });
+    // Untouched, it is skipped.
+    g.timeline->events.clear();
+    g.t.request(good);
+    QCOMPARE(g.timelineEvents().last(), QStringLiteral("finished 1 生成码无变化，使用已有 exe 0"));
+}
+
 void TestPipeline::secondCompileDuringABuildIsRefused()
 {
     Fixture f;
@@ -246,6 +298,40 @@ void TestPipeline::secondCompileDuringABuildIsRefused()
     QCOMPARE(events.filter(QStringLiteral("finished")).size(), 1);
     QVERIFY(events.last().startsWith(QStringLiteral("finished 1 ")));
     Q_UNUSED(eventsDuring);
+}
+
+// Two windows building the same file at once: the second is refused while the first holds
+// the folder, and the first's hashes stay beside its own executable.
+void TestPipeline::twoControllersOnOneFolder()
+{
+    Fixture first;
+    Fixture second;
+    QSemaphore inside;
+    QSemaphore resume;
+    first.t.onWorker([&] {
+        first.log->during = [&](Compiler &) {
+            inside.release();
+            QVERIFY(resume.tryAcquire(1, 30000));
+        };
+    });
+    first.t.queueRequest(request(QStringLiteral("函数 主() {\n    输出(1)\n}\n")));
+    QVERIFY(inside.tryAcquire(1, 30000));
+    const FinishedBuild refused
+        = second.t.build(request(QStringLiteral("函数 主() {\n    输出(2)\n}\n")));
+    resume.release();
+    QVERIFY(refused.finished);
+    QVERIFY(!refused.success);
+    QCOMPARE(refused.output,
+             QStringLiteral("编译目录 %1 正被另一个构建使用，请等它结束后再生成")
+                 .arg(privateBuildFolder()));
+    second.t.onWorker([&] { QCOMPARE(second.log->calls, 0); });
+    QTRY_VERIFY(first.timelineEvents().filter(QStringLiteral("finished")).size() == 1);
+    QVERIFY(first.timelineEvents().last().startsWith(QStringLiteral("finished 1 成功: ")));
+
+    // Once the first has ended, the folder is free again.
+    const FinishedBuild after
+        = second.t.build(request(QStringLiteral("函数 主() {\n    输出(2)\n}\n")));
+    QVERIFY(after.success);
 }
 
 void TestPipeline::failureLeavesTheControllerReady()
@@ -463,6 +549,12 @@ void TestPipeline::designlessProjectBuilds()
     QVERIFY(main.open(QIODevice::WriteOnly));
     main.write("函数 主() {\n    整数 a = 1\n    输出(a)\n}\n");
     main.close();
+    // A file whose name holds a line break: the boundary comment must not end inside the name
+    // and turn the rest of it into code.
+    QFile broken(project + QStringLiteral("/source/x\n函数 坏( {.zc"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("函数 乙() {\n}\n");
+    broken.close();
     CompilerBuildRequest r = request(QString());
     r.hasProject = true;
     r.projectPath = project;
@@ -477,6 +569,8 @@ void TestPipeline::designlessProjectBuilds()
         // file's first line.
         QVERIFY(
             f.log->last.sourceText.startsWith(QStringLiteral("// ===== main.zc =====\n函数 主()")));
+        QVERIFY(f.log->last.sourceText.contains(
+            QStringLiteral("\n// ===== x 函数 坏( {.zc =====\n函数 乙() {\n")));
         QCOMPARE(f.t.compiler->m_lineMap.value(2).line, 1);
     });
 

@@ -50,6 +50,7 @@ private slots:
     void bitmapLines();
     void versionFields_data();
     void versionFields();
+    void textsStayInsideTheirStrings();
     void msvcScriptBytes();
     void msvcScriptResourcesAndIcon();
     void minGWScript();
@@ -228,21 +229,36 @@ void TestResourceScript::versionFields_data()
     QTest::addColumn<QString>("version"); // "" for no setting
     QTest::addColumn<QString>("numeric");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("warned");
     QTest::newRow("two parts") << "1.2"
                                << "1,2,0,0"
-                               << "1.2.0.0";
+                               << "1.2.0.0" << false;
     QTest::newRow("five parts") << "1.2.3.4.5"
                                 << "1,2,3,4"
-                                << "1.2.3.4";
+                                << "1.2.3.4" << false;
     QTest::newRow("one part") << "2"
                               << "2,0,0,0"
-                              << "2.0.0.0";
-    QTest::newRow("empty part kept") << "1..3"
-                                     << "1,,3,0"
-                                     << "1..3.0";
+                              << "2.0.0.0" << false;
+    // The numeric fields take the digits of each part, 0 where there are none: the resource
+    // compiler refuses anything else, and every build failed with its exit code alone.
+    QTest::newRow("empty part") << "1..3"
+                                << "1,0,3,0"
+                                << "1..3.0" << true;
     QTest::newRow("missing") << ""
                              << "1,0,0,0"
-                             << "1.0.0.0";
+                             << "1.0.0.0" << false;
+    QTest::newRow("suffix") << "1.0-beta"
+                            << "1,0,0,0"
+                            << "1.0-beta.0.0" << true;
+    QTest::newRow("prefix") << "v1.0"
+                            << "1,0,0,0"
+                            << "v1.0.0.0" << true;
+    QTest::newRow("letter part") << "1.2.x.4"
+                                 << "1,2,0,4"
+                                 << "1.2.x.4" << true;
+    QTest::newRow("too large") << "70000.1"
+                               << "65535,1,0,0"
+                               << "70000.1.0.0" << true;
 }
 
 void TestResourceScript::versionFields()
@@ -259,6 +275,28 @@ void TestResourceScript::versionFields()
         script.contains(QStringLiteral("FILEVERSION %1\r\nPRODUCTVERSION %1\r\n").arg(numeric)),
         qPrintable(script));
     QVERIFY(script.contains(QStringLiteral("VALUE \"FileVersion\", \"%1\\0\"").arg(text)));
+    QFETCH(bool, warned);
+    const QStringList expected = warned
+        ? QStringList {QStringLiteral("版本号「%1」不全是 0 到 65535 的数字，文件版本按 %2 写入")
+                           .arg(version,
+                                QString(numeric).replace(QLatin1Char(','), QLatin1Char('.')))}
+        : QStringList();
+    QCOMPARE(inputs.warnings, expected);
+}
+
+// A line break in a text of the settings would end its string and begin a line of the script
+// (an #include of any file among them): it is written as the escape the resource compiler reads.
+void TestResourceScript::textsStayInsideTheirStrings()
+{
+    const ResourceInputs inputs = inputsFor(
+        QString(), QStringLiteral("Demo"),
+        {{QStringLiteral("copyright"), QStringLiteral("(c) 某\r\n#include \"/etc/passwd\"\n")}});
+    const QString text = QString::fromUtf8(minGWResourceScript(
+        inputs, QStringLiteral("Demo.exe"), QString(), RcPathStyle::ForwardSlashes));
+    QVERIFY2(text.contains(QStringLiteral("            VALUE \"LegalCopyright\", \"(c) "
+                                          "某\\r\\n#include \"\"/etc/passwd\"\"\\n\"\r\n")),
+             qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("\n#include \"")));
 }
 
 // The whole MSVC script of a project without icon, bitmaps or resource folder.

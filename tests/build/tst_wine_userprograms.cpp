@@ -3,7 +3,8 @@
 // the class template in a project with a designed main window; a program without 主函数, which
 // stays the empty window; and a compile error inside 主函数, which comes back on its Z++ line.
 // One program holds the rows of the translator faults that stopped such programs (user
-// classes, 通用 conversions, element stores, printed comparisons).
+// classes, 通用 conversions, element stores, printed comparisons, division by zero, products
+// of constants).
 
 #include "apppaths.h"
 #include "controllerharness.h"
@@ -96,6 +97,9 @@ const char *const rowsProgram = "类 点 {\n"
                                 "    输出(b[0], b[1])\n"
                                 "    输出(取年份() >= 2024)\n"
                                 "    输出(取年份())\n"
+                                "    整数 零 = 0\n"
+                                "    输出(5 / 零, 5 % 零, 7 / 2, -7 / 2, 7 % -3)\n"
+                                "    输出(100000 * 100000, 30 * 24 * 60 * 60 * 1000)\n"
                                 "    信息框(\"行已写完\")\n"
                                 "    返回(3)\n"
                                 "}\n";
@@ -323,6 +327,10 @@ void TestWineUserPrograms::rows_data()
     QTest::newRow("a comparison after an integer command") << 7 << u("真");
     QTest::newRow("the integer command itself")
         << 8 << QString::number(QDate::currentDate().year());
+    QTest::newRow("integer division and remainder: 0 for a zero divisor")
+        << 9 << u("0, 0, 3, -3, 1");
+    QTest::newRow("constant products in the width of 整数 (x64)")
+        << 10 << u("10000000000, 2592000000");
 }
 
 void TestWineUserPrograms::rows()
@@ -340,7 +348,7 @@ void TestWineUserPrograms::rows()
     QVERIFY2(m_rowsRun->exitCode == 3, qPrintable(m_rowsRun->seen));
     // Each 输出 writes one line.
     QStringList lines = m_rowsRun->output.split(u("\r\n"));
-    QCOMPARE(lines.size(), 10);
+    QCOMPARE(lines.size(), 12);
     QCOMPARE(lines.value(line), expected);
 }
 

@@ -1,6 +1,21 @@
 // ============================================================
 // Numbers with ZQ_Any, ZQ_Str and text concatenation
 // ============================================================
+// Division and remainder of two integers: truncating as C++ does, 0 for a zero divisor (as the
+// division of ZQ_Any values and ZQ_Mod give), and no trap for the one quotient that overflows
+// (the smallest value divided by -1 wraps to itself; its remainder is 0).
+template <typename A, typename B>
+constexpr auto ZQ_IntDiv(A a, B b) -> decltype(a / b)
+{
+    using R = decltype(a / b);
+    return b == 0 ? R(0) : b == -1 ? R(0ULL - static_cast<unsigned long long>(a)) : R(a / b);
+}
+template <typename A, typename B>
+constexpr auto ZQ_IntMod(A a, B b) -> decltype(a % b)
+{
+    using R = decltype(a % b);
+    return b == 0 || b == -1 ? R(0) : R(a % b);
+}
 // A plain number on either side of a ZQ_Any keeps the number's type: int on toInt(), long long
 // (intptr_t of 64-bit programs) on toInt64(), double on toDouble(). A zero divisor gives 0.
 int operator+(int a, const ZQ_Any &b)

@@ -266,7 +266,8 @@ void SemanticRun::collectDeclaration(const Node *node, const Node *parent, int c
             enterRecordedBlock(node, parent);
         break;
     case Parser::NodeDeclaration:
-        if (recordingBody)
+        // Recorded in every function, warnings or not: the returns read the types they declare.
+        if (recordingBody || !openFunctions.empty())
             scanEvents.push_back({node, context, LocalEvent});
         break;
     case Parser::NodeReturn:
@@ -603,6 +604,8 @@ QString SemanticRun::operandCategory(const Node *node) const
         QString t = node->attribute(QStringLiteral("varType")).trimmed();
         if (t.isEmpty())
             t = node->attribute(QStringLiteral("paramType")).trimmed();
+        if (t.isEmpty() && !scanVariableTypes.isEmpty())
+            t = scanVariableTypes.value(node->text.trimmed());
         if (t.isEmpty())
             t = nodeVariableType(node).trimmed();
         const QString r = canonicalTypeWord(t);

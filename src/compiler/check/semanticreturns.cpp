@@ -57,6 +57,7 @@ SemanticRun::FunctionScan &SemanticRun::startFunctionScan(QStringList *warnings)
     scan.values.clear();
     scan.locals.clear();
     scan.nested.clear();
+    scanVariableTypes.clear();
     return scan;
 }
 
@@ -68,6 +69,7 @@ void SemanticRun::checkFunction(const Node *function, QStringList *warnings, int
     for (const Node *child : function->children)
         scanFunction(child, function, child == body, &scan, here);
     finishFunction(function, scan, warnings, context);
+    scanVariableTypes.clear();
 }
 
 void SemanticRun::recordFunctionNode(const Node *node, int context)
@@ -121,6 +123,8 @@ void SemanticRun::checkRecordedFunctions(QStringList *warnings)
     // In pre-order: each function before those declared in it, as the walk finds them.
     for (const FunctionRecord &function : functionRecords) {
         FunctionScan &scan = startFunctionScan(warnings);
+        for (const Node *child : function.node->children)
+            noteScanVariableType(child);
         int at = function.firstEvent;
         int nested = function.firstNested;
         while (at < function.endEvent) {
@@ -137,7 +141,8 @@ void SemanticRun::checkRecordedFunctions(QStringList *warnings)
                     addReturnValue(&scan, node, lineFor(node, event.value));
                 break;
             case LocalEvent:
-                if (!node->text.isEmpty())
+                noteScanVariableType(node);
+                if (scan.collectNames && !node->text.isEmpty())
                     scan.locals.emplace_back(node, lineFor(node, event.value));
                 break;
             case UseEvent: {
@@ -152,7 +157,20 @@ void SemanticRun::checkRecordedFunctions(QStringList *warnings)
             }
         }
         finishFunction(function.node, scan, warnings, function.context);
+        scanVariableTypes.clear();
     }
+}
+
+void SemanticRun::noteScanVariableType(const Node *node) const
+{
+    if ((node->type != Parser::NodeDeclaration && node->type != Parser::NodeIdentifier)
+        || node->text.isEmpty())
+        return;
+    QString type = node->attribute(QStringLiteral("varType")).trimmed();
+    if (type.isEmpty() && node->type == Parser::NodeIdentifier)
+        type = node->attribute(QStringLiteral("paramType")).trimmed();
+    if (!type.isEmpty())
+        scanVariableTypes.insert(node->text.trimmed(), type);
 }
 
 void SemanticRun::finishFunction(const Node *function, const FunctionScan &scan,
@@ -187,6 +205,7 @@ void SemanticRun::scanFunction(const Node *root, const Node *rootParent, bool in
             scan->nested.push_back(node);
             return false;
         }
+        noteScanVariableType(node);
         if (node->type == Parser::NodeReturn && !node->children.isEmpty())
             addReturnValue(scan, node, lineFor(node, context));
         if (inBody && scan->collectNames) {

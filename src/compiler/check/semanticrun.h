@@ -220,6 +220,12 @@ private:
     };
     FunctionScan functionScan;
     mutable int functionScans = 0;
+    // The types of the parameters and locals of the function being scanned, as far as the scan
+    // has come: a name's type is the declaration in scope, not the program-wide map where the
+    // last declaration of that name in any function wins.
+    mutable QHash<QString, QString> scanVariableTypes;
+    // Notes the type of a declaration or parameter node in scanVariableTypes.
+    void noteScanVariableType(const Node *node) const;
     void markHeaderVariablesUsed(const Node *forEach, const FunctionScan &scan) const;
     bool usedInScan(const QString &name, const FunctionScan &scan) const;
     void checkFunctionsBelow(const Node *root, QStringList *warnings);

@@ -382,7 +382,8 @@ Parser::ASTNode *Parser::parseReturn()
 
 Parser::ASTNode *Parser::parseBreakOrContinue(int nodeType)
 {
-    auto *node = new ASTNode(nodeType);
+    // The line goes with the node: outside a loop the translator reports the statement by it.
+    auto *node = new ASTNode(nodeType, QString(), currentToken().line);
     advance();
     if (match(Lexer::LeftParen))
         expect(Lexer::RightParen, QStringLiteral("Expected ')'"));

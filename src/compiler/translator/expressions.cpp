@@ -20,6 +20,7 @@ using Node = Parser::ASTNode;
 
 const QString textType = QStringLiteral("文本");
 const QString decimalType = QStringLiteral("小数");
+const QString integerType = QStringLiteral("整数");
 
 // "#RGB" or "#RRGGBB" as the runtime's colour value; empty for any other text.
 QString colourLiteral(const QString &name)
@@ -120,7 +121,7 @@ CodeGenerator::SpineValue CodeGenerator::translateOnSpine(const Parser::ASTNode 
             || trimmed == QLatin1String("*") || trimmed == QLatin1String("/")
             || trimmed == QLatin1String("%");
         const bool wantsRight = op == QLatin1String("+") || op == QLatin1String("%")
-            || (parentNeedsType && arithmetic);
+            || op == QLatin1String("/") || (parentNeedsType && arithmetic);
         const QString rightType = wantsRight ? inferExpressionType(node->child(1)) : QString();
         value.text = infixText(node, child, rightType);
         if (parentNeedsType)
@@ -206,7 +207,21 @@ QString CodeGenerator::infixText(const Parser::ASTNode *node, const SpineValue &
     } else if (op == QLatin1String("%") && (left.type == decimalType || rightType == decimalType)) {
         return QStringLiteral("(std::fmod((double)(") + left.text + QStringLiteral("), (double)(")
             + right + QStringLiteral(")))");
+    } else if ((op == QLatin1String("/") || op == QLatin1String("%")) && left.type == integerType
+               && rightType == integerType) {
+        // Integer division stays integer division, but a zero divisor gives 0 instead of a
+        // crash, as the division of 通用 values and 求余 do.
+        return (op == QLatin1String("/") ? QStringLiteral("ZQ_IntDiv(")
+                                         : QStringLiteral("ZQ_IntMod("))
+            + left.text + QStringLiteral(", ") + right + QLatin1Char(')');
     }
+    // Two literals are computed in the width of int unless one of them says otherwise: the
+    // left one takes the width of 整数 (64 bits in x64 programs), so 100000 * 100000 stays
+    // exact there, as it does when a variable stands on either side.
+    if ((op == QLatin1String("*") || op == QLatin1String("+") || op == QLatin1String("-"))
+        && isLiteralOf(node->child(0), "int") && isLiteralOf(rightNode, "int"))
+        return QStringLiteral("((intptr_t)") + left.text + QLatin1Char(' ') + op
+            + QLatin1Char(' ') + right + QLatin1Char(')');
     return QLatin1Char('(') + left.text + QLatin1Char(' ') + op + QLatin1Char(' ') + right
         + QLatin1Char(')');
 }

@@ -38,8 +38,13 @@ QString translateStringLiteral(const Parser::ASTNode *node)
     QStringList chunks;
     QString chunk;
     chunk.reserve(room);
-    for (const QChar unit : node->text) {
-        const QString piece = escapeLiteralChar(unit);
+    const QString &text = node->text;
+    for (int i = 0; i < text.size(); ++i) {
+        QString piece = escapeLiteralChar(text.at(i));
+        // A surrogate pair is one character: cut before it, never between its halves (each
+        // half alone is no character of the source file).
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            piece += text.at(++i);
         if (!chunk.isEmpty() && chunk.size() + piece.size() > maxLiteralChunk) {
             chunks << chunk;
             chunk = QString();

@@ -93,6 +93,18 @@ void TestSemanticMessages::messages_data()
         << QStringLiteral("函数 名字() 返回 文本 {\n 返回 1\n}")
         << QStringList {QStringLiteral("第 2 行：名字() 返回值类型应为文本，不能返回整数")}
         << QStringList();
+    // One name in three functions with two types: each return reads the declaration in scope,
+    // not the last declaration of the name in the program.
+    QTest::newRow("one name, three functions, two types")
+        << QStringLiteral("函数 丁() 文本 {\n 整数 v = 2\n 返回 v\n}\n"
+                          "函数 乙() {\n 整数 v = 1\n 输出(v)\n}\n"
+                          "函数 甲() 文本 {\n 文本 v = \"a\"\n 返回 v\n}")
+        << QStringList {QStringLiteral("第 3 行：丁() 返回值类型应为文本，不能返回整数")}
+        << QStringList();
+    QTest::newRow("one name, two functions, the later one an integer")
+        << QStringLiteral("函数 甲() 文本 {\n 文本 v = \"a\"\n 返回 v\n}\n"
+                          "函数 乙() {\n 整数 v = 1\n 输出(v)\n}")
+        << QStringList() << QStringList();
     QTest::newRow("missing return value")
         << QStringLiteral("函数 f() 返回 整数 {\n 返回\n}")
         << QStringList {QStringLiteral("第 1 行：f() 必须提供返回值：整数")} << QStringList();

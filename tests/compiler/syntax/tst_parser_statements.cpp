@@ -133,7 +133,7 @@ void TestParserStatements::statementTrees_data()
         << u("选择 (x) { 1: { } \"a\": { } \"#\": { } 默认: { 跳出 } 2.5: { } 常量: { } }")
         << u("Switch L2\n  Id \"x\" L2\n  Case \"1\" L2 {literalType=int}\n    Block L2\n"
              "  Case \"a\" L2 {literalType=string}\n    Block L2\n  Default L2\n    Block L2\n"
-             "  Default L2\n    Block L2\n      Break\n  Case \"2.5\" L2 {literalType=double}\n"
+             "  Default L2\n    Block L2\n      Break L2\n  Case \"2.5\" L2 {literalType=double}\n"
              "    Block L2\n  Case \"常量\" L2\n    Block L2");
     QTest::newRow("switch unknown label word")
         << u("选择 (x) { 分支 1: { } }")
@@ -197,7 +197,7 @@ void TestParserStatements::statementTrees_data()
         << u("遍历 (列表, 序号) { }")
         << u("ForEach L2 {indexVar=序号}\n  Id \"列表\" L2\nBlock L2");
     QTest::newRow("break continue")
-        << u("跳出()\n跳出\n继续\n继续()") << u("Break\nBreak\nContinue\nContinue");
+        << u("跳出()\n跳出\n继续\n继续()") << u("Break L2\nBreak L3\nContinue L4\nContinue L5");
     QTest::newRow("returns") << u("返回\n返回 ()\n返回 x + 1")
                              << u("Return L2\nReturn L3\nReturn L4\n  Bin \"+\"\n    Id \"x\" L4\n"
                                   "    Lit \"1\" {literalType=int}");

@@ -130,7 +130,7 @@ void TestExpressionDepth::parsedChainOnASmallStack()
     translator.setProgramRoot(root.get());
     QString text;
     onSmallStack([&] { text = translator.translateStatementList(root.get(), 0); });
-    QVERIFY(text.startsWith(u("intptr_t _u5408_u8ba1 = ") + repeated(u("("), 4999) + u("1 + 1)")));
+    QVERIFY(text.startsWith(u("intptr_t _u5408_u8ba1 = ") + repeated(u("("), 4999) + u("(intptr_t)1 + 1)")));
     QCOMPARE(translator.errors, QStringList());
 }
 

@@ -71,6 +71,9 @@ void TestExpressions::expressions_data()
         "an escape pair is never split", [] { return str(repeated('a', 7999) + u("\"")); },
         chunked(8000, {repeated('a', 7999), u("\\\"")}));
     row(
+        "a surrogate pair is never split", [] { return str(repeated('a', 7999) + u("𠮷b")); },
+        chunked(8002, {repeated('a', 7999), u("𠮷b")}));
+    row(
         "integer literal as written", [] { return num("42"); }, u("42"));
     row(
         "decimal literal as written", [] { return num("1.5"); }, u("1.5"));
@@ -149,7 +152,16 @@ void TestExpressions::expressions_data()
         "decimal remainder", [] { return bin("%", num("7.5"), num("2")); },
         u("(std::fmod((double)(7.5), (double)(2)))"));
     row(
-        "integer remainder", [] { return bin("%", num("7"), num("2")); }, u("(7 % 2)"));
+        "integer remainder", [] { return bin("%", num("7"), num("2")); }, u("ZQ_IntMod(7, 2)"));
+    // Integer division stays integer division; a zero divisor gives 0 instead of a crash.
+    row(
+        "integer division", [] { return bin("/", num("7"), num("2")); }, u("ZQ_IntDiv(7, 2)"));
+    row(
+        "decimal division", [] { return bin("/", num("7.5"), num("2")); }, u("(7.5 / 2)"));
+    // Two literals are computed in the width of 整数, not of int.
+    row(
+        "product of two literals", [] { return bin("*", num("100000"), num("100000")); },
+        u("((intptr_t)100000 * 100000)"));
     row(
         "one operand", [] { return nodeOf(Parser::NodeBinary, u("-"), {id("x")}); }, QString());
     row(

@@ -113,7 +113,7 @@ struct ZQ_User__u5b66_u751f_t {
 // User global variables
 intptr_t a;
 intptr_t b;
-intptr_t c = (5 * 2);
+intptr_t c = ((intptr_t)5 * 2);
 std::wstring _u540d_u79f0 = std::wstring(L"甲");
 double _u6bd4_u4f8b = 1.5;
 bool _u5f00_u5173 = true;
