@@ -166,6 +166,20 @@ bool refreshPrecompiledHeader(const QString &folder, const QString &program, int
     return true;
 }
 
+// What every layout removes once its main unit stands: the base files of an older layout, the
+// precompiled-header pair when it is not in use, other back-ends' main units and the stepwise
+// layout's files.
+void removeAfterMainUnit(const QString &folder, bool pch, const QString &uiBackend)
+{
+    removeFiles(folder,
+                {QStringLiteral("generated_base.cpp"), QStringLiteral("generated_base.h"),
+                 QStringLiteral("base.hash")});
+    if (!pch)
+        removeFiles(folder, precompiledHeaderFiles());
+    removeFiles(folder, otherBackendUnits(uiBackend));
+    removeFiles(folder, stepwiseLayoutFiles());
+}
+
 void copySkinFiles(const QString &folder, const QString &projectPath, QStringList *warnings)
 {
     const QDir ui(pathIn(projectPath, QStringLiteral("ui")));
@@ -367,14 +381,8 @@ bool writeSingleFileBuild(const QString &folder, const QString &mainUnitPath,
         return false;
     }
 
-    removeFiles(folder,
-                {QStringLiteral("generated_base.cpp"), QStringLiteral("generated_base.h"),
-                 QStringLiteral("base.hash")});
-    if (!pch)
-        removeFiles(folder, precompiledHeaderFiles());
-    removeFiles(folder, otherBackendUnits(uiBackend));
+    removeAfterMainUnit(folder, pch, uiBackend);
     removeFiles(folder, splitLayoutFiles());
-    removeFiles(folder, stepwiseLayoutFiles());
     if (uiBackend == QLatin1String("dezu"))
         copySkinFiles(folder, projectPath, warnings);
     return true;
@@ -560,13 +568,7 @@ bool writeFrameworkSplitBuild(const QString &folder, const QString &mainUnitPath
         return fail("无法写入生成代码文件，请检查输出目录权限与磁盘空间");
 
     QFile::remove(pathIn(folder, splitBlockFile));
-    removeFiles(folder,
-                {QStringLiteral("generated_base.cpp"), QStringLiteral("generated_base.h"),
-                 QStringLiteral("base.hash")});
-    if (!pch)
-        removeFiles(folder, precompiledHeaderFiles());
-    removeFiles(folder, otherBackendUnits(uiBackend));
-    removeFiles(folder, stepwiseLayoutFiles());
+    removeAfterMainUnit(folder, pch, uiBackend);
     return true;
 }
 
