@@ -151,8 +151,11 @@ bool refreshPrecompiledHeader(const QString &folder, const QString &program, int
     const QString preambleHash = hashText(preamble);
     bool readable = false;
     const QString stored = readTrimmed(pathIn(folder, QStringLiteral(".pch_hash")), &readable);
+    // MSVC's precompiled preamble is pch.pch, MinGW's pch.h.gch: either one means the pair was
+    // in use, and rewriting it would throw away the framework objects of a split build.
     if (readable && stored == preambleHash
-        && QFileInfo::exists(pathIn(folder, QStringLiteral("pch.pch"))))
+        && (QFileInfo::exists(pathIn(folder, QStringLiteral("pch.pch")))
+            || QFileInfo::exists(pathIn(folder, QStringLiteral("pch.h.gch")))))
         return true;
     if (!writeTextFile(pathIn(folder, QStringLiteral("pch.h")), withBom(preamble)))
         return false;
@@ -318,8 +321,22 @@ QString mainUnitName(const QString &uiBackend)
     return QStringLiteral("main.cpp");
 }
 
-const QStringList &staleFilesBeforeShortcut()
+const QStringList &staleFilesBeforeShortcut(bool split)
 {
+    // A split keeps its units, objects and built hashes: they are what spares the next build.
+    static const QStringList earlier = {
+        QStringLiteral("generated_runtime.cpp"), QStringLiteral("generated_runtime.h"),
+        QStringLiteral("user_code.cpp"),         QStringLiteral("user_entry.cpp"),
+        QStringLiteral("user_controls.cpp"),     QStringLiteral("user_controls_main.cpp"),
+        QStringLiteral("user_controls_decl.h"),  QStringLiteral("runtime.obj"),
+        QStringLiteral("user_code.obj"),         QStringLiteral("user_entry.obj"),
+        QStringLiteral("user_controls.obj"),     QStringLiteral("runtime.hash"),
+        QStringLiteral("runtime_built.hash"),    QStringLiteral("entry.hash"),
+        QStringLiteral("entry_built.hash"),      QStringLiteral("controls.hash"),
+        QStringLiteral("controls_built.hash"),
+    };
+    if (split)
+        return earlier;
     static const QStringList names = [] {
         QStringList list = {
             QStringLiteral("generated_runtime.cpp"), QStringLiteral("generated_runtime.h"),

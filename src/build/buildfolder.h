@@ -39,8 +39,9 @@ QString executableName(const QString &projectPath);
 // dezu_main.cpp, wx_main.cpp, d2d_main.cpp or main.cpp.
 QString mainUnitName(const QString &uiBackend);
 
-// Files of earlier and of split layouts, removed before the on-disk shortcut.
-const QStringList &staleFilesBeforeShortcut();
+// Files of earlier layouts, and without a split those of the split layout, removed before the
+// on-disk shortcut.
+const QStringList &staleFilesBeforeShortcut(bool split = false);
 // Removes the named files of the folder; missing ones are ignored.
 void removeFiles(const QString &folder, const QStringList &names);
 

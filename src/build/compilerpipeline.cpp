@@ -550,7 +550,13 @@ bool Compiler::compile(const QString &sourceFile)
     m_generatedMainUnitPath = folder + QLatin1Char('/') + BuildFolder::mainUnitName(m_uiBackend);
     const QString exePath = folder + QLatin1Char('/') + BuildFolder::executableName(m_projectPath);
     const QString workingCopy = m_generatedCode;
-    BuildFolder::removeFiles(folder, BuildFolder::staleFilesBeforeShortcut());
+    ToolchainDriver &driver = driverFor(m_useMinGW == 1);
+    BuildFolder::FrameworkSplit parts;
+    if (driver.buildsFrameworkSplit()
+        && BuildFolder::frameworkSplitWanted(m_useMinGW == 1, m_uiBackend)
+        && !BuildFolder::isFrameworkSplitBlocked(folder, workingCopy))
+        parts = BuildFolder::splitFrameworkProgram(workingCopy, m_userFunctionPrototypes);
+    BuildFolder::removeFiles(folder, BuildFolder::staleFilesBeforeShortcut(parts.split));
     if (BuildFolder::isUnchangedOnDisk(folder, exePath, workingCopy)) {
         emit compileProgress(10, QStringLiteral("Parsing source..."));
         m_lastExePath = exePath;
@@ -561,12 +567,6 @@ bool Compiler::compile(const QString &sourceFile)
         return true;
     }
     QStringList warnings;
-    ToolchainDriver &driver = driverFor(m_useMinGW == 1);
-    BuildFolder::FrameworkSplit parts;
-    if (driver.buildsFrameworkSplit()
-        && BuildFolder::frameworkSplitWanted(m_useMinGW == 1, m_uiBackend)
-        && !BuildFolder::isFrameworkSplitBlocked(folder, workingCopy))
-        parts = BuildFolder::splitFrameworkProgram(workingCopy, m_userFunctionPrototypes);
     const bool written = parts.split
         ? BuildFolder::writeFrameworkSplitBuild(
             folder, m_generatedMainUnitPath, workingCopy, parts, text, m_userFunctionPrototypes,
