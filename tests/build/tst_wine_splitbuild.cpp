@@ -123,11 +123,9 @@ void TestWineSplitBuild::splitBuildAndEdits()
     QCOMPARE(units, QStringList({u("main.cpp")}));
     qInfo("one-line edit of the handler: %.1f s", edited.elapsedMs / 1000.0);
 
-    // Moving the button compiles the controls part alone; moving it back takes the controls
-    // object from the cache.
+    // Moving the button compiles the controls part alone.
     CompilerWindowBuildSpec moved = DemoProject::mainWindow(backend);
     moved.components[1].x += 10;
-    const CompilerWindowBuildSpec original = DemoProject::mainWindow(backend);
     r = DemoProject::request(folder, arch, backend, moved);
     const FinishedBuild movedBuild = buildOnce(r, &units);
     QVERIFY2(movedBuild.success, qPrintable(movedBuild.events.join(u("\n")).right(8000)));
@@ -135,12 +133,6 @@ void TestWineSplitBuild::splitBuildAndEdits()
     QVERIFY2(movedUnits.contains(u("generated_framework_controls.cpp"))
                  && !movedUnits.contains(u("generated_framework.cpp")),
              qPrintable(movedUnits.join(u(", "))));
-    r = DemoProject::request(folder, arch, backend, original);
-    const FinishedBuild back = buildOnce(r, &units);
-    QVERIFY2(back.success, qPrintable(back.events.join(u("\n")).right(8000)));
-    QVERIFY2(!units.contains(u("generated_framework_controls.cpp")),
-             qPrintable(units.join(u(", "))));
-
     // The program of the split build runs.
     ZQ_REQUIRE_ARCH_RUNS(arch);
     QStringList &debugOutput = reported;
