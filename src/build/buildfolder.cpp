@@ -2,6 +2,10 @@
 
 #include "apppaths.h"
 #include "buildfingerprint.h"
+#include "controldeclarations.h"
+#include "forwarddeclarations.h"
+#include "frameworkdeclheader.h"
+#include "headercleanup.h"
 #include "runtimedeclarations.h"
 #include "sourcetext.h"
 
@@ -10,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace BuildFolder {
@@ -147,9 +152,13 @@ QStringList otherBackendUnits(const QString &uiBackend)
             QStringLiteral("wx_main.cpp"), QStringLiteral("wx_main.obj")};
 }
 
-// Whether the precompiled-header pair for this preamble is in use after the call.
-bool refreshPrecompiledHeader(const QString &folder, const QString &program, int cut)
+// Whether the precompiled-header pair for this preamble is in use after the call; *rewritten
+// says whether it was written anew.
+bool refreshPrecompiledHeader(const QString &folder, const QString &program, int cut,
+                              bool *rewritten = nullptr)
 {
+    if (rewritten)
+        *rewritten = false;
     if (cut <= 200)
         return false;
     QString preamble = program.left(cut);
@@ -158,8 +167,11 @@ bool refreshPrecompiledHeader(const QString &folder, const QString &program, int
     const QString preambleHash = hashText(preamble);
     bool readable = false;
     const QString stored = readTrimmed(pathIn(folder, QStringLiteral(".pch_hash")), &readable);
+    // MSVC's precompiled preamble is pch.pch, MinGW's pch.h.gch: either one means the pair was
+    // in use, and rewriting it would throw away the framework objects of a split build.
     if (readable && stored == preambleHash
-        && QFileInfo::exists(pathIn(folder, QStringLiteral("pch.pch"))))
+        && (QFileInfo::exists(pathIn(folder, QStringLiteral("pch.pch")))
+            || QFileInfo::exists(pathIn(folder, QStringLiteral("pch.h.gch")))))
         return true;
     if (!writeTextFile(pathIn(folder, QStringLiteral("pch.h")), withBom(preamble)))
         return false;
@@ -168,7 +180,23 @@ bool refreshPrecompiledHeader(const QString &folder, const QString &program, int
         return false;
     writeTextFile(pathIn(folder, QStringLiteral(".pch_hash")), preambleHash.toUtf8());
     removeFiles(folder, {QStringLiteral("pch.pch"), QStringLiteral("pch.obj")});
+    if (rewritten)
+        *rewritten = true;
     return true;
+}
+
+// What every layout removes once its main unit stands: the base files of an older layout, the
+// precompiled-header pair when it is not in use, other back-ends' main units and the stepwise
+// layout's files.
+void removeAfterMainUnit(const QString &folder, bool pch, const QString &uiBackend)
+{
+    removeFiles(folder,
+                {QStringLiteral("generated_base.cpp"), QStringLiteral("generated_base.h"),
+                 QStringLiteral("base.hash")});
+    if (!pch)
+        removeFiles(folder, precompiledHeaderFiles());
+    removeFiles(folder, otherBackendUnits(uiBackend));
+    removeFiles(folder, stepwiseLayoutFiles());
 }
 
 void copySkinFiles(const QString &folder, const QString &projectPath, QStringList *warnings)
@@ -186,6 +214,60 @@ void copySkinFiles(const QString &folder, const QString &projectPath, QStringLis
                     .arg(name));
     }
 }
+
+// Hash files are bytes: no line-end translation.
+void writeBinaryFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        file.commit();
+}
+
+const QStringList &dispatchFiles()
+{
+    static const QStringList names
+        = {QStringLiteral("generated_framework_dispatch.cpp"),
+           QStringLiteral("framework_dispatch.obj"), QStringLiteral("framework_dispatch.hash"),
+           QStringLiteral("framework_dispatch_built.hash")};
+    return names;
+}
+
+// Cuts text[begin, end) out of *text and returns it; nothing when the range is not one.
+QString cutOut(QString *text, int begin, int end)
+{
+    if (begin < 0 || end <= begin || end > text->size())
+        return QString();
+    const QString piece = text->mid(begin, end - begin);
+    text->remove(begin, end - begin);
+    return piece;
+}
+
+// The print block of the declarations header brings its own variadic ZQ_Print, joined by
+// spaces, and a two-text overload. The runtime defines its variadic template itself (joined by
+// ", "), which the header carries already: g++ refuses the second definition, and the overload
+// would print differently from the single-file build. Both go when the runtime has its own.
+void dropSecondPrintTemplates(QString &header)
+{
+    static const QRegularExpression own(
+        QStringLiteral("^template\\s*<typename T1, typename T2, typename\\.\\.\\. Args>\\s*\\n"
+                       "void ZQ_Print\\(const T1 &a1"),
+        QRegularExpression::MultilineOption);
+    if (!own.match(header).hasMatch())
+        return;
+    const int marker
+        = header.indexOf(runtimeDeclarationMarker(RuntimeDeclarationBlock::PrintArray));
+    if (marker < 0)
+        return;
+    static const QRegularExpression inlineDefinitions(QStringLiteral(
+        "inline void ZQ_Print\\(const std::wstring& a1, const std::wstring& a2\\)[^\\n]*\\n"
+        "|template<typename T1, typename T2, typename\\.\\.\\. Args>\\ninline void "
+        "ZQ_Print\\(const T1& a1[\\s\\S]*?\\n\\}\\n"));
+    QString tail = header.mid(marker);
+    tail.remove(inlineDefinitions);
+    header = header.left(marker) + tail;
+}
+
+const QString splitBlockFile = QStringLiteral("framework_split_blocked.hash");
 
 } // namespace
 
@@ -317,8 +399,22 @@ QString mainUnitName(const QString &uiBackend)
     return QStringLiteral("main.cpp");
 }
 
-const QStringList &staleFilesBeforeShortcut()
+const QStringList &staleFilesBeforeShortcut(bool split)
 {
+    // A split keeps its units, objects and built hashes: they are what spares the next build.
+    static const QStringList earlier = {
+        QStringLiteral("generated_runtime.cpp"), QStringLiteral("generated_runtime.h"),
+        QStringLiteral("user_code.cpp"),         QStringLiteral("user_entry.cpp"),
+        QStringLiteral("user_controls.cpp"),     QStringLiteral("user_controls_main.cpp"),
+        QStringLiteral("user_controls_decl.h"),  QStringLiteral("runtime.obj"),
+        QStringLiteral("user_code.obj"),         QStringLiteral("user_entry.obj"),
+        QStringLiteral("user_controls.obj"),     QStringLiteral("runtime.hash"),
+        QStringLiteral("runtime_built.hash"),    QStringLiteral("entry.hash"),
+        QStringLiteral("entry_built.hash"),      QStringLiteral("controls.hash"),
+        QStringLiteral("controls_built.hash"),
+    };
+    if (split)
+        return earlier;
     static const QStringList names = [] {
         QStringList list = {
             QStringLiteral("generated_runtime.cpp"), QStringLiteral("generated_runtime.h"),
@@ -387,17 +483,210 @@ bool writeSingleFileBuild(const QString &folder, const QString &mainUnitPath,
         return false;
     }
 
-    removeFiles(folder,
-                {QStringLiteral("generated_base.cpp"), QStringLiteral("generated_base.h"),
-                 QStringLiteral("base.hash")});
-    if (!pch)
-        removeFiles(folder, precompiledHeaderFiles());
-    removeFiles(folder, otherBackendUnits(uiBackend));
+    removeAfterMainUnit(folder, pch, uiBackend);
     removeFiles(folder, splitLayoutFiles());
-    removeFiles(folder, stepwiseLayoutFiles());
     if (uiBackend == QLatin1String("dezu"))
         copySkinFiles(folder, projectPath, warnings);
     return true;
+}
+
+bool frameworkSplitWanted(bool minGW, const QString &uiBackend)
+{
+    if (uiBackend != QLatin1String("zqwin") && uiBackend != QLatin1String("win32"))
+        return false;
+    if (qEnvironmentVariable("DA_ZOR_DISABLE_FRAMEWORK_SPLIT") == QLatin1String("1"))
+        return false;
+    // Measured on MinGW, the fixed runtime compiled once makes an edit of user code several
+    // times cheaper; MSVC keeps the opt-in.
+    return minGW || qEnvironmentVariable("DA_ZOR_ENABLE_FRAMEWORK_SPLIT") == QLatin1String("1");
+}
+
+bool isFrameworkSplitBlocked(const QString &folder, const QString &program)
+{
+    bool readable = false;
+    const QString stored = readTrimmed(pathIn(folder, splitBlockFile), &readable);
+    return readable && !stored.isEmpty() && stored == hashText(program);
+}
+
+FrameworkSplit splitFrameworkProgram(const QString &program, const QString &userPrototypes)
+{
+    FrameworkSplit parts;
+    const int entryAt = program.indexOf(QLatin1String("int WINAPI wWinMain(HINSTANCE hInstance"));
+    if (entryAt <= 0 || program.at(entryAt - 1) != QLatin1Char('\n'))
+        return parts;
+    parts.split = true;
+    QString framework = program.left(entryAt);
+    const QString entryPoint = program.mid(entryAt);
+
+    // The user's code goes with the entry, so that an edit of it changes the main unit only.
+    const int userBegin = framework.indexOf(QLatin1String("// User-defined functions"));
+    const int userEnd = userBegin < 0
+        ? -1
+        : framework.indexOf(QLatin1String("// Event handler declarations"), userBegin);
+    parts.userCode = cutOut(&framework, userBegin, userEnd);
+    if (!userPrototypes.isEmpty()) {
+        const int section
+            = framework.indexOf(QLatin1String("// User function forward declarations (after"));
+        const int lineEnd = section < 0 ? -1 : framework.indexOf(QLatin1Char('\n'), section) + 1;
+        if (lineEnd > 0 && framework.midRef(lineEnd).startsWith(userPrototypes))
+            framework.remove(lineEnd, userPrototypes.size());
+    }
+    parts.framework = framework;
+    parts.entry = parts.userCode + entryPoint;
+
+    const int begin = framework.indexOf(QLatin1String("// DA_ZOR_CREATECONTROLS_BEGIN"));
+    const int start
+        = framework.indexOf(QLatin1String("void CreateControls(HWND hwnd)"), qMax(begin, 0));
+    const QString endMarker = QStringLiteral("// DA_ZOR_CREATECONTROLS_END");
+    const int end = start < 0 ? -1 : framework.indexOf(endMarker, start);
+    if (begin >= 0 && start >= 0 && start < end) {
+        parts.controls = framework.mid(start, end - start).trimmed();
+        int after = end + endMarker.size();
+        while (after < framework.size()
+               && (framework.at(after) == QLatin1Char('\n')
+                   || framework.at(after) == QLatin1Char('\r')))
+            ++after;
+        parts.core = framework.left(begin) + framework.mid(after);
+    } else {
+        parts.core = framework;
+    }
+    return parts;
+}
+
+bool writeFrameworkSplitBuild(const QString &folder, const QString &mainUnitPath,
+                              const QString &program, const FrameworkSplit &parts,
+                              const QString &mergedSource, const QString &userPrototypes,
+                              const QString &runtimeText,
+                              const std::function<void(QString &)> &addControlIds,
+                              const QString &uiBackend, const QString &projectPath, QString *error,
+                              QStringList *warnings)
+{
+    Q_UNUSED(projectPath)
+    Q_UNUSED(warnings)
+    const auto fail = [error](const char *message) {
+        if (error)
+            *error = QString::fromUtf8(message);
+        return false;
+    };
+    writeTextFile(pathIn(folder, QStringLiteral("user_source.hash")),
+                  hashText(mergedSource).toUtf8());
+    const int cut = findPreambleEnd(program);
+    bool rewritten = false;
+    const bool pch = refreshPrecompiledHeader(folder, program, cut, &rewritten);
+    if (rewritten)
+        removeFiles(folder,
+                    {QStringLiteral("framework.obj"), QStringLiteral("framework_controls.obj"),
+                     QStringLiteral("framework_dispatch.obj"),
+                     QStringLiteral("framework_built.hash"),
+                     QStringLiteral("framework_core_built.hash"),
+                     QStringLiteral("framework_controls_built.hash"),
+                     QStringLiteral("framework_dispatch_built.hash")});
+
+    QString guarantee = collectGuaranteeDeclarations(program);
+    if (addControlIds)
+        addControlIds(guarantee);
+    if (!writeTextFile(pathIn(folder, QStringLiteral("generated_framework_guarantee.h")),
+                       withBom(QStringLiteral("#pragma once\n") + guarantee)))
+        return fail("无法写入界面框架辅助声明文件，请检查输出目录权限与磁盘空间");
+
+    const bool hasControls = !parts.controls.isEmpty();
+    QString decl = buildFrameworkDeclHeader(parts.core);
+    appendControlDeclarations(decl, parts.core, parts.framework);
+    appendHandleExterns(decl, program, parts.entry);
+    QString usage = parts.entry;
+    if (hasControls)
+        usage += QLatin1Char('\n') + parts.controls;
+    appendUserAndRuntimeDeclarations(decl, parts.core, usage);
+    appendDefinedFunctionPrototypes(decl, parts.entry);
+    if (hasControls)
+        appendDefinedFunctionPrototypes(decl, parts.controls);
+    appendRuntimeForwardDeclarations(decl, parts.entry, parts.core, runtimeText);
+    if (hasControls)
+        appendRuntimeForwardDeclarations(decl, parts.controls, parts.core, runtimeText);
+    for (const QString &line : userPrototypes.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty() && !trimmed.startsWith(QLatin1String("//"))
+            && !decl.contains(trimmed))
+            decl += trimmed + QLatin1Char('\n');
+    }
+    dropSecondPrintTemplates(decl);
+    removeControlIdDefines(decl);
+    dedupeHandleExterns(decl);
+    removeStrayStatementLines(decl);
+    decl.remove(QStringLiteral("#define _CRT_SECURE_NO_WARNINGS\r\n"));
+    decl.remove(QStringLiteral("#define _CRT_SECURE_NO_WARNINGS\n"));
+    if (!writeTextFile(pathIn(folder, QStringLiteral("generated_framework_decl.h")),
+                       withBom(QStringLiteral("#pragma once\n"
+                                              "#include \"generated_framework_guarantee.h\"\n")
+                               + decl)))
+        return fail("无法写入界面框架声明头文件，请检查输出目录权限与磁盘空间");
+
+    const QString pchLine = QStringLiteral("#include \"pch.h\"\n\n");
+    const QString coreUnit = pch ? pchLine + parts.core.mid(cut) : parts.core;
+    if (!writeTextFile(pathIn(folder, QStringLiteral("generated_framework.cpp")),
+                       withBom(coreUnit)))
+        return fail("无法写入界面框架实现文件，请检查输出目录权限与磁盘空间");
+    QString controlsUnit;
+    if (hasControls) {
+        controlsUnit = (pch ? pchLine : QString())
+            + QStringLiteral("#include \"generated_framework_decl.h\"\n\n") + parts.controls;
+        if (!writeTextFile(pathIn(folder, QStringLiteral("generated_framework_controls.cpp")),
+                           withBom(controlsUnit)))
+            return fail("无法写入界面控件框架文件，请检查输出目录权限与磁盘空间");
+    } else {
+        removeFiles(folder,
+                    {QStringLiteral("generated_framework_controls.cpp"),
+                     QStringLiteral("framework_controls.obj"),
+                     QStringLiteral("framework_controls.o")});
+    }
+    removeFiles(folder, dispatchFiles());
+
+    const QByteArray bom = utf8BomBytes();
+    const QByteArray core = bom + coreUnit.toUtf8();
+    const QByteArray controls = bom + controlsUnit.toUtf8();
+    const QByteArray dispatch = bom;
+    const QByteArray whole = core + "\n\x01ZQ_FW_CTRL_SPLIT\x01\n" + controls
+        + "\n\x01ZQ_FW_DISPATCH_SPLIT\x01\n" + dispatch;
+    const auto hashOf = [](const QByteArray &bytes) { return QByteArray::number(textHash(bytes)); };
+    writeBinaryFile(pathIn(folder, QStringLiteral("framework.hash")), hashOf(whole));
+    writeBinaryFile(pathIn(folder, QStringLiteral("framework_core.hash")), hashOf(core));
+    writeBinaryFile(pathIn(folder, QStringLiteral("framework_controls.hash")), hashOf(controls));
+    writeBinaryFile(pathIn(folder, QStringLiteral("framework_dispatch.hash")), hashOf(dispatch));
+
+    QString unit = pch ? pchLine : QString();
+    unit += QStringLiteral("// DA_ZOR_FRAMEWORK_SPLIT_V1\n"
+                           "#include \"generated_framework_decl.h\"\n\n"
+                           "// DA_ZOR_FRAMEWORK_SPLIT_MAIN_EXTERN_FALLBACK\n"
+                           "extern void __ZQ_InitGlobalVariables();\n"
+                           "extern void ZQ_InitGdiPlus();\n");
+    if (!userPrototypes.isEmpty()) {
+        unit += QStringLiteral("// DA_ZOR_USER_FUNC_DECL_FALLBACK_BEGIN\n") + userPrototypes;
+        if (!userPrototypes.endsWith(QLatin1Char('\n')))
+            unit += QLatin1Char('\n');
+        unit += QStringLiteral("// DA_ZOR_USER_FUNC_DECL_FALLBACK_END\n\n");
+    }
+    unit += parts.entry;
+    if (!writeTextFile(mainUnitPath, withBom(unit)))
+        return fail("无法写入生成代码文件，请检查输出目录权限与磁盘空间");
+
+    QFile::remove(pathIn(folder, splitBlockFile));
+    removeAfterMainUnit(folder, pch, uiBackend);
+    return true;
+}
+
+bool writeSplitFallback(const QString &folder, const QString &mainUnitPath, const QString &program)
+{
+    writeBinaryFile(pathIn(folder, splitBlockFile), hashText(program).toUtf8());
+    QStringList names;
+    for (const QString &name : splitLayoutFiles()) {
+        if (!name.startsWith(QLatin1String("user_source")))
+            names << name;
+    }
+    // The MinGW driver's objects of the split parts.
+    names << QStringLiteral("main.obj") << QStringLiteral("framework.o")
+          << QStringLiteral("framework_controls.o") << QStringLiteral("main.o");
+    removeFiles(folder, names);
+    return writeTextFile(mainUnitPath, withBom(program));
 }
 
 void writeGoodBuildFiles(const QString &folder, const QString &exePath, const QString &contentHash,

@@ -3,12 +3,14 @@
 // The build folder of one build: where it lies, what the executable and the main unit are
 // called, which files of other layouts are stale, the precompiled-header pair, the main unit
 // and the hash files that let the next build skip the tool chain. Every build here is a
-// single-file build (the framework split is for MSVC only and not written yet), so every file of
-// the split layout is stale.
+// single-file build or a framework split: the fixed runtime and the design in their own units,
+// the user's code with the entry in the main unit, so that an edit of user code recompiles the
+// main unit alone.
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QLockFile;
@@ -52,8 +54,9 @@ QString executableName(const QString &projectPath);
 // dezu_main.cpp, wx_main.cpp, d2d_main.cpp or main.cpp.
 QString mainUnitName(const QString &uiBackend);
 
-// Files of earlier and of split layouts, removed before the on-disk shortcut.
-const QStringList &staleFilesBeforeShortcut();
+// Files of earlier layouts, and without a split those of the split layout, removed before the
+// on-disk shortcut.
+const QStringList &staleFilesBeforeShortcut(bool split = false);
 // Removes the named files of the folder; missing ones are ignored.
 void removeFiles(const QString &folder, const QStringList &names);
 
@@ -71,6 +74,48 @@ bool writeSingleFileBuild(const QString &folder, const QString &mainUnitPath,
                           const QString &program, const QString &mergedSource,
                           const QString &uiBackend, const QString &projectPath, QString *error,
                           QStringList *warnings);
+
+// Whether a framework split is tried for this tool chain and back-end: MinGW splits unless
+// DA_ZOR_DISABLE_FRAMEWORK_SPLIT is 1; MSVC only when DA_ZOR_ENABLE_FRAMEWORK_SPLIT is 1 (and the
+// disable switch is not); only the "zqwin" and "win32" back-ends.
+bool frameworkSplitWanted(bool minGW, const QString &uiBackend);
+// Whether framework_split_blocked.hash of the folder holds the program's hash: a split of this
+// very program failed in the tool chain before.
+bool isFrameworkSplitBlocked(const QString &folder, const QString &program);
+
+// The texts of a split program.
+struct FrameworkSplit
+{
+    bool split = false;
+    QString framework; // the program before the entry, user code and section-7 prototypes cut
+    QString core; // the framework without CreateControls
+    QString controls; // CreateControls, trimmed; "" when the program has none between its markers
+    QString userCode; // "// User-defined functions" up to the handler declarations
+    QString entry; // the user code followed by the program entry
+};
+// Cuts the program: at the line of the wide entry point, then CreateControls between its
+// markers, then the user code and the user-function prototypes (`userPrototypes`, as the
+// program's forward-declaration section holds them). split is false when there is no entry line.
+FrameworkSplit splitFrameworkProgram(const QString &program, const QString &userPrototypes);
+
+// Writes a split build: user_source.hash, the precompiled-header pair, the guarantee and
+// declarations headers, the core and controls units, the four framework hash files and the main
+// unit, removes the block file and what belongs to other back-ends and layouts. `addControlIds`
+// appends the main window's control identifiers and handle externs to the guarantee header;
+// `runtimeText` is the support-library runtime. False with the Chinese *error when a file
+// cannot be written.
+bool writeFrameworkSplitBuild(const QString &folder, const QString &mainUnitPath,
+                              const QString &program, const FrameworkSplit &parts,
+                              const QString &mergedSource, const QString &userPrototypes,
+                              const QString &runtimeText,
+                              const std::function<void(QString &)> &addControlIds,
+                              const QString &uiBackend, const QString &projectPath, QString *error,
+                              QStringList *warnings);
+
+// After a split build failed in the tool chain: blocks the split for this program, removes the
+// split files and objects, and rewrites the main unit as the whole program. False when the main
+// unit cannot be written.
+bool writeSplitFallback(const QString &folder, const QString &mainUnitPath, const QString &program);
 
 // The files of a good build: .zq_code_hash, .zq_inputs_hash, .zq_codegen_version beside the
 // executable, exe.hash (the executable's size and SHA-256) and source.hash. A file that cannot be

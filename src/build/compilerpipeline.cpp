@@ -558,7 +558,13 @@ bool Compiler::compile(const QString &sourceFile)
     m_generatedMainUnitPath = folder + QLatin1Char('/') + BuildFolder::mainUnitName(m_uiBackend);
     const QString exePath = folder + QLatin1Char('/') + BuildFolder::executableName(m_projectPath);
     const QString workingCopy = m_generatedCode;
-    BuildFolder::removeFiles(folder, BuildFolder::staleFilesBeforeShortcut());
+    ToolchainDriver &driver = driverFor(m_useMinGW == 1);
+    BuildFolder::FrameworkSplit parts;
+    if (driver.buildsFrameworkSplit()
+        && BuildFolder::frameworkSplitWanted(m_useMinGW == 1, m_uiBackend)
+        && !BuildFolder::isFrameworkSplitBlocked(folder, workingCopy))
+        parts = BuildFolder::splitFrameworkProgram(workingCopy, m_userFunctionPrototypes);
+    BuildFolder::removeFiles(folder, BuildFolder::staleFilesBeforeShortcut(parts.split));
     if (BuildFolder::isUnchangedOnDisk(folder, exePath, workingCopy)) {
         emit compileProgress(10, QStringLiteral("Parsing source..."));
         m_lastExePath = exePath;
@@ -569,8 +575,13 @@ bool Compiler::compile(const QString &sourceFile)
         return true;
     }
     QStringList warnings;
-    const bool written
-        = BuildFolder::writeSingleFileBuild(folder, m_generatedMainUnitPath, workingCopy, text,
+    const bool written = parts.split
+        ? BuildFolder::writeFrameworkSplitBuild(
+            folder, m_generatedMainUnitPath, workingCopy, parts, text, m_userFunctionPrototypes,
+            m_supportRuntimeText,
+            [this](QString &header) { m_codeGenerator->generateControlIdHeader(header); },
+            m_uiBackend, m_projectPath, &error, &warnings)
+        : BuildFolder::writeSingleFileBuild(folder, m_generatedMainUnitPath, workingCopy, text,
                                             m_uiBackend, m_projectPath, &error, &warnings);
     for (const QString &warning : qAsConst(warnings))
         emit compileWarning(QString(), 0, warning);
@@ -601,7 +612,23 @@ bool Compiler::compile(const QString &sourceFile)
     build.usedLibraries = m_usedLibraries;
     build.excludedModules = m_excludedModules;
     build.registry = m_registry;
-    if (!driverFor(m_useMinGW == 1).build(*this, build, &m_errors))
+    bool built = driver.build(*this, build, &m_errors);
+    if (!built && parts.split) {
+        // A split that the tool chain refuses is not lost: the whole program as one unit is built
+        // at once, and this program stays single-file until it changes. The split's errors are
+        // shown first, so that a fix can bring the split back.
+        BuildFolder::writeSplitFallback(folder, m_generatedMainUnitPath, workingCopy);
+        if (!m_errors.isEmpty()) {
+            emit compileOutput(QStringLiteral(
+                "──────── 框架拆分失败原因（回退单文件前保留，便于修复后恢复分步编译）────────"));
+            emit compileOutput(m_errors.join(QLatin1Char('\n')));
+        }
+        m_errors.clear();
+        emit compileRetryCleanup();
+        emit compileOutput(QStringLiteral("★ 框架拆分编译失败，已回退为单文件完整生成后重试..."));
+        built = driver.build(*this, build, &m_errors);
+    }
+    if (!built)
         return finishFailed(true);
 
     // Exit S1: a good build.

@@ -4,6 +4,7 @@
 #include "backendkits.h"
 #include "backendprograms.h"
 #include "compiler.h"
+#include "hashfiles.h"
 #include "mingwplan.h"
 #include "resourcescript.h"
 #include "runtimefiles.h"
@@ -217,6 +218,44 @@ ZQPlatform::MingwTools findMinGW(const QString &arch, QString *error, const QStr
     return ZQPlatform::MingwTools();
 }
 
+// One part of a split layout: its unit, its object beside it and the hash files its good compile
+// marks built.
+struct SplitPart
+{
+    QString unit;
+    QString object;
+    QStringList hashNames; // each copied over its "_built" twin after a good compile
+    QString cacheTag; // "" for the main unit, which the cache never keeps
+    QString hash;
+};
+
+QList<SplitPart> gatedSplitParts(const QString &folder, QStringList *objects)
+{
+    using namespace BuildHashFiles;
+    const BuildLayout layout = detectBuildLayout(folder);
+    if (!layout.frameworkSplit)
+        return {};
+    const SplitGates gates = evaluateSplitGates(folder, layout, QStringLiteral(".o"));
+    const QString base = folder + QLatin1Char('/');
+    QList<SplitPart> parts;
+    const auto add = [&](bool gated, const char *unit, const char *object, QStringList hashNames,
+                         const char *tag, const QString &hash) {
+        *objects << base + QLatin1String(object);
+        if (!gated)
+            return;
+        parts.append({base + QLatin1String(unit), base + QLatin1String(object),
+                      std::move(hashNames), QLatin1String(tag), hash});
+    };
+    add(gates.core, "generated_framework.cpp", "framework.o",
+        {QStringLiteral("framework"), QStringLiteral("framework_core")}, "framework",
+        gates.coreHash);
+    if (layout.controlsPart)
+        add(gates.controls, "generated_framework_controls.cpp", "framework_controls.o",
+            {QStringLiteral("framework_controls")}, "controls", gates.controlsHash);
+    add(gates.main, "main.cpp", "main.o", {QStringLiteral("framework_main")}, "", QString());
+    return parts;
+}
+
 void touchExecutable(const QString &path)
 {
 #ifdef Q_OS_WIN
@@ -352,8 +391,16 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
     if (engine)
         flags << QStringLiteral("-I") << layout.includeFolder;
     flags << kit.compileFlags;
+    // A split layout: the parts to compile, and the objects the link takes in place of the unit.
+    QStringList splitObjects;
+    const QList<SplitPart> splitParts = gatedSplitParts(buildFolder, &splitObjects);
     QStringList gxx = flags;
-    gxx << QStringLiteral("-o") << output << source << layout.sources;
+    gxx << QStringLiteral("-o") << output;
+    if (splitObjects.isEmpty())
+        gxx << source;
+    else
+        gxx << splitObjects;
+    gxx << layout.sources;
     if (!resourceObject.isEmpty())
         gxx << resourceObject;
     gxx << kit.linkArguments;
@@ -411,8 +458,22 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
         pch.failureEcho = QStringLiteral("[PCH] Precompiling failed, compiling without it");
         plan.steps << pch;
     }
+    for (const SplitPart &part : splitParts) {
+        QFile::remove(part.object);
+        MinGWStep unit;
+        unit.startEcho
+            = QStringLiteral("[G++] Compiling %1...").arg(QFileInfo(part.unit).fileName());
+        unit.program = tools.compiler;
+        unit.arguments = flags;
+        unit.arguments << QStringLiteral("-c") << part.unit << QStringLiteral("-o") << part.object;
+        unit.failureExitCode = 1;
+        unit.failureEcho = QStringLiteral("[G++_ERROR] Compiling %1 failed")
+                               .arg(QFileInfo(part.unit).fileName());
+        plan.steps << unit;
+    }
     MinGWStep compile;
-    compile.startEcho = QStringLiteral("[G++] Starting compilation...");
+    compile.startEcho = splitObjects.isEmpty() ? QStringLiteral("[G++] Starting compilation...")
+                                               : QStringLiteral("[G++] Linking...");
     compile.program = tools.compiler;
     compile.arguments = gxx;
     plan.steps << compile;
@@ -450,6 +511,18 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
 
     if (preamble.needsBuild && QFileInfo::exists(preamble.outputPath))
         writeBuildFile(preamble.stampPath, preamble.stamp.toUtf8());
+    // Each part that compiled is built, even when a later one failed: g++ leaves no object
+    // behind a failed compile.
+    for (const SplitPart &part : splitParts) {
+        if (!QFileInfo::exists(part.object))
+            continue;
+        for (const QString &name : part.hashNames)
+            BuildHashFiles::markStepBuilt(buildFolder, name + QStringLiteral(".hash"),
+                                          name + QStringLiteral("_built.hash"));
+        if (!part.cacheTag.isEmpty())
+            BuildHashFiles::storeCachedObject(buildFolder + QStringLiteral("/.obj_cache"),
+                                              part.cacheTag, part.hash, part.object);
+    }
 
     // Step 17.
     const int exitCode = result.exitCode;

@@ -1,7 +1,10 @@
 #pragma once
 
 // The MinGW build driver: one resource compile and one g++ run that compiles and links the whole
-// main unit, in a working folder of its own for each build. On this host the tools are Debian's
+// main unit, in a working folder of its own for each build. In a framework-split layout the
+// parts whose gates say so are compiled one by one with g++ -c beside their sources, and one
+// g++ run links the three objects; the objects of the fixed parts come back from the folder's
+// object cache when their hash was built before. On this host the tools are Debian's
 // cross compilers for the build's architecture; on Windows a g++.exe found beside the IDE, in
 // the usual installation folders or on PATH.
 
@@ -40,6 +43,7 @@ class MinGWDriver final : public ToolchainDriver
 public:
     explicit MinGWDriver(MinGWDriverOptions options = {});
     bool build(Compiler &controller, const ToolchainBuild &build, QStringList *errors) override;
+    bool buildsFrameworkSplit() const override { return true; }
 
 private:
     MinGWDriverOptions m_options;

@@ -48,6 +48,9 @@ public:
     virtual ~ToolchainDriver();
     // Builds build.exePath; appends failure texts to *errors. True when the executable exists.
     virtual bool build(Compiler &controller, const ToolchainBuild &build, QStringList *errors) = 0;
+    // Whether the driver compiles the framework-split layout (separate core, controls and main
+    // units); the pipeline writes that layout only for a driver that does.
+    virtual bool buildsFrameworkSplit() const { return false; }
 };
 
 enum class ToolchainKind { MinGW, Msvc };

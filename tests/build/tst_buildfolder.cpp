@@ -30,6 +30,12 @@ private slots:
     void projectReachedThroughALinkBuilds();
     void unstartablePathIsRefused_data();
     void unstartablePathIsRefused();
+    void splitDecision_data();
+    void splitDecision();
+    void splitCuts_data();
+    void splitCuts();
+    void splitBuildFiles();
+    void failedSplitFallsBackAndBlocks();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -357,6 +363,250 @@ void TestBuildFolder::unstartablePathIsRefused()
                             "请把项目移到路径不含该字符的文件夹")
                  .arg(project, character));
     QVERIFY(!QFileInfo::exists(project));
+}
+
+namespace {
+
+// The shape of a generated Win32 program, section by section, as far as the cuts read it.
+const char *const splitProgram
+    = "#include <windows.h>\n"
+      "// User function forward declarations (after Array3D / before rest of runtime)\n"
+      "int 求和(int n);\n"
+      "\n"
+      "int ZQ_Runtime() { return 1; }\n"
+      "// User-defined functions\n"
+      "int g_total = 0;\n"
+      "int 求和(int n) { return n; }\n"
+      "// Event handler declarations\n"
+      "void On_Main_Create();\n"
+      "\n"
+      "// DA_ZOR_CREATECONTROLS_BEGIN\n"
+      "void CreateControls(HWND hwnd) {\n"
+      "    (void)hwnd;\n"
+      "}\n"
+      "// DA_ZOR_CREATECONTROLS_END\n"
+      "\n"
+      "static void ZQ_Tail() {}\n"
+      "int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) { return 0; }\n";
+
+} // namespace
+
+void TestBuildFolder::splitDecision_data()
+{
+    QTest::addColumn<bool>("minGW");
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("enable");
+    QTest::addColumn<QString>("disable");
+    QTest::addColumn<bool>("wanted");
+    QTest::newRow("MinGW by default")
+        << true << QStringLiteral("win32") << QString() << QString() << true;
+    QTest::newRow("MinGW zqwin") << true << QStringLiteral("zqwin") << QString() << QString()
+                                 << true;
+    QTest::newRow("MinGW turned off")
+        << true << QStringLiteral("win32") << QString() << QStringLiteral("1") << false;
+    QTest::newRow("MinGW other value")
+        << true << QStringLiteral("win32") << QString() << QStringLiteral("0") << true;
+    QTest::newRow("MSVC without opt-in")
+        << false << QStringLiteral("win32") << QString() << QString() << false;
+    QTest::newRow("MSVC opted in")
+        << false << QStringLiteral("win32") << QStringLiteral("1") << QString() << true;
+    QTest::newRow("MSVC both switches")
+        << false << QStringLiteral("win32") << QStringLiteral("1") << QStringLiteral("1") << false;
+    QTest::newRow("Direct2D never")
+        << true << QStringLiteral("d2dwin") << QStringLiteral("1") << QString() << false;
+    QTest::newRow("dezu never") << true << QStringLiteral("dezu") << QString() << QString()
+                                << false;
+}
+
+void TestBuildFolder::splitDecision()
+{
+    QFETCH(bool, minGW);
+    QFETCH(QString, backend);
+    QFETCH(QString, enable);
+    QFETCH(QString, disable);
+    QFETCH(bool, wanted);
+    const auto set = [](const char *name, const QString &value) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toUtf8());
+    };
+    set("DA_ZOR_ENABLE_FRAMEWORK_SPLIT", enable);
+    set("DA_ZOR_DISABLE_FRAMEWORK_SPLIT", disable);
+    const bool got = BuildFolder::frameworkSplitWanted(minGW, backend);
+    qunsetenv("DA_ZOR_ENABLE_FRAMEWORK_SPLIT");
+    qunsetenv("DA_ZOR_DISABLE_FRAMEWORK_SPLIT");
+    QCOMPARE(got, wanted);
+}
+
+void TestBuildFolder::splitCuts_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("prototypes");
+    QTest::addColumn<bool>("split");
+    QTest::addColumn<QString>("core");
+    QTest::addColumn<QString>("controls");
+    QTest::addColumn<QString>("entry");
+
+    const QString whole = QString::fromUtf8(splitProgram);
+    const QString entryPoint = QStringLiteral(
+        "int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) { return 0; }\n");
+    const QString userCode = QString::fromUtf8("// User-defined functions\n"
+                                               "int g_total = 0;\n"
+                                               "int 求和(int n) { return n; }\n");
+    QTest::newRow("all cuts")
+        << whole << QString::fromUtf8("int 求和(int n);\n") << true
+        << QStringLiteral("#include <windows.h>\n"
+                          "// User function forward declarations (after Array3D / before rest of "
+                          "runtime)\n"
+                          "\n"
+                          "int ZQ_Runtime() { return 1; }\n"
+                          "// Event handler declarations\n"
+                          "void On_Main_Create();\n"
+                          "\n"
+                          "static void ZQ_Tail() {}\n")
+        << QStringLiteral("void CreateControls(HWND hwnd) {\n    (void)hwnd;\n}")
+        << userCode + entryPoint;
+
+    // Prototypes that the section does not hold as given stay where they are.
+    QString noMarkers = whole;
+    noMarkers.remove(QStringLiteral("// DA_ZOR_CREATECONTROLS_END\n"));
+    QTest::newRow("no end marker, other prototypes")
+        << noMarkers << QStringLiteral("int other();\n") << true
+        << QString::fromUtf8("#include <windows.h>\n"
+                             "// User function forward declarations (after Array3D / before rest "
+                             "of runtime)\n"
+                             "int 求和(int n);\n"
+                             "\n"
+                             "int ZQ_Runtime() { return 1; }\n"
+                             "// Event handler declarations\n"
+                             "void On_Main_Create();\n"
+                             "\n"
+                             "// DA_ZOR_CREATECONTROLS_BEGIN\n"
+                             "void CreateControls(HWND hwnd) {\n"
+                             "    (void)hwnd;\n"
+                             "}\n"
+                             "\n"
+                             "static void ZQ_Tail() {}\n")
+        << QString() << userCode + entryPoint;
+
+    QString noEntry = whole;
+    noEntry.replace(QStringLiteral("int WINAPI wWinMain(HINSTANCE hInstance"),
+                    QStringLiteral("int WINAPI WinMain(HINSTANCE hInstance"));
+    QTest::newRow("no wide entry")
+        << noEntry << QString() << false << QString() << QString() << QString();
+    QTest::newRow("entry on the first line")
+        << entryPoint << QString() << false << QString() << QString() << QString();
+}
+
+void TestBuildFolder::splitCuts()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, prototypes);
+    QFETCH(bool, split);
+    const BuildFolder::FrameworkSplit parts
+        = BuildFolder::splitFrameworkProgram(program, prototypes);
+    QCOMPARE(parts.split, split);
+    if (!split)
+        return;
+    QTEST(parts.core, "core");
+    QTEST(parts.controls, "controls");
+    QTEST(parts.entry, "entry");
+}
+
+void TestBuildFolder::splitBuildFiles()
+{
+    const QString program = longPreamble() + QString::fromUtf8(splitProgram);
+    const QString prototypes = QString::fromUtf8("int 求和(int n);\n");
+    touch({QStringLiteral("framework_split_blocked.hash"), QStringLiteral("user_entry.cpp"),
+           QStringLiteral("dezu_main.cpp")});
+    const BuildFolder::FrameworkSplit parts
+        = BuildFolder::splitFrameworkProgram(program, prototypes);
+    QVERIFY(parts.split);
+    QString error;
+    QStringList warnings;
+    QVERIFY2(BuildFolder::writeFrameworkSplitBuild(
+                 m_dir->path(), path(QStringLiteral("main.cpp")), program, parts,
+                 QStringLiteral("源"), prototypes, QString(),
+                 [](QString &header) { header += QStringLiteral("#define IDC_CTRL_1 1001\n"); },
+                 QStringLiteral("win32"), QString(), &error, &warnings),
+             qPrintable(error));
+
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray main = read(QStringLiteral("main.cpp"));
+    QVERIFY(main.startsWith(bom
+                            + "#include \"pch.h\"\n\n"
+                              "// DA_ZOR_FRAMEWORK_SPLIT_V1\n"
+                              "#include \"generated_framework_decl.h\"\n\n"
+                              "// DA_ZOR_FRAMEWORK_SPLIT_MAIN_EXTERN_FALLBACK\n"
+                              "extern void __ZQ_InitGlobalVariables();\n"
+                              "extern void ZQ_InitGdiPlus();\n"
+                              "// DA_ZOR_USER_FUNC_DECL_FALLBACK_BEGIN\n"
+                              "int 求和(int n);\n"
+                              "// DA_ZOR_USER_FUNC_DECL_FALLBACK_END\n\n"
+                              "// User-defined functions\n"
+                              "int g_total = 0;\n"));
+    QVERIFY(main.endsWith("int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) "
+                          "{ return 0; }\n"));
+
+    const QByteArray core = read(QStringLiteral("generated_framework.cpp"));
+    QVERIFY(core.startsWith(bom + "#include \"pch.h\"\n\n"));
+    QVERIFY(core.contains("int ZQ_Runtime()"));
+    QVERIFY(!core.contains("g_total"));
+    QVERIFY(!core.contains("CreateControls"));
+    QVERIFY(!core.contains("header_number_"));
+    QCOMPARE(read(QStringLiteral("generated_framework_controls.cpp")),
+             bom
+                 + "#include \"pch.h\"\n\n#include \"generated_framework_decl.h\"\n\n"
+                   "void CreateControls(HWND hwnd) {\n    (void)hwnd;\n}");
+    QVERIFY(
+        read(QStringLiteral("generated_framework_guarantee.h")).startsWith(bom + "#pragma once\n"));
+    QVERIFY(read(QStringLiteral("generated_framework_guarantee.h"))
+                .endsWith("#define IDC_CTRL_1 1001\n"));
+    const QByteArray decl = read(QStringLiteral("generated_framework_decl.h"));
+    QVERIFY(decl.startsWith(bom + "#pragma once\n#include \"generated_framework_guarantee.h\"\n"));
+    QVERIFY(decl.contains("int 求和(int n);\n"));
+
+    // Each part's hash is the decimal textHash of its unit's bytes; the dispatch unit is the
+    // byte-order mark alone.
+    QCOMPARE(read(QStringLiteral("framework_controls.hash")), QByteArray("2772935833"));
+    QCOMPARE(read(QStringLiteral("framework_dispatch.hash")), QByteArray("235667"));
+    QVERIFY(!read(QStringLiteral("framework_core.hash")).isEmpty());
+    QVERIFY(read(QStringLiteral("framework_core.hash")) != read(QStringLiteral("framework.hash")));
+
+    QVERIFY(QFile::exists(path(QStringLiteral("pch.h"))));
+    QVERIFY(QFile::exists(path(QStringLiteral("user_source.hash"))));
+    for (const char *gone : {"framework_split_blocked.hash", "user_entry.cpp", "dezu_main.cpp"})
+        QVERIFY2(!QFile::exists(path(QLatin1String(gone))), gone);
+}
+
+void TestBuildFolder::failedSplitFallsBackAndBlocks()
+{
+    const QString program = QString::fromUtf8(splitProgram);
+    const QString main = path(QStringLiteral("main.cpp"));
+    const QStringList splitFiles = {
+        QStringLiteral("generated_framework.cpp"),
+        QStringLiteral("generated_framework_decl.h"),
+        QStringLiteral("framework.o"),
+        QStringLiteral("framework_controls.o"),
+        QStringLiteral("main.o"),
+        QStringLiteral("framework_core_built.hash"),
+        QStringLiteral("framework_main_built.hash"),
+    };
+    touch(splitFiles);
+    QVERIFY(!BuildFolder::isFrameworkSplitBlocked(m_dir->path(), program));
+    QVERIFY(BuildFolder::writeSplitFallback(m_dir->path(), main, program));
+    QCOMPARE(read(QStringLiteral("main.cpp")), QByteArray("\xEF\xBB\xBF") + program.toUtf8());
+    for (const QString &name : splitFiles)
+        QVERIFY2(!QFile::exists(path(name)), qPrintable(name));
+    QVERIFY(BuildFolder::isFrameworkSplitBlocked(m_dir->path(), program));
+    // Any change of the program tries the split again.
+    QVERIFY(!BuildFolder::isFrameworkSplitBlocked(m_dir->path(), program + QLatin1Char(' ')));
+    // An empty block file blocks nothing.
+    QFile block(path(QStringLiteral("framework_split_blocked.hash")));
+    QVERIFY(block.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    block.close();
+    QVERIFY(!BuildFolder::isFrameworkSplitBlocked(m_dir->path(), program));
 }
 
 QTEST_GUILESS_MAIN(TestBuildFolder)

@@ -21,6 +21,10 @@ struct DriverLog
 {
     int calls = 0;
     bool succeed = true;
+    // A driver that builds split layouts, and one whose split build fails.
+    bool split = false;
+    bool splitFails = false;
+    QStringList mainUnitHeads; // the first line after the BOM of each call's main unit
     ToolchainBuild last;
     // Runs inside the driver, while the build is on the stack.
     std::function<void(Compiler &)> during;
@@ -39,6 +43,14 @@ public:
         m_log->last = build;
         if (m_log->during)
             m_log->during(controller);
+        QFile unit(build.mainUnitPath);
+        const QByteArray head = unit.open(QIODevice::ReadOnly) ? unit.read(300) : QByteArray();
+        const bool splitLayout = head.contains("DA_ZOR_FRAMEWORK_SPLIT_V1");
+        m_log->mainUnitHeads << (splitLayout ? QStringLiteral("split") : QStringLiteral("single"));
+        if (splitLayout && m_log->splitFails) {
+            errors->append(QStringLiteral("main.cpp:3: 未定义的引用"));
+            return false;
+        }
         if (!m_log->succeed) {
             errors->append(QStringLiteral("链接失败"));
             return false;
@@ -46,6 +58,8 @@ public:
         QFile exe(build.exePath);
         return exe.open(QIODevice::WriteOnly) && exe.write("MZ") == 2;
     }
+
+    bool buildsFrameworkSplit() const override { return m_log->split; }
 
 private:
     std::shared_ptr<DriverLog> m_log;
@@ -104,6 +118,7 @@ private slots:
     void designlessProjectBuilds();
     void entryFunctionWithAUserClass();
     void windowDesignGenerates();
+    void failedSplitRetriesAsOneUnit();
     void debugTrace();
 
 private:
@@ -634,6 +649,49 @@ void TestPipeline::windowDesignGenerates()
           "// DA_ZOR_CREATECONTROLS_BEGIN", "// Event handler implementations"})
         QVERIFY2(unit.contains(QLatin1Char('\n') + QString::fromUtf8(line) + QLatin1Char('\n')),
                  line);
+}
+
+// A split that the tool chain refuses is built again as one unit at once, its errors shown
+// first; the same program then builds single-file, a changed one tries the split again.
+void TestPipeline::failedSplitRetriesAsOneUnit()
+{
+    Fixture f;
+    f.log->split = true;
+    f.log->splitFails = true;
+    const QString source = QStringLiteral("函数 主() {\n    整数 a = 1\n    输出(a)\n}\n");
+    CompilerBuildRequest r = request(source);
+    ZQ::DesignComponent window;
+    window.type = ZQ::Window;
+    window.id = QString::fromUtf8("主窗口");
+    r.components << window;
+    f.t.request(r);
+    const QStringList events = f.timelineEvents();
+    QVERIFY2(events.last().startsWith(QStringLiteral("finished 1 ")),
+             qPrintable(events.join(QLatin1Char('\n'))));
+    QCOMPARE(f.log->mainUnitHeads,
+             QStringList({QStringLiteral("split"), QStringLiteral("single")}));
+    const int reason = events.indexOf(QString::fromUtf8(
+        "output ──────── 框架拆分失败原因（回退单文件前保留，便于修复后恢复分步编译）────────"));
+    QVERIFY2(reason >= 0, qPrintable(events.join(QLatin1Char('\n'))));
+    QCOMPARE(events.at(reason + 1), QString::fromUtf8("output main.cpp:3: 未定义的引用"));
+    QCOMPARE(events.at(reason + 2),
+             QString::fromUtf8("output ★ 框架拆分编译失败，已回退为单文件完整生成后重试..."));
+    const QString folder = privateBuildFolder();
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/framework_split_blocked.hash")));
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/generated_framework.cpp")));
+
+    // The same program again (its executable gone, so the tool chain runs): single-file.
+    QFile::remove(folder + QStringLiteral("/program.exe"));
+    f.t.request(r);
+    QCOMPARE(f.log->mainUnitHeads.mid(2), QStringList({QStringLiteral("single")}));
+
+    // A changed program tries the split again; a good split removes the block.
+    f.log->splitFails = false;
+    r.sourceText = source + QStringLiteral("函数 另() {\n}\n");
+    f.t.request(r);
+    QCOMPARE(f.log->mainUnitHeads.mid(3), QStringList({QStringLiteral("split")}));
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/framework_split_blocked.hash")));
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/generated_framework.cpp")));
 }
 
 // The trace of a build without a project goes to the user's private trace folder.
