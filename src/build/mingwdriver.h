@@ -16,8 +16,8 @@
 
 struct MinGWDriverOptions
 {
-    // The wait for the tools: slices of waitSliceMs, at most maxWaitSteps of them in all, each
-    // letting the worker thread's queued calls in.
+    // The wait for the tools: slices of waitSliceMs, at most maxWaitSteps of them for each tool,
+    // each letting the worker thread's queued calls in.
     int waitSliceMs = 1000;
     int maxWaitSteps = 120;
     // Searched before PATH for the tools (tests put stand-ins here).

@@ -125,12 +125,16 @@ MinGWPlanResult runMinGWPlan(const MinGWPlan &plan, const QProcessEnvironment &e
             return result;
         }
         process->closeWriteChannel();
+        // The limit holds for each tool: the parts of a split build compile one after another,
+        // and on a loaded machine their sum passed it while every one of them was progressing.
+        int waitedForTool = 0;
         while (!process->waitForFinished(waitSliceMs)) {
             if (process->state() == QProcess::NotRunning)
                 break;
             ++waited;
+            ++waitedForTool;
             hooks.waitingStep(waited);
-            if (waited >= maxWaitSteps) {
+            if (waitedForTool >= maxWaitSteps) {
                 hooks.release();
                 result.end = MinGWPlanEnd::TimedOut;
                 return result;

@@ -68,7 +68,7 @@ struct MinGWPlanHooks
     std::function<void(int)> waitingStep;
 };
 
-// Runs the plan. Each tool waits in slices of waitSliceMs; after maxWaitSteps slices in all the
-// plan times out.
+// Runs the plan. Each tool waits in slices of waitSliceMs; a tool still running after maxWaitSteps
+// of them times the plan out (the waiting steps reported count on across the tools).
 MinGWPlanResult runMinGWPlan(const MinGWPlan &plan, const QProcessEnvironment &environment,
                              const MinGWPlanHooks &hooks, int waitSliceMs, int maxWaitSteps);

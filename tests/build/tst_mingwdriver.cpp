@@ -215,17 +215,22 @@ void TestMinGWDriver::standInFailures_data()
     QTest::addColumn<QByteArray>("gxx");
     QTest::addColumn<QString>("error");
     QTest::addColumn<bool>("logged");
+    QTest::addColumn<int>("maxWaitSteps");
     const QByteArray ok = "#!/bin/sh\nexit 0\n";
     QTest::newRow("windres fails")
         << QByteArray("#!/bin/sh\necho 'app_resource.rc:3: syntax error'\nexit 1\n") << ok
-        << QStringLiteral("本机构建失败，退出代码: 252") << true;
+        << QStringLiteral("本机构建失败，退出代码: 252") << true << 4;
     QTest::newRow("tool cannot start") << QByteArray("#!/nonexistent/interpreter\n") << ok
-                                       << QStringLiteral("无法启动 %1") << false;
+                                       << QStringLiteral("无法启动 %1") << false << 4;
     QTest::newRow("success without executable")
-        << ok << ok << QStringLiteral("编译器返回成功但未生成可执行文件") << false;
+        << ok << ok << QStringLiteral("编译器返回成功但未生成可执行文件") << false << 4;
+    // Six slices each, twelve together: the limit is each tool's, so the build is not cut short.
+    const QByteArray slow = "#!/bin/sh\nsleep 0.3\nexit 0\n";
+    QTest::newRow("tools under the limit each, over it together")
+        << slow << slow << QStringLiteral("编译器返回成功但未生成可执行文件") << false << 10;
     QTest::newRow("time-out") << ok
                               << QByteArray("#!/bin/sh\necho $$ > \"$0.pid\"\nexec sleep 30\n")
-                              << QStringLiteral("编译超时（4 秒），本机构建已中止") << false;
+                              << QStringLiteral("编译超时（4 秒），本机构建已中止") << false << 4;
 }
 
 void TestMinGWDriver::standInFailures()
@@ -234,6 +239,7 @@ void TestMinGWDriver::standInFailures()
     QFETCH(QByteArray, gxx);
     QFETCH(QString, error);
     QFETCH(bool, logged);
+    QFETCH(int, maxWaitSteps);
     QTemporaryDir tools;
     QVERIFY(tools.isValid());
     const QString windresPath = tools.filePath(ZQPlatform::mingwResourceCompilerName("x64"));
@@ -248,7 +254,7 @@ void TestMinGWDriver::standInFailures()
     MinGWDriverOptions o = options();
     o.toolDirs = QStringList {tools.path()};
     o.waitSliceMs = 50;
-    o.maxWaitSteps = 4;
+    o.maxWaitSteps = maxWaitSteps;
     QElapsedTimer timer;
     timer.start();
     const DriverRun run = runDriver(unit, QStringLiteral("x64"), o);
