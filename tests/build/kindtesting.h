@@ -23,10 +23,10 @@ struct Child
     QJsonArray rect;
 };
 
-// The children by their text (a window without text is kept under the empty text, the last).
-inline QMap<QString, Child> childrenByText(const QJsonArray &children)
+// The children in the inspector's order.
+inline QList<Child> childrenOf(const QJsonArray &children)
 {
-    QMap<QString, Child> byText;
+    QList<Child> list;
     for (const QJsonValue &value : children) {
         const QJsonObject o = value.toObject();
         Child c;
@@ -36,9 +36,33 @@ inline QMap<QString, Child> childrenByText(const QJsonArray &children)
         c.cls = o.value(QStringLiteral("class")).toString();
         c.style = o.value(QStringLiteral("style")).toVariant().toLongLong();
         c.rect = o.value(QStringLiteral("rect")).toArray();
-        byText.insert(o.value(QStringLiteral("text")).toString(), c);
+        list << c;
     }
+    return list;
+}
+
+// The children by their text (a window without text is kept under the empty text, the last).
+inline QMap<QString, Child> childrenByText(const QJsonArray &children)
+{
+    QMap<QString, Child> byText;
+    const QList<Child> list = childrenOf(children);
+    for (int i = 0; i < list.size(); ++i)
+        byText.insert(children.at(i).toObject().value(QStringLiteral("text")).toString(),
+                      list.at(i));
     return byText;
+}
+
+// The rows of a kind test: each architecture with each Win32 look.
+inline void archAndBackendRows()
+{
+    QTest::addColumn<QString>("arch");
+    QTest::addColumn<QString>("backend");
+    for (const char *arch : {"x86", "x64"}) {
+        for (const char *backend : {"win32", "zqwin"})
+            QTest::newRow(qPrintable(
+                QStringLiteral("%1 %2").arg(QLatin1String(arch), QLatin1String(backend))))
+                << QString::fromLatin1(arch) << QString::fromLatin1(backend);
+    }
 }
 
 // A point of a child's rectangle in the window's client coordinates, (fx, fy) its fractions.

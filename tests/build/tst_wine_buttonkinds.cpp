@@ -159,13 +159,7 @@ CompilerBuildRequest TestWineButtonKinds::request(const QString &folder, const Q
 
 void TestWineButtonKinds::kindsRun_data()
 {
-    QTest::addColumn<QString>("arch");
-    QTest::addColumn<QString>("backend");
-    for (const char *arch : {"x86", "x64"}) {
-        for (const char *backend : {"win32", "zqwin"})
-            QTest::newRow(qPrintable(u("%1 %2").arg(QLatin1String(arch), QLatin1String(backend))))
-                << QString::fromLatin1(arch) << QString::fromLatin1(backend);
-    }
+    BuildTest::archAndBackendRows();
 }
 
 void TestWineButtonKinds::kindsRun()

@@ -8,6 +8,7 @@
 
 #include "controllerharness.h"
 #include "inspector.h"
+#include "kindtesting.h"
 #include "projectrequest.h"
 #include "windowsprogram.h"
 
@@ -84,24 +85,6 @@ CompilerWindowBuildSpec mainWindow(const QString &backend)
     return spec;
 }
 
-struct Child
-{
-    int id = 0;
-    QString cls;
-    QJsonArray rect;
-};
-
-QList<Child> childrenOf(const QJsonArray &children)
-{
-    QList<Child> list;
-    for (const QJsonValue &value : children) {
-        const QJsonObject o = value.toObject();
-        list.append({o.value(u("id")).toInt(), o.value(u("class")).toString(),
-                     o.value(u("rect")).toArray()});
-    }
-    return list;
-}
-
 } // namespace
 
 class TestWineTextKinds : public QObject
@@ -137,13 +120,7 @@ void TestWineTextKinds::cleanupTestCase()
 
 void TestWineTextKinds::kindsRun_data()
 {
-    QTest::addColumn<QString>("arch");
-    QTest::addColumn<QString>("backend");
-    for (const char *arch : {"x86", "x64"}) {
-        for (const char *backend : {"win32", "zqwin"})
-            QTest::newRow(qPrintable(u("%1 %2").arg(QLatin1String(arch), QLatin1String(backend))))
-                << QString::fromLatin1(arch) << QString::fromLatin1(backend);
-    }
+    BuildTest::archAndBackendRows();
 }
 
 void TestWineTextKinds::kindsRun()
@@ -163,16 +140,9 @@ void TestWineTextKinds::kindsRun()
 
     ZQ_REQUIRE_ARCH_RUNS(arch);
     QStringList output;
-    bool started = false;
     int exitCode = -100;
-    QObject::connect(worker.compiler, &Compiler::debugOutput, worker.recorder,
-                     [&](const QString &text) { output << text; });
-    QObject::connect(worker.compiler, &Compiler::runStarted, worker.recorder,
-                     [&](const QString &) { started = true; });
-    QObject::connect(worker.compiler, &Compiler::runFinished, worker.recorder,
-                     [&](int code, const QString &) { exitCode = code; });
-    worker.call("run", Qt::QueuedConnection);
-    QVERIFY(QTest::qWaitFor([&] { return started; }, ZQTest::wineWaitMs()));
+    QVERIFY2(BuildTest::startAndWait(worker, output, exitCode, u("超级载入 ")),
+             qPrintable(output.join(QString())));
     // The lines printed so far, without their line ends.
     const auto lines = [&] {
         QStringList all = output.join(QString()).split(QLatin1Char('\n'));
@@ -192,8 +162,9 @@ void TestWineTextKinds::kindsRun()
     const ZQTest::Inspection seen = ZQTest::inspect(
         {u("wait"), u("title=文本种类"), exeOption, u("timeout=30000"), u("children")});
     QVERIFY2(seen.ok, qPrintable(seen.log));
-    Child single, area, rich, super;
-    for (const Child &c : childrenOf(seen.step(1).value(u("children")).toArray())) {
+    BuildTest::Child single, area, rich, super;
+    for (const BuildTest::Child &c :
+         BuildTest::childrenOf(seen.step(1).value(u("children")).toArray())) {
         if (c.cls == u("ZQ_VirtualTextBox"))
             super = c;
         else if (c.cls.startsWith(u("RICHEDIT"), Qt::CaseInsensitive))
@@ -204,7 +175,7 @@ void TestWineTextKinds::kindsRun()
     QVERIFY2(super.id && rich.id && single.id && area.id, qPrintable(seen.log));
 
     // Two characters into each box: one 内容改变 each.
-    const auto type = [&](const Child &c, const char *text) {
+    const auto type = [&](const BuildTest::Child &c, const char *text) {
         return ZQTest::inspect({u("wait"), u("title=文本种类"), exeOption, u("chars"),
                                 u("id=%1").arg(c.id), u("text=") + u(text)})
             .ok;
