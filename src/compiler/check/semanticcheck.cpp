@@ -267,8 +267,10 @@ void SemanticRun::collectDeclaration(const Node *node, const Node *parent, int c
         break;
     case Parser::NodeDeclaration:
         // Recorded in every function, warnings or not: the returns read the types they declare.
-        if (recordingBody || !openFunctions.empty())
+        if (recordingBody)
             scanEvents.push_back({node, context, LocalEvent});
+        else if (!openFunctions.empty())
+            scanEvents.push_back({node, context, TypeEvent});
         break;
     case Parser::NodeReturn:
         if (!openFunctions.empty())

@@ -140,6 +140,9 @@ void SemanticRun::checkRecordedFunctions(QStringList *warnings)
                 if (!node->children.isEmpty())
                     addReturnValue(&scan, node, lineFor(node, event.value));
                 break;
+            case TypeEvent:
+                noteScanVariableType(node);
+                break;
             case LocalEvent:
                 noteScanVariableType(node);
                 if (scan.collectNames && !node->text.isEmpty())

@@ -246,7 +246,9 @@ private:
     // need not walk every function again: the returns of each function, and the declarations,
     // identifiers and 遍历 of its body, in the order of the walk. A function's own events lie
     // between its first and end event, except the ranges of the functions declared in it.
-    enum ScanEventKind : int { ReturnEvent, LocalEvent, UseEvent, ForEachEvent };
+    // TypeEvent: a declaration outside the function's body, whose type the returns read but
+    // which is no local of the function.
+    enum ScanEventKind : int { ReturnEvent, LocalEvent, UseEvent, ForEachEvent, TypeEvent };
     struct ScanEvent
     {
         const Node *node;

@@ -637,7 +637,7 @@ void TestMethodCalls::valueControlEntries_data()
     row("a tree view scrolls to its node", "    目录.确保可见(7)",
         u("ZQ_TreeView_EnsureVisible(") + renamed + u(", (HTREEITEM)7)"));
     row("a list view's label editing is not the tree's", "    列表视图1.开始编辑(7)",
-        u("hwnd_u5217_u8868_u89c6_u56fe1._u5f00_u59cb_u7f16_u8f91(7)"));
+        u("ZQ_ListView_EditLabel(hwnd_u5217_u8868_u89c6_u56fe1, 7)"));
 
     // Progress bars and sliders.
     row("a step drops its argument", "    进度条1.step(5)",
