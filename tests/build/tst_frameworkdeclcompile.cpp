@@ -375,8 +375,11 @@ void TestFrameworkDeclCompile::splitProgramLinks()
                      qPrintable(arch + u(" ") + u(unit) + u("\n") + compiled.log.left(12000)));
             objects << object;
         }
+        // The native libraries of support-library modules (SQLite), where the build puts them.
+        const QStringList nativeFlags {
+            u("-L") + QDir(ZQTest::testBuildDir()).absoluteFilePath(u("stdlib-native/") + arch)};
         const ZQTest::CrossBuild linked
-            = ZQTest::crossCompile(objects, arch, out + u("/Demo.exe"), linkFlags);
+            = ZQTest::crossCompile(objects, arch, out + u("/Demo.exe"), nativeFlags + linkFlags);
         QVERIFY2(linked.ok, qPrintable(arch + u(" link\n") + linked.log.right(12000)));
     }
 }
