@@ -32,6 +32,35 @@ inline ZQ::DesignComponent designComponent(int type, const QString &id, int x, i
     return c;
 }
 
+// Where each designer puts the main window's records: the legacy one at designer coordinates
+// (the window's corner at 100, 50, its caption 30 high), the native one window-local below its
+// own 40 high title bar. Controls are placed by their offsets below the caption.
+struct MainWindowPlacement
+{
+    explicit MainWindowPlacement(const QString &backend)
+        : native(backend == QLatin1String("zqwin"))
+        , ox(native ? 0 : 100)
+        , oy(native ? 0 : 50)
+        , top(oy + (native ? 40 : 30))
+    {
+    }
+    ZQ::DesignComponent window(int width, int height, const QString &title) const
+    {
+        return designComponent(ZQ::Window, QStringLiteral("主窗口"), ox, oy, width, height,
+                               {{QStringLiteral("text"), title}});
+    }
+    ZQ::DesignComponent at(int type, const char *id, int x, int y, int width, int height,
+                           const QVariantMap &properties = {}) const
+    {
+        return designComponent(type, QString::fromUtf8(id), ox + x, top + y, width, height,
+                               properties);
+    }
+    bool native;
+    int ox;
+    int oy;
+    int top;
+};
+
 // The main window's record as a designer hands it over, without its components: 主窗口, the
 // main and startup window, its window file by the look ("zqwin": the native designer's).
 inline CompilerWindowBuildSpec mainWindowSpec(const QString &backend)

@@ -59,41 +59,33 @@ const char *const mainSource = R"(函数 主窗口.创建完毕() {
 CompilerWindowBuildSpec mainWindow(const QString &backend, const QString &picture)
 {
     CompilerWindowBuildSpec spec = BuildTest::mainWindowSpec(backend);
-    const bool native = backend == QLatin1String("zqwin");
-    const int ox = native ? 0 : 100;
-    const int oy = native ? 0 : 50;
-    const int top = oy + (native ? 40 : 30);
-    const auto at
-        = [&](int type, const char *id, int x, int y, int w, int h, const QVariantMap &properties) {
-              return BuildTest::designComponent(type, u(id), ox + x, top + y, w, h, properties);
-          };
+    const BuildTest::MainWindowPlacement place(backend);
     spec.components = {
-        BuildTest::designComponent(ZQ::Window, u("主窗口"), ox, oy, 420, 340,
-                                   {{u("text"), u("按钮种类")}}),
-        at(ZQ::CheckBox, "复选框1", 20, 20, 120, 24,
-           {{u("text"), u("三态")}, {u("threeState"), true}}),
-        at(ZQ::RadioButton, "单选框1", 20, 50, 100, 24,
-           {{u("text"), u("甲一")}, {u("groupName"), u("甲")}, {u("checked"), true}}),
-        at(ZQ::RadioButton, "单选框2", 20, 80, 100, 24,
-           {{u("text"), u("甲二")}, {u("groupName"), u("甲")}}),
-        at(ZQ::RadioButton, "单选框3", 20, 110, 100, 24,
-           {{u("text"), u("乙一")}, {u("groupName"), u("乙")}, {u("checked"), true}}),
+        place.window(420, 340, u("按钮种类")),
+        place.at(ZQ::CheckBox, "复选框1", 20, 20, 120, 24,
+                 {{u("text"), u("三态")}, {u("threeState"), true}}),
+        place.at(ZQ::RadioButton, "单选框1", 20, 50, 100, 24,
+                 {{u("text"), u("甲一")}, {u("groupName"), u("甲")}, {u("checked"), true}}),
+        place.at(ZQ::RadioButton, "单选框2", 20, 80, 100, 24,
+                 {{u("text"), u("甲二")}, {u("groupName"), u("甲")}}),
+        place.at(ZQ::RadioButton, "单选框3", 20, 110, 100, 24,
+                 {{u("text"), u("乙一")}, {u("groupName"), u("乙")}, {u("checked"), true}}),
         // Before its group box in the list.
-        at(ZQ::CheckBox, "复选框2", 180, 40, 120, 24,
-           {{u("text"), u("组内")}, {u("_parentGroupBox"), u("分组框1")}}),
-        at(ZQ::GroupBox, "分组框1", 170, 10, 220, 80, {{u("text"), u("分组")}}),
-        at(ZQ::Label, "标签1", 170, 100, 220, 30,
-           {{u("text"), u("标签")},
-            {u("borderStyle"), u("单线")},
-            {u("gradientPreset"), u("蓝白渐变（水平）")}}),
-        at(ZQ::PictureBox, "图片框1", 20, 150, 64, 64,
-           {{u("imagePath"), picture}, {u("imageScaleMode"), u("拉伸")}}),
-        at(ZQ::DrawingCanvas, "画布1", 100, 150, 150, 64, {{u("backColor"), u("#FFFFFF")}}),
-        at(ZQ::Panel, "面板1", 270, 150, 120, 40,
-           {{u("text"), u("面板")}, {u("backColor"), u("#DDEEFF")}}),
-        at(ZQ::HorizontalLayout, "水平布局1", 20, 230, 220, 44, {}),
-        at(ZQ::Button, "按钮1", 30, 236, 100, 30,
-           {{u("text"), u("布局内")}, {u("_parentLayout"), u("水平布局1")}}),
+        place.at(ZQ::CheckBox, "复选框2", 180, 40, 120, 24,
+                 {{u("text"), u("组内")}, {u("_parentGroupBox"), u("分组框1")}}),
+        place.at(ZQ::GroupBox, "分组框1", 170, 10, 220, 80, {{u("text"), u("分组")}}),
+        place.at(ZQ::Label, "标签1", 170, 100, 220, 30,
+                 {{u("text"), u("标签")},
+                  {u("borderStyle"), u("单线")},
+                  {u("gradientPreset"), u("蓝白渐变（水平）")}}),
+        place.at(ZQ::PictureBox, "图片框1", 20, 150, 64, 64,
+                 {{u("imagePath"), picture}, {u("imageScaleMode"), u("拉伸")}}),
+        place.at(ZQ::DrawingCanvas, "画布1", 100, 150, 150, 64, {{u("backColor"), u("#FFFFFF")}}),
+        place.at(ZQ::Panel, "面板1", 270, 150, 120, 40,
+                 {{u("text"), u("面板")}, {u("backColor"), u("#DDEEFF")}}),
+        place.at(ZQ::HorizontalLayout, "水平布局1", 20, 230, 220, 44, {}),
+        place.at(ZQ::Button, "按钮1", 30, 236, 100, 30,
+                 {{u("text"), u("布局内")}, {u("_parentLayout"), u("水平布局1")}}),
     };
     return spec;
 }

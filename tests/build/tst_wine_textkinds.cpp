@@ -65,22 +65,14 @@ const char *const mainSource = R"(函数 主窗口.创建完毕() {
 CompilerWindowBuildSpec mainWindow(const QString &backend)
 {
     CompilerWindowBuildSpec spec = BuildTest::mainWindowSpec(backend);
-    const bool native = backend == QLatin1String("zqwin");
-    const int ox = native ? 0 : 100;
-    const int oy = native ? 0 : 50;
-    const int top = oy + (native ? 40 : 30);
-    const auto at
-        = [&](int type, const char *id, int x, int y, int w, int h, const QVariantMap &properties) {
-              return BuildTest::designComponent(type, u(id), ox + x, top + y, w, h, properties);
-          };
+    const BuildTest::MainWindowPlacement place(backend);
     spec.components = {
-        BuildTest::designComponent(ZQ::Window, u("主窗口"), ox, oy, 480, 360,
-                                   {{u("text"), u("文本种类")}}),
-        at(ZQ::TextBox, "文本框1", 20, 20, 200, 24, {}),
-        at(ZQ::TextArea, "多行文本框1", 20, 60, 200, 100, {}),
-        at(ZQ::RichEdit, "富文本框1", 240, 20, 200, 100, {}),
-        at(ZQ::SuperTextBox, "超级文本框1", 20, 180, 420, 120,
-           {{u("showLineNumbers"), true}, {u("tabWidth"), 2}}),
+        place.window(480, 360, u("文本种类")),
+        place.at(ZQ::TextBox, "文本框1", 20, 20, 200, 24, {}),
+        place.at(ZQ::TextArea, "多行文本框1", 20, 60, 200, 100, {}),
+        place.at(ZQ::RichEdit, "富文本框1", 240, 20, 200, 100, {}),
+        place.at(ZQ::SuperTextBox, "超级文本框1", 20, 180, 420, 120,
+                 {{u("showLineNumbers"), true}, {u("tabWidth"), 2}}),
     };
     return spec;
 }

@@ -65,14 +65,7 @@ const char *const mainSource = R"(函数 主窗口.创建完毕() {
 CompilerWindowBuildSpec mainWindow(const QString &backend)
 {
     CompilerWindowBuildSpec spec = BuildTest::mainWindowSpec(backend);
-    const bool native = backend == QLatin1String("zqwin");
-    const int ox = native ? 0 : 100;
-    const int oy = native ? 0 : 50;
-    const int top = oy + (native ? 40 : 30);
-    const auto at
-        = [&](int type, const char *id, int x, int y, int w, int h, const QVariantMap &properties) {
-              return BuildTest::designComponent(type, u(id), ox + x, top + y, w, h, properties);
-          };
+    const BuildTest::MainWindowPlacement place(backend);
     const QVariantMap onPage {{u("_parentTabWidget"), u("选项卡1")}, {u("_tabPageIndex"), 1}};
     const auto page = [&](QVariantMap properties) {
         for (auto it = onPage.cbegin(); it != onPage.cend(); ++it)
@@ -80,17 +73,17 @@ CompilerWindowBuildSpec mainWindow(const QString &backend)
         return properties;
     };
     spec.components = {
-        BuildTest::designComponent(ZQ::Window, u("主窗口"), ox, oy, 520, 380,
-                                   {{u("text"), u("数值种类")}}),
-        at(ZQ::ProgressBar, "进度条1", 20, 20, 200, 20, {{u("max"), 100}, {u("value"), 50}}),
-        at(ZQ::Slider, "滑块1", 20, 50, 200, 30, {{u("value"), 10}}),
-        at(ZQ::TreeView, "树形视图1", 20, 90, 200, 200,
-           {{u("checkBoxes"), true},
-            {u("autoSyncCheckbox"), true},
-            {u("treeViewItems"),
-             u("[{\"text\":\"根甲\",\"children\":[{\"text\":\"子一\"},{\"text\":\"子二\"}]}]")}}),
-        at(ZQ::TabWidget, "选项卡1", 240, 20, 260, 280,
-           {{u("tabTitles"), u("第一;第二")}, {u("tabMinWidth"), 90}}),
+        place.window(520, 380, u("数值种类")),
+        place.at(ZQ::ProgressBar, "进度条1", 20, 20, 200, 20, {{u("max"), 100}, {u("value"), 50}}),
+        place.at(ZQ::Slider, "滑块1", 20, 50, 200, 30, {{u("value"), 10}}),
+        place.at(
+            ZQ::TreeView, "树形视图1", 20, 90, 200, 200,
+            {{u("checkBoxes"), true},
+             {u("autoSyncCheckbox"), true},
+             {u("treeViewItems"),
+              u("[{\"text\":\"根甲\",\"children\":[{\"text\":\"子一\"},{\"text\":\"子二\"}]}]")}}),
+        place.at(ZQ::TabWidget, "选项卡1", 240, 20, 260, 280,
+                 {{u("tabTitles"), u("第一;第二")}, {u("tabMinWidth"), 90}}),
         // On the second page: a button, a coloured label, and a group box with a check box and
         // a label (the third pass).
         BuildTest::designComponent(ZQ::Button, u("按钮1"), 12, 40, 100, 28,
