@@ -29,14 +29,15 @@ QString text(const ZQ::DesignComponent &c, const char *name)
 }
 
 // The window property value of "ZQ_ButtonTextAlign": 1 left, 2 centre, 3 right. An absent
-// textAlign means `absent`; an empty one centre.
+// textAlign means `absent`; an empty one centre. The legacy designer writes "左对齐" and
+// "右对齐", the native one "左" and "右".
 int alignProperty(const ZQ::DesignComponent &c, const char *absent)
 {
     const QVariant value = c.properties.value(QStringLiteral("textAlign"));
     const QString align = value.isValid() ? value.toString() : QString::fromUtf8(absent);
-    if (align == QStringLiteral("左"))
+    if (align == QStringLiteral("左") || align == QStringLiteral("左对齐"))
         return 1;
-    if (align == QStringLiteral("右"))
+    if (align == QStringLiteral("右") || align == QStringLiteral("右对齐"))
         return 3;
     return 2;
 }

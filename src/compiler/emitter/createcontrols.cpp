@@ -254,7 +254,7 @@ void CodeGenerator::emitCreateControls(QTextStream &out, EmitRun &run)
 
     FrameTables t;
     t.local = run.localCoordinates;
-    t.captionHeight = uiBackendName == QStringLiteral("zqwin") ? 40 : 30;
+    t.captionHeight = run.captionHeight;
     if (!t.local) {
         for (const ZQ::DesignComponent &c : list) {
             if (c.type == ZQ::Window) {

@@ -43,6 +43,9 @@ struct EmitRun
     bool d2dControls = false;
     // The main window comes from a native designer file: its control positions are window-local.
     bool localCoordinates = false;
+    // The designers' title bar height above the client area in design positions that are not
+    // window-local: the native look's 40 pixels, the legacy window's 30.
+    int captionHeight = 30;
     // The handlers of the designed context menus, with their command ids, counted on across all
     // windows (main window first) so that no two menu items of the program share an id.
     MainContextMenus mainContextMenus;

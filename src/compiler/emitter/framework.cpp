@@ -133,6 +133,7 @@ EmitRun CodeGenerator::prepareWin32Run()
     }
     run.localCoordinates
         = nativeLook && run.mainWindowFile.endsWith(texts.backend.zqwinSuffix, Qt::CaseInsensitive);
+    run.captionHeight = nativeLook ? 40 : 30;
 
     int nextMenuCommandId = firstContextMenuCommandId;
     const auto menuOf = [&](const ZQ::DesignComponent &component) {

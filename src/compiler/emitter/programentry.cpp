@@ -98,10 +98,13 @@ MainWindowValues mainWindowValues(const QList<ZQ::DesignComponent> &components, 
     return v;
 }
 
-// The client size: the design's, widened to hold every control off the tab pages.
+// The client size: the design's, widened to hold every control off the tab pages. Where the
+// positions are not window-local a control's y counts the designer's title bar above the client
+// area, which the window record's height leaves out.
 QPair<int, int> usedClientSize(const QList<ZQ::DesignComponent> &components,
-                               const MainWindowValues &v)
+                               const MainWindowValues &v, const EmitRun &run)
 {
+    const int caption = run.localCoordinates ? 0 : run.captionHeight;
     int right = v.x + v.width;
     int bottom = v.y + v.height;
     for (const ZQ::DesignComponent &c : components) {
@@ -109,7 +112,7 @@ QPair<int, int> usedClientSize(const QList<ZQ::DesignComponent> &components,
             || designComponentOnTabPage(c))
             continue;
         right = std::max(right, c.x + c.width);
-        bottom = std::max(bottom, c.y + c.height);
+        bottom = std::max(bottom, c.y + c.height - caption);
     }
     return {right - v.x, bottom - v.y};
 }
@@ -236,7 +239,7 @@ void CodeGenerator::emitProgramEntry(QTextStream &out, EmitRun &run)
     const EmitterTexts &texts = emitterTexts();
     const bool nativeLook = uiBackend() == texts.backend.zqwin;
     const MainWindowValues v = mainWindowValues(mainWindowComponents, nativeLook);
-    const QPair<int, int> size = usedClientSize(mainWindowComponents, v);
+    const QPair<int, int> size = usedClientSize(mainWindowComponents, v, run);
     const QString style = windowStyle(v, nativeLook);
     const QString title = QStringLiteral("L\"") + escapeWideText(v.title) + QLatin1Char('"');
 

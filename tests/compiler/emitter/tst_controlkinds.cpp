@@ -181,6 +181,19 @@ void TestControlKinds::buttons_data()
              "    SendMessageW(hwnd_b, BCM_SETNOTE, 0, "
              "(LPARAM)L\"\\u7b2c\\u4e00\\u884c\\n\\\"\\u5f15"
              "\\\"\\\\\");\n");
+    // The legacy designer's alignment words.
+    QTest::newRow("win32: 左对齐 is left")
+        << u("win32") << first << QVariantMap {{u("textAlign"), u("左对齐")}}
+        << d2d + u("    SetPropW(hwnd_b, L\"ZQ_ButtonTextAlign\", (HANDLE)1);\n");
+    QTest::newRow("win32: 右对齐 is right")
+        << u("win32") << first << QVariantMap {{u("textAlign"), u("右对齐")}}
+        << d2d + u("    SetPropW(hwnd_b, L\"ZQ_ButtonTextAlign\", (HANDLE)3);\n");
+    QTest::newRow("win32 command link: 左对齐 is left, not centred")
+        << u("win32") << first
+        << QVariantMap {{u("buttonType"), u("命令链接")}, {u("textAlign"), u("左对齐")}}
+        << u("    hwnd_b = CreateWindowW(L\"BUTTON\", L\"OK\", WS_CHILD | WS_VISIBLE | WS_TABSTOP "
+             "| WS_CLIPSIBLINGS | BS_COMMANDLINK, G, hwnd, (HMENU)IDC_CTRL_3, "
+             "g_hInstance, NULL);\n");
     // The menu's ids lie between the control ids and the design context menus.
     QTest::newRow("split button: items from 50000, empty parts dropped")
         << u("win32") << first

@@ -62,6 +62,8 @@ private slots:
     void withoutWindowRecord();
     void windowRecord_data();
     void windowRecord();
+    void usedClientSize_data();
+    void usedClientSize();
     void designTextsCompile();
     void entryFunction_data();
     void entryFunction();
@@ -128,7 +130,7 @@ void TestProgramEntry::windowRecord_data()
                                        placed(ZQ::TabWidget, "tab", 120, 60, 300, 200),
                                        placed(ZQ::Button, "p", 120, 60, 900, 900,
                                               {{u("_parentTabWidget"), u("tab")}}),
-                                       placed(ZQ::Label, "l", 100, 300, 10, 70)}
+                                       placed(ZQ::Label, "l", 100, 330, 10, 70)}
         << QStringList()
         << QStringList {u("        RECT rc = {0, 0, ZQ_ScaleX(NULL, 400), ZQ_ScaleY(NULL, 320)};")}
         << QStringList();
@@ -277,6 +279,55 @@ void TestProgramEntry::windowRecord()
         previous = at;
     }
     QVERIFY(text.indexOf(u("    On_MainWindow_Create();")) > previous);
+}
+
+// The client size against the designers' positions: the legacy window's 30-pixel title bar and
+// the native look's 40 stand above the client in positions that are not window-local.
+void TestProgramEntry::usedClientSize_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<ZQ::DesignComponent>>("components");
+    QTest::addColumn<int>("width"); // of the client rectangle
+    QTest::addColumn<int>("height");
+
+    QTest::newRow("legacy: a button 10 pixels above the bottom keeps the design height")
+        << u("win32") << u("ui/主窗口.zui")
+        << QList<ZQ::DesignComponent> {placed(ZQ::Window, "主窗口", 10, 10, 420, 320),
+                                       placed(ZQ::Button, "b", 20, 10 + 30 + 320 - 10 - 30, 80, 30)}
+        << 420 << 320;
+    QTest::newRow("legacy: a button 20 pixels below the bottom lengthens by 20")
+        << u("win32") << u("ui/主窗口.zui")
+        << QList<ZQ::DesignComponent> {placed(ZQ::Window, "主窗口", 10, 10, 420, 320),
+                                       placed(ZQ::Button, "b", 20, 10 + 30 + 320 + 20 - 30, 80, 30)}
+        << 420 << 340;
+    QTest::newRow("native file: window-local, nothing taken off")
+        << u("zqwin") << u("ui/主窗口.zqwin")
+        << QList<ZQ::DesignComponent> {placed(ZQ::Window, "主窗口", 0, 0, 420, 320),
+                                       placed(ZQ::Button, "b", 20, 300, 80, 30)}
+        << 420 << 330;
+    QTest::newRow("native look with a legacy file: its 40-pixel title bar taken off")
+        << u("zqwin") << u("ui/主窗口.zui")
+        << QList<ZQ::DesignComponent> {placed(ZQ::Window, "主窗口", 10, 10, 420, 320),
+                                       placed(ZQ::Button, "b", 20, 10 + 40 + 300, 80, 30)}
+        << 420 << 330;
+}
+
+void TestProgramEntry::usedClientSize()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, file);
+    QFETCH(QList<ZQ::DesignComponent>, components);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    CodeGenerator translator;
+    translator.setUiBackend(backend);
+    translator.addWindowSpec(u("主窗口"), file, components, true, true);
+    const QString line = u("        RECT rc = {0, 0, ZQ_ScaleX(NULL, %1), ZQ_ScaleY(NULL, %2)};")
+                             .arg(width)
+                             .arg(height);
+    const QString text = entryText(translator);
+    QVERIFY2(text.split(QLatin1Char('\n')).contains(line), qPrintable(line + u("\n---\n") + text));
 }
 
 // Titles, paths and window names holding quotes, backslashes and line breaks, compiled: the
