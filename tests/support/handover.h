@@ -10,6 +10,9 @@
 // runs on a worker and the end of a worker thread hand over through the same mutex.
 
 #include <QCoreApplication>
+#if defined(QT_WIDGETS_LIB)
+#include <QApplication>
+#endif
 #include <QEvent>
 #include <QMetaObject>
 #include <QObject>
@@ -33,19 +36,21 @@ inline void handOver()
     const std::lock_guard<std::mutex> guard(handOverLock());
 }
 
-class HandOverApplication : public QCoreApplication
+template<class Application> class HandOverApplicationOf : public Application
 {
 public:
-    using QCoreApplication::QCoreApplication;
+    using Application::Application;
 
     bool notify(QObject *receiver, QEvent *event) override
     {
         handOver();
-        const bool result = QCoreApplication::notify(receiver, event);
+        const bool result = Application::notify(receiver, event);
         handOver();
         return result;
     }
 };
+
+using HandOverApplication = HandOverApplicationOf<QCoreApplication>;
 
 // Under the thread sanitizer the threads' event loops are Qt's own rather than GLib's: GLib
 // wakes a thread through an eventfd written outside Qt, which the sanitizer cannot pair with
@@ -59,12 +64,18 @@ inline void useQtEventLoopUnderThreadSanitizer()
 #endif
 }
 
-// QTEST_GUILESS_MAIN with HandOverApplication.
+// QTEST_MAIN with HandOverApplication: a QApplication in a test that links Qt Widgets (as
+// QTEST_MAIN chooses), a QCoreApplication otherwise.
+#if defined(QT_WIDGETS_LIB)
+#define ZQ_HANDOVER_APPLICATION QApplication
+#else
+#define ZQ_HANDOVER_APPLICATION QCoreApplication
+#endif
 #define ZQ_HANDOVER_TEST_MAIN(TestObject)                                                          \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         ZQTest::useQtEventLoopUnderThreadSanitizer();                                              \
-        ZQTest::HandOverApplication app(argc, argv);                                               \
+        ZQTest::HandOverApplicationOf<ZQ_HANDOVER_APPLICATION> app(argc, argv);                    \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \

@@ -59,6 +59,10 @@ int roundFinite(double value)
 
 QJsonValue variantToJsonValue(const QVariant &value)
 {
+    // An empty text is a text, even a null QString (which QVariant calls null): written as null
+    // it would come back as no text, and a reopened design would differ from the one saved.
+    if (value.userType() == QMetaType::QString)
+        return value.toString();
     if (!value.isValid() || value.isNull() || value.userType() == QMetaType::Nullptr)
         return QJsonValue::Null;
     switch (value.userType()) {

@@ -52,9 +52,9 @@ ZQWinComponentWidget *createItem(const Element &element);
 
 QJsonObject elementOf(const ZQWinComponentWidget *comp, SizeSource size);
 
-// One property value as the file writes it: null for an invalid or null value, numbers as
-// numbers (an infinite or NaN one as 0), maps and lists as their compact JSON text, a font as
-// its description, anything else as its text.
+// One property value as the file writes it: null for an invalid or null value other than a
+// text (an empty text stays a text), numbers as numbers (an infinite or NaN one as 0), maps and
+// lists as their compact JSON text, a font as its description, anything else as its text.
 QJsonValue variantToJsonValue(const QVariant &value);
 // qRound, with 0 for an infinite or NaN value.
 int roundFinite(double value);
