@@ -507,8 +507,9 @@ void ZQWinPropertyPanel::syncToTarget()
         return;
     }
     // Only the target's own values are in the editors: a single selection that is not the
-    // target would receive another control's texts and colours.
-    if (!m_target) {
+    // target would receive another control's texts and colours. A target the canvas has
+    // already taken out (its deletion is deferred) is gone as well.
+    if (!m_target || !m_canvas->components().contains(m_target)) {
         trace("zqwin_panel: sync skip (no target and no single selection)");
         return;
     }
