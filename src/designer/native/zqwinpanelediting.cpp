@@ -249,10 +249,7 @@ void ZQWinPropertyPanel::refreshFromTarget()
     m_typeLabel->setText(ZQWinComponentWidget::typeDisplayName(comp->controlType()));
     m_idEdit->setText(comp->id());
     m_nameEdit->setText(comp->originalName());
-    m_xEdit->setText(QString::number(qRound(comp->pos().x())));
-    m_yEdit->setText(QString::number(qRound(comp->pos().y())));
-    m_widthEdit->setText(QString::number(qRound(comp->size().width())));
-    m_heightEdit->setText(QString::number(qRound(comp->size().height())));
+    showGeometry(comp);
     for (const Binding &binding : qAsConst(m_bindings)) {
         if (binding.groupTypes == 0 || has(binding.groupTypes, type))
             loadBinding(binding, comp);
@@ -612,10 +609,7 @@ void ZQWinPropertyPanel::syncToTarget()
         }
     }
 
-    m_xEdit->setText(QString::number(qRound(comp->pos().x())));
-    m_yEdit->setText(QString::number(qRound(comp->pos().y())));
-    m_widthEdit->setText(QString::number(qRound(comp->size().width())));
-    m_heightEdit->setText(QString::number(qRound(comp->size().height())));
+    showGeometry(comp);
     // What the editors hold is now what the target holds (or was refused): a second pass has
     // nothing to write.
     rememberEditors();
@@ -624,6 +618,14 @@ void ZQWinPropertyPanel::syncToTarget()
 }
 
 // Geometry, colours, pictures.
+
+void ZQWinPropertyPanel::showGeometry(ZQWinComponentWidget *comp)
+{
+    m_xEdit->setText(QString::number(qRound(comp->pos().x())));
+    m_yEdit->setText(QString::number(qRound(comp->pos().y())));
+    m_widthEdit->setText(QString::number(qRound(comp->size().width())));
+    m_heightEdit->setText(QString::number(qRound(comp->size().height())));
+}
 
 bool ZQWinPropertyPanel::commitGeometry(ZQWinComponentWidget *comp)
 {
@@ -650,10 +652,7 @@ void ZQWinPropertyPanel::onGeomLineFinished()
     if (!m_target)
         return;
     m_blocked = true;
-    m_xEdit->setText(QString::number(qRound(comp->pos().x())));
-    m_yEdit->setText(QString::number(qRound(comp->pos().y())));
-    m_widthEdit->setText(QString::number(qRound(comp->size().width())));
-    m_heightEdit->setText(QString::number(qRound(comp->size().height())));
+    showGeometry(comp);
     rememberEditors();
     m_blocked = false;
 }

@@ -94,14 +94,22 @@ void ZQWinPropertyPanel::setColorChooser(ColorChooser chooser)
 
 // Rows.
 
-QWidget *ZQWinPropertyPanel::makeEditRow(QLineEdit *edit, const QString &key, bool withDefault)
+QWidget *ZQWinPropertyPanel::rowAround(QWidget *editor, int spacing)
 {
     auto *row = new QWidget(m_page);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    edit->setParent(row);
-    layout->addWidget(edit, 1);
+    if (spacing >= 0)
+        layout->setSpacing(spacing);
+    editor->setParent(row);
+    layout->addWidget(editor, 1);
+    return row;
+}
+
+QWidget *ZQWinPropertyPanel::makeEditRow(QLineEdit *edit, const QString &key, bool withDefault)
+{
+    QWidget *row = rowAround(edit, 4);
+    auto *layout = static_cast<QHBoxLayout *>(row->layout());
     if (withDefault) {
         QPushButton *button = defaultButton(row, restoreTip);
         connect(button, &QPushButton::clicked, this, [this, key] { restoreDefault(key); });
@@ -112,12 +120,8 @@ QWidget *ZQWinPropertyPanel::makeEditRow(QLineEdit *edit, const QString &key, bo
 
 QWidget *ZQWinPropertyPanel::makeColorRow(QLineEdit *edit, const QString &key)
 {
-    auto *row = new QWidget(m_page);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    edit->setParent(row);
-    layout->addWidget(edit, 1);
+    QWidget *row = rowAround(edit, 4);
+    auto *layout = static_cast<QHBoxLayout *>(row->layout());
     auto *pick = new QPushButton(QStringLiteral("…"), row);
     pick->setFixedWidth(30);
     pick->setToolTip(QStringLiteral("选择颜色（含预设）"));
@@ -131,11 +135,8 @@ QWidget *ZQWinPropertyPanel::makeColorRow(QLineEdit *edit, const QString &key)
 
 QWidget *ZQWinPropertyPanel::makeDefaultRow(QWidget *editor, const QString &key)
 {
-    auto *row = new QWidget(m_page);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    editor->setParent(row);
-    layout->addWidget(editor, 1);
+    QWidget *row = rowAround(editor, -1);
+    auto *layout = static_cast<QHBoxLayout *>(row->layout());
     QPushButton *button = defaultButton(row, QString());
     auto *combo = qobject_cast<QComboBox *>(editor);
     if (combo && combo != m_fontCombo) {
@@ -150,11 +151,8 @@ QWidget *ZQWinPropertyPanel::makeDefaultRow(QWidget *editor, const QString &key)
 
 QWidget *ZQWinPropertyPanel::makeImageRow(QLineEdit *edit, const QString &key, const QString &title)
 {
-    auto *row = new QWidget(m_page);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    edit->setParent(row);
-    layout->addWidget(edit, 1);
+    QWidget *row = rowAround(edit, -1);
+    auto *layout = static_cast<QHBoxLayout *>(row->layout());
     auto *pick = new QPushButton(QStringLiteral("…"), row);
     pick->setFixedWidth(30);
     pick->setToolTip(QStringLiteral("选择图片文件"));

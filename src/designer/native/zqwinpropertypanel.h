@@ -103,7 +103,8 @@ private:
         bool path = false; // stored with "/" separators, shown in the native form
     };
 
-    // Building the form.
+    // Building the form. A row container: the editor stretched, the buttons added after it.
+    QWidget *rowAround(QWidget *editor, int spacing);
     QWidget *makeColorRow(QLineEdit *edit, const QString &key);
     QWidget *makeEditRow(QLineEdit *edit, const QString &key, bool withDefault);
     QWidget *makeDefaultRow(QWidget *editor, const QString &key);
@@ -158,6 +159,8 @@ private:
     void applyName(ZQWinComponentWidget *comp);
     void applyFontName(ZQWinComponentWidget *comp);
     bool commitGeometry(ZQWinComponentWidget *comp);
+    // Writes the item's rounded position and size into the four geometry editors.
+    void showGeometry(ZQWinComponentWidget *comp);
     void pickColor(QLineEdit *edit, const QString &key);
     void pickImage(QLineEdit *edit, const QString &title);
     void zeroPosition(bool xAxis);
