@@ -172,6 +172,16 @@ void ZQWinPropertyPanel::addFormRow(QFormLayout *form, const QString &label, QWi
         m_visibility.append({field, types});
 }
 
+ZQWinPropertyPanel::Binding &ZQWinPropertyPanel::bindEditor(const QString &key, Kind kind,
+                                                            QWidget *editor)
+{
+    Binding binding;
+    binding.key = key;
+    binding.kind = kind;
+    binding.editor = editor;
+    return m_bindings[bind(binding)];
+}
+
 int ZQWinPropertyPanel::bind(const Binding &binding)
 {
     Binding stored = binding;
@@ -199,11 +209,7 @@ QLineEdit *ZQWinPropertyPanel::textRow(QFormLayout *form, const QString &label, 
     else if (kind == "colour")
         field = makeColorRow(edit, key);
     addFormRow(form, label, field, shownFor);
-    Binding binding;
-    binding.key = key;
-    binding.kind = Kind::Text;
-    binding.editor = edit;
-    bind(binding);
+    bindEditor(key, Kind::Text, edit);
     return edit;
 }
 
@@ -213,13 +219,9 @@ QLineEdit *ZQWinPropertyPanel::numberRow(QFormLayout *form, const QString &label
 {
     auto *edit = new QLineEdit(m_page);
     addFormRow(form, label, makeEditRow(edit, key, true), shownFor);
-    Binding binding;
-    binding.key = key;
-    binding.kind = Kind::Number;
-    binding.editor = edit;
+    Binding &binding = bindEditor(key, Kind::Number, edit);
     binding.minimum = minimum;
     binding.maximum = maximum;
-    bind(binding);
     return edit;
 }
 
@@ -228,11 +230,7 @@ QCheckBox *ZQWinPropertyPanel::switchRow(QFormLayout *form, const QString &label
 {
     auto *box = new QCheckBox(m_page);
     addFormRow(form, label, box, shownFor);
-    Binding binding;
-    binding.key = key;
-    binding.kind = Kind::Switch;
-    binding.editor = box;
-    bind(binding);
+    bindEditor(key, Kind::Switch, box);
     return box;
 }
 
@@ -244,11 +242,7 @@ QComboBox *ZQWinPropertyPanel::choiceRow(QFormLayout *form, const QString &label
     for (const QString &item : items)
         combo->addItem(item, item);
     addFormRow(form, label, makeDefaultRow(combo, key), shownFor);
-    Binding binding;
-    binding.key = key;
-    binding.kind = Kind::Choice;
-    binding.editor = combo;
-    bind(binding);
+    bindEditor(key, Kind::Choice, combo);
     return combo;
 }
 
@@ -452,11 +446,7 @@ void ZQWinPropertyPanel::buildButtonGroup(QFormLayout *outer)
     layout->addWidget(restore);
     layout->addStretch();
     form->addRow(QStringLiteral("默认按钮"), row);
-    Binding binding;
-    binding.key = QStringLiteral("isDefault");
-    binding.kind = Kind::Switch;
-    binding.editor = isDefault;
-    bind(binding);
+    bindEditor(QStringLiteral("isDefault"), Kind::Switch, isDefault);
 
     textRow(form, QStringLiteral("副标题 (Note)"), QStringLiteral("note"),
             QStringLiteral("命令链接用，可选"), all, "default");
@@ -683,12 +673,8 @@ void ZQWinPropertyPanel::buildPictureGroup(QFormLayout *outer)
         mode->addItem(item, item);
     form->addRow(QStringLiteral("缩放模式"),
                  makeDefaultRow(mode, QStringLiteral("imageScaleMode")));
-    Binding scale;
-    scale.key = QStringLiteral("imageScaleMode");
-    scale.kind = Kind::Choice;
-    scale.editor = mode;
+    Binding &scale = bindEditor(QStringLiteral("imageScaleMode"), Kind::Choice, mode);
     scale.fallback = QStringLiteral("缩放");
-    bind(scale);
 
     numberRow(form, QStringLiteral("边框宽度"), QStringLiteral("pictureBorderWidth"), 0, 32, all);
     m_bindings.last().missingNumber = 1;

@@ -111,6 +111,8 @@ private:
     QWidget *makeImageRow(QLineEdit *edit, const QString &key, const QString &title);
     void addFormRow(QFormLayout *form, const QString &label, QWidget *field, unsigned types);
     int bind(const Binding &binding);
+    // A row of one key and kind; the caller sets the rest of it.
+    Binding &bindEditor(const QString &key, Kind kind, QWidget *editor);
     QLineEdit *textRow(QFormLayout *form, const QString &label, const QString &key,
                        const QString &placeholder, unsigned shownFor, const char *row);
     QLineEdit *numberRow(QFormLayout *form, const QString &label, const QString &key, int minimum,
