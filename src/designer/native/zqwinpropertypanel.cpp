@@ -120,17 +120,8 @@ QWidget *ZQWinPropertyPanel::makeEditRow(QLineEdit *edit, const QString &key, bo
 
 QWidget *ZQWinPropertyPanel::makeColorRow(QLineEdit *edit, const QString &key)
 {
-    QWidget *row = rowAround(edit, 4);
-    auto *layout = static_cast<QHBoxLayout *>(row->layout());
-    auto *pick = new QPushButton(QStringLiteral("…"), row);
-    pick->setFixedWidth(30);
-    pick->setToolTip(QStringLiteral("选择颜色（含预设）"));
-    connect(pick, &QPushButton::clicked, this, [this, edit, key] { pickColor(edit, key); });
-    layout->addWidget(pick);
-    QPushButton *button = defaultButton(row, restoreTip);
-    connect(button, &QPushButton::clicked, this, [this, key] { restoreDefault(key); });
-    layout->addWidget(button);
-    return row;
+    return pickerRow(edit, key, 4, QStringLiteral("选择颜色（含预设）"), restoreTip,
+                     [this, edit, key] { pickColor(edit, key); });
 }
 
 QWidget *ZQWinPropertyPanel::makeDefaultRow(QWidget *editor, const QString &key)
@@ -151,14 +142,22 @@ QWidget *ZQWinPropertyPanel::makeDefaultRow(QWidget *editor, const QString &key)
 
 QWidget *ZQWinPropertyPanel::makeImageRow(QLineEdit *edit, const QString &key, const QString &title)
 {
-    QWidget *row = rowAround(edit, -1);
+    return pickerRow(edit, key, -1, QStringLiteral("选择图片文件"), QString(),
+                     [this, edit, title] { pickImage(edit, title); });
+}
+
+QWidget *ZQWinPropertyPanel::pickerRow(QLineEdit *edit, const QString &key, int spacing,
+                                       const QString &pickTip, const QString &defaultTip,
+                                       const std::function<void()> &pick)
+{
+    QWidget *row = rowAround(edit, spacing);
     auto *layout = static_cast<QHBoxLayout *>(row->layout());
-    auto *pick = new QPushButton(QStringLiteral("…"), row);
-    pick->setFixedWidth(30);
-    pick->setToolTip(QStringLiteral("选择图片文件"));
-    connect(pick, &QPushButton::clicked, this, [this, edit, title] { pickImage(edit, title); });
-    layout->addWidget(pick);
-    QPushButton *button = defaultButton(row, QString());
+    auto *picker = new QPushButton(QStringLiteral("…"), row);
+    picker->setFixedWidth(30);
+    picker->setToolTip(pickTip);
+    connect(picker, &QPushButton::clicked, this, pick);
+    layout->addWidget(picker);
+    QPushButton *button = defaultButton(row, defaultTip);
     connect(button, &QPushButton::clicked, this, [this, key] { restoreDefault(key); });
     layout->addWidget(button);
     return row;

@@ -109,6 +109,9 @@ private:
     QWidget *makeEditRow(QLineEdit *edit, const QString &key, bool withDefault);
     QWidget *makeDefaultRow(QWidget *editor, const QString &key);
     QWidget *makeImageRow(QLineEdit *edit, const QString &key, const QString &title);
+    // The editor, a "…" button running `pick`, and a "默认" button restoring the key.
+    QWidget *pickerRow(QLineEdit *edit, const QString &key, int spacing, const QString &pickTip,
+                       const QString &defaultTip, const std::function<void()> &pick);
     void addFormRow(QFormLayout *form, const QString &label, QWidget *field, unsigned types);
     int bind(const Binding &binding);
     // A row of one key and kind; the caller sets the rest of it.
