@@ -156,15 +156,29 @@ void ZQWinPropertyPanel::applyTypeVisibility()
     if (!m_target)
         return;
     const int type = targetType();
-    for (const auto &entry : qAsConst(m_visibility)) {
-        const bool shown = has(entry.second, type);
-        entry.first->setVisible(shown);
-        auto *form = qobject_cast<QFormLayout *>(
-            entry.first->parentWidget() ? entry.first->parentWidget()->layout() : nullptr);
-        if (form) {
-            if (QWidget *label = form->labelForField(entry.first))
-                label->setVisible(shown);
+    // Rows of other types leave their form (and are hidden), rows of this type come back at
+    // their place: a QFormLayout keeps the spacing of a hidden row.
+    QHash<QFormLayout *, int> position;
+    for (FormRow &row : m_rows) {
+        int &at = position[row.form];
+        const bool shown = has(row.types, type);
+        if (shown && !row.present) {
+            if (row.label)
+                row.form->insertRow(at, row.label, row.field);
+            else
+                row.form->insertRow(at, row.field);
+            row.present = true;
+        } else if (!shown && row.present) {
+            const QFormLayout::TakeRowResult taken = row.form->takeRow(at);
+            delete taken.labelItem;
+            delete taken.fieldItem;
+            row.present = false;
         }
+        if (row.label)
+            row.label->setVisible(shown);
+        row.field->setVisible(shown);
+        if (shown)
+            ++at;
     }
     const bool window = type == int(ZQWinControlType::Window);
     m_xEdit->setEnabled(!window);

@@ -167,8 +167,13 @@ void ZQWinPropertyPanel::addFormRow(QFormLayout *form, const QString &label, QWi
                                     unsigned types)
 {
     form->addRow(label, field);
-    if (types != all)
-        m_visibility.append({field, types});
+    m_rows.append({form, form->labelForField(field), field, types, true});
+}
+
+void ZQWinPropertyPanel::addFormRow(QFormLayout *form, QWidget *spanning, unsigned types)
+{
+    form->addRow(spanning);
+    m_rows.append({form, nullptr, spanning, types, true});
 }
 
 ZQWinPropertyPanel::Binding &ZQWinPropertyPanel::bindEditor(const QString &key, Kind kind,
@@ -409,8 +414,7 @@ void ZQWinPropertyPanel::buildEventGroup(QFormLayout *form)
     m_eventButton->setMenu(m_eventMenu);
     layout->addWidget(m_eventButton, 0, Qt::AlignLeft);
     layout->addStretch();
-    form->addRow(m_eventGroup);
-    m_visibility.append({m_eventGroup, of({0})});
+    addFormRow(form, m_eventGroup, of({0}));
 }
 
 QGroupBox *ZQWinPropertyPanel::addGroup(QFormLayout *form, const QString &title, unsigned types,
@@ -418,8 +422,7 @@ QGroupBox *ZQWinPropertyPanel::addGroup(QFormLayout *form, const QString &title,
 {
     auto *group = new QGroupBox(title, m_page);
     newForm(group, expanding);
-    form->addRow(group);
-    m_visibility.append({group, types});
+    addFormRow(form, group, types);
     return group;
 }
 
@@ -444,7 +447,7 @@ void ZQWinPropertyPanel::buildButtonGroup(QFormLayout *outer)
             [this] { restoreDefault(QStringLiteral("isDefault")); });
     layout->addWidget(restore);
     layout->addStretch();
-    form->addRow(QStringLiteral("默认按钮"), row);
+    addFormRow(form, QStringLiteral("默认按钮"), row);
     bindEditor(QStringLiteral("isDefault"), Kind::Switch, isDefault);
 
     textRow(form, QStringLiteral("副标题 (Note)"), QStringLiteral("note"),
@@ -460,8 +463,8 @@ void ZQWinPropertyPanel::buildButtonGroup(QFormLayout *outer)
     m_tabOrderEdit->setPlaceholderText(QStringLiteral("空 = 不指定"));
     connect(m_tabOrderEdit, &QLineEdit::editingFinished, this,
             &ZQWinPropertyPanel::onTabOrderFinished);
-    form->addRow(QStringLiteral("Tab 顺序"),
-                 makeEditRow(m_tabOrderEdit, QStringLiteral("tabOrder"), true));
+    addFormRow(form, QStringLiteral("Tab 顺序"),
+               makeEditRow(m_tabOrderEdit, QStringLiteral("tabOrder"), true));
 }
 
 void ZQWinPropertyPanel::buildCheckGroup(QFormLayout *outer)
@@ -512,7 +515,7 @@ void ZQWinPropertyPanel::buildGroupBoxGroup(QFormLayout *outer)
     auto *form = static_cast<QFormLayout *>(group->layout());
     auto *edit = new QLineEdit(group);
     edit->setPlaceholderText(QStringLiteral("#505050"));
-    form->addRow(QStringLiteral("边框颜色"), makeColorRow(edit, QStringLiteral("borderColor")));
+    addFormRow(form, QStringLiteral("边框颜色"), makeColorRow(edit, QStringLiteral("borderColor")));
     Binding binding;
     binding.name = QStringLiteral("groupBox.borderColor");
     binding.key = QStringLiteral("borderColor");
@@ -529,7 +532,7 @@ void ZQWinPropertyPanel::buildTableGroup(QFormLayout *outer)
     m_tableDataButton = new QPushButton(QStringLiteral("编辑列头/行数据…"), group);
     connect(m_tableDataButton, &QPushButton::clicked, this,
             &ZQWinPropertyPanel::onEditTableDataClicked);
-    form->addRow(QStringLiteral("数据"), m_tableDataButton);
+    addFormRow(form, QStringLiteral("数据"), m_tableDataButton);
     const int first = m_bindings.size();
     const struct
     {
@@ -541,7 +544,7 @@ void ZQWinPropertyPanel::buildTableGroup(QFormLayout *outer)
                    {"复选框", "checkBoxes", false},     {"左侧行号列", "rowHeaderVisible", false}};
     for (const auto &option : options) {
         auto *box = new QCheckBox(group);
-        form->addRow(QString::fromUtf8(option.label), box);
+        addFormRow(form, QString::fromUtf8(option.label), box);
         connect(box, &QCheckBox::toggled, this, &ZQWinPropertyPanel::onTableOptionToggled);
         m_tableOptions.append(box);
         Binding binding;
@@ -606,8 +609,8 @@ void ZQWinPropertyPanel::buildLabelGroup(QFormLayout *outer)
 
     auto *backImage = new QLineEdit(group);
     backImage->setPlaceholderText(QStringLiteral("相对或绝对路径，可选"));
-    form->addRow(
-        QStringLiteral("背景图片路径"),
+    addFormRow(
+        form, QStringLiteral("背景图片路径"),
         makeImageRow(backImage, QStringLiteral("backImage"), QStringLiteral("选择标签背景图片")));
     Binding image;
     image.key = QStringLiteral("backImage");
@@ -657,8 +660,8 @@ void ZQWinPropertyPanel::buildPictureGroup(QFormLayout *outer)
     const int first = m_bindings.size();
     auto *path = new QLineEdit(group);
     path->setPlaceholderText(QStringLiteral("支持 PNG / JPEG / BMP / GIF / WebP"));
-    form->addRow(QStringLiteral("图片路径"),
-                 makeImageRow(path, QStringLiteral("imagePath"), QStringLiteral("选择图片")));
+    addFormRow(form, QStringLiteral("图片路径"),
+               makeImageRow(path, QStringLiteral("imagePath"), QStringLiteral("选择图片")));
     Binding image;
     image.key = QStringLiteral("imagePath");
     image.editor = path;
@@ -670,8 +673,8 @@ void ZQWinPropertyPanel::buildPictureGroup(QFormLayout *outer)
     for (const QString &item :
          {QStringLiteral("拉伸"), QStringLiteral("居中"), QStringLiteral("平铺")})
         mode->addItem(item, item);
-    form->addRow(QStringLiteral("缩放模式"),
-                 makeDefaultRow(mode, QStringLiteral("imageScaleMode")));
+    addFormRow(form, QStringLiteral("缩放模式"),
+               makeDefaultRow(mode, QStringLiteral("imageScaleMode")));
     Binding &scale = bindEditor(QStringLiteral("imageScaleMode"), Kind::Choice, mode);
     scale.fallback = QStringLiteral("缩放");
 

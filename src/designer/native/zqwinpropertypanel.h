@@ -112,7 +112,10 @@ private:
     // The editor, a "…" button running `pick`, and a "默认" button restoring the key.
     QWidget *pickerRow(QLineEdit *edit, const QString &key, int spacing, const QString &pickTip,
                        const QString &defaultTip, const std::function<void()> &pick);
-    void addFormRow(QFormLayout *form, const QString &label, QWidget *field, unsigned types);
+    // Every row of every form goes through these, so that the rows of other types can be taken
+    // out of their form and put back in place (a hidden row would still take its spacing).
+    void addFormRow(QFormLayout *form, const QString &label, QWidget *field, unsigned types = ~0u);
+    void addFormRow(QFormLayout *form, QWidget *spanning, unsigned types);
     int bind(const Binding &binding);
     // A row of one key and kind; the caller sets the rest of it.
     Binding &bindEditor(const QString &key, Kind kind, QWidget *editor);
@@ -191,8 +194,17 @@ private:
     QHash<QString, int> m_bindingByName;
     // What refreshFromTarget last put into each editor (editorState).
     QHash<QWidget *, QString> m_loaded;
-    // Rows and groups shown only for some types: the field (or group box) and its types.
-    QVector<QPair<QWidget *, unsigned>> m_visibility;
+    // The rows of every form in order: the label (null for a group box), the field, the types
+    // showing it, and whether it is in its form now.
+    struct FormRow
+    {
+        QFormLayout *form = nullptr;
+        QWidget *label = nullptr;
+        QWidget *field = nullptr;
+        unsigned types = 0;
+        bool present = true;
+    };
+    QVector<FormRow> m_rows;
 
     QLabel *m_emptyLabel = nullptr;
     QScrollArea *m_scroll = nullptr;

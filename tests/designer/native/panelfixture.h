@@ -20,6 +20,27 @@
 
 namespace ZQTest {
 
+// The field of a row: the one whose label reads `label`, in the group box titled `group`, or
+// in the main form when `group` is empty. Found by the label's buddy, so that a row another
+// control type took out of its form is found as well.
+inline QWidget *panelField(ZQWinPropertyPanel *panel, const QString &label,
+                           const QString &group = QString())
+{
+    QWidget *page = panel->editorPage()->widget();
+    QWidget *scope = group.isEmpty() ? page : nullptr;
+    for (QGroupBox *box : page->findChildren<QGroupBox *>()) {
+        if (!group.isEmpty() && box->title() == group)
+            scope = box;
+    }
+    if (!scope)
+        return nullptr;
+    for (QLabel *text : scope->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (text->text() == label && text->buddy())
+            return text->buddy();
+    }
+    return nullptr;
+}
+
 struct PanelFixture
 {
     PanelFixture()
@@ -34,28 +55,9 @@ struct PanelFixture
         return canvas->addComponent(type, at, true);
     }
 
-    // The field of a row: the form layout row whose label reads `label`, in the group box
-    // titled `group`, or in the main form when `group` is empty.
     QWidget *field(const QString &label, const QString &group = QString()) const
     {
-        QWidget *page = panel->editorPage()->widget();
-        QWidget *scope = page;
-        if (!group.isEmpty()) {
-            scope = nullptr;
-            for (QGroupBox *box : page->findChildren<QGroupBox *>()) {
-                if (box->title() == group)
-                    scope = box;
-            }
-        }
-        auto *form = scope ? qobject_cast<QFormLayout *>(scope->layout()) : nullptr;
-        for (int row = 0; form && row < form->rowCount(); ++row) {
-            QLayoutItem *labelItem = form->itemAt(row, QFormLayout::LabelRole);
-            QLayoutItem *fieldItem = form->itemAt(row, QFormLayout::FieldRole);
-            auto *text = labelItem ? qobject_cast<QLabel *>(labelItem->widget()) : nullptr;
-            if (text && text->text() == label && fieldItem)
-                return fieldItem->widget();
-        }
-        return nullptr;
+        return panelField(panel.get(), label, group);
     }
 
     template<typename Editor>

@@ -26,6 +26,7 @@ private slots:
     void visibleRows_data();
     void visibleRows();
     void checkGroupRowsByType();
+    void hiddenRowsTakeNoSpace();
     void geometryCommitClampsAndUndoes();
     void geometryTextThatIsNoNumberChangesNothing_data();
     void geometryTextThatIsNoNumberChangesNothing();
@@ -308,6 +309,23 @@ void TestNativePanel::checkGroupRowsByType()
              (QStringList {"选中", "框位置", "三态", "三态取值"}));
     f.panel->setTarget(f.add(ZQWinControlType::RadioButton, QPointF(40, 160)));
     QCOMPARE(formRows(form, true, f.panel.get()), (QStringList {"选中", "框位置", "组名"}));
+}
+
+void TestNativePanel::hiddenRowsTakeNoSpace()
+{
+    PanelFixture f;
+    f.panel->show();
+    // From a label to a table: ten rows between "背景色" and "可见" leave the form.
+    f.panel->setTarget(f.add(ZQWinControlType::Label));
+    f.panel->setTarget(f.add(ZQWinControlType::TableView, QPointF(40, 160)));
+    f.panel->editorPage()->widget()->layout()->activate();
+    const auto gap = [&f](const QString &upper, const QString &lower) {
+        return f.field(lower)->geometry().top() - f.field(upper)->geometry().bottom();
+    };
+    QCOMPARE(gap("背景色", "可见"), gap("宽度", "高度"));
+    QWidget *table = f.field("数据", "表格")->parentWidget();
+    QCOMPARE(table->geometry().top() - f.field("工具提示")->geometry().bottom(),
+             gap("宽度", "高度"));
 }
 
 void TestNativePanel::geometryCommitClampsAndUndoes()

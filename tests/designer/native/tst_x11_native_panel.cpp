@@ -6,6 +6,7 @@
 // With ZQ_KEEP_SCREENSHOTS set, the panel is written there for a button, a label and a table
 // (native_panel_button.png, native_panel_label.png, native_panel_table.png).
 
+#include "panelfixture.h"
 #include "x11pointer.h"
 #include "zqwincomponentwidget.h"
 #include "zqwindesigncanvas.h"
@@ -88,14 +89,7 @@ void TestX11NativePanel::cleanupTestCase()
 
 QWidget *TestX11NativePanel::field(const QString &label) const
 {
-    auto *form = qobject_cast<QFormLayout *>(m_panel->editorPage()->widget()->layout());
-    for (int row = 0; form && row < form->rowCount(); ++row) {
-        QLayoutItem *labelItem = form->itemAt(row, QFormLayout::LabelRole);
-        auto *text = labelItem ? qobject_cast<QLabel *>(labelItem->widget()) : nullptr;
-        if (text && text->text() == label)
-            return form->itemAt(row, QFormLayout::FieldRole)->widget();
-    }
-    return nullptr;
+    return ZQTest::panelField(m_panel, label);
 }
 
 QImage TestX11NativePanel::buttonFace() const
