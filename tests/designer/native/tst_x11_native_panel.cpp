@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -115,6 +116,7 @@ void TestX11NativePanel::keepScreenshots()
         ZQWinComponentWidget *comp = m_canvas->addComponent(shot.type, QPointF(300, 200), true);
         m_canvas->selectComponent(comp, false);
         QCoreApplication::processEvents();
+        m_panel->editorPage()->horizontalScrollBar()->setValue(0);
         m_panel->grab().save(QDir(keep).filePath(QString::fromLatin1(shot.file)));
     }
 }
