@@ -71,6 +71,12 @@ ZQWinPropertyPanel::ZQWinPropertyPanel(ZQWinDesignCanvas *canvas, QWidget *paren
     m_scroll->hide();
     m_eventGroup->hide();
 
+    // A combo's width follows the dock, not its longest entry (a font family name can be
+    // longer than the whole panel).
+    for (QComboBox *combo : m_page->findChildren<QComboBox *>()) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(6);
+    }
     for (int i = 0; i < m_bindings.size(); ++i)
         connectBinding(i);
     if (m_canvas && m_canvas->undoStack()) {
