@@ -8,10 +8,15 @@
 // Goals: at most 0.2 ms per item; the picture box with its picture at most 0.3 ms. A drag frame
 // at most 8 ms, the undo of the alignment at most 16 ms, a save at most 50 ms, a load at most
 // 100 ms.
+//
+// And its property panel, shown: setTarget of a label (the largest set of rows: the visibility
+// of every row and every editor loaded) at most 10 ms; syncToTarget with nothing to write (its
+// two trace lines included) at most 2 ms.
 
 #include "widgetbenchmain.h"
 #include "zqwincomponentfactory.h"
 #include "zqwindesigncanvas.h"
+#include "zqwinpropertypanel.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,6 +222,55 @@ void BM_NativeCanvasLoad500(benchmark::State &state)
     state.SetLabel("500 controls, the last design's items deleted");
 }
 BENCHMARK(BM_NativeCanvasLoad500)->Unit(benchmark::kMillisecond);
+
+// A canvas with a label and a button, and the panel beside it as the main window shows it.
+struct PanelBench
+{
+    PanelBench()
+        : panel(&canvas)
+    {
+        canvas.resize(1000, 700);
+        panel.resize(380, 900);
+        canvas.show();
+        panel.show();
+        label = canvas.addComponent(ZQWinControlType::Label, QPointF(40, 60), true);
+        button = canvas.addComponent(ZQWinControlType::Button, QPointF(40, 120), true);
+        QCoreApplication::processEvents();
+    }
+
+    ZQWinDesignCanvas canvas;
+    ZQWinPropertyPanel panel;
+    ZQWinComponentWidget *label = nullptr;
+    ZQWinComponentWidget *button = nullptr;
+};
+
+void BM_NativePanelSetTargetLabel(benchmark::State &state)
+{
+    PanelBench bench;
+    for (auto _ : state) {
+        // From another kind each time, so every row's visibility really changes.
+        state.PauseTiming();
+        bench.panel.setTarget(bench.button);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        bench.panel.setTarget(bench.label);
+        // The layout the rows' new visibility asks for, as the next frame would do it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+}
+BENCHMARK(BM_NativePanelSetTargetLabel)->Unit(benchmark::kMillisecond);
+
+void BM_NativePanelSyncNothingToWrite(benchmark::State &state)
+{
+    PanelBench bench;
+    bench.panel.setTarget(bench.label);
+    const int steps = bench.canvas.undoStack()->count();
+    for (auto _ : state)
+        bench.panel.syncToTarget();
+    if (bench.canvas.undoStack()->count() != steps)
+        state.SkipWithError("the pass wrote a value nobody edited");
+}
+BENCHMARK(BM_NativePanelSyncNothingToWrite)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
