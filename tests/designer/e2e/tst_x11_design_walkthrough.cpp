@@ -3,19 +3,21 @@
 // property panel: two controls dragged from the palette, the button moved, the text box resized
 // by its corner handle, both selected by a rubber band and their tops aligned from the
 // right-click menu, Ctrl+Z and Ctrl+Y, the button copied and pasted (legacy only: the native
-// designer has no clipboard), a new text typed into the panel's text row, the design saved and
-// reopened in a fresh canvas. With ZQ_KEEP_SCREENSHOTS set, the window is written there after
-// each step (walkthrough_<look>_<nn>_<step>.png).
+// designer has no clipboard), a new text typed into the panel's text row and committed by a
+// click on the canvas, the design saved and reopened in a fresh canvas. With ZQ_KEEP_SCREENSHOTS
+// set, the window is written there after each step (walkthrough_<look>_<nn>_<step>.png).
 
 #include "componentwidget.h"
 #include "designcanvas.h"
 #include "palettesearch.h"
+#include "panelfixture.h"
 #include "propertyeditor.h"
 #include "propertyeditors.h"
 #include "toolbox.h"
 #include "x11pointer.h"
 #include "zqwincomponentwidget.h"
 #include "zqwindesigncanvas.h"
+#include "zqwinpropertypanel.h"
 #include "zqwintoolbox.h"
 
 #include <QAction>
@@ -329,9 +331,19 @@ void TestX11DesignWalkthrough::nativeDesigner()
     auto *palette = new ZQWinToolBox(&window);
     palette->setFixedWidth(220);
     auto *canvas = new ZQWinDesignCanvas(&window);
+    auto *panel = new ZQWinPropertyPanel(canvas, &window);
+    panel->setFixedWidth(340);
     layout->addWidget(palette);
     layout->addWidget(canvas, 1);
-    window.setGeometry(0, 0, 1300, 820);
+    layout->addWidget(panel);
+    // As the main window drives it: the first selected control is the panel's target.
+    connect(canvas, &ZQWinDesignCanvas::selectionChanged, panel, [=] {
+        if (ZQWinComponentWidget *first = canvas->selection().value(0))
+            panel->setTarget(first);
+        else
+            panel->clearTarget();
+    });
+    window.setGeometry(0, 0, 1600, 820);
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -352,10 +364,10 @@ void TestX11DesignWalkthrough::nativeDesigner()
     QCOMPARE(button->id(), u("按钮1"));
     QCOMPARE(button->pos(), QPointF(100, 100));
     QVERIFY(
-        paletteDrag(palette->tree(), u("基础组件"), u("文本框"), viewport, view(win, {100, 200})));
+        paletteDrag(palette->tree(), u("基础组件"), u("文本框"), viewport, view(win, {300, 200})));
     QTRY_COMPARE(canvas->components().size(), 3);
     ZQWinComponentWidget *edit = canvas->components().last();
-    QCOMPARE(edit->pos(), QPointF(100, 200));
+    QCOMPARE(edit->pos(), QPointF(300, 200));
     QCOMPARE(undo->count(), start + 2);
     // The first save names the file; Ctrl+S saves there later.
     const QString path = m_dir.filePath(u("主窗口.zqwin"));
@@ -376,7 +388,7 @@ void TestX11DesignWalkthrough::nativeDesigner()
     const QSizeF before = edit->size();
     QVERIFY(drag(viewport, view(edit, {before.width() - 2, before.height() - 2}), QPoint(40, 20)));
     QTRY_COMPARE(edit->size(), before + QSizeF(40, 20));
-    QCOMPARE(edit->pos(), QPointF(100, 200));
+    QCOMPARE(edit->pos(), QPointF(300, 200));
     QCOMPARE(undo->count(), start + 4);
     shot(window, u("native"), u("resized"));
 
@@ -402,12 +414,36 @@ void TestX11DesignWalkthrough::nativeDesigner()
     // 6. Ctrl+Z and Ctrl+Y.
     QTRY_VERIFY(canvas->hasFocus());
     QVERIFY(keys(u("ctrl+z")));
-    QTRY_COMPARE(edit->pos(), QPointF(100, 200));
+    QTRY_COMPARE(edit->pos(), QPointF(300, 200));
     QVERIFY(keys(u("ctrl+y")));
     QTRY_COMPARE(edit->pos(), aligned);
     shot(window, u("native"), u("undone-redone"));
 
-    // 7. Ctrl+S saves to the file of the first save.
+    // 7. A new text typed into the panel's text row; a click on the canvas commits it as one
+    // step. (Latin letters: xdotool drops the first of several Chinese characters.)
+    pointer.moveTo(viewport, view(win, {600, 400})).click();
+    QVERIFY(run(pointer));
+    pointer.moveTo(viewport, view(button, {30, 12})).click();
+    QVERIFY(run(pointer));
+    QTRY_COMPARE(panel->target(), button);
+    auto *text = qobject_cast<QLineEdit *>(ZQTest::panelField(panel, u("文本 / 标题")));
+    QVERIFY(text);
+    panel->editorPage()->ensureWidgetVisible(text);
+    const int typedAt = undo->count();
+    pointer.moveTo(text, text->rect().center()).click().key(u("ctrl+a")).type(u("Submit"));
+    QVERIFY(run(pointer));
+    QTRY_COMPARE(text->text(), u("Submit"));
+    pointer.moveTo(viewport, view(win, {600, 400})).click();
+    QVERIFY(run(pointer));
+    QTRY_COMPARE(button->getProperty(u("text")).toString(), u("Submit"));
+    QCOMPARE(undo->count(), typedAt + 1);
+    QCOMPARE(undo->undoText(), u("修改属性"));
+    shot(window, u("native"), u("typed"));
+
+    // 8. Ctrl+S saves to the file of the first save; the main window first commits what the
+    // panel still holds.
+    panel->syncToTarget();
+    QTRY_VERIFY(canvas->hasFocus());
     QVERIFY(canvas->isModified());
     QVERIFY(keys(u("ctrl+s")));
     QTRY_VERIFY(!canvas->isModified());
