@@ -1,11 +1,10 @@
 #include "zqwinrecords.h"
 
+#include "jsonnumbers.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QVariant>
-
-#include <cmath>
-#include <limits>
 
 namespace ZQ {
 
@@ -13,19 +12,6 @@ namespace {
 
 const QString typeKey = QString::fromLatin1(zqwinTypeKey);
 const QString coordSpaceKey = QString::fromLatin1(zqwinCoordSpaceKey);
-
-// A JSON number that is a whole number within int, or the fallback.
-int wholeNumber(const QJsonValue &value, int fallback)
-{
-    if (!value.isDouble())
-        return fallback;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::floor(number) != number
-        || number < double(std::numeric_limits<int>::min())
-        || number > double(std::numeric_limits<int>::max()))
-        return fallback;
-    return int(number);
-}
 
 int firstWindowIndex(const QList<DesignComponent> &records)
 {
@@ -101,17 +87,17 @@ QList<DesignComponent> zqwinJsonToDesignComponents(const QJsonObject &root)
     const QJsonArray elements = root.value(QStringLiteral("components")).toArray();
     for (const QJsonValue &value : elements) {
         const QJsonObject element = value.toObject();
-        const int kind = wholeNumber(element.value(typeKey), -1);
+        const int kind = wholeJsonNumber(element.value(typeKey), -1);
         if (kind < 0)
             continue;
         DesignComponent record;
         record.id = element.value(QStringLiteral("id")).toString();
         record.originalName = element.value(QStringLiteral("originalName")).toString();
         record.type = componentTypeOfZqwinKind(kind);
-        record.x = wholeNumber(element.value(QStringLiteral("x")), 0);
-        record.y = wholeNumber(element.value(QStringLiteral("y")), 0);
-        record.width = wholeNumber(element.value(QStringLiteral("width")), 0);
-        record.height = wholeNumber(element.value(QStringLiteral("height")), 0);
+        record.x = wholeJsonNumber(element.value(QStringLiteral("x")), 0);
+        record.y = wholeJsonNumber(element.value(QStringLiteral("y")), 0);
+        record.width = wholeJsonNumber(element.value(QStringLiteral("width")), 0);
+        record.height = wholeJsonNumber(element.value(QStringLiteral("height")), 0);
         record.locked = element.value(QStringLiteral("locked")).toBool();
         const QJsonObject properties = element.value(QStringLiteral("properties")).toObject();
         for (auto it = properties.begin(); it != properties.end(); ++it)

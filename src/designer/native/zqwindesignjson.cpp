@@ -3,6 +3,8 @@
 #include "zqwincomponentfactory.h"
 #include "zqwincomponentwidget.h"
 
+#include "jsonnumbers.h"
+
 #include <QFont>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,27 +29,14 @@ const QString keyLocked = QStringLiteral("locked");
 const QString keyProperties = QStringLiteral("properties");
 const QString keyEventHandlers = QStringLiteral("eventHandlers");
 
-// A whole number in the 32-bit range, or the fallback.
-int wholeNumber(const QJsonValue &value, int fallback)
-{
-    if (!value.isDouble())
-        return fallback;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::floor(number) != number
-        || number < double(std::numeric_limits<int>::min())
-        || number > double(std::numeric_limits<int>::max()))
-        return fallback;
-    return int(number);
-}
-
 int coordinate(const QJsonValue &value)
 {
-    return qBound(-maxCoordinate, wholeNumber(value, 0), maxCoordinate);
+    return qBound(-maxCoordinate, ZQ::wholeJsonNumber(value, 0), maxCoordinate);
 }
 
 int extent(const QJsonValue &value, int fallback)
 {
-    return qBound(1, wholeNumber(value, fallback), maxCoordinate);
+    return qBound(1, ZQ::wholeJsonNumber(value, fallback), maxCoordinate);
 }
 
 } // namespace
@@ -99,7 +88,7 @@ QJsonValue variantToJsonValue(const QVariant &value)
 
 int elementType(const QJsonObject &object)
 {
-    const int type = wholeNumber(object.value(keyType), -1);
+    const int type = ZQ::wholeJsonNumber(object.value(keyType), -1);
     return type < 0 ? -1 : type;
 }
 
