@@ -80,6 +80,7 @@ private slots:
     void unnamedElementIsNamedAfterSavedNames();
     void emptiedTextStaysEmpty_data();
     void emptiedTextStaysEmpty();
+    void emptyTextIsSavedAsText();
     void badFilesLeaveTheCanvas_data();
     void badFilesLeaveTheCanvas();
     void traceLinesInOrder();
@@ -374,6 +375,28 @@ void TestZqwinFile::emptiedTextStaysEmpty()
     QVERIFY(canvas.loadFromFile(file));
     QCOMPARE(canvas.components().first()->getProperty(QStringLiteral("text")).toString(),
              text.toString());
+}
+
+// A new text area's text is an empty (null) QString: the file holds it as an empty text, not
+// as null, so the file's build records equal the live canvas's.
+void TestZqwinFile::emptyTextIsSavedAsText()
+{
+    ZQWinDesignCanvas canvas;
+    ZQWinComponentWidget *area
+        = canvas.addComponent(ZQWinControlType::TextArea, QPointF(20, 60), true);
+    QVERIFY(area);
+    QCOMPARE(area->getProperty(QStringLiteral("text")).userType(), int(QMetaType::QString));
+    const QString file = path(QStringLiteral("empty.zqwin"));
+    QVERIFY(canvas.saveToFile(file));
+    const QJsonArray components
+        = QJsonDocument::fromJson(readFile(file)).object().value("components").toArray();
+    QJsonValue text;
+    for (const QJsonValue &element : components) {
+        if (element.toObject().value("_zqwin_type").toInt() == 6)
+            text = element.toObject().value("properties").toObject().value("text");
+    }
+    QVERIFY2(text.isString(), qPrintable(QString::fromUtf8(readFile(file))));
+    QCOMPARE(text.toString(), QString());
 }
 
 void TestZqwinFile::badFilesLeaveTheCanvas_data()
