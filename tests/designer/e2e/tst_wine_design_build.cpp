@@ -60,9 +60,14 @@ struct Design
     QImage grab; // the canvas as the user saw it
 };
 
-QString recordText(const ZQ::DesignComponent &r)
+// The control of the record at the index, its class and place still to fill in.
+Expected expectedOf(const ZQ::DesignComponent &r, int index)
 {
-    return r.properties.value(QStringLiteral("text")).toString();
+    Expected e;
+    e.index = index;
+    e.id = r.id;
+    e.text = r.properties.value(QStringLiteral("text")).toString();
+    return e;
 }
 
 // The record's properties as the file would hold them: numbers compare by value.
@@ -216,18 +221,12 @@ void TestWineDesignBuild::legacyDesign(const QString &folder, Design &design)
     const QList<ComponentWidget *> items = reopened.components();
     for (int i = 0; i < items.size(); ++i)
         design.records << items.at(i)->toDesignComponent(i);
-    QCOMPARE(design.records.value(0).type, int(ZQ::Window));
-    design.client = QSize(design.records.at(0).width, design.records.at(0).height);
-    QCOMPARE(design.client, QSize(420, 320));
     for (int i = 0; i < items.size(); ++i) {
         const ComponentWidget *item = items.at(i);
         const ZQ::DesignComponent &r = design.records.at(i);
         if (r.type == ZQ::Window)
             continue;
-        Expected e;
-        e.index = i;
-        e.id = r.id;
-        e.text = recordText(r);
+        Expected e = expectedOf(r, i);
         e.classes = r.type == ZQ::Button ? QStringList {u("ZQ_D2DPushButton"), u("BUTTON")}
             : r.type == ZQ::TextBox || r.type == ZQ::TextArea ? QStringList {u("EDIT")}
                                                               : QStringList {u("STATIC")};
@@ -289,19 +288,13 @@ void TestWineDesignBuild::nativeDesign(const QString &folder, Design &design)
     }
 
     design.uiFile = u("ui/主窗口.zqwin");
-    QCOMPARE(design.records.value(0).type, int(ZQ::Window));
-    design.client = QSize(design.records.at(0).width, design.records.at(0).height);
-    QCOMPARE(design.client, QSize(420, 320));
     const QList<ZQWinComponentWidget *> items = canvas->components();
     for (int i = 0; i < items.size(); ++i) {
         const ZQWinComponentWidget *item = items.at(i);
         const ZQ::DesignComponent &r = design.records.at(i);
         if (r.type == ZQ::Window)
             continue;
-        Expected e;
-        e.index = i;
-        e.id = r.id;
-        e.text = recordText(r);
+        Expected e = expectedOf(r, i);
         e.classes = r.type == ZQ::Button ? QStringList {u("BUTTON")} : QStringList {u("EDIT")};
         // The position in the window: the self-drawn title bar is part of the client area.
         e.client = QRectF(item->pos(), item->size()).toRect();
@@ -332,6 +325,9 @@ void TestWineDesignBuild::designBuilds()
         nativeDesign(folder, design);
     if (QTest::currentTestFailed())
         return;
+    QCOMPARE(design.records.value(0).type, int(ZQ::Window));
+    design.client = QSize(design.records.at(0).width, design.records.at(0).height);
+    QCOMPARE(design.client, QSize(420, 320));
     QVERIFY(!design.controls.isEmpty());
     QCOMPARE(design.controls.first().id, u("按钮1"));
 
