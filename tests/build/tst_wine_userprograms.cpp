@@ -100,6 +100,7 @@ const char *const rowsProgram = "类 点 {\n"
                                 "    整数 零 = 0\n"
                                 "    输出(5 / 零, 5 % 零, 7 / 2, -7 / 2, 7 % -3)\n"
                                 "    输出(100000 * 100000, 30 * 24 * 60 * 60 * 1000)\n"
+                                "    输出(到整数(\"99999999999999999999\"), 到整数(\" -12x\"))\n"
                                 "    信息框(\"行已写完\")\n"
                                 "    返回(3)\n"
                                 "}\n";
@@ -112,6 +113,19 @@ const char *const failingEntry = "函数 主函数() 整数 {\n"
                                  "    返回(0)\n"
                                  "}\n";
 
+// Recursion without end: the stack overflows (two calls, so the compiler cannot make it a loop).
+const char *const crashingProgram = "函数 深(整数 n) 整数 {\n"
+                                    "    如果 (n < 0) {\n"
+                                    "        返回 0\n"
+                                    "    }\n"
+                                    "    返回 深(n + 1) - 深(n + 2)\n"
+                                    "}\n"
+                                    "\n"
+                                    "函数 主函数() 整数 {\n"
+                                    "    输出(\"开始\")\n"
+                                    "    输出(深(0))\n"
+                                    "    返回(0)\n"
+                                    "}\n";
 struct Build
 {
     bool success = false;
@@ -147,6 +161,7 @@ private slots:
     void classTemplateWithADesign();
     void withoutEntryFunctionTheEmptyWindow();
     void compileErrorInTheEntryFunction();
+    void crashEndsTheRun();
 
 private:
     // A project folder `name` holding the files (path under the project folder, text).
@@ -331,6 +346,8 @@ void TestWineUserPrograms::rows_data()
         << 9 << u("0, 0, 3, -3, 1");
     QTest::newRow("constant products in the width of 整数 (x64)")
         << 10 << u("10000000000, 2592000000");
+    QTest::newRow("到整数 in the width of 整数 (x64), saturating")
+        << 11 << u("9223372036854775807, -12");
 }
 
 void TestWineUserPrograms::rows()
@@ -348,7 +365,7 @@ void TestWineUserPrograms::rows()
     QVERIFY2(m_rowsRun->exitCode == 3, qPrintable(m_rowsRun->seen));
     // Each 输出 writes one line.
     QStringList lines = m_rowsRun->output.split(u("\r\n"));
-    QCOMPARE(lines.size(), 12);
+    QCOMPARE(lines.size(), 13);
     QCOMPARE(lines.value(line), expected);
 }
 
@@ -397,4 +414,20 @@ void TestWineUserPrograms::compileErrorInTheEntryFunction()
 }
 
 ZQ_HANDOVER_TEST_MAIN(TestWineUserPrograms)
+// A crash ends the run: no debugger keeps the program open, the output written before it arrives
+// and the exit code is not success. (Under wine a stack overflow ends the process at once, exit
+// code 1, without the filter's line; other exceptions get "程序异常退出（异常代码 0x…）".)
+void TestWineUserPrograms::crashEndsTheRun()
+{
+    ZQ_REQUIRE_ARCH_RUNS(u("x64"));
+    const QString folder = project(u("Crash"), {{u("source/main.zc"), u(crashingProgram)}});
+    QVERIFY(!folder.isEmpty());
+    ControllerThread worker;
+    const Build built = build(worker, request(folder, u("x64")));
+    QVERIFY2(built.success, qPrintable(built.events.join(u("\n")).right(6000)));
+    const Run ran = run(worker);
+    QVERIFY2(ran.exitCode != -100 && ran.exitCode != 0, qPrintable(ran.seen));
+    QVERIFY2(ran.output.startsWith(u("开始\r\n")), qPrintable(ran.output));
+}
+
 #include "tst_wine_userprograms.moc"

@@ -12,6 +12,43 @@ void ZQ_InitOutput()
     g_outputInitialized = true;
 }
 
+// Without a filter an unhandled exception starts the system's debugger (under wine, winedbg)
+// and the run never ends. The filter writes one line to standard error, where the IDE shows it,
+// and ends the process with the exception's code. It allocates nothing: the heap may be what
+// failed.
+static LONG WINAPI ZQ_CrashFilter(EXCEPTION_POINTERS *info)
+{
+    const unsigned long code =
+        info && info->ExceptionRecord ? (unsigned long)info->ExceptionRecord->ExceptionCode : 0;
+    wchar_t text[48] = L"程序异常退出（异常代码 0x";
+    size_t n = wcslen(text);
+    for (int shift = 28; shift >= 0; shift -= 4)
+        text[n++] = L"0123456789ABCDEF"[(code >> shift) & 0xF];
+    text[n++] = L'）';
+    text[n++] = L'\r';
+    text[n++] = L'\n';
+    text[n] = 0;
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    char bytes[160];
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes, sizeof(bytes), NULL, NULL);
+    DWORD written = 0;
+    if (error == INVALID_HANDLE_VALUE || error == NULL || size <= 1
+        || !WriteFile(error, bytes, (DWORD)(size - 1), &written, NULL))
+        OutputDebugStringW(text);
+    TerminateProcess(GetCurrentProcess(), (UINT)code);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// Installed first in the entry, before the globals are initialised.
+void ZQ_InstallCrashFilter()
+{
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    // Room for the filter's own calls after a stack overflow of the main thread.
+    ULONG guarantee = 64 * 1024;
+    SetThreadStackGuarantee(&guarantee);
+    SetUnhandledExceptionFilter(ZQ_CrashFilter);
+}
+
 // Writes the text and a line end in one write: UTF-16 to a console, UTF-8 to a file or pipe, to
 // the debugger output when the program has no standard output. The handle is fetched once.
 void ZQ_Print(const std::wstring &text)

@@ -92,31 +92,44 @@ inline std::wstring ZQ_ToStr(double v, bool rounding, int precision = 2)
 // ============================================================
 // Numbers from values (ZQ_ToInt, ZQ_ToDouble, ZQ_ToFloat, ZQ_ToLongLong)
 // ============================================================
-// Texts are read by the C runtime's rules (_wtoi, _wtof, _wtoi64): the leading number, 0 when
-// there is none. Each text form also takes a literal, which would otherwise become a logical
-// value.
-inline int ZQ_ToInt(const std::wstring &v)
+// Texts are read by the C runtime's rules (the leading number, 0 when there is none). Each text
+// form also takes a literal, which would otherwise become a logical value. ZQ_ToInt gives the
+// width of 整数 (intptr_t: 64 bits in x64 programs, 32 in x86 ones); a text or a number beyond
+// that range gives its nearest end for texts, as _wtoi does, and 0 for numbers.
+inline intptr_t ZQ_ToInt(const wchar_t *v)
 {
-    return _wtoi(v.c_str());
+    if (!v)
+        return 0;
+    // wcstoll stops at the first character that is no digit and saturates at the 64-bit range.
+    const long long n = std::wcstoll(v, nullptr, 10);
+    if (n > static_cast<long long>(INTPTR_MAX))
+        return INTPTR_MAX;
+    if (n < static_cast<long long>(INTPTR_MIN))
+        return INTPTR_MIN;
+    return static_cast<intptr_t>(n);
 }
-inline int ZQ_ToInt(const wchar_t *v)
+inline intptr_t ZQ_ToInt(const std::wstring &v)
 {
-    return v ? _wtoi(v) : 0;
+    return ZQ_ToInt(v.c_str());
 }
-inline int ZQ_ToInt(int v)
+inline intptr_t ZQ_ToInt(int v)
 {
     return v;
 }
-inline int ZQ_ToInt(long long v)
+inline intptr_t ZQ_ToInt(long long v)
 {
-    return static_cast<int>(v);
+    return static_cast<intptr_t>(v);
 }
-// Truncated toward zero; a value outside the int range gives 0 rather than undefined behaviour.
-inline int ZQ_ToInt(double v)
+// Truncated toward zero; a value outside the range of 整数 (or NaN) gives 0 rather than undefined
+// behaviour.
+inline intptr_t ZQ_ToInt(double v)
 {
-    return v > -2147483649.0 && v < 2147483648.0 ? static_cast<int>(v) : 0;
+    if (sizeof(intptr_t) == 8)
+        return v >= -9223372036854775808.0 && v < 9223372036854775808.0 ? static_cast<intptr_t>(v)
+                                                                           : 0;
+    return v > -2147483649.0 && v < 2147483648.0 ? static_cast<intptr_t>(v) : 0;
 }
-inline int ZQ_ToInt(bool v)
+inline intptr_t ZQ_ToInt(bool v)
 {
     return v ? 1 : 0;
 }
@@ -212,7 +225,7 @@ inline long long ZQ_ToLongLong(long long v)
 
 // A 通用 value (an array element, a dictionary value, a 遍历 element): a number as it is, a
 // logical value as 1 or 0, a text as the text forms read it, anything else 0.
-inline int ZQ_ToInt(const ZQ_Any &v)
+inline intptr_t ZQ_ToInt(const ZQ_Any &v)
 {
     switch (v.type) {
     case ZQ_Any::TypeInt:

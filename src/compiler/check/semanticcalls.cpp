@@ -124,6 +124,17 @@ bool SemanticRun::enterForCalls(const Node *node, const Node *parent, int contex
         checkCall(node, parent, lineFor(node, context));
         return true;
     }
+    if (node->type == Parser::NodeLiteral) {
+        // The lexer keeps the digits of a literal too large for 64 bits; the C++ compiler would
+        // refuse it without a line the user could find.
+        if (node->attribute(QStringLiteral("literalType")) == QLatin1String("int")) {
+            bool fits = false;
+            node->text.toLongLong(&fits, 10);
+            if (!fits)
+                errors.append(Message::integerLiteralTooLarge(lineFor(node, context), node->text));
+        }
+        return true;
+    }
     if (node->type == Parser::NodeAssignment)
         checkAssignment(node, context);
     else if (node->type == Parser::NodeDeclaration)

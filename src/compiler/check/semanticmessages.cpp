@@ -380,5 +380,13 @@ QString nestingTooDeep(int line, int limit)
     return line >= 1 ? at(line, text) : text;
 }
 
+QString integerLiteralTooLarge(int line, const QString &literal)
+{
+    return at(line,
+              QStringLiteral("整数 %1 超出了整数的范围（-9223372036854775808 到 "
+                             "9223372036854775807）。\n💡 提示：更大的数请写成小数（如 %1.0）。")
+                  .arg(literal));
+}
+
 } // namespace Message
 } // namespace Semantic

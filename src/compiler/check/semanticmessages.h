@@ -90,6 +90,8 @@ QString arrayFromOther(int line, const QString &name);
 
 // A tree too deep to walk to its end; without the line prefix for a line below 1.
 QString nestingTooDeep(int line, int limit);
+// An integer literal outside the 64-bit range of 整数.
+QString integerLiteralTooLarge(int line, const QString &literal);
 
 } // namespace Message
 } // namespace Semantic

@@ -165,7 +165,8 @@ void emitShutdown(QTextStream &out)
 // the rich edit and common controls, and the window classes the runtime's controls use.
 void CodeGenerator::emitProcessSetUp(QTextStream &out)
 {
-    out << "    __ZQ_InitGlobalVariables();\n"
+    out << "    ZQ_InstallCrashFilter();\n"
+           "    __ZQ_InitGlobalVariables();\n"
            "    HMODULE hUser32 = GetModuleHandleW(L\"user32.dll\");\n"
            "    if (hUser32) {\n"
            "        typedef BOOL(WINAPI * ZQ_SetDpiAwarenessContextFn)(DPI_AWARENESS_CONTEXT);\n"

@@ -564,12 +564,18 @@ Lexer::Token Lexer::scanNumber()
             digits.append(asciiDigit(source.at(pos)));
             advance();
         }
+        // Up to 16 digits are one 64-bit value, read as C++ reads it (0xFFFFFFFFFFFFFFFF is -1);
+        // a longer number keeps its text, so the check can refuse it on its
+        // line instead of the program silently using 0.
         bool ok = false;
-        qlonglong value = digits.toLongLong(&ok, 16);
-        if (!ok)
-            value = 0;
+        const qulonglong value = digits.toULongLong(&ok, 16);
         token.type = IntegerLiteral;
-        token.text = QString::number(value);
+        if (ok)
+            token.text = QString::number(qlonglong(value));
+        else if (digits.isEmpty())
+            token.text = QStringLiteral("0");
+        else
+            token.text = QStringLiteral("0x") + digits;
         if (names)
             token.text = names->intern(token.text);
         return token;

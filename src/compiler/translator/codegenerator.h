@@ -705,6 +705,11 @@ const Parser::ASTNode *functionBody(const Parser::ASTNode *function);
 // Whether the node or a node below it is a call (usercode.cpp).
 bool containsCallNode(const Parser::ASTNode *node);
 
+// Ends each non-blank line of `text` that has no source-line marker yet with the marker of Z++
+// line `line` (nothing for a line of 0 or less); with firstLineOnly, only its first line. The
+// tool-chain diagnostics read an error's Z++ line from the marker of its own generated line.
+void markGeneratedLines(QString &text, int line, bool firstLineOnly);
+
 // Whether a declaration declares a class instance (`isClassInstance` "true" in any case or "1",
 // or a `cppClass` other than "auto") (declarations.cpp).
 bool isClassInstanceDeclaration(const Parser::ASTNode *node);

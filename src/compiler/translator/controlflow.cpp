@@ -95,9 +95,11 @@ QString CodeGenerator::translateIf(const Parser::ASTNode *node, int level)
     if (!node)
         return QString();
     const QString indent = indentSpaces(level);
-    QString text = indent + QStringLiteral("if (") + translateCondition(node->child(0))
-        + QStringLiteral(") {\n") + translateStatementList(node->child(1), level + 1) + indent
-        + QLatin1Char('}');
+    QString head = indent + QStringLiteral("if (") + translateCondition(node->child(0))
+        + QStringLiteral(") {\n");
+    markGeneratedLines(head, node->line, false);
+    QString text
+        = head + translateStatementList(node->child(1), level + 1) + indent + QLatin1Char('}');
     for (int i = 2; i < node->children.size(); ++i) {
         const Node *branch = node->child(i);
         if (!branch)
@@ -106,9 +108,11 @@ QString CodeGenerator::translateIf(const Parser::ASTNode *node, int level)
             text += QStringLiteral(" else {\n") + translateStatementList(branch, level + 1) + indent
                 + QLatin1Char('}');
         } else if (branch->type == Parser::NodeIf) {
-            text += QStringLiteral(" else if (") + translateCondition(branch->child(0))
-                + QStringLiteral(") {\n") + translateStatementList(branch->child(1), level + 1)
-                + indent + QLatin1Char('}');
+            QString branchHead = QStringLiteral(" else if (") + translateCondition(branch->child(0))
+                + QStringLiteral(") {\n");
+            markGeneratedLines(branchHead, branch->line, false);
+            text += branchHead + translateStatementList(branch->child(1), level + 1) + indent
+                + QLatin1Char('}');
         }
     }
     return text + QLatin1Char('\n');

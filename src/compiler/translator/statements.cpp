@@ -9,22 +9,39 @@ namespace {
 // number after it, which must end the line.
 const QString lineMarker = QStringLiteral(" // ZQ_LINE:");
 
-// Ends the last line of `text` with the marker of `line`.
-void appendLineMarker(QString &text, int line)
-{
-    const int lastBreak = text.lastIndexOf(QLatin1Char('\n'));
-    if (lastBreak <= 0)
-        return;
-    if (lastBreak == text.size() - 1) {
-        // The usual case: the marker goes at the end, in place.
-        text.chop(1);
-        text += lineMarker + QString::number(line) + QLatin1Char('\n');
-        return;
-    }
-    text.insert(lastBreak, lineMarker + QString::number(line));
-}
-
 } // namespace
+
+// Every line of a statement carries its Z++ line, so an error the C++ compiler reports on the
+// first line of a statement written over several is not taken for the statement before it.
+// Lines of nested statements keep their own markers.
+void markGeneratedLines(QString &text, int line, bool firstLineOnly)
+{
+    if (line <= 0 || text.isEmpty())
+        return;
+    const QString marker = lineMarker + QString::number(line);
+    QString out;
+    out.reserve(text.size() + marker.size() * 4);
+    int start = 0;
+    while (start < text.size()) {
+        int end = text.indexOf(QLatin1Char('\n'), start);
+        const bool last = end < 0;
+        if (last)
+            end = text.size();
+        const QStringView piece = QStringView(text).mid(start, end - start);
+        out += piece;
+        const bool marked = piece.contains(QLatin1String("// ZQ_LINE:"));
+        if (!last && !marked && !piece.trimmed().isEmpty())
+            out += marker;
+        if (!last)
+            out += QLatin1Char('\n');
+        start = end + 1;
+        if (firstLineOnly && !last) {
+            out += QStringView(text).mid(start);
+            break;
+        }
+    }
+    text = out;
+}
 
 QString CodeGenerator::translateStatementList(const Parser::ASTNode *node, int level)
 {
@@ -51,15 +68,24 @@ QString CodeGenerator::translateStatement(const Parser::ASTNode *node, int level
     case Parser::NodeBlock:
         return translateStatementList(node, level);
     case Parser::NodeIf:
+        // The heads of 如果 and its 否则如果 branches carry their own lines (translateIf).
         return translateIf(node, level);
     case Parser::NodeSwitch:
-        return translateSwitchStatement(node, level);
+        text = translateSwitchStatement(node, level);
+        markGeneratedLines(text, node->line, true);
+        return text;
     case Parser::NodeWhile:
-        return translateWhile(node, level);
+        text = translateWhile(node, level);
+        markGeneratedLines(text, node->line, true);
+        return text;
     case Parser::NodeLoop:
-        return translateLoop(node, level);
+        text = translateLoop(node, level);
+        markGeneratedLines(text, node->line, true);
+        return text;
     case Parser::NodeForEach:
-        return translateForEachLoop(node, level);
+        text = translateForEachLoop(node, level);
+        markGeneratedLines(text, node->line, true);
+        return text;
     case Parser::NodeReturn:
         text = node->children.isEmpty()
             ? QString(indent + QStringLiteral("return;\n"))
@@ -77,8 +103,8 @@ QString CodeGenerator::translateStatement(const Parser::ASTNode *node, int level
     default:
         return QString();
     }
-    if (marked && node->line > 0 && !text.isEmpty())
-        appendLineMarker(text, node->line);
+    if (marked)
+        markGeneratedLines(text, node->line, false);
     return text;
 }
 

@@ -161,11 +161,20 @@ QString CodeGenerator::generateUserCode(const Parser::ASTNode *root)
                 globalsHeading = true;
             }
             currentHandlerObject.clear();
-            text += translateGlobalDeclaration(node, init);
+            // Both halves of a global carry its line: the C++ compiler's errors in either are
+            // the declaration's.
+            QString initPart;
+            QString declaration = translateGlobalDeclaration(node, initPart);
+            markGeneratedLines(declaration, node->line, false);
+            markGeneratedLines(initPart, node->line, false);
+            text += declaration;
+            init += initPart;
         } else if (node->type == Parser::NodeExpressionStatement && node->child(0)
                    && node->child(0)->type == Parser::NodeAssignment) {
             currentHandlerObject.clear();
-            init += translateExpressionStatement(node, 1);
+            QString assignment = translateExpressionStatement(node, 1);
+            markGeneratedLines(assignment, node->line, false);
+            init += assignment;
         }
     }
     if (globalsHeading)

@@ -251,6 +251,24 @@ void TestSemanticCheck::errors_data()
         << QStringList();
     QTest::newRow("dotted function names are not checked")
         << QStringLiteral("函数 窗口.按钮1.被单击() 返回 整数 {\n}") << QStringList();
+
+    // Integer literals beyond 64 bits: refused on their line (C++ would refuse them on none).
+    const QString tooLarge = QStringLiteral(
+        "第 %1 行：整数 %2 超出了整数的范围（-9223372036854775808 到 9223372036854775807）。\n💡 "
+        "提示：更大的数请写成小数（如 %2.0）。");
+    QTest::newRow("largest integer literal")
+        << QStringLiteral("函数 f() {\n 整数 a = 9223372036854775807\n 输出(a)\n}")
+        << QStringList();
+    QTest::newRow("integer literal past 64 bits")
+        << QStringLiteral("函数 f() {\n 整数 a = 1\n 输出(a + 9223372036854775808)\n}")
+        << QStringList {tooLarge.arg(3).arg(QStringLiteral("9223372036854775808"))};
+    QTest::newRow("leading zeros do not count")
+        << QStringLiteral("函数 f() {\n 输出(0009223372036854775807)\n}") << QStringList();
+    QTest::newRow("sixteen hexadecimal digits fit")
+        << QStringLiteral("函数 f() {\n 输出(0xFFFFFFFFFFFFFFFF)\n}") << QStringList();
+    QTest::newRow("seventeen hexadecimal digits do not")
+        << QStringLiteral("函数 f() {\n 输出(0x1FFFFFFFFFFFFFFFF)\n}")
+        << QStringList {tooLarge.arg(2).arg(QStringLiteral("0x1FFFFFFFFFFFFFFFF"))};
 }
 
 void TestSemanticCheck::errors()

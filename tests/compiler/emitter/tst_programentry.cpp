@@ -349,7 +349,7 @@ void TestProgramEntry::designTextsCompile()
         = u("HINSTANCE g_hInstance;\nHWND g_hWndMain;\nDWORD g_mainThreadId = 0;\n"
             "BOOL g_zqDpiAware = FALSE;\n"
             "std::map<HWND, HBRUSH> g_windowBgBrushes;\n"
-            "void __ZQ_InitGlobalVariables();\n"
+            "void __ZQ_InitGlobalVariables();\nvoid ZQ_InstallCrashFilter();\n"
             "int ZQ_ScaleX(HWND, int);\nint ZQ_ScaleY(HWND, int);\n"
             "void ZQ_RegisterOwnerDrawLabelClass();\nvoid ZQ_RegisterTabPanelClass();\n"
             "LRESULT CALLBACK WndProc(HWND, UINT, WPARAM, LPARAM);\n"

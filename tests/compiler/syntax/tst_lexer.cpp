@@ -77,8 +77,10 @@ void TestLexer::tokens_data()
                          << "40:16 40:31 77:";
     QTest::newRow("hex without digits") << "0x"
                                         << "40:0 77:";
-    QTest::newRow("hex overflow") << "0xFFFFFFFFFFFFFFFF"
-                                  << "40:0 77:";
+    QTest::newRow("hex of 64 bits, read as C++ reads it") << "0xFFFFFFFFFFFFFFFF"
+                                                          << "40:-1 77:";
+    QTest::newRow("hex overflow keeps its text for the check") << "0x1FFFFFFFFFFFFFFFF"
+                                                               << "40:0x1FFFFFFFFFFFFFFFF 77:";
     QTest::newRow("hex max") << "0x7FFFFFFFFFFFFFFF"
                              << "40:9223372036854775807 77:";
     QTest::newRow("hex full-width digits") << "0x１０"

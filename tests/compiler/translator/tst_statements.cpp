@@ -55,23 +55,31 @@ void TestStatements::statements_data()
     QTest::newRow("declaration marked")
         << TreeBuilder([] { return decl("x", "intptr_t", num("5"), 12); }) << 1
         << u("    intptr_t x = 5; // ZQ_LINE:12\n");
-    QTest::newRow("a multi-line statement is marked at its end")
+    // Every line of a statement written over several carries its line: an error on the first
+    // one is the statement's own, not the one before it.
+    QTest::newRow("a multi-line statement is marked on every line")
         << TreeBuilder(
                [] { return statement(assign(id("s"), str(QString(8001, QLatin1Char('a')))), 14); })
         << 0
-        << u("s = ([&]()->std::wstring{\n    std::wstring __zq_s;\n    __zq_s.reserve(8001);\n"
-             "    __zq_s += L\"")
+        << u("s = ([&]()->std::wstring{ // ZQ_LINE:14\n    std::wstring __zq_s; // ZQ_LINE:14\n"
+             "    __zq_s.reserve(8001); // ZQ_LINE:14\n    __zq_s += L\"")
             + QString(8000, QLatin1Char('a'))
-            + u("\";\n    __zq_s += L\"a\";\n    return __zq_s;\n})(); // ZQ_LINE:14\n");
+            + u("\"; // ZQ_LINE:14\n    __zq_s += L\"a\"; // ZQ_LINE:14\n"
+                "    return __zq_s; // ZQ_LINE:14\n})(); // ZQ_LINE:14\n");
     QTest::newRow("nested blocks are flattened, each statement marked") << TreeBuilder([] {
         return block({statement(assign(id("a"), num("1")), 2),
                       block({statement(assign(id("b"), num("2")), 3), block({})}),
                       nodeOf(Parser::NodeReturn)});
     }) << 1 << u("    a = 1; // ZQ_LINE:2\n    b = 2; // ZQ_LINE:3\n    return;\n");
-    QTest::newRow("if statement carries no marker of its own") << TreeBuilder([] {
+    // An error in a condition is the head's, not the statement's before it.
+    QTest::newRow("an if statement's head carries its line") << TreeBuilder([] {
         return nodeOf(Parser::NodeIf, QString(),
                       {id("c"), block({statement(assign(id("a"), num("1")), 6)})}, {}, 5);
-    }) << 0 << u("if (c) {\n    a = 1; // ZQ_LINE:6\n}\n");
+    }) << 0 << u("if (c) { // ZQ_LINE:5\n    a = 1; // ZQ_LINE:6\n}\n");
+    QTest::newRow("a while loop's head carries its line") << TreeBuilder([] {
+        return nodeOf(Parser::NodeWhile, QString(),
+                      {id("c"), block({statement(assign(id("a"), num("1")), 8)})}, {}, 7);
+    }) << 0 << u("while (c) { // ZQ_LINE:7\n    a = 1; // ZQ_LINE:8\n}\n");
 }
 
 void TestStatements::statements()

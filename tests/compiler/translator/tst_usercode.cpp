@@ -111,23 +111,23 @@ struct ZQ_User__u5b66_u751f_t {
 
 
 // User global variables
-intptr_t a;
-intptr_t b;
-intptr_t c = ((intptr_t)5 * 2);
-std::wstring _u540d_u79f0 = std::wstring(L"甲");
-double _u6bd4_u4f8b = 1.5;
-bool _u5f00_u5173 = true;
-std::vector<ZQ_Any> _u5217_u8868 = std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2), ZQ_Any(3)};
-ZQ_User__u5b66_u751f_t _u73ed_u957f;
-ZQ_User__u5b66_u751f_t _u65b0_u751f;
-intptr_t x;
+intptr_t a; // ZQ_LINE:24
+intptr_t b; // ZQ_LINE:25
+intptr_t c = ((intptr_t)5 * 2); // ZQ_LINE:26
+std::wstring _u540d_u79f0 = std::wstring(L"甲"); // ZQ_LINE:27
+double _u6bd4_u4f8b = 1.5; // ZQ_LINE:28
+bool _u5f00_u5173 = true; // ZQ_LINE:29
+std::vector<ZQ_Any> _u5217_u8868 = std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2), ZQ_Any(3)}; // ZQ_LINE:30
+ZQ_User__u5b66_u751f_t _u73ed_u957f; // ZQ_LINE:31
+ZQ_User__u5b66_u751f_t _u65b0_u751f; // ZQ_LINE:32
+intptr_t x; // ZQ_LINE:33
 
 // Global variables initialization function
 void __ZQ_InitGlobalVariables() {
-    a = ZQ_Random(1, 10);
-    b = (a + 1);
-    _u65b0_u751f = ZQ_User__u5b66_u751f_t(std::wstring(L"乙"), 7);
-    x = 3;
+    a = ZQ_Random(1, 10); // ZQ_LINE:24
+    b = (a + 1); // ZQ_LINE:25
+    _u65b0_u751f = ZQ_User__u5b66_u751f_t(std::wstring(L"乙"), 7); // ZQ_LINE:32
+    x = 3; // ZQ_LINE:34
 }
 
 // User function forward declarations
@@ -320,25 +320,29 @@ void TestUserCode::globalInitialisation_data()
     QTest::addColumn<QString>("init");
     // Constant initialisers stay static; everything else is assigned in source order.
     QTest::newRow("call, then a global that reads it")
-        << u("整数 a = 随机数(1, 10)\n整数 b = a + 1\n") << u("intptr_t a;\nintptr_t b;\n")
-        << u("    a = ZQ_Random(1, 10);\n    b = (a + 1);\n");
+        << u("整数 a = 随机数(1, 10)\n整数 b = a + 1\n")
+        << u("intptr_t a; // ZQ_LINE:1\nintptr_t b; // ZQ_LINE:2\n")
+        << u("    a = ZQ_Random(1, 10); // ZQ_LINE:1\n    b = (a + 1); // ZQ_LINE:2\n");
     QTest::newRow("constants")
         << u("整数 k = 5\n小数 r = -(1.5 * 2)\n文本 t = \"甲\" + \"乙\"\n数组 v = [1, 2]\n")
-        << u("intptr_t k = 5;\n"
-             "double r = -(1.5 * 2);\n"
+        << u("intptr_t k = 5; // ZQ_LINE:1\n"
+             "double r = -(1.5 * 2); // ZQ_LINE:2\n"
              "std::wstring t = (ZQ_ToOutputStr(std::wstring(L\"甲\")) + "
-             "ZQ_ToOutputStr(std::wstring(L\"乙\")));\n"
-             "std::vector<ZQ_Any> v = std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)};\n")
+             "ZQ_ToOutputStr(std::wstring(L\"乙\"))); // ZQ_LINE:3\n"
+             "std::vector<ZQ_Any> v = std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)}; // ZQ_LINE:4\n")
         << QString();
     QTest::newRow("a text read from another global")
         << u("文本 甲 = \"x\"\n文本 乙 = 甲\n")
-        << u("std::wstring _u7532 = std::wstring(L\"x\");\nstd::wstring _u4e59;\n")
-        << u("    _u4e59 = _u7532;\n");
+        << u("std::wstring _u7532 = std::wstring(L\"x\"); // ZQ_LINE:1\n"
+             "std::wstring _u4e59; // ZQ_LINE:2\n")
+        << u("    _u4e59 = _u7532; // ZQ_LINE:2\n");
     QTest::newRow("a general value takes the type C++ gives it")
-        << u("整数 n = 1\n通用 g = n\n") << u("intptr_t n = 1;\nZQ_Any g;\n") << u("    g = n;\n");
+        << u("整数 n = 1\n通用 g = n\n")
+        << u("intptr_t n = 1; // ZQ_LINE:1\nZQ_Any g; // ZQ_LINE:2\n")
+        << u("    g = n; // ZQ_LINE:2\n");
     QTest::newRow("call deep inside an operand")
-        << u("整数 n = 1 + 2 * 到整数(\"3\")\n") << u("intptr_t n;\n")
-        << u("    n = (1 + (2 * ZQ_ToInt(std::wstring(L\"3\"))));\n");
+        << u("整数 n = 1 + 2 * 到整数(\"3\")\n") << u("intptr_t n; // ZQ_LINE:1\n")
+        << u("    n = (1 + (2 * ZQ_ToInt(std::wstring(L\"3\")))); // ZQ_LINE:1\n");
 }
 
 void TestUserCode::globalInitialisation()
@@ -368,14 +372,14 @@ void TestUserCode::fileScopeStatements()
     sample.program.root->children.append(statement(call("输出", {id("a")}), 4));
     COMPARE_TEXT(sample.translator.generateUserCode(sample.program.root.get()),
                  u("// User global variables\n"
-                   "intptr_t a;\n"
-                   "intptr_t b;\n"
+                   "intptr_t a; // ZQ_LINE:1\n"
+                   "intptr_t b; // ZQ_LINE:3\n"
                    "\n"
                    "// Global variables initialization function\n"
                    "void __ZQ_InitGlobalVariables() {\n"
-                   "    a = ZQ_Random(1, 2);\n"
-                   "    a = (a * 2);\n"
-                   "    b = a;\n"
+                   "    a = ZQ_Random(1, 2); // ZQ_LINE:1\n"
+                   "    a = (a * 2); // ZQ_LINE:2\n"
+                   "    b = a; // ZQ_LINE:3\n"
                    "}\n"
                    "\n"
                    "// User function forward declarations\n"));
@@ -388,7 +392,7 @@ void TestUserCode::unresolvedGlobalClass()
         {declaration("物", {{u("isClassInstance"), u("true")}, {u("className"), u("无此类")}},
                      {call("随机数", {})}, 4)}));
     const QString text = translator.generateUserCode(root.get());
-    QVERIFY2(text.contains(u("ZQ_DragDropClass _u7269;\n")), qPrintable(text));
+    QVERIFY2(text.contains(u("ZQ_DragDropClass _u7269; // ZQ_LINE:4\n")), qPrintable(text));
     COMPARE_TEXT(translator.errors.join(u("\n")), u("第 4 行：未知的类「无此类」。"));
 }
 
@@ -415,7 +419,7 @@ void TestUserCode::timerStub()
         "#endif\n"
         "\n"
         "// User global variables\n"
-        "ZQ_TimerClass t1;\n");
+        "ZQ_TimerClass t1; // ZQ_LINE:4\n");
     QCOMPARE(text.count(u("#ifndef ZQ_TIMERCLASS_DEFINED")), 1);
     QVERIFY2(text.contains(u("};\n\n\n") + stub), qPrintable(text));
 

@@ -68,7 +68,17 @@ static void ZQT_Cases()
     ZQT_CHECK("ToInt of abc", ZQ_ToInt(std::wstring(L"abc")), 0);
     ZQT_CHECK("ToInt of -2.9", ZQ_ToInt(-2.9), -2);
     ZQT_CHECK("ToInt of 1e20", ZQ_ToInt(1e20), 0);
-    ZQT_CHECK("ToInt of a long long", ZQ_ToInt(4294967298LL), 2);
+    // 整数 is 64 bits wide in x64 programs and 32 bits in x86 ones; conversions take that width.
+    const bool wide = sizeof(intptr_t) == 8;
+    ZQT_CHECK("ToInt of a long long", ZQ_ToInt(4294967298LL), wide ? 4294967298LL : 2LL);
+    ZQT_CHECK("ToInt of 1e10", ZQ_ToInt(1e10), wide ? 10000000000LL : 0LL);
+    ZQT_CHECK("ToInt of a 10-digit text", ZQ_ToInt(L"9000000000"), wide ? 9000000000LL : 2147483647LL);
+    ZQT_CHECK("ToInt of a 20-digit text", ZQ_ToInt(L"99999999999999999999"),
+              wide ? 9223372036854775807LL : 2147483647LL);
+    ZQT_CHECK("ToInt of a negative 20-digit text", ZQ_ToInt(L"-99999999999999999999"),
+              wide ? (-9223372036854775807LL - 1) : -2147483648LL);
+    ZQT_CHECK("ToInt of blanks and a sign", ZQ_ToInt(L"  -42x"), -42);
+    ZQT_CHECK("ToInt of NaN", ZQ_ToInt(std::nan("")), 0);
     ZQT_CHECK("ToInt of true", ZQ_ToInt(true), 1);
     ZQT_CHECK("ToDouble of a text", ZQ_ToDouble(L"2.5x"), 2.5);
     ZQT_CHECK("ToDouble rounded", ZQ_ToDouble(2.125, true, 2), 2.13);
