@@ -105,7 +105,7 @@ void BM_GenerateFramework(benchmark::State &state)
     QList<QList<ZQ::DesignComponent>> others;
     for (int w = 0; w < 4; ++w)
         others << window(QStringLiteral("窗口%1").arg(w), 300, false);
-    qint64 bytes = 0;
+    QString program;
     for (auto _ : state) {
         CodeGenerator translator;
         translator.setUiBackend(backend);
@@ -115,11 +115,10 @@ void BM_GenerateFramework(benchmark::State &state)
             translator.addWindowSpec(QStringLiteral("窗口%1").arg(w),
                                      QStringLiteral("ui/窗口%1.zui").arg(w), others.at(w), false,
                                      false);
-        const QString program = translator.generateFramework(nullptr);
-        bytes = program.toUtf8().size();
+        program = translator.generateFramework(nullptr);
         benchmark::DoNotOptimize(program.size());
     }
-    state.counters["MB"] = double(bytes) / 1e6;
+    state.counters["MB"] = double(program.toUtf8().size()) / 1e6;
 }
 BENCHMARK(BM_GenerateFramework)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
