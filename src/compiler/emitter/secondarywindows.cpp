@@ -185,24 +185,14 @@ void writeCommandBlocks(QTextStream &out, const ZQ::DesignComponent &c, const QS
         b.call("1", "TextChange");
         break;
     case ZQ::ComboBox:
-        b.statements("CBN_SELCHANGE",
-                     listSelectionStatements(e,
-                                             "(int)SendMessageW((HWND)lParam, CB_GETCURSEL, 0, 0)",
-                                             "CB_GETLBTEXTLEN", "CB_GETLBTEXT", "_currentIndex",
-                                             "_currentText", "SelectChange"));
+        b.statements("CBN_SELCHANGE", comboBoxSelectionStatements(e));
         b.call("CBN_DROPDOWN", "DropDown", darkDropDown(h));
         b.call("CBN_CLOSEUP", "CloseUp");
         b.call("CBN_EDITCHANGE", "TextChange");
         break;
     case ZQ::ListBox:
-        b.statements("LBN_SELCHANGE",
-                     listSelectionStatements(e, "ZQ_ListBox_GetBestIndex((HWND)lParam)",
-                                             "LB_GETTEXTLEN", "LB_GETTEXT", "_currentIndex",
-                                             "_currentText", "SelectChange"));
-        b.statements("LBN_DBLCLK",
-                     listSelectionStatements(e, "ZQ_ListBox_GetBestIndex((HWND)lParam)",
-                                             "LB_GETTEXTLEN", "LB_GETTEXT", "idx", "_dblText",
-                                             "DoubleClick"));
+        b.statements("LBN_SELCHANGE", listBoxSelectionStatements(e));
+        b.statements("LBN_DBLCLK", listBoxDoubleClickStatements(e, "idx"));
         break;
     default:
         break;

@@ -137,23 +137,14 @@ void writeCommandLines(QTextStream &out, const ZQ::DesignComponent &component, c
                     .arg(name));
         break;
     case ZQ::ComboBox:
-        b.block("CBN_SELCHANGE",
-                listSelectionStatements(name, "(int)SendMessageW((HWND)lParam, CB_GETCURSEL, 0, 0)",
-                                        "CB_GETLBTEXTLEN", "CB_GETLBTEXT", "_currentIndex",
-                                        "_currentText", "SelectChange"));
+        b.block("CBN_SELCHANGE", comboBoxSelectionStatements(name));
         b.call("CBN_DROPDOWN", "DropDown");
         b.call("CBN_CLOSEUP", "CloseUp");
         b.call("CBN_EDITCHANGE", "TextChange");
         break;
     case ZQ::ListBox:
-        b.block("LBN_SELCHANGE",
-                listSelectionStatements(name, "ZQ_ListBox_GetBestIndex((HWND)lParam)",
-                                        "LB_GETTEXTLEN", "LB_GETTEXT", "_currentIndex",
-                                        "_currentText", "SelectChange"));
-        b.block("LBN_DBLCLK",
-                listSelectionStatements(name, "ZQ_ListBox_GetBestIndex((HWND)lParam)",
-                                        "LB_GETTEXTLEN", "LB_GETTEXT", "_dblIdx", "_dblText",
-                                        "DoubleClick"));
+        b.block("LBN_SELCHANGE", listBoxSelectionStatements(name));
+        b.block("LBN_DBLCLK", listBoxDoubleClickStatements(name, "_dblIdx"));
         break;
     default:
         break;
@@ -505,11 +496,12 @@ const char *const tabNotify
 
 } // namespace
 
+namespace {
+
 // The selection of a list or combo box with the item's text, read at its full length.
-QString Win32Emitter::listSelectionStatements(const QString &name, const char *indexExpression,
-                                              const char *lengthMessage, const char *textMessage,
-                                              const char *index, const char *text,
-                                              const char *event)
+QString selectionStatements(const QString &name, const char *indexExpression,
+                            const char *lengthMessage, const char *textMessage, const char *index,
+                            const char *text, const char *event)
 {
     return QStringLiteral("                int %1 = %2;\n"
                           "                std::wstring %3;\n"
@@ -526,6 +518,27 @@ QString Win32Emitter::listSelectionStatements(const QString &name, const char *i
                           "                On_%6_%7(%1, %3);\n")
         .arg(QLatin1String(index), QLatin1String(indexExpression), QLatin1String(text),
              QLatin1String(lengthMessage), QLatin1String(textMessage), name, QLatin1String(event));
+}
+
+} // namespace
+
+QString Win32Emitter::comboBoxSelectionStatements(const QString &name)
+{
+    return selectionStatements(name, "(int)SendMessageW((HWND)lParam, CB_GETCURSEL, 0, 0)",
+                               "CB_GETLBTEXTLEN", "CB_GETLBTEXT", "_currentIndex", "_currentText",
+                               "SelectChange");
+}
+
+QString Win32Emitter::listBoxSelectionStatements(const QString &name)
+{
+    return selectionStatements(name, "ZQ_ListBox_GetBestIndex((HWND)lParam)", "LB_GETTEXTLEN",
+                               "LB_GETTEXT", "_currentIndex", "_currentText", "SelectChange");
+}
+
+QString Win32Emitter::listBoxDoubleClickStatements(const QString &name, const char *index)
+{
+    return selectionStatements(name, "ZQ_ListBox_GetBestIndex((HWND)lParam)", "LB_GETTEXTLEN",
+                               "LB_GETTEXT", index, "_dblText", "DoubleClick");
 }
 
 QString Win32Emitter::controlNotifyStatements(int type, const QString &prefix)

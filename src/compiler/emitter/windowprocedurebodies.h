@@ -12,10 +12,11 @@ namespace Win32Emitter {
 // nmhdr->hwndFrom. Empty for the other kinds.
 QString controlNotifyStatements(int type, const QString &prefix);
 
-// The selection event of a list or combo box: the index, then the item's text read at its
-// full length from the control (HWND)lParam, and the call On_<name>_<event>(index, text).
-QString listSelectionStatements(const QString &name, const char *indexExpression,
-                                const char *lengthMessage, const char *textMessage,
-                                const char *index, const char *text, const char *event);
+// The selection events of a combo box and a list box and a list box's double click: the index,
+// then the item's text read at its full length from the control (HWND)lParam, and the call
+// On_<name>_SelectChange or _DoubleClick with both; `index` names the double click's index.
+QString comboBoxSelectionStatements(const QString &name);
+QString listBoxSelectionStatements(const QString &name);
+QString listBoxDoubleClickStatements(const QString &name, const char *index);
 
 } // namespace Win32Emitter

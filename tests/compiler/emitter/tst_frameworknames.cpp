@@ -153,13 +153,7 @@ void TestFrameworkNames::listMatchesRuntime()
 // nor the support-library modules define yet.
 void TestFrameworkNames::namesTheRuntimeLacks()
 {
-    QString runtime;
-    for (const ProgramSection &section : programSections())
-        runtime += sectionRuntimeText(section);
-    StdlibLoader::instance().setDeveloperFolderSearch(false);
-    StdlibLoader::instance().loadAll(QStringLiteral(ZQ_TEST_DATA_DIR "/no-stdlib-folder"));
-    for (const StdlibLibraryInfo &library : StdlibLoader::instance().libraries())
-        runtime += library.runtimeCode;
+    const QString runtime = runtimeAndModules();
     const QSet<QString> defined = definedFunctions(runtime);
     // Constants (ZQ_ and capitals) count as defined wherever the runtime names them.
     static const QRegularExpression constant(QStringLiteral("^ZQ_[A-Z0-9_]+$"));
