@@ -195,7 +195,8 @@ static bool ZQ_PaintThemedPushButton(HWND button, HDC hdc, const RECT &rect, int
     return true;
 }
 
-// WM_DRAWITEM of the main window: TRUE when the item was drawn here.
+// WM_DRAWITEM of the main window and of the secondary windows: TRUE when the item was drawn
+// here.
 static BOOL ZQ_MainWnd_DrawItem(HWND hwnd, LPDRAWITEMSTRUCT pDIS)
 {
     (void)hwnd;

@@ -165,8 +165,8 @@ void writeMainWindowButton(QTextStream &out, const ZQ::DesignComponent &c, const
     const ButtonImage image = buttonImage(c);
     const bool customColours = zqwin || c.properties.contains(QStringLiteral("foreColor"))
         || c.properties.contains(QStringLiteral("backColor"));
-    const QString tail = QStringLiteral(", %1, %2, (HMENU)IDC_CTRL_%3, g_hInstance, NULL);\n")
-                             .arg(f.geometry, f.parent, QString::number(f.index));
+    const QString tail = QStringLiteral(", %1, %2, %3, g_hInstance, NULL);\n")
+                             .arg(f.geometry, f.parent, f.menuArgument());
     const int align = alignProperty(c, "居中");
 
     if (!zqwin && bt == QLatin1String("BS_PUSHBUTTON") && image.path.isEmpty()) {
@@ -236,10 +236,8 @@ void CodeGenerator::emitButton(QTextStream &out, const ZQ::DesignComponent &c,
     const QString indent = frameIndent(f.context);
     const bool secondary = f.context == CreationContext::SecondaryWindow;
     // Secondary windows give their controls no identifier: their procedure knows them by handle.
-    const QString tail = secondary
-        ? QStringLiteral(", %1, %2, NULL, g_hInstance, NULL);\n").arg(f.geometry, f.parent)
-        : QStringLiteral(", %1, %2, (HMENU)IDC_CTRL_%3, g_hInstance, NULL);\n")
-              .arg(f.geometry, f.parent, QString::number(f.index));
+    const QString tail = QStringLiteral(", %1, %2, %3, g_hInstance, NULL);\n")
+                             .arg(f.geometry, f.parent, f.menuArgument());
     const QString style = secondary ? QStringLiteral("WS_CHILD") : f.style;
 
     if (ownerDrawn) {

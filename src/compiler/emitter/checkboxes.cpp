@@ -58,7 +58,6 @@ void CodeGenerator::emitCheckBox(QTextStream &out, const ZQ::DesignComponent &c,
 
     const QString in = frameIndent(f.context);
     QString style = f.style;
-    QString menu = QStringLiteral("(HMENU)IDC_CTRL_") + QString::number(f.index);
     switch (f.context) {
     case CreationContext::MainWindow:
         break;
@@ -67,12 +66,10 @@ void CodeGenerator::emitCheckBox(QTextStream &out, const ZQ::DesignComponent &c,
                        : QStringLiteral(" | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS");
         break;
     case CreationContext::SecondaryWindow:
-        // Secondary windows know their controls by handle.
-        menu = QStringLiteral("NULL");
         break;
     }
     out << in << f.handle << " = CreateWindowW(L\"BUTTON\", L\"" << f.text << "\", " << style
-        << " | " << boxStyle << ", " << f.geometry << ", " << f.parent << ", " << menu
+        << " | " << boxStyle << ", " << f.geometry << ", " << f.parent << ", " << f.menuArgument()
         << ", g_hInstance, NULL);\n";
 
     if (!zqwin) {

@@ -33,6 +33,7 @@ void CodeGenerator::emitContainer(QTextStream &out, const ZQ::DesignComponent &c
 {
     switch (f.context) {
     case CreationContext::MainWindow:
+    case CreationContext::SecondaryWindow:
         if (isLayout(c.type)) {
             writeLayoutContainer(out, f);
             return;
@@ -45,11 +46,6 @@ void CodeGenerator::emitContainer(QTextStream &out, const ZQ::DesignComponent &c
         out << "            " << f.handle << " = CreateWindowW(L\"STATIC\", L\"" << f.text << "\", "
             << f.style << " | WS_VISIBLE, " << f.geometry << ", " << f.parent
             << ", NULL, g_hInstance, NULL);\n";
-        return;
-    case CreationContext::SecondaryWindow:
-        // Only layouts reach here: the other kinds are not created in secondary windows.
-        if (isLayout(c.type))
-            writeLayoutContainer(out, f);
         return;
     }
 }

@@ -26,15 +26,46 @@ struct ControlFrame
     // parent elsewhere.
     QString scaleWindow;
     int index = 0; // N: the list index; the control identifier is IDC_CTRL_<N>
+    // The creation's menu argument when the frame sets one: "NULL" for every control of a
+    // secondary window (its procedure knows its controls by handle, and its list indexes name
+    // no identifier), its tab pages' too. Empty: the context's own (menuArgument).
+    QString menu;
     int width = 10; // the design size, at least 10 each
     int height = 10;
     int x = 0; // the design position within the parent, as the geometry has it
     int y = 0;
+
+    // "(HMENU)IDC_CTRL_<N>" in the main window and on its tab pages, "NULL" in a secondary
+    // window, unless the frame sets `menu`.
+    QString menuArgument() const
+    {
+        if (!menu.isEmpty())
+            return menu;
+        return context == CreationContext::SecondaryWindow
+            ? QStringLiteral("NULL")
+            : QStringLiteral("(HMENU)IDC_CTRL_") + QString::number(index);
+    }
 };
 
-// Whether the kind block of a component type writes a window in the context: springs leave
-// none, a secondary window only a comment line for the kinds it does not create. The common
-// block and the tab registration follow only a created window (createcontrols.cpp).
+// How the creation passes place one window's controls (CodeGenerator::emitControlPasses).
+struct WindowPlacement
+{
+    // The context of the window's own controls: MainWindow or SecondaryWindow. Its tab pages
+    // take the tab-page blocks in either.
+    CreationContext context = CreationContext::MainWindow;
+    // The window's handle expression: the parent of its own controls and, in a secondary
+    // window, the window every geometry there scales against.
+    QString window;
+    // Subtracted from design positions unless they are window-local already.
+    int originX = 0;
+    int originY = 0;
+    int captionHeight = 30;
+    bool local = false;
+};
+
+// Whether the kind block of a component type writes a window in the context: every kind does
+// in every context but springs. The common block and the tab registration follow only a
+// created window (createcontrols.cpp).
 bool controlKindIsCreated(int type, CreationContext context);
 
 // A combo box's field and item heights and its design size, scaled against the frame's

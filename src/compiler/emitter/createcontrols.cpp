@@ -136,35 +136,10 @@ struct FrameTables
     }
 };
 
-// The kinds a secondary window makes a window of; the others get a comment line there.
-bool createdInSecondaryWindow(int type)
-{
-    switch (type) {
-    case ZQ::Button:
-    case ZQ::Label:
-    case ZQ::TextBox:
-    case ZQ::TextArea:
-    case ZQ::CheckBox:
-    case ZQ::RadioButton:
-    case ZQ::DrawingCanvas:
-    case ZQ::PictureBox:
-    case ZQ::ComboBox:
-    case ZQ::ListBox:
-    case ZQ::RichEdit:
-    case ZQ::SuperTextBox:
-    case ZQ::ProgressBar:
-        return true;
-    default:
-        return isLayout(type);
-    }
-}
-
 } // namespace
 
-bool Win32Emitter::controlKindIsCreated(int type, CreationContext context)
+bool Win32Emitter::controlKindIsCreated(int type, CreationContext)
 {
-    if (context == CreationContext::SecondaryWindow)
-        return createdInSecondaryWindow(type);
     return !isSpring(type);
 }
 
@@ -172,12 +147,8 @@ void CodeGenerator::emitControlKindBlock(QTextStream &out, const ZQ::DesignCompo
                                          const ControlFrame &frame) const
 {
     const int type = component.type;
-    if (!controlKindIsCreated(type, frame.context)) {
-        // Springs leave no window; a secondary window notes the kinds it does not create.
-        if (frame.context == CreationContext::SecondaryWindow)
-            out << "    // type: " << type << '\n';
-        return;
-    }
+    if (!controlKindIsCreated(type, frame.context))
+        return; // springs leave no window
     switch (type) {
     case ZQ::Button:
         emitButton(out, component, frame);
@@ -235,34 +206,18 @@ void CodeGenerator::emitControlKindBlock(QTextStream &out, const ZQ::DesignCompo
     }
 }
 
-void CodeGenerator::emitCreateControls(QTextStream &out, EmitRun &run)
+void CodeGenerator::emitControlPasses(QTextStream &out, const QList<ZQ::DesignComponent> &list,
+                                      const QStringList &handles,
+                                      const WindowPlacement &placement) const
 {
-    const QList<ZQ::DesignComponent> &list = mainWindowComponents;
-    const QStringList &handles = run.names.mainWindow.handles;
-
-    out << "\n// DA_ZOR_CREATECONTROLS_BEGIN\n"
-           "void CreateControls(HWND hwnd) {\n"
-           "    HFONT hFont = CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, "
-           "DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, "
-           "DEFAULT_PITCH | FF_DONTCARE, L\"Microsoft YaHei UI\");\n"
-           "    // The DPI of every control font, asked once.\n"
-           "    const int _zqFontDpi = (int)ZQ_GetDpiForScaling(hwnd, TRUE);\n"
-           "    (void)hFont;\n"
-           "    (void)_zqFontDpi;\n";
-    if (run.d2dControls)
-        out << "    ZQ_D2DStdControls_Register();\n";
-
+    const bool secondary = placement.context == CreationContext::SecondaryWindow;
+    // The main window's procedure knows its controls by identifier; a secondary window's by
+    // handle, its tab pages' too, and its list indexes name no identifier.
+    const QString menu = secondary ? QStringLiteral("NULL") : QString();
     FrameTables t;
-    t.local = run.localCoordinates;
-    t.captionHeight = run.captionHeight;
-    if (!t.local) {
-        for (const ZQ::DesignComponent &c : list) {
-            if (c.type == ZQ::Window) {
-                t.windowOrigin = {c.x, c.y};
-                break;
-            }
-        }
-    }
+    t.local = placement.local;
+    t.captionHeight = placement.captionHeight;
+    t.windowOrigin = {placement.originX, placement.originY};
     for (int i = 0; i < list.size(); ++i) {
         if (list.at(i).type == ZQ::TabWidget)
             t.tabWidgetIndexByName.insert(keyName(list.at(i), i), i);
@@ -279,21 +234,24 @@ void CodeGenerator::emitCreateControls(QTextStream &out, EmitRun &run)
         }
     }
 
-    // Pass 1: the main window's own controls.
+    // Pass 1: the window's own controls.
     const auto writeFirstPass = [&](int i) {
         const ZQ::DesignComponent &c = list.at(i);
         ControlFrame frame;
-        frame.context = CreationContext::MainWindow;
+        frame.context = placement.context;
         frame.handle = handles.value(i);
         frame.text = escapeWideText(property(c, "text"));
         frame.style = passStyle;
         frame.index = i;
+        frame.menu = menu;
         frame.width = qMax(10, c.width);
         frame.height = qMax(10, c.height);
         QPoint pos = t.clientPosition(c);
-        pos.setX(qMax(0, pos.x()));
-        pos.setY(qMax(0, pos.y()));
-        frame.parent = QStringLiteral("hwnd");
+        if (!secondary) {
+            pos.setX(qMax(0, pos.x()));
+            pos.setY(qMax(0, pos.y()));
+        }
+        frame.parent = placement.window;
         const QString layout = property(c, "_parentLayout");
         const QString groupBox = property(c, "_parentGroupBox");
         if (!layout.isEmpty() && t.layoutHandleByName.contains(layout)) {
@@ -306,10 +264,11 @@ void CodeGenerator::emitCreateControls(QTextStream &out, EmitRun &run)
             const QPoint client = t.clientPosition(c);
             pos = client - entry.clientPosition;
         }
-        frame.scaleWindow = frame.parent;
+        // A secondary window scales every control against itself, its containers' too.
+        frame.scaleWindow = secondary ? placement.window : frame.parent;
         frame.x = pos.x();
         frame.y = pos.y();
-        frame.geometry = geometry(frame.parent, pos.x(), pos.y(), frame.width, frame.height);
+        frame.geometry = geometry(frame.scaleWindow, pos.x(), pos.y(), frame.width, frame.height);
         emitControlKindBlock(out, c, frame);
         if (controlKindIsCreated(c.type, frame.context))
             emitCommonControlProperties(out, c, frame);
@@ -341,13 +300,13 @@ void CodeGenerator::emitCreateControls(QTextStream &out, EmitRun &run)
     };
     const auto tabPlace = [&](const ZQ::DesignComponent &c) {
         TabPlace place;
-        const QString tab = property(c, "_parentTabWidget");
-        place.tabHandle = controlHandleName(sanitizeIdentifier(tab));
+        const int tabIndex = t.tabWidgetIndexByName.value(property(c, "_parentTabWidget"));
+        place.tabHandle = handles.value(tabIndex);
         bool ok = false;
         place.page = c.properties.value(QStringLiteral("_tabPageIndex")).toString().toInt(&ok);
         if (!ok)
             place.page = 0;
-        place.offset = tabPageOffset(list.at(t.tabWidgetIndexByName.value(tab)));
+        place.offset = tabPageOffset(list.at(tabIndex));
         return place;
     };
     // One control in its tab page's block: the kind block, the reduced common block and the
@@ -375,12 +334,14 @@ void CodeGenerator::emitCreateControls(QTextStream &out, EmitRun &run)
         frame.text = escapeWideText(property(c, "text"));
         frame.style = tabPageStyle;
         frame.index = i;
+        frame.menu = menu;
         frame.width = qMax(10, c.width);
         frame.height = qMax(10, c.height);
         return frame;
     };
 
-    // Pass 2: controls on tab pages that are in no group box.
+    // Pass 2: controls on tab pages that are in no group box. The tab-page blocks scale against
+    // `hwnd`, the window (a secondary window's creation function names it so too).
     out << "\n    // TabWidget\n";
     for (int i = 0; i < list.size(); ++i) {
         const ZQ::DesignComponent &c = list.at(i);
@@ -432,13 +393,52 @@ void CodeGenerator::emitCreateControls(QTextStream &out, EmitRun &run)
         }
     }
 
-    // Tail: tab panels sized to their widgets; menus that may not be shown.
+    // Tab panels sized to their widgets.
     for (int i = 0; i < list.size(); ++i) {
         if (list.at(i).type != ZQ::TabWidget)
             continue;
-        const QString v = controlHandleName(sanitizeIdentifier(keyName(list.at(i), i)));
+        const QString &v = handles.value(i);
         out << "    if (" << v << ") ZQ_Tab_ResizePanels(" << v << ");\n";
     }
+}
+
+void CodeGenerator::emitCreateControls(QTextStream &out, EmitRun &run)
+{
+    const QList<ZQ::DesignComponent> &list = mainWindowComponents;
+    const QStringList &handles = run.names.mainWindow.handles;
+
+    out << "\n// DA_ZOR_CREATECONTROLS_BEGIN\n"
+           "void CreateControls(HWND hwnd) {\n"
+           "    HFONT hFont = CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, "
+           "DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, "
+           "DEFAULT_PITCH | FF_DONTCARE, L\"Microsoft YaHei UI\");\n"
+           "    // The DPI of every control font, asked once.\n"
+           "    const int _zqFontDpi = (int)ZQ_GetDpiForScaling(hwnd, TRUE);\n"
+           "    (void)hFont;\n"
+           "    (void)_zqFontDpi;\n";
+    if (run.d2dControls)
+        out << "    ZQ_D2DStdControls_Register();\n";
+
+    WindowPlacement placement;
+    placement.context = CreationContext::MainWindow;
+    placement.window = QStringLiteral("hwnd");
+    placement.local = run.localCoordinates;
+    placement.captionHeight = run.captionHeight;
+    // Without a window record the designers' default origin stands.
+    placement.originX = 10;
+    placement.originY = 10;
+    if (!placement.local) {
+        for (const ZQ::DesignComponent &c : list) {
+            if (c.type == ZQ::Window) {
+                placement.originX = c.x;
+                placement.originY = c.y;
+                break;
+            }
+        }
+    }
+    emitControlPasses(out, list, handles, placement);
+
+    // Tail: menus that may not be shown.
     for (auto it = run.mainContextMenus.cbegin(); it != run.mainContextMenus.cend(); ++it) {
         const int i = it.key();
         if (i < 0 || i >= list.size())

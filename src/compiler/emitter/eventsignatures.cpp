@@ -287,9 +287,10 @@ QHash<int, Events> buildSubWindowEvents()
             e.call = StubCall::Plain;
     }
     QHash<int, Events> table {
-        {ZQ::Button, clickOnly},    {ZQ::CheckBox, clickOnly},     {ZQ::RadioButton, clickOnly},
-        {ZQ::Label, labelEvents},   {ZQ::PictureBox, labelEvents}, {ZQ::TextBox, textEvents},
-        {ZQ::TextArea, textEvents}, {ZQ::ListBox, listBox},
+        {ZQ::Button, clickOnly},        {ZQ::CheckBox, clickOnly},     {ZQ::RadioButton, clickOnly},
+        {ZQ::Label, labelEvents},       {ZQ::PictureBox, labelEvents}, {ZQ::TextBox, textEvents},
+        {ZQ::TextArea, textEvents},     {ZQ::ListBox, listBox},        {ZQ::RichEdit, textEvents},
+        {ZQ::SuperTextBox, textEvents},
     };
     for (int same : {int(ZQ::ComboBox), int(ZQ::ProgressBar), int(ZQ::Slider), int(ZQ::TreeView),
                      int(ZQ::ListView), int(ZQ::Table), int(ZQ::TabWidget)})

@@ -27,6 +27,12 @@ QString CodeGenerator::generateFramework(Parser::ASTNode *root)
     externHandleNames.clear();
     userPartText.clear();
     setProgramRoot(root);
+    // Two windows of one identifier would declare their handle and functions twice.
+    const QString collision = collidingWindowNamesMessage();
+    if (!collision.isEmpty()) {
+        errors.append(collision);
+        return QString();
+    }
     if (!hasDesign && !programEntryFunction(root))
         return minimalProgramText();
     return emitWin32Program();

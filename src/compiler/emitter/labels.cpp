@@ -188,13 +188,13 @@ void CodeGenerator::emitLabel(QTextStream &out, const ZQ::DesignComponent &c,
     switch (f.context) {
     case CreationContext::MainWindow:
         out << w.in << f.handle << " = CreateWindowW(g_ownerDrawLabelClassName, L\"" << f.text
-            << "\", " << f.style << " | " << look << ", " << f.geometry << ", " << f.parent
-            << ", (HMENU)IDC_CTRL_" << f.index << ", g_hInstance, NULL);\n";
+            << "\", " << f.style << " | " << look << ", " << f.geometry << ", " << f.parent << ", "
+            << f.menuArgument() << ", g_hInstance, NULL);\n";
         break;
     case CreationContext::TabPage:
         out << w.in << f.handle << " = CreateWindowW(g_ownerDrawLabelClassName, L\"" << f.text
             << "\", " << f.style << " | WS_VISIBLE | " << look << ", " << f.geometry << ", "
-            << f.parent << ", (HMENU)IDC_CTRL_" << f.index << ", g_hInstance, NULL);\n";
+            << f.parent << ", " << f.menuArgument() << ", g_hInstance, NULL);\n";
         break;
     case CreationContext::SecondaryWindow:
         out << w.in << f.handle << " = CreateWindowW(g_ownerDrawLabelClassName, L\"" << f.text

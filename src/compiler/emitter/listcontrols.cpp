@@ -46,14 +46,6 @@ QStringList designItems(const ZQ::DesignComponent &c)
     return items;
 }
 
-QString controlMenu(const ControlFrame &f)
-{
-    // Secondary windows know their controls by handle.
-    return f.context == CreationContext::SecondaryWindow
-        ? QStringLiteral("NULL")
-        : QStringLiteral("(HMENU)IDC_CTRL_") + QString::number(f.index);
-}
-
 QString scaled(const char *axis, const QString &window, int value)
 {
     return QStringLiteral("ZQ_Scale%1(%2, %3)").arg(QLatin1String(axis), window).arg(value);
@@ -110,7 +102,7 @@ void CodeGenerator::emitComboBox(QTextStream &out, const ZQ::DesignComponent &c,
     const int drop = qMax(f.height + 160, 200);
     out << in << h << " = CreateWindowW(L\"COMBOBOX\", L\"\", " << style << " | WS_VSCROLL, "
         << scaled("X", r, f.x) << ", " << scaled("Y", r, f.y) << ", " << scaled("X", r, f.width)
-        << ", " << scaled("Y", r, drop) << ", " << f.parent << ", " << controlMenu(f)
+        << ", " << scaled("Y", r, drop) << ", " << f.parent << ", " << f.menuArgument()
         << ", g_hInstance, NULL);\n";
     out << comboBoxSizing(f);
     if (zqwin) {
@@ -151,7 +143,7 @@ void CodeGenerator::emitListBox(QTextStream &out, const ZQ::DesignComponent &c,
         ? f.style + QStringLiteral(" | WS_VISIBLE | WS_BORDER | LBS_NOTIFY | WS_VSCROLL")
         : f.style + QStringLiteral(" | WS_BORDER | WS_VSCROLL | LBS_NOTIFY");
     out << in << h << " = CreateWindowW(L\"LISTBOX\", L\"\", " << style << extra << ", "
-        << f.geometry << ", " << f.parent << ", " << controlMenu(f) << ", g_hInstance, NULL);\n";
+        << f.geometry << ", " << f.parent << ", " << f.menuArgument() << ", g_hInstance, NULL);\n";
     if (f.context != CreationContext::SecondaryWindow
         && !c.properties.contains(QStringLiteral("backColor")))
         out << in << "ZQ_SetBgColor(" << h << ", (int)RGB(255,255,255));\n";
@@ -198,7 +190,7 @@ void CodeGenerator::emitListView(QTextStream &out, const ZQ::DesignComponent &c,
         ? f.style + QStringLiteral(" | WS_VISIBLE | WS_TABSTOP | ") + listStyle
         : f.style + QStringLiteral(" | ") + listStyle;
     out << in << h << " = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L\"\", " << style << ", "
-        << f.geometry << ", " << f.parent << ", " << controlMenu(f) << ", g_hInstance, NULL);\n";
+        << f.geometry << ", " << f.parent << ", " << f.menuArgument() << ", g_hInstance, NULL);\n";
 
     const bool hasBack = c.properties.contains(QStringLiteral("backColor"));
     if (zqwin) {

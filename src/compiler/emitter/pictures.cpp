@@ -54,7 +54,7 @@ QString rgb(const PictureColour &c)
 QString creationTail(const ControlFrame &f, const char *tabPageStyle, const char *windowStyle)
 {
     QString style;
-    QString menu = QStringLiteral("(HMENU)IDC_CTRL_") + QString::number(f.index);
+    const QString menu = f.menuArgument();
     switch (f.context) {
     case CreationContext::MainWindow:
         style = f.style;
@@ -64,7 +64,6 @@ QString creationTail(const ControlFrame &f, const char *tabPageStyle, const char
         break;
     case CreationContext::SecondaryWindow:
         style = QLatin1String(windowStyle);
-        menu = QStringLiteral("NULL");
         break;
     }
     return QStringLiteral("%1, %2, %3, %4, g_hInstance, NULL);\n")

@@ -21,9 +21,8 @@ bool flag(const ZQ::DesignComponent &c, const char *name, bool absent)
 // The control identifier of the context: secondary windows give their controls none.
 QString controlId(const ControlFrame &f)
 {
-    return f.context == CreationContext::SecondaryWindow
-        ? QStringLiteral("0")
-        : QStringLiteral("IDC_CTRL_") + QString::number(f.index);
+    const QString menu = f.menuArgument();
+    return menu == QLatin1String("NULL") ? QStringLiteral("0") : menu.mid(int(qstrlen("(HMENU)")));
 }
 
 void writeRichEdit(QTextStream &out, const ZQ::DesignComponent &c, const ControlFrame &f,
@@ -37,9 +36,7 @@ void writeRichEdit(QTextStream &out, const ZQ::DesignComponent &c, const Control
         " | WS_BORDER | ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL");
     if (!flag(c, "wordWrap", true))
         style += QStringLiteral(" | ES_AUTOHSCROLL | WS_HSCROLL");
-    const QString menu = f.context == CreationContext::SecondaryWindow
-        ? QStringLiteral("NULL")
-        : QStringLiteral("(HMENU)") + controlId(f);
+    const QString menu = f.menuArgument();
     out << indent << f.handle << " = CreateWindowW(MSFTEDIT_CLASS, L\"\", " << style << ", "
         << f.geometry << ", " << f.parent << ", " << menu << ", g_hInstance, NULL);\n";
     out << indent << "SendMessageW(" << f.handle << ", EM_EXLIMITTEXT, 0, 0x7FFFFFFE);\n";

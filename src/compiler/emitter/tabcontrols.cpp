@@ -87,8 +87,7 @@ void CodeGenerator::emitTabControl(QTextStream &out, const ZQ::DesignComponent &
     const QString style = (onPage ? f.style + QStringLiteral(" | WS_VISIBLE") : f.style)
         + QStringLiteral(" | ") + tabStyle(c) + QStringLiteral(" | WS_CLIPSIBLINGS");
     const QString tail = QStringLiteral(", ") + f.geometry + QStringLiteral(", ") + f.parent
-        + QStringLiteral(", (HMENU)IDC_CTRL_") + QString::number(f.index)
-        + QStringLiteral(", g_hInstance, NULL);\n");
+        + QStringLiteral(", ") + f.menuArgument() + QStringLiteral(", g_hInstance, NULL);\n");
     if (flag(c, "border"))
         out << in << f.handle << " = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TABCONTROLW, L\"\", "
             << style << tail;

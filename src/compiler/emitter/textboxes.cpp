@@ -78,10 +78,8 @@ void writeColours(Statements &s, const ZQ::DesignComponent &c, bool defaults,
 
 QString creationTail(const ControlFrame &f, const QString &parent)
 {
-    if (f.context == CreationContext::SecondaryWindow)
-        return QStringLiteral(", %1, %2, NULL, g_hInstance, NULL);").arg(f.geometry, parent);
-    return QStringLiteral(", %1, %2, (HMENU)IDC_CTRL_%3, g_hInstance, NULL);")
-        .arg(f.geometry, parent, QString::number(f.index));
+    return QStringLiteral(", %1, %2, %3, g_hInstance, NULL);")
+        .arg(f.geometry, parent, f.menuArgument());
 }
 
 const char *const whiteBack = "(int)(COLORREF)RGB(255, 255, 255)";

@@ -48,8 +48,8 @@ void CodeGenerator::emitTreeView(QTextStream &out, const ZQ::DesignComponent &c,
     const bool onPage = f.context == CreationContext::TabPage;
     const QString style = onPage ? f.style + QStringLiteral(" | WS_VISIBLE | WS_TABSTOP") : f.style;
     out << in << f.handle << " = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L\"\", " << style
-        << " | " << treeStyle(c) << ", " << f.geometry << ", " << f.parent << ", (HMENU)IDC_CTRL_"
-        << f.index << ", g_hInstance, NULL);\n";
+        << " | " << treeStyle(c) << ", " << f.geometry << ", " << f.parent << ", "
+        << f.menuArgument() << ", g_hInstance, NULL);\n";
     if (!c.properties.contains(QStringLiteral("backColor")))
         out << in << "ZQ_SetBgColor(" << f.handle << ", (int)RGB(255,255,255));\n";
     if (flag(c, "autoSyncCheckbox", false))

@@ -35,12 +35,6 @@ bool colourText(const ZQ::DesignComponent &c, const char *name, QString *text)
     return true;
 }
 
-QString menuOf(const ControlFrame &f, bool identified)
-{
-    return identified ? QStringLiteral("(HMENU)IDC_CTRL_") + QString::number(f.index)
-                      : QStringLiteral("NULL");
-}
-
 } // namespace
 
 void CodeGenerator::emitProgressBar(QTextStream &out, const ZQ::DesignComponent &c,
@@ -52,8 +46,8 @@ void CodeGenerator::emitProgressBar(QTextStream &out, const ZQ::DesignComponent 
     // The window procedure knows the main window's bar by its identifier.
     const bool identified = f.context == CreationContext::MainWindow;
     out << in << f.handle << " = CreateWindowW(PROGRESS_CLASSW, L\"\", " << style << ", "
-        << f.geometry << ", " << f.parent << ", " << menuOf(f, identified)
-        << ", g_hInstance, NULL);\n";
+        << f.geometry << ", " << f.parent << ", "
+        << (identified ? f.menuArgument() : QStringLiteral("NULL")) << ", g_hInstance, NULL);\n";
     out << in << "SendMessageW(" << f.handle << ", PBM_SETRANGE32, (WPARAM)" << integer(c, "min", 0)
         << ", (LPARAM)" << integer(c, "max", 100) << ");\n";
     out << in << "SendMessageW(" << f.handle << ", PBM_SETPOS, " << integer(c, "value", 0)
@@ -80,7 +74,7 @@ void CodeGenerator::emitSlider(QTextStream &out, const ZQ::DesignComponent &c,
     const QString style = onPage ? f.style + QStringLiteral(" | WS_VISIBLE | TBS_AUTOTICKS")
                                  : f.style + QStringLiteral(" | TBS_NOTICKS");
     out << in << f.handle << " = CreateWindowW(TRACKBAR_CLASSW, L\"\", " << style << ", "
-        << f.geometry << ", " << f.parent << ", " << menuOf(f, true) << ", g_hInstance, NULL);\n";
+        << f.geometry << ", " << f.parent << ", " << f.menuArgument() << ", g_hInstance, NULL);\n";
     // TBM_SETRANGE packs 16-bit ends; the two messages take the whole range.
     out << in << "SendMessageW(" << f.handle << ", TBM_SETRANGEMIN, FALSE, " << integer(c, "min", 0)
         << ");\n";

@@ -9,6 +9,7 @@
 #include "emitrun.h"
 #include "identifiers.h"
 #include "runtimefiles.h"
+#include "windowprocedurebodies.h"
 
 #include <QTextStream>
 
@@ -80,28 +81,6 @@ void writeTextBoxLines(CommandBranches &b)
     b.call("0x0216", "Enter");
 }
 
-// The selection of a list or combo box with the item's text, read at its full length.
-QString selectionBody(const QString &name, const char *indexExpression, const char *lengthMessage,
-                      const char *textMessage, const char *index, const char *text,
-                      const char *event)
-{
-    return QStringLiteral("                int %1 = %2;\n"
-                          "                std::wstring %3;\n"
-                          "                if (%1 >= 0) {\n"
-                          "                    int _zqLen = (int)SendMessageW((HWND)lParam, %4, "
-                          "(WPARAM)%1, 0);\n"
-                          "                    if (_zqLen > 0) {\n"
-                          "                        %3.resize((size_t)_zqLen + 1);\n"
-                          "                        int _zqGot = (int)SendMessageW((HWND)lParam, "
-                          "%5, (WPARAM)%1, (LPARAM)&%3[0]);\n"
-                          "                        %3.resize(_zqGot > 0 ? (size_t)_zqGot : 0);\n"
-                          "                    }\n"
-                          "                }\n"
-                          "                On_%6_%7(%1, %3);\n")
-        .arg(QLatin1String(index), QLatin1String(indexExpression), QLatin1String(text),
-             QLatin1String(lengthMessage), QLatin1String(textMessage), name, QLatin1String(event));
-}
-
 void writeCommandLines(QTextStream &out, const ZQ::DesignComponent &component, const QString &name)
 {
     CommandBranches b(out, name);
@@ -158,21 +137,14 @@ void writeCommandLines(QTextStream &out, const ZQ::DesignComponent &component, c
                     .arg(name));
         break;
     case ZQ::ComboBox:
-        b.block("CBN_SELCHANGE",
-                selectionBody(name, "(int)SendMessageW((HWND)lParam, CB_GETCURSEL, 0, 0)",
-                              "CB_GETLBTEXTLEN", "CB_GETLBTEXT", "_currentIndex", "_currentText",
-                              "SelectChange"));
+        b.block("CBN_SELCHANGE", comboBoxSelectionStatements(name));
         b.call("CBN_DROPDOWN", "DropDown");
         b.call("CBN_CLOSEUP", "CloseUp");
         b.call("CBN_EDITCHANGE", "TextChange");
         break;
     case ZQ::ListBox:
-        b.block("LBN_SELCHANGE",
-                selectionBody(name, "ZQ_ListBox_GetBestIndex((HWND)lParam)", "LB_GETTEXTLEN",
-                              "LB_GETTEXT", "_currentIndex", "_currentText", "SelectChange"));
-        b.block("LBN_DBLCLK",
-                selectionBody(name, "ZQ_ListBox_GetBestIndex((HWND)lParam)", "LB_GETTEXTLEN",
-                              "LB_GETTEXT", "_dblIdx", "_dblText", "DoubleClick"));
+        b.block("LBN_SELCHANGE", listBoxSelectionStatements(name));
+        b.block("LBN_DBLCLK", listBoxDoubleClickStatements(name, "_dblIdx"));
         break;
     default:
         break;
@@ -200,6 +172,128 @@ void writeCommandCase(QTextStream &out, const QList<ZQ::DesignComponent> &compon
            "        break;\n"
            "    }\n";
 }
+
+void writeNotifyCase(QTextStream &out, const QList<ZQ::DesignComponent> &components,
+                     const QStringList &prefixes)
+{
+    out << "    case WM_NOTIFY: {\n"
+           "        LPNMHDR nmhdr = (LPNMHDR)lParam;\n"
+           "        if (nmhdr->code == NM_CUSTOMDRAW) {\n"
+           "            LRESULT _zqLvCd = ZQ_ZqwinListViewNmCustomDraw(lParam);\n"
+           "            if (_zqLvCd != (LRESULT)-1) return _zqLvCd;\n"
+           "        }\n"
+           "        if (nmhdr->code == LVN_GETDISPINFOW && "
+           "ZQ_ListView_HandleVirtualGetDispInfo(lParam))\n"
+           "            return 0;\n"
+           "        switch(nmhdr->idFrom) {\n";
+    bool any = false;
+    for (int i = 0; i < components.size(); ++i) {
+        const int type = components.at(i).type;
+        const QString body = controlNotifyStatements(type, prefixes.value(i));
+        if (body.isEmpty())
+            continue;
+        any = true;
+        out << "        case IDC_CTRL_" << i << ":\n" << body << "            break;\n";
+    }
+    if (!any)
+        out << "        case 0: (void)nmhdr; break;\n";
+    out << "        default: break;\n"
+           "        }\n"
+           "        break;\n"
+           "    }\n";
+}
+
+void writeScrollCase(QTextStream &out, const QList<ZQ::DesignComponent> &components,
+                     const QStringList &prefixes, const QStringList &handles)
+{
+    out << "    case WM_HSCROLL:\n"
+           "    case WM_VSCROLL: {\n"
+           "        HWND ctrlHwnd = (HWND)lParam;\n";
+    for (int i = 0; i < components.size(); ++i) {
+        const int type = components.at(i).type;
+        if (type != ZQ::Slider && type != ZQ::ProgressBar)
+            continue;
+        const QString &name = prefixes.value(i);
+        out << "        if (ctrlHwnd == " << handles.value(i) << ") {\n";
+        if (type == ZQ::Slider) {
+            out << "            UINT _zqTbCode = (UINT)LOWORD(wParam);\n"
+                   "            int pos = (int)SendMessageW(ctrlHwnd, TBM_GETPOS, 0, 0);\n"
+                   "            On_"
+                << name
+                << "_ValueChange(pos);\n"
+                   "            if (_zqTbCode == TB_THUMBTRACK) On_"
+                << name
+                << "_ThumbTrack(pos);\n"
+                   "            else if (_zqTbCode == TB_THUMBPOSITION || _zqTbCode == "
+                   "TB_ENDTRACK) On_"
+                << name << "_ThumbRelease(pos);\n";
+        } else {
+            out << "            int pos = (int)SendMessageW(ctrlHwnd, PBM_GETPOS, 0, 0);\n"
+                   "            On_"
+                << name << "_ValueChange(pos);\n";
+        }
+        out << "            return 0;\n"
+               "        }\n";
+    }
+    out << "        (void)ctrlHwnd;\n"
+           "        break;\n"
+           "    }\n";
+}
+
+// The context-menu declarations before WndProc: the item callbacks and the menu factory of
+// each component with a menu, then the binding function of each secondary window with one.
+// Factories and binders are file-local functions, declared so.
+void writeContextMenuDeclarations(QTextStream &out, const EmitRun &run,
+                                  const QList<CompilerWindowBuildSpec> &windows)
+{
+    for (auto it = run.mainContextMenus.cbegin(); it != run.mainContextMenus.cend(); ++it) {
+        for (const auto &item : it.value())
+            out << "void On_" << run.controlVarNames.value(it.key()) << "_Ctx_" << item.first
+                << "();\n";
+        out << "static intptr_t " << mainContextMenuFactoryName(it.key()) << "();\n";
+    }
+    for (auto it = run.subContextMenus.cbegin(); it != run.subContextMenus.cend(); ++it) {
+        const int w = it.key().first;
+        const int c = it.key().second;
+        const QString window = sanitizeIdentifier(windows.value(w).windowName);
+        const QString control = run.subControlVarNames.value(it.key());
+        for (const auto &item : it.value())
+            out << "void On_" << window << '_' << control << "_Ctx_" << item.first << "();\n";
+        out << "static intptr_t " << subWindowContextMenuFactoryName(w, c) << "();\n";
+    }
+    for (int w = 0; w < windows.size(); ++w) {
+        if (windows.at(w).isMainWindow)
+            continue;
+        const auto first = run.subContextMenus.lowerBound(qMakePair(w, INT_MIN));
+        if (first != run.subContextMenus.cend() && first.key().first == w)
+            out << "static void ZQ_ApplyDesignContextMenuBinds_Sub_"
+                << sanitizeIdentifier(windows.at(w).windowName) << "(HWND);\n";
+    }
+}
+
+} // namespace
+
+void CodeGenerator::emitWindowProcedure(QTextStream &out, EmitRun &run)
+{
+    const QList<ZQ::DesignComponent> &components = mainWindowComponents;
+    const QStringList &prefixes = run.names.mainWindow.eventPrefixes;
+    const QStringList &handles = run.names.mainWindow.handles;
+
+    out << "// DA_ZOR_WNDPROC_BEGIN\n";
+    writeFixed(out, "wndproc_prelude.cpp");
+    writeContextMenuDeclarations(out, run, windowSpecs);
+    writeFixed(out, "wndproc_painting.cpp");
+    out << "LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)\n"
+           "{\n"
+           "    switch(msg) {\n";
+    writeCommandCase(out, components, prefixes);
+    generateMainContextMenuCase(out, components, run.controlVarNames, run.mainContextMenus);
+    writeNotifyCase(out, components, prefixes);
+    writeScrollCase(out, components, prefixes, handles);
+    writeFixed(out, "wndproc_cases.inc");
+}
+
+namespace {
 
 // Tree-view notifications, tests in their fixed order.
 const char *const treeViewNotify
@@ -400,126 +494,58 @@ const char *const tabNotify
       "                On_%1_RightClick(idx, _zqScreenX, _zqScreenY);\n"
       "            }\n";
 
-void writeNotifyCase(QTextStream &out, const QList<ZQ::DesignComponent> &components,
-                     const QStringList &prefixes)
-{
-    out << "    case WM_NOTIFY: {\n"
-           "        LPNMHDR nmhdr = (LPNMHDR)lParam;\n"
-           "        if (nmhdr->code == NM_CUSTOMDRAW) {\n"
-           "            LRESULT _zqLvCd = ZQ_ZqwinListViewNmCustomDraw(lParam);\n"
-           "            if (_zqLvCd != (LRESULT)-1) return _zqLvCd;\n"
-           "        }\n"
-           "        if (nmhdr->code == LVN_GETDISPINFOW && "
-           "ZQ_ListView_HandleVirtualGetDispInfo(lParam))\n"
-           "            return 0;\n"
-           "        switch(nmhdr->idFrom) {\n";
-    bool any = false;
-    for (int i = 0; i < components.size(); ++i) {
-        const int type = components.at(i).type;
-        const char *body = type == ZQ::TreeView           ? treeViewNotify
-            : (type == ZQ::ListView || type == ZQ::Table) ? listViewNotify
-            : type == ZQ::TabWidget                       ? tabNotify
-                                                          : nullptr;
-        if (!body)
-            continue;
-        any = true;
-        out << "        case IDC_CTRL_" << i << ":\n"
-            << QString::fromLatin1(body).arg(prefixes.value(i)) << "            break;\n";
-    }
-    if (!any)
-        out << "        case 0: (void)nmhdr; break;\n";
-    out << "        default: break;\n"
-           "        }\n"
-           "        break;\n"
-           "    }\n";
-}
+} // namespace
 
-void writeScrollCase(QTextStream &out, const QList<ZQ::DesignComponent> &components,
-                     const QStringList &prefixes, const QStringList &handles)
-{
-    out << "    case WM_HSCROLL:\n"
-           "    case WM_VSCROLL: {\n"
-           "        HWND ctrlHwnd = (HWND)lParam;\n";
-    for (int i = 0; i < components.size(); ++i) {
-        const int type = components.at(i).type;
-        if (type != ZQ::Slider && type != ZQ::ProgressBar)
-            continue;
-        const QString &name = prefixes.value(i);
-        out << "        if (ctrlHwnd == " << handles.value(i) << ") {\n";
-        if (type == ZQ::Slider) {
-            out << "            UINT _zqTbCode = (UINT)LOWORD(wParam);\n"
-                   "            int pos = (int)SendMessageW(ctrlHwnd, TBM_GETPOS, 0, 0);\n"
-                   "            On_"
-                << name
-                << "_ValueChange(pos);\n"
-                   "            if (_zqTbCode == TB_THUMBTRACK) On_"
-                << name
-                << "_ThumbTrack(pos);\n"
-                   "            else if (_zqTbCode == TB_THUMBPOSITION || _zqTbCode == "
-                   "TB_ENDTRACK) On_"
-                << name << "_ThumbRelease(pos);\n";
-        } else {
-            out << "            int pos = (int)SendMessageW(ctrlHwnd, PBM_GETPOS, 0, 0);\n"
-                   "            On_"
-                << name << "_ValueChange(pos);\n";
-        }
-        out << "            return 0;\n"
-               "        }\n";
-    }
-    out << "        (void)ctrlHwnd;\n"
-           "        break;\n"
-           "    }\n";
-}
+namespace {
 
-// The context-menu declarations before WndProc: the item callbacks and the menu factory of
-// each component with a menu, then the binding function of each secondary window with one.
-// Factories and binders are file-local functions, declared so.
-void writeContextMenuDeclarations(QTextStream &out, const EmitRun &run,
-                                  const QList<CompilerWindowBuildSpec> &windows)
+// The selection of a list or combo box with the item's text, read at its full length.
+QString selectionStatements(const QString &name, const char *indexExpression,
+                            const char *lengthMessage, const char *textMessage, const char *index,
+                            const char *text, const char *event)
 {
-    for (auto it = run.mainContextMenus.cbegin(); it != run.mainContextMenus.cend(); ++it) {
-        for (const auto &item : it.value())
-            out << "void On_" << run.controlVarNames.value(it.key()) << "_Ctx_" << item.first
-                << "();\n";
-        out << "static intptr_t " << mainContextMenuFactoryName(it.key()) << "();\n";
-    }
-    for (auto it = run.subContextMenus.cbegin(); it != run.subContextMenus.cend(); ++it) {
-        const int w = it.key().first;
-        const int c = it.key().second;
-        const QString window = sanitizeIdentifier(windows.value(w).windowName);
-        const QString control = run.subControlVarNames.value(it.key());
-        for (const auto &item : it.value())
-            out << "void On_" << window << '_' << control << "_Ctx_" << item.first << "();\n";
-        out << "static intptr_t " << subWindowContextMenuFactoryName(w, c) << "();\n";
-    }
-    for (int w = 0; w < windows.size(); ++w) {
-        if (windows.at(w).isMainWindow)
-            continue;
-        const auto first = run.subContextMenus.lowerBound(qMakePair(w, INT_MIN));
-        if (first != run.subContextMenus.cend() && first.key().first == w)
-            out << "static void ZQ_ApplyDesignContextMenuBinds_Sub_"
-                << sanitizeIdentifier(windows.at(w).windowName) << "(HWND);\n";
-    }
+    return QStringLiteral("                int %1 = %2;\n"
+                          "                std::wstring %3;\n"
+                          "                if (%1 >= 0) {\n"
+                          "                    int _zqLen = (int)SendMessageW((HWND)lParam, %4, "
+                          "(WPARAM)%1, 0);\n"
+                          "                    if (_zqLen > 0) {\n"
+                          "                        %3.resize((size_t)_zqLen + 1);\n"
+                          "                        int _zqGot = (int)SendMessageW((HWND)lParam, "
+                          "%5, (WPARAM)%1, (LPARAM)&%3[0]);\n"
+                          "                        %3.resize(_zqGot > 0 ? (size_t)_zqGot : 0);\n"
+                          "                    }\n"
+                          "                }\n"
+                          "                On_%6_%7(%1, %3);\n")
+        .arg(QLatin1String(index), QLatin1String(indexExpression), QLatin1String(text),
+             QLatin1String(lengthMessage), QLatin1String(textMessage), name, QLatin1String(event));
 }
 
 } // namespace
 
-void CodeGenerator::emitWindowProcedure(QTextStream &out, EmitRun &run)
+QString Win32Emitter::comboBoxSelectionStatements(const QString &name)
 {
-    const QList<ZQ::DesignComponent> &components = mainWindowComponents;
-    const QStringList &prefixes = run.names.mainWindow.eventPrefixes;
-    const QStringList &handles = run.names.mainWindow.handles;
+    return selectionStatements(name, "(int)SendMessageW((HWND)lParam, CB_GETCURSEL, 0, 0)",
+                               "CB_GETLBTEXTLEN", "CB_GETLBTEXT", "_currentIndex", "_currentText",
+                               "SelectChange");
+}
 
-    out << "// DA_ZOR_WNDPROC_BEGIN\n";
-    writeFixed(out, "wndproc_prelude.cpp");
-    writeContextMenuDeclarations(out, run, windowSpecs);
-    writeFixed(out, "wndproc_painting.cpp");
-    out << "LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)\n"
-           "{\n"
-           "    switch(msg) {\n";
-    writeCommandCase(out, components, prefixes);
-    generateMainContextMenuCase(out, components, run.controlVarNames, run.mainContextMenus);
-    writeNotifyCase(out, components, prefixes);
-    writeScrollCase(out, components, prefixes, handles);
-    writeFixed(out, "wndproc_cases.inc");
+QString Win32Emitter::listBoxSelectionStatements(const QString &name)
+{
+    return selectionStatements(name, "ZQ_ListBox_GetBestIndex((HWND)lParam)", "LB_GETTEXTLEN",
+                               "LB_GETTEXT", "_currentIndex", "_currentText", "SelectChange");
+}
+
+QString Win32Emitter::listBoxDoubleClickStatements(const QString &name, const char *index)
+{
+    return selectionStatements(name, "ZQ_ListBox_GetBestIndex((HWND)lParam)", "LB_GETTEXTLEN",
+                               "LB_GETTEXT", index, "_dblText", "DoubleClick");
+}
+
+QString Win32Emitter::controlNotifyStatements(int type, const QString &prefix)
+{
+    const char *body = type == ZQ::TreeView           ? treeViewNotify
+        : (type == ZQ::ListView || type == ZQ::Table) ? listViewNotify
+        : type == ZQ::TabWidget                       ? tabNotify
+                                                      : nullptr;
+    return body ? QString::fromLatin1(body).arg(prefix) : QString();
 }

@@ -44,6 +44,7 @@ namespace Win32Emitter {
 struct ControlFrame;
 struct EmitRun;
 struct ProgramSection;
+struct WindowPlacement;
 } // namespace Win32Emitter
 
 // One parameter of a user function in `CodeGenerator::userFunctionParams`.
@@ -173,6 +174,13 @@ public:
     // CreateControls between "// DA_ZOR_CREATECONTROLS_BEGIN" and its end marker: the default
     // font and the font DPI, the three passes and the tail (createcontrols.cpp).
     void emitCreateControls(QTextStream &out, Win32Emitter::EmitRun &run);
+    // The three creation passes over one window's components (its own controls, those on tab
+    // pages, the contents of group boxes on tab pages) and the sizing of its tab panels; the
+    // main window's CreateControls and each secondary window's creation function write them
+    // (createcontrols.cpp).
+    void emitControlPasses(QTextStream &out, const QList<ZQ::DesignComponent> &components,
+                           const QStringList &handles,
+                           const Win32Emitter::WindowPlacement &placement) const;
     // The creation statements of one control by its kind, in the frame's context; kinds not
     // created yet write nothing, and a secondary window a comment line for the kinds it does not
     // create (createcontrols.cpp).
@@ -186,6 +194,12 @@ public:
     // Per window that is not the main window: its procedure, class and CreateWindow_ function
     // (secondarywindows.cpp).
     void emitSecondaryWindows(QTextStream &out, Win32Emitter::EmitRun &run);
+    // The message for two windows that are not the main window whose names give one identifier
+    // (they would declare their handle and functions twice); empty when there are none.
+    QString collidingWindowNamesMessage() const;
+    // One secondary window's declarations, procedure and creation function, by its position in
+    // the registered window list (secondarywindows.cpp).
+    void emitSecondaryWindow(QTextStream &out, const Win32Emitter::EmitRun &run, int w) const;
     // wWinMain, ending with the line "// Event handler implementations" (programentry.cpp):
     // the main window's, or without a design the entry that runs the entry function.
     void emitProgramEntry(QTextStream &out, Win32Emitter::EmitRun &run);

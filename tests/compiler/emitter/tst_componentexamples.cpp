@@ -1,6 +1,7 @@
 // Every example line the editor's catalogue gives for windows, buttons, text boxes, check boxes,
 // radio buttons, group boxes, labels, picture boxes, canvases, panels, combo boxes, list boxes,
-// list views, multi-line, rich and super text boxes, as a new user would
+// list views, multi-line, rich and super text boxes, progress bars, sliders, tree views and tab
+// controls (every kind a design holds), as a new user would
 // write it: the statements in a handler of a design that holds one control of each kind, the
 // handler examples as handlers, the whole program generated and compiled for x86 and x64. A
 // compiler message is taken back to its example by the Z++ line the statement marks. Examples
@@ -53,11 +54,12 @@ private:
 namespace {
 
 const char *const categories[]
-    = {"组件类/窗口",      "组件类/按钮",          "组件类/文本框",     "组件类/复选框",
-       "组件类/单选框",    "组件类/分组框",        "组件类/标签",       "组件类/图片框",
-       "组件类/画布",      "组件类/面板",          "组件类/下拉框",     "组件类/列表框",
-       "组件类/列表视图",  "组件类/列表视图/事件", "组件类/多行文本框", "组件类/富文本框",
-       "组件类/超级文本框"};
+    = {"组件类/窗口",          "组件类/按钮",          "组件类/文本框",     "组件类/复选框",
+       "组件类/单选框",        "组件类/分组框",        "组件类/标签",       "组件类/图片框",
+       "组件类/画布",          "组件类/面板",          "组件类/下拉框",     "组件类/列表框",
+       "组件类/列表视图",      "组件类/列表视图/事件", "组件类/多行文本框", "组件类/富文本框",
+       "组件类/超级文本框",    "组件类/进度条",        "组件类/滑块",       "组件类/树形视图",
+       "组件类/树形视图/事件", "组件类/选项卡",        "组件类/选项卡/事件"};
 
 // The handler the statement examples stand in: an event no example defines.
 const char *const statementHandler = "函数 面板1.单击() {";
@@ -80,7 +82,11 @@ QList<ZQ::DesignComponent> design()
                                                       {ZQ::ListView, "列表视图1"},
                                                       {ZQ::TextArea, "多行文本框1"},
                                                       {ZQ::RichEdit, "富文本框1"},
-                                                      {ZQ::SuperTextBox, "超级文本框1"}};
+                                                      {ZQ::SuperTextBox, "超级文本框1"},
+                                                      {ZQ::ProgressBar, "进度条1"},
+                                                      {ZQ::Slider, "滑块1"},
+                                                      {ZQ::TreeView, "树形视图1"},
+                                                      {ZQ::TabWidget, "选项卡1"}};
     for (const auto &control : controls)
         list << component(control.first, u(control.second));
     return list;

@@ -783,8 +783,11 @@ void TestControlKinds::groupBoxes_data()
                        {u("SetPropW(hwnd_b, L\"ZQ_BgColor\", (HANDLE)RGB(170, 187, 204));"),
                         u("ZQ_SetTextColor(hwnd_b, (int)RGB(17, 34, 51));"),
                         u("SetPropW(hwnd_b, L\"ZQ_BorderColor\", (HANDLE)RGB(1, 2, 3));")});
-    QTest::newRow("a secondary window creates none")
-        << u("win32") << secondary << QVariantMap {} << u("    // type: 1\n");
+    QTest::newRow("secondary window: the first pass's box, without an identifier")
+        << u("win32") << secondary << QVariantMap {}
+        << u("    hwnd_b = CreateWindowW(L\"BUTTON\", L\"OK\", WS_CHILD | WS_VISIBLE | WS_TABSTOP "
+             "| WS_CLIPSIBLINGS | BS_GROUPBOX, G, hwnd_row, NULL, g_hInstance, NULL);\n")
+            + subclass("    ", {border});
 }
 
 void TestControlKinds::groupBoxes()
@@ -1070,8 +1073,11 @@ void TestControlKinds::containers_data()
         << u("zqwin") << tabPage << QVariantMap {} << onTab.arg(u("hTabPanel")) << panel;
     QTest::newRow("panel in a group box on a tab page")
         << u("win32") << groupOnPage << QVariantMap {} << onTab.arg(u("hwnd_grp")) << panel;
-    QTest::newRow("panel in a secondary window: its comment")
-        << u("win32") << secondary << QVariantMap {} << u("    // type: 3\n") << panel;
+    QTest::newRow("panel in a secondary window: the first pass's STATIC")
+        << u("win32") << secondary << QVariantMap {}
+        << u("    hwnd_b = CreateWindowW(L\"STATIC\", L\"OK\", WS_CHILD | WS_VISIBLE | WS_TABSTOP "
+             "| WS_CLIPSIBLINGS, G, hwnd_row, NULL, g_hInstance, NULL);\n")
+        << panel;
     QTest::newRow("layout: a container without text that hands messages on")
         << u("win32") << first << QVariantMap {} << container.arg(u("hwnd")) << layout;
     QTest::newRow("layout on a tab page: a STATIC")
@@ -1086,8 +1092,8 @@ void TestControlKinds::containers_data()
         << u("win32") << tabPage << QVariantMap {} << QString() << spring;
     QTest::newRow("spring in a group box on a tab page: nothing")
         << u("win32") << groupOnPage << QVariantMap {} << QString() << spring;
-    QTest::newRow("spring in a secondary window: its comment")
-        << u("win32") << secondary << QVariantMap {} << u("    // type: 29\n") << spring;
+    QTest::newRow("spring in a secondary window: nothing")
+        << u("win32") << secondary << QVariantMap {} << QString() << spring;
     QTest::newRow("a kind without a block: a STATIC")
         << u("win32") << first << QVariantMap {}
         << u("    hwnd_b = CreateWindowW(L\"STATIC\", L\"OK\", WS_CHILD | WS_VISIBLE | WS_TABSTOP "
@@ -1457,8 +1463,15 @@ void TestControlKinds::listKinds_data()
              "    ListView_SetExtendedListViewStyle(hwnd_b, LVS_EX_DOUBLEBUFFER | "
              "LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);\n")
         << listView << 30;
-    QTest::newRow("list view in a secondary window: its comment")
-        << u("win32") << secondary << QVariantMap {} << u("    // type: 19\n") << listView << 30;
+    QTest::newRow("list view in a secondary window: without an identifier")
+        << u("win32") << secondary << QVariantMap {}
+        << u("    hwnd_b = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L\"\", WS_CHILD | "
+             "WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | LVS_SHOWSELALWAYS | LVS_REPORT | "
+             "LVS_SINGLESEL, G, hwnd_row, NULL, g_hInstance, NULL);\n"
+             "    ZQ_SetBgColor(hwnd_b, (int)RGB(255,255,255));\n"
+             "    ListView_SetExtendedListViewStyle(hwnd_b, LVS_EX_DOUBLEBUFFER | "
+             "LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);\n")
+        << listView << 30;
 }
 
 void TestControlKinds::listKinds()
@@ -1739,8 +1752,14 @@ void TestControlKinds::valueKinds_data()
              "            SendMessageW(hwnd_b, TBM_SETRANGEMAX, TRUE, 100000);\n"
              "            SendMessageW(hwnd_b, TBM_SETPOS, TRUE, 70000);\n")
         << slider;
-    QTest::newRow("slider in a secondary window: its comment")
-        << u("win32") << secondary << QVariantMap {} << u("    // type: 15\n") << slider;
+    QTest::newRow("slider in a secondary window: without an identifier")
+        << u("win32") << secondary << QVariantMap {{u("value"), 7}}
+        << u("    hwnd_b = CreateWindowW(TRACKBAR_CLASSW, L\"\", WS_CHILD | WS_VISIBLE | "
+             "WS_TABSTOP | WS_CLIPSIBLINGS | TBS_NOTICKS, G, hwnd_row, NULL, g_hInstance, NULL);\n"
+             "    SendMessageW(hwnd_b, TBM_SETRANGEMIN, FALSE, 0);\n"
+             "    SendMessageW(hwnd_b, TBM_SETRANGEMAX, TRUE, 100);\n"
+             "    SendMessageW(hwnd_b, TBM_SETPOS, TRUE, 7);\n")
+        << slider;
 }
 
 void TestControlKinds::valueKinds()
@@ -1833,8 +1852,19 @@ void TestControlKinds::tabControls_data()
             + page1
             + u("\");\n"
                 "            ZQ_Tab_SetCurrentTab(hwnd_b, 0);\n");
-    QTest::newRow("in a secondary window: its comment")
-        << u("win32") << secondary << QVariantMap {} << u("    // type: 2\n");
+    QTest::newRow("in a secondary window: without an identifier")
+        << u("win32") << secondary << QVariantMap {{u("tabCount"), 1}}
+        << u("    hwnd_b = CreateWindowW(WC_TABCONTROLW, L\"\", WS_CHILD | WS_VISIBLE | WS_TABSTOP "
+             "| WS_CLIPSIBLINGS | TCS_TABS | WS_CLIPSIBLINGS, G, hwnd_row, NULL, g_hInstance, "
+             "NULL);\n"
+             "    ShowWindow(hwnd_b, SW_SHOW);\n"
+             "    UpdateWindow(hwnd_b);\n"
+             "    SendMessageW(hwnd_b, WM_SETFONT, (WPARAM)hFont, TRUE);\n"
+             "    ZQ_SetBgColor(hwnd_b, (int)RGB(255,255,255));\n"
+             "    ZQ_Tab_AddTab(hwnd_b, L\"")
+            + page1
+            + u("\");\n"
+                "    ZQ_Tab_SetCurrentTab(hwnd_b, 0);\n");
 }
 
 void TestControlKinds::tabControls()
@@ -1908,8 +1938,11 @@ void TestControlKinds::treeViews_data()
         << u("            hwnd_b = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L\"\", WS_CHILD "
              "| WS_VISIBLE | WS_TABSTOP | TVS_SHOWSELALWAYS | TVS_HASLINES | TVS_HASBUTTONS | "
              "TVS_LINESATROOT, G, hwnd_grp, (HMENU)IDC_CTRL_3, g_hInstance, NULL);\n");
-    QTest::newRow("in a secondary window: its comment")
-        << u("win32") << secondary << QVariantMap {} << u("    // type: 18\n");
+    QTest::newRow("in a secondary window: without an identifier")
+        << u("win32") << secondary << QVariantMap {{u("backColor"), u("#FFFFFF")}}
+        << u("    hwnd_b = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L\"\", WS_CHILD | "
+             "WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | TVS_SHOWSELALWAYS | TVS_HASLINES | "
+             "TVS_HASBUTTONS | TVS_LINESATROOT, G, hwnd_row, NULL, g_hInstance, NULL);\n");
 }
 
 void TestControlKinds::treeViews()

@@ -250,7 +250,7 @@ void TestFramework::sectionsInTableOrder()
     }
     // Texts that begin the lines the build cuts at, once each.
     const QStringList starts
-        = {u("LRESULT CALLBACK WndProc"), u("void CreateControls(HWND hwnd)"),
+        = {u("LRESULT CALLBACK WndProc("), u("void CreateControls(HWND hwnd)"),
            u("void CreateWindow_"), u("int WINAPI wWinMain(HINSTANCE hInstance")};
     int previousStart = text.indexOf(u("\n// DA_ZOR_WNDPROC_BEGIN\n"));
     for (const QString &start : starts) {

@@ -9,6 +9,8 @@
 #include "programtesting.h"
 #include "translatortesting.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace TranslatorTesting;
@@ -67,8 +69,8 @@ private slots:
     void genericForm();
     void entries_data();
     void entries();
-    void offeredTextBoxMethods_data();
-    void offeredTextBoxMethods();
+    void offeredMethods_data();
+    void offeredMethods();
     void valueControlEntries_data();
     void valueControlEntries();
 };
@@ -527,17 +529,32 @@ void TestMethodCalls::entries()
     QCOMPARE(reported, messages);
 }
 
-// Every method the editor offers for the four text kinds, called as its example calls it, takes
-// an entry: none ends in the generic method form, which names the member on the handle.
-void TestMethodCalls::offeredTextBoxMethods_data()
+// Every method the catalogue offers for a designed kind, called as its example calls it in a
+// design holding one control of every kind, takes an entry: none ends in the generic method
+// form, which names the member on the handle. Methods whose entries are still to come are
+// listed with the issue that brings them (offered_methods_pending.txt); they must still fail.
+void TestMethodCalls::offeredMethods_data()
 {
     QTest::addColumn<QString>("call");
-    QTest::addColumn<QString>("handle");
+    QTest::addColumn<bool>("pending");
     const QList<QPair<const char *, const char *>> kinds
-        = {{"文本框", "hwnd_u6587_u672c_u68461"},
-           {"多行文本框", "hwnd_u591a_u884c_u6587_u672c_u68461"},
-           {"富文本框", "hwnd_u5bcc_u6587_u672c_u68461"},
-           {"超级文本框", "hwnd_u8d85_u7ea7_u6587_u672c_u68461"}};
+        = {{"窗口", "主窗口"},        {"按钮", "按钮1"},
+           {"文本框", "文本框1"},     {"多行文本框", "多行文本框1"},
+           {"富文本框", "富文本框1"}, {"超级文本框", "超级文本框1"},
+           {"复选框", "复选框1"},     {"单选框", "单选框1"},
+           {"分组框", "分组框1"},     {"标签", "标签1"},
+           {"图片框", "图片框1"},     {"画布", "画布1"},
+           {"面板", "面板1"},         {"下拉框", "下拉框1"},
+           {"列表框", "列表框1"},     {"列表视图", "列表视图1"},
+           {"进度条", "进度条1"},     {"滑块", "滑块1"},
+           {"树形视图", "树形视图1"}, {"选项卡", "选项卡1"}};
+    QFile file(QStringLiteral(ZQ_TEST_DATA_DIR "/offered_methods_pending.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QSet<QString> pending;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#')))
+            pending.insert(line.section(QLatin1Char('\t'), 0, 0).trimmed());
+    }
     const BuiltinCommandCatalogue catalogue = builtinCommandCatalogue();
     int methods = 0;
     for (const auto &kind : kinds) {
@@ -547,26 +564,75 @@ void TestMethodCalls::offeredTextBoxMethods_data()
             if (record.info.category != category || syntax.startsWith(u("函数"))
                 || !syntax.contains(QLatin1Char('(')))
                 continue;
-            // The call as the example writes it: from the control's name to the line's end.
-            const QString control = u(kind.first) + u("1.");
-            QString line = record.info.example.split(QLatin1Char('\n')).value(0);
-            line = line.mid(line.indexOf(control));
-            QTest::newRow(qPrintable(category + u(": ") + record.writtenName))
-                << line << u(kind.second);
+            // The call as the example writes it: from the control's name to the end of its
+            // argument list, in the first line that is no handler's head.
+            const QString control = u(kind.second) + u(".");
+            QString line;
+            for (const QString &exampleLine : record.info.example.split(QLatin1Char('\n'))) {
+                const int at = exampleLine.indexOf(control);
+                if (at < 0 || exampleLine.trimmed().startsWith(u("函数")))
+                    continue;
+                const int open = exampleLine.indexOf(QLatin1Char('('), at);
+                int depth = 0;
+                for (int i = open; open >= 0 && i < exampleLine.size(); ++i) {
+                    if (exampleLine.at(i) == QLatin1Char('('))
+                        ++depth;
+                    else if (exampleLine.at(i) == QLatin1Char(')') && --depth == 0) {
+                        line = exampleLine.mid(at, i + 1 - at);
+                        break;
+                    }
+                }
+                break;
+            }
+            const QString name = category + u(": ") + record.writtenName;
+            QTest::newRow(qPrintable(name)) << line << pending.contains(name);
             ++methods;
         }
     }
-    QVERIFY(methods > 60);
+    QVERIFY(methods > 200);
 }
 
-void TestMethodCalls::offeredTextBoxMethods()
+void TestMethodCalls::offeredMethods()
 {
     QFETCH(QString, call);
-    QFETCH(QString, handle);
+    QFETCH(bool, pending);
+    QVERIFY2(!call.isEmpty(), "the example calls no control of the kind");
+    CodeGenerator translator;
+    QList<ZQ::DesignComponent> design {component(ZQ::Window, u("主窗口"))};
+    const QList<QPair<int, const char *>> controls = {{ZQ::Button, "按钮1"},
+                                                      {ZQ::TextBox, "文本框1"},
+                                                      {ZQ::TextArea, "多行文本框1"},
+                                                      {ZQ::RichEdit, "富文本框1"},
+                                                      {ZQ::SuperTextBox, "超级文本框1"},
+                                                      {ZQ::CheckBox, "复选框1"},
+                                                      {ZQ::RadioButton, "单选框1"},
+                                                      {ZQ::GroupBox, "分组框1"},
+                                                      {ZQ::Label, "标签1"},
+                                                      {ZQ::PictureBox, "图片框1"},
+                                                      {ZQ::DrawingCanvas, "画布1"},
+                                                      {ZQ::Panel, "面板1"},
+                                                      {ZQ::ComboBox, "下拉框1"},
+                                                      {ZQ::ListBox, "列表框1"},
+                                                      {ZQ::ListView, "列表视图1"},
+                                                      {ZQ::ProgressBar, "进度条1"},
+                                                      {ZQ::Slider, "滑块1"},
+                                                      {ZQ::TreeView, "树形视图1"},
+                                                      {ZQ::TabWidget, "选项卡1"}};
+    for (const auto &control : controls)
+        design << component(control.first, u(control.second));
+    translator.addWindowSpec(u("主窗口"), u("ui/主窗口.zui"), design, true, true);
     QStringList messages;
-    const QString text = translatedLast(u("    ") + call, &messages);
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
-    QVERIFY2(!text.isEmpty() && !text.startsWith(handle + QLatin1Char('.')), qPrintable(text));
+    const QString text = translatedLastExpression(translator, u("    ") + call, &messages);
+    // The generic form: the member named on the object, "hwnd_x._u...(...)".
+    static const QRegularExpression generic(QStringLiteral("^[A-Za-z_]\\w*\\.[A-Za-z_]\\w*\\("));
+    const bool taken = messages.isEmpty() && !text.isEmpty() && !generic.match(text).hasMatch();
+    if (pending)
+        QVERIFY2(!taken,
+                 qPrintable(u("takes an entry now: remove it from "
+                              "offered_methods_pending.txt: ")
+                            + text));
+    else
+        QVERIFY2(taken, qPrintable(text + QLatin1Char('\n') + messages.join(QLatin1Char('\n'))));
 }
 
 // A design of the value controls: a tree view, one renamed, a progress bar, a slider, a tab
