@@ -14,6 +14,7 @@
 #include "projectmanager.h"
 #include "syntaxhighlighter.h"
 #include "zqwindesigncanvas.h"
+#include "zqwinpropertypanel.h"
 #include "zqwintoolbox.h"
 
 #include <QAction>
@@ -797,6 +798,10 @@ void MainWindowTest::nativePaletteAddsOneControl()
     QCOMPARE(canvas->components().size(), before + 1);
     QCOMPARE(canvas->selection().size(), 1);
     QCOMPARE(canvas->selection().constFirst(), canvas->components().constLast());
+    // The native property panel follows the selection.
+    QCOMPARE(window->m_zqwinPropertyPanel->target(), canvas->components().constLast());
+    canvas->clearSelection();
+    QCOMPARE(window->m_zqwinPropertyPanel->target(), nullptr);
 
     // Shown in the toolbox dock, with the layout actions off.
     window->showToolboxPage(palette);
