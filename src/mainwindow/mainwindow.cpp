@@ -8,6 +8,7 @@
 
 #include "appicon.h"
 #include "apppaths.h"
+#include "appsettings.h"
 #include "compiler.h"
 #include "lexer.h"
 #include "parsehelper.h"
@@ -87,6 +88,8 @@ MainWindow::MainWindow(QWidget *parent)
 
     createMenus();
     createToolBars();
+    // Where the support libraries are looked for, before the docks' library panel loads them.
+    ZQ::applyStdlibSettings(*m_settings);
     createDockWindows();
     createStatusBar();
     createCentralArea();

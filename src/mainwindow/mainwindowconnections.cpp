@@ -168,16 +168,8 @@ DesignCanvas *MainWindow::createDesignCanvas()
             &MainWindow::onDesignContextMenuEditLegacy);
     connect(canvas, &DesignCanvas::componentAdded, this, &MainWindow::onLegacyComponentsChanged);
     connect(canvas, &DesignCanvas::componentRemoved, this, &MainWindow::onLegacyComponentsChanged);
-    connect(
-        canvas, &DesignCanvas::gotoCommandLibraryRequested, this,
-        [this](const QString &typeName) {
-            if (!m_commandLibrary || !m_commandLibraryDock)
-                return;
-            m_commandLibraryDock->show();
-            m_commandLibraryDock->raise();
-            m_commandLibrary->gotoComponentClass(typeName);
-        },
-        Qt::DirectConnection);
+    connect(canvas, &DesignCanvas::gotoCommandLibraryRequested, this,
+            &MainWindow::showCommandLibraryClass, Qt::DirectConnection);
     connect(
         canvas, &DesignCanvas::uiLoaded, this,
         [this] {

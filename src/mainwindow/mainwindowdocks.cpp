@@ -3,7 +3,6 @@
 
 #include "mainwindow.h"
 
-#include "appsettings.h"
 #include "codeeditor.h"
 #include "commandlibrary.h"
 #include "compiler.h"
@@ -62,9 +61,8 @@ void MainWindow::createDockWindows()
     setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
     const Qt::DockWidgetAreas sides = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea;
 
-    // The support-library panel runs the first load of the libraries; the folders it searches
-    // come from the settings.
-    ZQ::applyStdlibSettings(*m_settings);
+    // The support-library panel runs the first load of the libraries (the constructor has handed
+    // the settings' library folders to the loader).
     m_commandLibraryDock
         = newDock(this, QStringLiteral("支持库"), QStringLiteral("CommandLibDock"), sides);
     m_commandLibraryDock->setMinimumWidth(180);
