@@ -277,7 +277,7 @@ private:
     void pairDockWithSwitch(QDockWidget *dock, QAction *toggle);
     // The legacy canvas with its connections and its first window; not yet parented.
     DesignCanvas *createDesignCanvas();
-    // Key sequence, object name and icon helpers of the menus and tool bars.
+    // An icon of the window's resources: ":/icons/" + name.
     static QIcon resourceIcon(const QString &name);
 
     // ---- Central area (mainwindowcentral.cpp) ----

@@ -4,8 +4,8 @@
 // folder (and with it the settings file "conf/zqide.ini") and the per-user data, configuration
 // and cache folders are a temporary folder of the fixture; every modal question is answered by
 // a ScriptedPromptService; the build controller is a ControllerTest::StageCompiler on the
-// window's real worker thread (32 MiB stack, calls by name, queued signals), so no real build
-// runs unless a test gives the stage nothing to do in its place.
+// window's real worker thread (32 MiB stack, calls by name, queued signals). Its `stage` is
+// empty, so a build request runs the real pipeline unless the test sets one (inside onWorker).
 //
 //     ZQTest::MainWindowFixture fixture;
 //     fixture.setSetting("Compiler/buildConfig", "Debug"); // before create()
