@@ -141,6 +141,7 @@ class MainWindowTest : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanupTestCase();
     void constructsAndShutsDown();
     void embeddedWindowClosesItsShell();
     void realControllerShutsDown();
@@ -170,6 +171,17 @@ private slots:
     void editorTabMenu();
 
 private:
+    // One window for the rows that only read what construction built.
+    MainWindow *sharedWindow()
+    {
+        if (!m_shared) {
+            m_shared = std::make_unique<ZQTest::MainWindowFixture>();
+            m_shared->create();
+        }
+        return m_shared->window();
+    }
+    std::unique_ptr<ZQTest::MainWindowFixture> m_shared;
+
     MainWindow *shownWindow(ZQTest::MainWindowFixture &fixture)
     {
         MainWindow *window = fixture.create();
@@ -180,6 +192,11 @@ private:
         return window;
     }
 };
+
+void MainWindowTest::cleanupTestCase()
+{
+    m_shared.reset();
+}
 
 void MainWindowTest::constructsAndShutsDown()
 {
@@ -380,8 +397,7 @@ void MainWindowTest::menuEntries()
     QFETCH(QString, objectName);
     QFETCH(bool, hasIcon);
 
-    ZQTest::MainWindowFixture fixture;
-    MainWindow *window = fixture.create();
+    MainWindow *window = sharedWindow();
     QAction *action = menuAction(window, menu, text);
     QVERIFY2(action, qPrintable(text));
     QCOMPARE(action->shortcut(), shortcut);
@@ -445,8 +461,7 @@ void MainWindowTest::toolBarEntries()
     QFETCH(bool, hasIcon);
     QFETCH(bool, enabled);
 
-    ZQTest::MainWindowFixture fixture;
-    MainWindow *window = fixture.create();
+    MainWindow *window = sharedWindow();
     auto *bar = window->findChild<QToolBar *>(toolBar);
     QVERIFY(bar);
     QVERIFY(!bar->isMovable());
@@ -507,8 +522,7 @@ void MainWindowTest::sharedKeysReachOneAction()
 
 void MainWindowTest::recentEntriesHidden()
 {
-    ZQTest::MainWindowFixture fixture;
-    MainWindow *window = fixture.create();
+    MainWindow *window = sharedWindow();
     QCOMPARE(window->m_recentFileActions.size(), 10);
     for (QAction *entry : qAsConst(window->m_recentFileActions)) {
         QVERIFY(!entry->isVisible());
