@@ -25,6 +25,7 @@
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -166,6 +167,9 @@ private slots:
     void runState();
     void nativePaletteAddsOneControl();
     void freshLegacyCanvas();
+    void componentTreeFollowsCanvas();
+    void panelFonts_data();
+    void panelFonts();
     void codeTabGetsLibraryNames();
     void editorTabMenu_data();
     void editorTabMenu();
@@ -924,6 +928,70 @@ void MainWindowTest::freshLegacyCanvas()
     QCOMPARE(window->m_propertyEditor->component(), form);
     canvas->clearSelection();
     QCOMPARE(window->m_propertyEditor->component(), nullptr);
+}
+
+void MainWindowTest::componentTreeFollowsCanvas()
+{
+    ZQTest::MainWindowFixture fixture;
+    MainWindow *window = fixture.create();
+    DesignCanvas *canvas = window->m_designCanvas;
+    ComponentWidget *first = canvas->addComponent(ZQ::Button, QPoint(40, 60));
+    ComponentWidget *second = canvas->addComponent(ZQ::Label, QPoint(40, 120));
+    QVERIFY(first && second);
+    // Rows as the component list names them: the component id in column 0's user data, the
+    // controls under the window.
+    QTreeWidget *tree = window->m_componentTree;
+    tree->clear();
+    auto *root = new QTreeWidgetItem(tree, {QStringLiteral("窗口")});
+    root->setData(0, Qt::UserRole, canvas->components().constFirst()->componentId());
+    auto *firstRow = new QTreeWidgetItem(root, {first->componentId()});
+    firstRow->setData(0, Qt::UserRole, first->componentId());
+    auto *secondRow = new QTreeWidgetItem(root, {second->componentId()});
+    secondRow->setData(0, Qt::UserRole, second->componentId());
+
+    QSignalSpy treeSelection(tree, &QTreeWidget::itemSelectionChanged);
+    canvas->selectComponent(first, false);
+    canvas->selectComponent(second, true);
+    QCOMPARE(tree->selectedItems().size(), 2);
+    QVERIFY(firstRow->isSelected() && secondRow->isSelected());
+    QCOMPARE(treeSelection.count(), 0);
+
+    canvas->clearSelection();
+    QVERIFY(tree->selectedItems().isEmpty());
+    QCOMPARE(treeSelection.count(), 0);
+}
+
+void MainWindowTest::panelFonts_data()
+{
+    QTest::addColumn<QFont>("windowFont");
+    QTest::addColumn<int>("pointSize");
+
+    QFont points(QStringLiteral("Sans"));
+    points.setPointSize(10);
+    QFont pixels(QStringLiteral("Sans"));
+    pixels.setPixelSize(15);
+    QTest::newRow("10 points") << points << 12;
+    // A font in pixels has no point size to enlarge.
+    QTest::newRow("15 pixels") << pixels << 12;
+}
+
+void MainWindowTest::panelFonts()
+{
+    QFETCH(QFont, windowFont);
+    QFETCH(int, pointSize);
+
+    const QFont previous = QApplication::font();
+    QApplication::setFont(windowFont);
+    ZQTest::MainWindowFixture fixture;
+    MainWindow *window = fixture.create();
+    QApplication::setFont(previous);
+    QCOMPARE(window->m_codeOutlineTree->font().pointSize(), pointSize);
+    QCOMPARE(window->m_componentTree->font().pointSize(), pointSize);
+    QCOMPARE(window->m_commandLibrary->treeWidget()->font().pointSize(), pointSize);
+    QLineEdit *search = window->m_commandLibrary->searchBox();
+    QCOMPARE(search->font().pointSize(), pointSize);
+    QCOMPARE(search->height(), qMax(QFontMetrics(search->font()).height() + 12, 28));
+    QCOMPARE(search->minimumHeight(), search->maximumHeight());
 }
 
 void MainWindowTest::codeTabGetsLibraryNames()
