@@ -363,6 +363,10 @@ void MainWindowTest::menuEntries_data()
     row(edit, "格式化当前源码(&I)", keys("Ctrl+I"), "actionFormatZcFile", false);
     row(edit, "向下复制行(&K)", keys("Ctrl+Shift+D"), "actionDupLine", false);
     row(view, "工具箱(&T)", none, "", false);
+    row(view, "属性(&P)", none, "", false);
+    row(view, "代码结构(&S)", none, "", false);
+    row(view, "输出(&O)", none, "", false);
+    row(view, "项目(&E)", none, "", false);
     row(view, "支持库(&L)", none, "", false);
     // F7 is the build's: two enabled actions on one key trigger neither.
     row(view, "代码视图(&C)", none, "actionSwitchToCode", true);
@@ -384,12 +388,18 @@ void MainWindowTest::menuEntries_data()
     row(build, "停止(&S)", keys("Shift+F5"), "actionStop", true);
     row(build, "编译设置(&E)...", none, "", false);
     row(tools, "窗口句柄查看器", none, "", false);
+    row(tools, "颜色选择器", none, "", false);
+    row(tools, "JSON工具", none, "", false);
+    row(tools, "字符串工具", none, "", false);
     row(tools, "代码片段管理器", none, "", false);
     row(tools, "设置(&S)...", none, "", true);
+    row(tools, "插件管理(&P)...", none, "", false);
     row(tools, "配色方案(&C)...", none, "", false);
     row(help, "帮助文档(&H)", QKeySequence(QKeySequence::HelpContents), "", true);
     row(help, "快捷键速查(&K)...", keys("Ctrl+Alt+K"), "", false);
+    row(help, "模板库(&T)...", none, "", false);
     row(help, "检查更新(&U)...", none, "", false);
+    row(help, "更新日志(&L)...", none, "", false);
     row(help, "关于(&A)...", none, "", false);
 }
 
@@ -428,6 +438,9 @@ void MainWindowTest::toolBarEntries_data()
     row("MainToolBar", "打开", "打开", "", "toolbarOpenProject", true, true);
     row("MainToolBar", "保存项目", "保存项目", "", "actionSaveAll", true, true);
     row("MainToolBar", "撤销", "撤销", "", "toolbarUndo", true, true);
+    row("MainToolBar", "重做", "重做", "", "toolbarRedo", true, true);
+    row("MainToolBar", "剪切", "剪切", "", "toolbarCut", true, true);
+    row("MainToolBar", "复制", "复制", "", "toolbarCopy", true, true);
     row("MainToolBar", "粘贴", "粘贴", "", "toolbarPaste", true, true);
     row("MainToolBar", "查找", "查找", "", "toolbarFind", true, true);
     row("MainToolBar", "加载外部DLL", "加载外部DLL",
@@ -446,11 +459,19 @@ void MainWindowTest::toolBarEntries_data()
     row("BuildToolBar", "切换断点", "切换断点", "切换断点 (F8)\n在当前行设置/取消断点", "", true,
         true);
     row("DesignToolBar", "代码视图", "代码视图", "", "", true, true);
+    row("DesignToolBar", "设计视图", "设计视图", "", "", true, true);
     row("DesignToolBar", "左对齐", "左对齐", "", "", true, true);
+    row("DesignToolBar", "水平居中", "水平居中", "", "", true, true);
+    row("DesignToolBar", "右对齐", "右对齐", "", "", true, true);
+    row("DesignToolBar", "顶对齐", "顶对齐", "", "", true, true);
     row("DesignToolBar", "垂直居中", "垂直居中", "", "", true, true);
+    row("DesignToolBar", "底对齐", "底对齐", "", "", true, true);
     row("DesignToolBar", "同宽", "", "同宽 - 使选中组件宽度相同", "", true, true);
+    row("DesignToolBar", "同高", "", "同高 - 使选中组件高度相同", "", true, true);
     row("DesignToolBar", "同尺寸", "", "同尺寸 - 使选中组件大小相同", "", true, true);
     row("DesignToolBar", "水平", "水平", "水平布局 - 选中的控件水平排列，自动填充", "", false,
+        false);
+    row("DesignToolBar", "垂直", "垂直", "垂直布局 - 选中的控件垂直排列，自动填充", "", false,
         false);
     row("DesignToolBar", "打破布局", "打破布局", "打破布局 - 删除布局容器，保留子组件", "", false,
         false);
