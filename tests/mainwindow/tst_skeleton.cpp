@@ -167,6 +167,7 @@ private slots:
     void runState();
     void nativePaletteAddsOneControl();
     void freshLegacyCanvas();
+    void designModifiedMark();
     void componentTreeFollowsCanvas();
     void panelFonts_data();
     void panelFonts();
@@ -949,6 +950,24 @@ void MainWindowTest::freshLegacyCanvas()
     QCOMPARE(window->m_propertyEditor->component(), form);
     canvas->clearSelection();
     QCOMPARE(window->m_propertyEditor->component(), nullptr);
+}
+
+void MainWindowTest::designModifiedMark()
+{
+    ZQTest::MainWindowFixture fixture;
+    MainWindow *window = fixture.create();
+    QVERIFY(!window->m_designModified);
+    // Only saving clears the mark: a canvas reporting "unmodified" leaves it.
+    window->m_designCanvas->setModified(true);
+    QVERIFY(window->m_designModified);
+    window->m_designCanvas->setModified(false);
+    QVERIFY(window->m_designModified);
+
+    window->m_designModified = false;
+    window->m_zqwinCanvas->setModified(true);
+    QVERIFY(window->m_designModified);
+    window->m_zqwinCanvas->setModified(false);
+    QVERIFY(window->m_designModified);
 }
 
 void MainWindowTest::componentTreeFollowsCanvas()
