@@ -33,6 +33,8 @@ bool lookUpCommandInfo(const CommandLibrary *library, const QString &name, Comma
         }
     }
     StdlibLoader &loader = StdlibLoader::instance();
+    if (!loader.isLoaded())
+        loader.loadAll(QString());
     StdlibCommandInfo record = loader.commandInfo(name);
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     if (record.name.isEmpty() && dot >= 0)
