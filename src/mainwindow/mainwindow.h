@@ -509,6 +509,11 @@ private:
     void scheduleCodeOutline();
     // The help tab in front without taking the focus from the editor.
     void showHelpTabKeepingFocus() const;
+    // The legacy property editor shows no component (nothing to do when it shows none).
+    void showNoLegacyComponent();
+    // The unsaved mark (and the title) after designs were loaded: set only while something is
+    // really unsaved.
+    void markUnsavedEditsAfterLoading();
     // Whether any code tab or the legacy or native design has unsaved changes.
     bool hasUnsavedEdits() const;
 

@@ -10,8 +10,12 @@
 #include "welcomewidget.h"
 #include "zqwindesigncanvas.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 
 using Prompts = ZQTest::ScriptedPromptService;
@@ -47,6 +51,7 @@ private slots:
     void aFailedSaveKeepsTheTabModified();
     void aFailedSaveOnClosingKeepsTheTab();
     void closingAskAndCancel();
+    void closeAllStopsAtACancelledQuestion();
     void startingWithACodeFileOfAProject();
     void startingWithAMissingPath();
 
@@ -256,6 +261,36 @@ void MainWindowTest::closingAskAndCancel()
     m_fixture->prompts().answerButton(QMessageBox::Discard);
     m_window->onTabCloseRequested(0);
     QCOMPARE(tabs(), 0);
+}
+
+void MainWindowTest::closeAllStopsAtACancelledQuestion()
+{
+    for (const char *name : {"g.zc", "h.zc", "i.zc"})
+        m_window->openFile(write(scratch() + QLatin1Char('/') + QLatin1String(name), "x\n"));
+    editorAt(1)->insertPlainText(QStringLiteral("改"));
+    m_fixture->prompts().answerButton(QMessageBox::Cancel);
+    // The tab bar's menu, its entry "关闭所有" chosen while the menu is open.
+    QTabBar *bar = m_window->m_editorTabWidget->tabBar();
+    bool chosen = false;
+    QTimer::singleShot(0, this, [&chosen] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == QStringLiteral("关闭所有")) {
+                chosen = true;
+                action->trigger();
+            }
+        }
+        menu->close();
+    });
+    m_window->showEditorTabMenu(bar->tabRect(0).center());
+    QVERIFY(chosen);
+    // g.zc closed; h.zc kept by the cancelled question, and nothing after it was closed.
+    QCOMPARE(tabs(), 2);
+    QCOMPARE(QFileInfo(editorAt(0)->filePath()).fileName(), QStringLiteral("h.zc"));
+    QVERIFY(editorAt(0)->document()->isModified());
+    QCOMPARE(QFileInfo(editorAt(1)->filePath()).fileName(), QStringLiteral("i.zc"));
 }
 
 void MainWindowTest::startingWithACodeFileOfAProject()
