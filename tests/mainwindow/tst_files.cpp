@@ -2,6 +2,7 @@
 // fail without losing the tab's text, closing tabs, and opening a path named at start.
 
 #include "mainwindowfixture.h"
+#include "testfiles.h"
 
 #include "codeeditor.h"
 #include "designcanvas.h"
@@ -19,20 +20,6 @@
 #include <QtTest>
 
 using Prompts = ZQTest::ScriptedPromptService;
-
-namespace {
-
-QString write(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(content);
-    return path;
-}
-
-} // namespace
 
 class MainWindowTest : public QObject
 {
@@ -86,8 +73,10 @@ void MainWindowTest::cleanup()
 
 void MainWindowTest::aFileOpenedTwiceHasOneTab()
 {
-    const QString path = write(scratch() + QStringLiteral("/src/a.zc"), "输出(1)\n");
-    const QString other = write(scratch() + QStringLiteral("/src/b.zc"), "输出(2)\n");
+    const QString path
+        = ZQTest::writeTestFile(scratch() + QStringLiteral("/src/a.zc"), "输出(1)\n");
+    const QString other
+        = ZQTest::writeTestFile(scratch() + QStringLiteral("/src/b.zc"), "输出(2)\n");
     m_window->openFile(path);
     m_window->openFile(other);
     QCOMPARE(tabs(), 2);
@@ -107,8 +96,8 @@ void MainWindowTest::letterCaseMakesAnotherFileHere()
 #if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
     QSKIP("letter case names the same file here");
 #endif
-    const QString lower = write(scratch() + QStringLiteral("/a.zc"), "小\n");
-    const QString upper = write(scratch() + QStringLiteral("/A.zc"), "大\n");
+    const QString lower = ZQTest::writeTestFile(scratch() + QStringLiteral("/a.zc"), "小\n");
+    const QString upper = ZQTest::writeTestFile(scratch() + QStringLiteral("/A.zc"), "大\n");
     m_window->openFile(lower);
     m_window->openFile(upper);
     QCOMPARE(tabs(), 2);
@@ -118,12 +107,13 @@ void MainWindowTest::letterCaseMakesAnotherFileHere()
 
 void MainWindowTest::kindsOfFiles()
 {
-    const QString xml = write(scratch() + QStringLiteral("/ui/a.xml"), "<Window/>\n");
+    const QString xml
+        = ZQTest::writeTestFile(scratch() + QStringLiteral("/ui/a.xml"), "<Window/>\n");
     m_window->openFile(xml);
     QCOMPARE(tabs(), 1);
     QVERIFY(current()->isReadOnly());
 
-    const QString code = write(scratch() + QStringLiteral("/b.zc"), "x\n");
+    const QString code = ZQTest::writeTestFile(scratch() + QStringLiteral("/b.zc"), "x\n");
     m_window->m_centralTabWidget->setCurrentIndex(1);
     m_window->openFile(code);
     QVERIFY(!current()->isReadOnly());
@@ -152,8 +142,8 @@ void MainWindowTest::aCodeFileWithoutAProjectLooksForItsDesign()
     canvas->clearComponents();
     canvas->setFilePath(QString());
     canvas->setModified(false);
-    write(scratch() + QStringLiteral("/x.zui"), "not this one");
-    m_window->openFile(write(scratch() + QStringLiteral("/x.zpp"), "类 甲 {\n}\n"));
+    ZQTest::writeTestFile(scratch() + QStringLiteral("/x.zui"), "not this one");
+    m_window->openFile(ZQTest::writeTestFile(scratch() + QStringLiteral("/x.zpp"), "类 甲 {\n}\n"));
     QCOMPARE(canvas->filePath(), design);
 }
 
@@ -197,8 +187,9 @@ void MainWindowTest::unreadableFilesGiveTheBoxAndNoTab()
 
 void MainWindowTest::aFailedSaveKeepsTheTabModified()
 {
-    const QString plain = write(scratch() + QStringLiteral("/plain"), "a file, not a folder");
-    const QString path = write(scratch() + QStringLiteral("/c.zc"), "旧\n");
+    const QString plain
+        = ZQTest::writeTestFile(scratch() + QStringLiteral("/plain"), "a file, not a folder");
+    const QString path = ZQTest::writeTestFile(scratch() + QStringLiteral("/c.zc"), "旧\n");
     m_window->openFile(path);
     current()->insertPlainText(QStringLiteral("新"));
     QVERIFY(current()->document()->isModified());
@@ -224,13 +215,13 @@ void MainWindowTest::aFailedSaveKeepsTheTabModified()
 void MainWindowTest::aFailedSaveOnClosingKeepsTheTab()
 {
     const QString folder = scratch() + QStringLiteral("/gone");
-    const QString path = write(folder + QStringLiteral("/d.zc"), "文本\n");
+    const QString path = ZQTest::writeTestFile(folder + QStringLiteral("/d.zc"), "文本\n");
     m_window->openFile(path);
     CodeEditor *editor = current();
     editor->insertPlainText(QStringLiteral("改"));
     // The file's folder is replaced by a plain file: the save must fail, even as root.
     QVERIFY(QDir(folder).removeRecursively());
-    QVERIFY(!write(folder, "a file now").isEmpty());
+    QVERIFY(!ZQTest::writeTestFile(folder, "a file now").isEmpty());
     m_fixture->prompts().answerButton(QMessageBox::Save);
     m_fixture->prompts().answerButton(QMessageBox::Ok);
     m_window->onTabCloseRequested(0);
@@ -247,8 +238,8 @@ void MainWindowTest::aFailedSaveOnClosingKeepsTheTab()
 
 void MainWindowTest::closingAskAndCancel()
 {
-    m_window->openFile(write(scratch() + QStringLiteral("/e.zc"), "e\n"));
-    m_window->openFile(write(scratch() + QStringLiteral("/f.zc"), "f\n"));
+    m_window->openFile(ZQTest::writeTestFile(scratch() + QStringLiteral("/e.zc"), "e\n"));
+    m_window->openFile(ZQTest::writeTestFile(scratch() + QStringLiteral("/f.zc"), "f\n"));
     // Unmodified: closed without a question.
     m_window->onTabCloseRequested(0);
     QCOMPARE(tabs(), 1);
@@ -266,7 +257,8 @@ void MainWindowTest::closingAskAndCancel()
 void MainWindowTest::closeAllStopsAtACancelledQuestion()
 {
     for (const char *name : {"g.zc", "h.zc", "i.zc"})
-        m_window->openFile(write(scratch() + QLatin1Char('/') + QLatin1String(name), "x\n"));
+        m_window->openFile(
+            ZQTest::writeTestFile(scratch() + QLatin1Char('/') + QLatin1String(name), "x\n"));
     editorAt(1)->insertPlainText(QStringLiteral("改"));
     m_fixture->prompts().answerButton(QMessageBox::Cancel);
     // The tab bar's menu, its entry "关闭所有" chosen while the menu is open.
@@ -305,7 +297,8 @@ void MainWindowTest::startingWithACodeFileOfAProject()
     }
     // Without main.zc the hand-off opens no code file of its own.
     QVERIFY(QFile::remove(info.path + QStringLiteral("/source/main.zc")));
-    const QString code = write(info.path + QStringLiteral("/source/工具.zc"), "函数 甲() {\n}\n");
+    const QString code
+        = ZQTest::writeTestFile(info.path + QStringLiteral("/source/工具.zc"), "函数 甲() {\n}\n");
     m_window->openPathAtStartup(code);
     QVERIFY(m_window->m_projectManager->hasOpenProject());
     QCOMPARE(m_window->m_projectManager->currentProject().name, QStringLiteral("Start"));

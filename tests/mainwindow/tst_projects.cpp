@@ -3,6 +3,7 @@
 // the recent files and the project a file belongs to.
 
 #include "mainwindowfixture.h"
+#include "testfiles.h"
 
 #include "codeeditor.h"
 #include "designcanvas.h"
@@ -53,12 +54,9 @@ QStringList texts(QTreeWidgetItem *parent)
     return list;
 }
 
-void touch(const QString &path, const QByteArray &content = QByteArray())
+void touch(const QString &path)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
+    QVERIFY(!ZQTest::writeTestFile(path).isEmpty());
 }
 
 } // namespace
