@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -39,6 +40,7 @@ private slots:
     void aFailedSaveOnClosingKeepsTheTab();
     void closingAskAndCancel();
     void closeAllStopsAtACancelledQuestion();
+    void windowFilesTheDesignersCannotOpen();
     void startingWithACodeFileOfAProject();
     void startingWithAMissingPath();
 
@@ -283,6 +285,36 @@ void MainWindowTest::closeAllStopsAtACancelledQuestion()
     QCOMPARE(QFileInfo(editorAt(0)->filePath()).fileName(), QStringLiteral("h.zc"));
     QVERIFY(editorAt(0)->document()->isModified());
     QCOMPARE(QFileInfo(editorAt(1)->filePath()).fileName(), QStringLiteral("i.zc"));
+}
+
+void MainWindowTest::windowFilesTheDesignersCannotOpen()
+{
+    // A missing file: the error, and the page stays.
+    const QString missing = scratch() + QStringLiteral("/ui/没有.zqwin");
+    m_window->m_centralTabWidget->setCurrentIndex(0);
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    m_window->openUiFileInDesigner(missing);
+    QCOMPARE(m_window->m_centralTabWidget->currentIndex(), 0);
+    // A Duilib or Direct2D window file: no designer for it here yet; the design page shows.
+    const QString xml
+        = ZQTest::writeTestFile(scratch() + QStringLiteral("/ui/窗口.XML"), "<Window/>");
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    m_window->openUiFileInDesigner(xml);
+    QCOMPARE(m_window->m_centralTabWidget->currentIndex(), 1);
+    QCOMPARE(tabs(), 0);
+    QVERIFY(!m_window->m_keepDesignerOnProjectSwitch);
+    const auto asked = m_fixture->prompts().questions();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.at(0).icon, QMessageBox::Critical);
+    QCOMPARE(asked.at(0).title, QStringLiteral("错误"));
+    QCOMPARE(asked.at(0).text, QStringLiteral("文件不存在: ") + missing);
+    QCOMPARE(asked.at(1).icon, QMessageBox::Warning);
+    QCOMPARE(asked.at(1).title, QStringLiteral("提示"));
+    QCOMPARE(asked.at(1).text, QStringLiteral("不支持的界面文件类型。"));
+
+    // The examples folder beside the program is missing here.
+    m_window->onViewExamples();
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("示例程序目录不存在"));
 }
 
 void MainWindowTest::startingWithACodeFileOfAProject()
