@@ -488,6 +488,9 @@ private:
     // outline and the command help. ----
     // One routine behind handleProjectCreated and handleProjectOpened.
     void handOffProject(const ZQ::ProjectInfo &info, bool created);
+    // The native designer with a project's main window file (loaded when it exists) and its
+    // palette.
+    void showNativeMainWindow(const QString &mainFile);
     // Empties the legacy canvas: no components, no file, not modified.
     void emptyLegacyCanvas();
     // The seven docks hidden while the welcome page shows.

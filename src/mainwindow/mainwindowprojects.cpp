@@ -103,6 +103,19 @@ void MainWindow::emptyLegacyCanvas()
     m_designCanvas->setModified(false);
 }
 
+void MainWindow::showNativeMainWindow(const QString &mainFile)
+{
+    if (m_zqwinPropertyPanel)
+        m_zqwinPropertyPanel->clearTarget();
+    // A missing file leaves the canvas as it was.
+    if (m_zqwinCanvas && QFileInfo::exists(mainFile))
+        m_zqwinCanvas->loadFromFile(mainFile);
+    if (m_toolboxDock) {
+        ensureZqwinToolBox();
+        showToolboxPage(m_zqwinToolBox);
+    }
+}
+
 void MainWindow::handOffProject(const ZQ::ProjectInfo &info, bool created)
 {
     updateWindowTitle();
@@ -138,15 +151,8 @@ void MainWindow::handOffProject(const ZQ::ProjectInfo &info, bool created)
     const bool exists = QFileInfo::exists(mainFile);
 
     if (info.uiBackend == QLatin1String("zqwin")) {
-        if (m_zqwinPropertyPanel)
-            m_zqwinPropertyPanel->clearTarget();
-        if (m_zqwinCanvas && exists)
-            m_zqwinCanvas->loadFromFile(mainFile);
+        showNativeMainWindow(mainFile);
         emptyLegacyCanvas();
-        if (m_toolboxDock) {
-            ensureZqwinToolBox();
-            showToolboxPage(m_zqwinToolBox);
-        }
     } else if (info.uiBackend == QLatin1String("d2dwin") || info.uiBackend == QLatin1String("dezu")
                || mainFile.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) {
         // The Duilib and Direct2D designers are not part of the main window yet: such a project
@@ -201,14 +207,7 @@ void MainWindow::handleActiveProjectChanged(const QString &projectPath)
             mainFile = QDir(info.path).absoluteFilePath(defaultMainWindowFile(info.uiBackend));
         const bool exists = QFileInfo::exists(mainFile);
         if (info.uiBackend == QLatin1String("zqwin")) {
-            if (m_zqwinPropertyPanel)
-                m_zqwinPropertyPanel->clearTarget();
-            if (m_zqwinCanvas && exists)
-                m_zqwinCanvas->loadFromFile(mainFile);
-            if (m_toolboxDock) {
-                ensureZqwinToolBox();
-                showToolboxPage(m_zqwinToolBox);
-            }
+            showNativeMainWindow(mainFile);
         } else if (info.uiBackend != QLatin1String("dezu")
                    && info.uiBackend != QLatin1String("d2dwin")) {
             if (exists && !mainFile.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)
