@@ -40,6 +40,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
 #include <functional>
@@ -482,4 +483,43 @@ private:
 
     // ---- Later additions: each concern adds its declarations in a block of its own below,
     // headed by a comment naming the concern. ----
+
+    // ---- Projects and files: the hand-off, opening and writing code files, editor tabs, the
+    // outline and the command help. ----
+    // One routine behind handleProjectCreated and handleProjectOpened.
+    void handOffProject(const ZQ::ProjectInfo &info, bool created);
+    // The native designer with a project's main window file (loaded when it exists) and its
+    // palette.
+    void showNativeMainWindow(const QString &mainFile);
+    // Empties the legacy canvas: no components, no file, not modified.
+    void emptyLegacyCanvas();
+    // The seven docks hidden while the welcome page shows.
+    QList<QDockWidget *> workspaceDocks() const;
+    // The documentation page: the setting Help/siteUrl (a web site of ours) + "/docs".
+    QUrl documentationUrl() const;
+    // A tab's label: the file name ("未命名" without a file), after the project's name while
+    // two or more projects are open.
+    QString editorTabLabel(const QString &filePath) const;
+    // Loads the design that belongs to a code file just opened into its designer.
+    void loadCompanionDesign(const QString &codeFilePath);
+    // Writes an editor's text whole or not at all (QSaveFile); on failure the box "无法保存文件"
+    // and false, the editor left modified.
+    bool writeEditorFile(const QString &filePath, CodeEditor *editor);
+    // Closes a tab after the save question; false when it stays open (cancelled, or the save
+    // failed).
+    bool closeEditorTab(int index);
+    // The outline waits for a pause in typing.
+    void scheduleCodeOutline();
+    // The help tab in front without taking the focus from the editor.
+    void showHelpTabKeepingFocus() const;
+    // The legacy property editor shows no component (nothing to do when it shows none).
+    void showNoLegacyComponent();
+    // The unsaved mark (and the title) after designs were loaded: set only while something is
+    // really unsaved.
+    void markUnsavedEditsAfterLoading();
+    // Whether any code tab or the legacy or native design has unsaved changes.
+    bool hasUnsavedEdits() const;
+
+    mutable QString m_lastCursorCommand; // the command name the cursor was last on
+    QTimer *m_outlineTimer = nullptr;
 };
