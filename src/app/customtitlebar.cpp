@@ -1,0 +1,242 @@
+#include "customtitlebar.h"
+
+#include "shellgeometry.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QWindow>
+
+namespace {
+
+const char kSkinButtonStyle[]
+    = "QPushButton {    color: %1;    font-size: 14px;    font-weight: normal;    border: none;"
+      "    background: transparent;    padding: 0 8px; } QPushButton:hover {    background: "
+      "rgba(255, 255, 255, 0.15); } QPushButton:pressed {    background: rgba(255, 255, 255, "
+      "0.25); }";
+const char kWindowButtonStyle[]
+    = "QPushButton {    color: %1;    font-size: 16px;    font-weight: normal;    border: none;"
+      "    background: transparent; } QPushButton:hover {    background: rgba(255, 255, 255, "
+      "0.1); } QPushButton:pressed {    background: rgba(255, 255, 255, 0.2); }";
+const char kCloseButtonStyle[]
+    = "QPushButton {    color: %1;    font-size: 16px;    font-weight: normal;    border: none;"
+      "    background: transparent; } QPushButton:hover {    background: #e81123;    color: "
+      "white; } QPushButton:pressed {    background: #f1707a;    color: white; }";
+const char kTitleStyle[] = "color: %1; font-size: 15px; font-weight: 500;";
+
+} // namespace
+
+CustomTitleBar::CustomTitleBar(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("customTitleBar"));
+    iconLabel = new QLabel(this);
+    iconLabel->setObjectName(QStringLiteral("iconLabel"));
+    iconLabel->setFixedSize(24, 24);
+    iconLabel->setScaledContents(true);
+    titleLabel = new QLabel(this);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    titleLabel->setStyleSheet(QString::fromLatin1(kTitleStyle).arg(QStringLiteral("#ffffff")));
+
+    skinButton = makeButton(QStringLiteral("换肤"), QStringLiteral("换肤"), 50, "skinButton");
+    minimizeButton
+        = makeButton(QStringLiteral("\u2014"), QStringLiteral("最小化"), 46, "minimizeButton");
+    maximizeButton
+        = makeButton(QStringLiteral("\u2610"), QStringLiteral("最大化"), 46, "maximizeButton");
+    closeButton = makeButton(QStringLiteral("\u00d7"), QStringLiteral("关闭"), 46, "closeButton");
+    connect(skinButton, &QPushButton::clicked, this, &CustomTitleBar::skinButtonClicked);
+    connect(minimizeButton, &QPushButton::clicked, this, &CustomTitleBar::minimizeClicked);
+    connect(maximizeButton, &QPushButton::clicked, this, &CustomTitleBar::maximizeClicked);
+    connect(closeButton, &QPushButton::clicked, this, &CustomTitleBar::closeClicked);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(iconLabel);
+    layout->addSpacing(8);
+    layout->addWidget(titleLabel);
+    layout->addStretch();
+    layout->addWidget(skinButton);
+    layout->addWidget(minimizeButton);
+    layout->addWidget(maximizeButton);
+    layout->addWidget(closeButton);
+
+    setFixedHeight(40);
+    setAttribute(Qt::WA_StyledBackground);
+    updateButtonStyles();
+}
+
+QPushButton *CustomTitleBar::makeButton(const QString &text, const QString &toolTip, int width,
+                                        const char *objectName)
+{
+    auto *button = new QPushButton(text, this);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setToolTip(toolTip);
+    button->setFixedSize(width, 40);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void CustomTitleBar::setBackgroundColor(const QColor &color)
+{
+    backgroundColor = color;
+    gradientMode = false;
+    imageMode = false;
+    updateButtonStyles();
+    update();
+}
+
+void CustomTitleBar::setGradientColors(const QColor &start, const QColor &end, bool horizontal)
+{
+    gradientStart = start;
+    gradientEnd = end;
+    horizontalGradient = horizontal;
+    gradientMode = true;
+    imageMode = false;
+    updateButtonStyles();
+    update();
+}
+
+void CustomTitleBar::setBackgroundImage(const QString &path)
+{
+    if (path != backgroundImagePath || backgroundPixmap.isNull()) {
+        backgroundImagePath = path;
+        backgroundPixmap = path.isEmpty() ? QPixmap() : QPixmap(path);
+        scaledPixmap = QPixmap();
+    }
+    gradientMode = false;
+    imageMode = !backgroundPixmap.isNull();
+    updateButtonStyles();
+    update();
+}
+
+void CustomTitleBar::setBackgroundOpacity(int percent)
+{
+    opacity = qBound(0, percent, 100);
+    update();
+}
+
+void CustomTitleBar::setMaximizedState(bool maximised)
+{
+    isMaximized = maximised;
+    maximizeButton->setText(maximised ? QStringLiteral("\u2752") : QStringLiteral("\u2610"));
+    maximizeButton->setToolTip(maximised ? QStringLiteral("还原") : QStringLiteral("最大化"));
+}
+
+void CustomTitleBar::updateButtonStyles()
+{
+    QColor base = gradientMode ? gradientStart : backgroundColor;
+    if (imageMode && !backgroundPixmap.isNull())
+        base = QColor(60, 60, 60);
+    const QString text = ZQ::titleBarTextColor(base).name();
+    skinButton->setStyleSheet(QString::fromLatin1(kSkinButtonStyle).arg(text));
+    minimizeButton->setStyleSheet(QString::fromLatin1(kWindowButtonStyle).arg(text));
+    maximizeButton->setStyleSheet(QString::fromLatin1(kWindowButtonStyle).arg(text));
+    closeButton->setStyleSheet(QString::fromLatin1(kCloseButtonStyle).arg(text));
+    titleLabel->setStyleSheet(QString::fromLatin1(kTitleStyle).arg(text));
+}
+
+void CustomTitleBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRect r = rect();
+    const qreal skinOpacity = opacity / 100.0;
+    painter.setOpacity(skinOpacity);
+    if (imageMode && !backgroundPixmap.isNull()) {
+        const QSize cover
+            = backgroundPixmap.size().scaled(r.size(), Qt::KeepAspectRatioByExpanding);
+        if (scaledPixmap.size() != cover)
+            scaledPixmap = backgroundPixmap.scaled(r.size(), Qt::KeepAspectRatioByExpanding,
+                                                   Qt::SmoothTransformation);
+        const QRect source((scaledPixmap.width() - r.width()) / 2,
+                           (scaledPixmap.height() - r.height()) / 2, r.width(), r.height());
+        painter.drawPixmap(r, scaledPixmap, source);
+        painter.setOpacity(0.3);
+        painter.fillRect(r, Qt::black);
+        painter.setOpacity(skinOpacity);
+    } else if (gradientMode) {
+        QLinearGradient gradient(0, 0, horizontalGradient ? r.width() : 0,
+                                 horizontalGradient ? 0 : r.height());
+        gradient.setColorAt(0, gradientStart);
+        gradient.setColorAt(1, gradientEnd);
+        painter.fillRect(r, gradient);
+    } else {
+        painter.fillRect(r, backgroundColor);
+    }
+    painter.setOpacity(1.0);
+    painter.setPen(QColor(60, 60, 60));
+    painter.drawLine(0, height() - 1, width(), height() - 1);
+}
+
+bool CustomTitleBar::onButton(const QPoint &local) const
+{
+    for (const QPushButton *button : {skinButton, minimizeButton, maximizeButton, closeButton}) {
+        if (button->geometry().contains(local))
+            return true;
+    }
+    return false;
+}
+
+void CustomTitleBar::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && !onButton(event->pos())) {
+        dragging = true;
+        movingByHand = false;
+        pressGlobal = event->globalPos();
+        if (QWidget *top = window())
+            dragOffset = event->globalPos() - top->frameGeometry().topLeft();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CustomTitleBar::mouseMoveEvent(QMouseEvent *event)
+{
+    QWidget *top = window();
+    if (dragging && (event->buttons() & Qt::LeftButton) && top && top != this) {
+        if (movingByHand) {
+            top->move(event->globalPos() - dragOffset);
+        } else if ((event->globalPos() - pressGlobal).manhattanLength()
+                   >= QApplication::startDragDistance()) {
+            bool restored = false;
+            if (isMaximized) {
+                // The window manager applies the restore later, so the width the window has
+                // now is still the maximised one: the width to centre on is the normal one.
+                const int normalWidth = top->normalGeometry().width();
+                emit maximizeClicked();
+                dragOffset = QPoint(normalWidth / 2, height() / 2);
+                restored = true;
+            }
+            // After a restore the window must first come under the pointer, which a system
+            // move (it keeps the window where it is relative to the pointer) cannot do.
+            QWindow *handle = top->windowHandle();
+            if (!restored && handle && handle->startSystemMove()) {
+                dragging = false;
+            } else {
+                movingByHand = true;
+                top->move(event->globalPos() - dragOffset);
+            }
+        }
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void CustomTitleBar::mouseReleaseEvent(QMouseEvent *event)
+{
+    dragging = false;
+    movingByHand = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CustomTitleBar::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && !onButton(event->pos()))
+        emit doubleClicked();
+    QWidget::mouseDoubleClickEvent(event);
+}
