@@ -79,6 +79,8 @@ QPushButton *CustomTitleBar::makeButton(const QString &text, const QString &tool
     button->setFixedSize(width, 40);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
+    // A click on the bar must not take the keyboard focus from the content.
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
@@ -123,7 +125,7 @@ void CustomTitleBar::setBackgroundOpacity(int percent)
 
 void CustomTitleBar::setMaximizedState(bool maximised)
 {
-    isMaximized = maximised;
+    windowMaximised = maximised;
     maximizeButton->setText(maximised ? QStringLiteral("\u2752") : QStringLiteral("\u2610"));
     maximizeButton->setToolTip(maximised ? QStringLiteral("还原") : QStringLiteral("最大化"));
 }
@@ -201,36 +203,47 @@ void CustomTitleBar::mouseMoveEvent(QMouseEvent *event)
     QWidget *top = window();
     if (dragging && (event->buttons() & Qt::LeftButton) && top && top != this) {
         if (movingByHand) {
-            top->move(event->globalPos() - dragOffset);
+            moveWindow(top, event->globalPos());
         } else if ((event->globalPos() - pressGlobal).manhattanLength()
                    >= QApplication::startDragDistance()) {
-            bool restored = false;
-            if (isMaximized) {
-                // The window manager applies the restore later, so the width the window has
+            restoredSize = QSize();
+            if (windowMaximised) {
+                // The window manager applies the restore later, so the size the window has
                 // now is still the maximised one: the width to centre on is the normal one.
-                const int normalWidth = top->normalGeometry().width();
+                restoredSize = top->normalGeometry().size();
                 emit maximizeClicked();
-                dragOffset = QPoint(normalWidth / 2, height() / 2);
-                restored = true;
+                dragOffset = QPoint(restoredSize.width() / 2, height() / 2);
             }
-            // After a restore the window must first come under the pointer, which a system
-            // move (it keeps the window where it is relative to the pointer) cannot do.
+            // The window first follows the pointer over the drag distance, so that a system
+            // move, which keeps the window where it is relative to the pointer, moves it by the
+            // whole drag. After a restore the window is moved by hand: the system move would
+            // start from the maximised geometry.
+            moveWindow(top, event->globalPos());
             QWindow *handle = top->windowHandle();
-            if (!restored && handle && handle->startSystemMove()) {
+            if (!restoredSize.isValid() && handle && handle->startSystemMove())
                 dragging = false;
-            } else {
+            else
                 movingByHand = true;
-                top->move(event->globalPos() - dragOffset);
-            }
         }
     }
     QWidget::mouseMoveEvent(event);
+}
+
+void CustomTitleBar::moveWindow(QWidget *top, const QPoint &global)
+{
+    // A move alone would send the maximised size along with the position while the restore
+    // is still on its way.
+    if (restoredSize.isValid())
+        top->setGeometry(QRect(global - dragOffset, restoredSize));
+    else
+        top->move(global - dragOffset);
 }
 
 void CustomTitleBar::mouseReleaseEvent(QMouseEvent *event)
 {
     dragging = false;
     movingByHand = false;
+    restoredSize = QSize();
     QWidget::mouseReleaseEvent(event);
 }
 

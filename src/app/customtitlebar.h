@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QPixmap>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -56,6 +57,7 @@ protected:
 
 private:
     bool onButton(const QPoint &local) const;
+    void moveWindow(QWidget *top, const QPoint &global);
     QPushButton *makeButton(const QString &text, const QString &toolTip, int width,
                             const char *objectName);
 
@@ -65,7 +67,7 @@ private:
     QPushButton *minimizeButton = nullptr;
     QPushButton *maximizeButton = nullptr;
     QPushButton *closeButton = nullptr;
-    bool isMaximized = false;
+    bool windowMaximised = false;
     bool dragging = false;
     // A press waits for the pointer to pass the drag distance before the window moves; once
     // moving, the window manager moves it, or this bar does from the move events when the
@@ -73,6 +75,7 @@ private:
     bool movingByHand = false;
     QPoint pressGlobal;
     QPoint dragOffset;
+    QSize restoredSize; // the normal size of a window restored by this drag
     QColor backgroundColor = QColor(45, 45, 48);
     QColor gradientStart = QColor(45, 45, 48);
     QColor gradientEnd = QColor(30, 30, 33);

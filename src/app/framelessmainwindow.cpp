@@ -42,9 +42,9 @@ FramelessMainWindow::FramelessMainWindow(QWidget *parent)
     pal.setColor(QPalette::Window, QColor(45, 45, 48));
     setPalette(pal);
 
-    layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->setSpacing(0);
+    shellLayout = new QVBoxLayout(this);
+    shellLayout->setContentsMargins(1, 1, 1, 1);
+    shellLayout->setSpacing(0);
 
     titleBar = new CustomTitleBar(this);
     QString title = QGuiApplication::applicationDisplayName().trimmed();
@@ -65,7 +65,7 @@ FramelessMainWindow::FramelessMainWindow(QWidget *parent)
     titleBar->iconLabelWidget()->setPixmap(
         pixmap.scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     setWindowIcon(icon);
-    layout->addWidget(titleBar, 0);
+    shellLayout->addWidget(titleBar, 0);
 
     connect(titleBar, &CustomTitleBar::minimizeClicked, this,
             &FramelessMainWindow::onMinimizeClicked);
@@ -97,7 +97,7 @@ void FramelessMainWindow::setContentWidget(QWidget *content)
     // A QMainWindow is a window of its own until told otherwise, even with a parent.
     content->setWindowFlags(Qt::Widget);
     mainWindow = content;
-    layout->addWidget(content, 1);
+    shellLayout->addWidget(content, 1);
     content->show();
 }
 
@@ -108,7 +108,7 @@ void FramelessMainWindow::onMinimizeClicked()
 
 void FramelessMainWindow::onMaximizeClicked()
 {
-    if (isMaximized)
+    if (windowMaximised)
         showNormal();
     else
         showMaximized();
@@ -190,11 +190,11 @@ void FramelessMainWindow::showEvent(QShowEvent *event)
 void FramelessMainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::WindowStateChange) {
-        isMaximized = windowState() & Qt::WindowMaximized;
-        titleBar->setMaximizedState(isMaximized);
-        const int margin = isMaximized ? 0 : 1;
-        layout->setContentsMargins(margin, margin, margin, margin);
-        if (isMaximized)
+        windowMaximised = windowState() & Qt::WindowMaximized;
+        titleBar->setMaximizedState(windowMaximised);
+        const int margin = windowMaximised ? 0 : 1;
+        shellLayout->setContentsMargins(margin, margin, margin, margin);
+        if (windowMaximised)
             showEdgeCursor({});
     }
     QWidget::changeEvent(event);
@@ -266,7 +266,7 @@ bool FramelessMainWindow::handleFrameMouse(QEvent *event)
         }
         if (mouse->buttons() != Qt::NoButton)
             return false; // a drag that began elsewhere keeps its cursor
-        showEdgeCursor(ZQ::frameEdgesAt(mouse->pos(), size(), isMaximized));
+        showEdgeCursor(ZQ::frameEdgesAt(mouse->pos(), size(), windowMaximised));
         return false;
     }
     case QEvent::MouseButtonPress:
@@ -274,7 +274,7 @@ bool FramelessMainWindow::handleFrameMouse(QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
-        const Qt::Edges edges = ZQ::frameEdgesAt(mouse->pos(), size(), isMaximized);
+        const Qt::Edges edges = ZQ::frameEdgesAt(mouse->pos(), size(), windowMaximised);
         if (!edges)
             return false;
         if (event->type() == QEvent::MouseButtonPress

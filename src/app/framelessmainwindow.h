@@ -68,8 +68,8 @@ private:
 
     CustomTitleBar *titleBar = nullptr;
     QWidget *mainWindow = nullptr;
-    QVBoxLayout *layout = nullptr;
-    bool isMaximized = false;
+    QVBoxLayout *shellLayout = nullptr;
+    bool windowMaximised = false;
     bool firstShow = true;
     bool geometryRestored = false;
     bool dwmFrameApplied = false;
