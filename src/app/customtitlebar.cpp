@@ -1,11 +1,11 @@
 #include "customtitlebar.h"
 
 #include "shellgeometry.h"
+#include "skinpainting.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -152,23 +152,13 @@ void CustomTitleBar::paintEvent(QPaintEvent *)
     const qreal skinOpacity = opacity / 100.0;
     painter.setOpacity(skinOpacity);
     if (imageMode && !backgroundPixmap.isNull()) {
-        const QSize cover
-            = backgroundPixmap.size().scaled(r.size(), Qt::KeepAspectRatioByExpanding);
-        if (scaledPixmap.size() != cover)
-            scaledPixmap = backgroundPixmap.scaled(r.size(), Qt::KeepAspectRatioByExpanding,
-                                                   Qt::SmoothTransformation);
-        const QRect source((scaledPixmap.width() - r.width()) / 2,
-                           (scaledPixmap.height() - r.height()) / 2, r.width(), r.height());
-        painter.drawPixmap(r, scaledPixmap, source);
+        ZQ::drawCoveringPixmap(painter, r, backgroundPixmap, &scaledPixmap);
         painter.setOpacity(0.3);
         painter.fillRect(r, Qt::black);
         painter.setOpacity(skinOpacity);
     } else if (gradientMode) {
-        QLinearGradient gradient(0, 0, horizontalGradient ? r.width() : 0,
-                                 horizontalGradient ? 0 : r.height());
-        gradient.setColorAt(0, gradientStart);
-        gradient.setColorAt(1, gradientEnd);
-        painter.fillRect(r, gradient);
+        painter.fillRect(
+            r, ZQ::skinGradient(gradientStart, gradientEnd, horizontalGradient, r.size()));
     } else {
         painter.fillRect(r, backgroundColor);
     }

@@ -2,12 +2,12 @@
 
 #include "customgroupbox.h"
 #include "prompts.h"
+#include "skinpainting.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -62,11 +62,9 @@ void ColorPreviewWidget::paintEvent(QPaintEvent *)
 
     painter.setOpacity(config.opacity / 100.0);
     if (config.type == 1) {
-        QLinearGradient gradient(0, 0, config.horizontalGradient ? r.width() : 0,
-                                 config.horizontalGradient ? 0 : r.height());
-        gradient.setColorAt(0, config.gradientStart);
-        gradient.setColorAt(1, config.gradientEnd);
-        painter.fillRect(r, gradient);
+        painter.fillRect(r,
+                         ZQ::skinGradient(config.gradientStart, config.gradientEnd,
+                                          config.horizontalGradient, r.size()));
     } else if (config.type == 2 && !config.imagePath.isEmpty()) {
         if (config.imagePath != loadedPath) {
             loadedPath = config.imagePath;
@@ -74,14 +72,7 @@ void ColorPreviewWidget::paintEvent(QPaintEvent *)
             scaledPixmap = QPixmap();
         }
         if (!loadedPixmap.isNull()) {
-            const QSize cover
-                = loadedPixmap.size().scaled(r.size(), Qt::KeepAspectRatioByExpanding);
-            if (scaledPixmap.size() != cover)
-                scaledPixmap = loadedPixmap.scaled(r.size(), Qt::KeepAspectRatioByExpanding,
-                                                   Qt::SmoothTransformation);
-            const QRect source((scaledPixmap.width() - r.width()) / 2,
-                               (scaledPixmap.height() - r.height()) / 2, r.width(), r.height());
-            painter.drawPixmap(r, scaledPixmap, source);
+            ZQ::drawCoveringPixmap(painter, r, loadedPixmap, &scaledPixmap);
         }
     } else {
         painter.fillRect(r, config.color);
@@ -167,10 +158,9 @@ QWidget *SkinDialog::buildGradientPage()
         const GradientPreset &preset = presets.at(i);
         QPixmap icon(120, 40);
         QPainter painter(&icon);
-        QLinearGradient gradient(0, 0, preset.horizontal ? 120 : 0, preset.horizontal ? 0 : 40);
-        gradient.setColorAt(0, preset.start);
-        gradient.setColorAt(1, preset.end);
-        painter.fillRect(icon.rect(), gradient);
+        painter.fillRect(
+            icon.rect(),
+            ZQ::skinGradient(preset.start, preset.end, preset.horizontal, icon.size()));
         painter.setPen(QColor(80, 80, 80));
         painter.drawRect(0, 0, 119, 39);
         painter.end();
