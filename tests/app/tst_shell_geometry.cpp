@@ -2,6 +2,7 @@
 // area, the title bar's text colour over its background, and what the command line asks for.
 
 #include "customtitlebar.h"
+#include "framelessmainwindow.h"
 #include "shellgeometry.h"
 #include "startuparguments.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Qt::Edges)
@@ -28,6 +30,7 @@ private slots:
     void titleBarText();
     void startupArguments_data();
     void startupArguments();
+    void byHandWithoutTheWindowManager();
 };
 
 void TestShellGeometry::frameEdges_data()
@@ -230,6 +233,52 @@ void TestShellGeometry::startupArguments()
                  updateValues);
     }
     QCOMPARE(scanned.openPath, openPath.isEmpty() ? QString() : dir.filePath(openPath));
+}
+
+namespace {
+
+// A left-button drag on the shell's window through the given global offsets from the press. The
+// window moves under the pointer, so each point is given in its coordinates of that moment.
+void dragOnWindow(QWidget *shell, const QPoint &local, const QList<QPoint> &offsets)
+{
+    QWindow *window = shell->windowHandle();
+    const QPoint global = shell->mapToGlobal(local);
+    QTest::mousePress(window, Qt::LeftButton, {}, local);
+    for (const QPoint &offset : offsets)
+        QTest::mouseMove(window, shell->mapFromGlobal(global + offset));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, shell->mapFromGlobal(global + offsets.last()));
+}
+
+} // namespace
+
+// Where the platform has no system move or resize (offscreen here, an X server without a window
+// manager), the shell is moved and resized from the mouse events.
+void TestShellGeometry::byHandWithoutTheWindowManager()
+{
+    FramelessMainWindow shell;
+    auto *content = new QWidget(&shell);
+    shell.setContentWidget(content);
+    shell.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shell));
+    const QRect start = shell.geometry(); // 780 by 580 at (10, 10) on the 800 by 600 screen
+
+    // The bottom-right corner, 30 to the left and 20 up: the minimum size holds the window.
+    dragOnWindow(&shell, QPoint(shell.width() - 2, shell.height() - 2), {QPoint(-30, -20)});
+    QCOMPARE(shell.geometry(), start);
+    // The left band, 40 to the left, grows it at the left.
+    shell.setMinimumSize(300, 200);
+    dragOnWindow(&shell, QPoint(2, 300), {QPoint(-20, 0), QPoint(-40, 0)});
+    QCOMPARE(shell.geometry(), start.adjusted(-40, 0, 0, 0));
+    // The bottom band, 50 up.
+    dragOnWindow(&shell, QPoint(300, shell.height() - 1), {QPoint(0, -50)});
+    QCOMPARE(shell.geometry(), start.adjusted(-40, 0, 0, -50));
+    QCOMPARE(content->geometry().bottom(), shell.height() - 2);
+
+    // The title bar moves it by the drag.
+    const QRect before = shell.geometry();
+    const QPoint grip = shell.titleBarWidget()->mapTo(&shell, QPoint(300, 20));
+    dragOnWindow(&shell, grip, {QPoint(25, 15), QPoint(60, 35)});
+    QCOMPARE(shell.geometry(), before.translated(60, 35));
 }
 
 QTEST_MAIN(TestShellGeometry)
