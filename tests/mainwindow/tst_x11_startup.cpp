@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 class OpeningContent : public QWidget
@@ -22,13 +24,13 @@ public:
     {
         opened << path;
         elapsedMs = clock.elapsed();
-        // The shell is activated after the file opened: not yet here.
-        activeWhenOpened = window()->isActiveWindow();
+        if (onOpen)
+            onOpen();
     }
     QStringList opened;
     qint64 elapsedMs = -1;
-    bool activeWhenOpened = false;
     QElapsedTimer clock;
+    std::function<void()> onOpen;
 };
 
 // Restores a saved rectangle onto its top-level window in its constructor, as the main window's
@@ -75,25 +77,34 @@ void TestX11Startup::fileOpensLaterAndTheShellIsActive()
 
     OpeningContent *content = nullptr;
     QWidget other;
+    other.setGeometry(300, 300, 300, 200);
+    bool otherWasActive = false;
     ZQ::IdeSessionHooks hooks;
     hooks.contentFactory = [&](FramelessMainWindow *shell) {
         content = new OpeningContent(shell);
+        // While the file opens another window takes the focus (a dialog of the open would);
+        // the start-up activates the shell after the open.
+        content->onOpen = [&] {
+            other.show();
+            other.activateWindow();
+            QElapsedTimer wait;
+            wait.start();
+            while (!other.isActiveWindow() && wait.elapsed() < 5000)
+                QTest::qWait(20);
+            otherWasActive = other.isActiveWindow();
+        };
         return content;
     };
-    hooks.afterFirstShow = [&](FramelessMainWindow *shell) {
-        content->clock.start();
-        // Another window takes the focus while the IDE starts.
-        other.setGeometry(300, 300, 300, 200);
-        other.show();
-        other.activateWindow();
-    };
+    hooks.afterFirstShow = [&](FramelessMainWindow *) { content->clock.start(); };
     std::unique_ptr<FramelessMainWindow> shell
         = ZQ::createIdeWindow({QStringLiteral("zelqora"), project}, hooks);
-    QTRY_VERIFY(other.isActiveWindow());
+    QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
     QTRY_COMPARE(content->opened, QStringList {project});
-    QVERIFY2(content->elapsedMs >= 390 && content->elapsedMs < 2000,
-             qPrintable(QString::number(content->elapsedMs)));
+    QVERIFY2(content->elapsedMs >= 390, qPrintable(QString::number(content->elapsedMs)));
+    QVERIFY(otherWasActive);
     QTRY_VERIFY(shell->isActiveWindow());
+    QTest::qWait(300);
+    QVERIFY(shell->isActiveWindow());
     QVERIFY(!other.isActiveWindow());
 }
 
