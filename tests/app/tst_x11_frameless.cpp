@@ -25,6 +25,9 @@
 
 namespace {
 
+// Waits on what the window manager does: long, as it answers slowly on a loaded machine.
+constexpr int kWmWaitMs = 20000;
+
 // The shell's content: a line edit with the keyboard focus, and a close it may refuse.
 class Content : public QWidget
 {
@@ -145,9 +148,9 @@ void TestX11Frameless::init()
     m_shell->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_shell));
     m_shell->activateWindow();
-    QTRY_VERIFY(m_shell->isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(m_shell->isActiveWindow(), kWmWaitMs);
     m_content->edit->setFocus();
-    QTRY_COMPARE(m_shell->geometry(), QRect(200, 150, 1000, 700));
+    QTRY_COMPARE_WITH_TIMEOUT(m_shell->geometry(), QRect(200, 150, 1000, 700), kWmWaitMs);
 }
 
 void TestX11Frameless::cleanup()
@@ -167,7 +170,8 @@ void TestX11Frameless::titleBarDragMoves()
                       {start + QPoint(8, 4), start + QPoint(90, 50), start + QPoint(130, 70)},
                       &error),
              qPrintable(error));
-    QTRY_VERIFY2(nearMove(m_shell->pos(), QPoint(330, 220)), qPrintable(posText(m_shell)));
+    QTRY_VERIFY2_WITH_TIMEOUT(nearMove(m_shell->pos(), QPoint(330, 220)),
+                              qPrintable(posText(m_shell)), kWmWaitMs);
     QCOMPARE(m_shell->size(), QSize(1000, 700));
 }
 
@@ -195,7 +199,7 @@ void TestX11Frameless::edgeDragsResize()
     QString error;
     QVERIFY2(slowDrag(start, {start + delta / 3, start + delta * 2 / 3, start + delta}, &error),
              qPrintable(error));
-    QTRY_COMPARE(m_shell->geometry(), geometry);
+    QTRY_COMPARE_WITH_TIMEOUT(m_shell->geometry(), geometry, kWmWaitMs);
 }
 
 void TestX11Frameless::resizeCursorsOverChildren()
@@ -223,10 +227,13 @@ void TestX11Frameless::resizeCursorsOverChildren()
         QVERIFY2(pointer.run(), qPrintable(pointer.errorText()));
         const QString where = QStringLiteral("at %1,%2").arg(probe.local.x()).arg(probe.local.y());
         if (probe.shape < 0) {
-            QTRY_VERIFY2(!QGuiApplication::overrideCursor(), qPrintable(where));
+            QTRY_VERIFY2_WITH_TIMEOUT(!QGuiApplication::overrideCursor(), qPrintable(where),
+                                      kWmWaitMs);
         } else {
-            QTRY_VERIFY2(QGuiApplication::overrideCursor(), qPrintable(where));
-            QTRY_COMPARE(int(QGuiApplication::overrideCursor()->shape()), probe.shape);
+            QTRY_VERIFY2_WITH_TIMEOUT(QGuiApplication::overrideCursor(), qPrintable(where),
+                                      kWmWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(int(QGuiApplication::overrideCursor()->shape()), probe.shape,
+                                      kWmWaitMs);
         }
     }
     QCOMPARE(barButton(m_shell, "closeButton")->cursor().shape(), Qt::PointingHandCursor);
@@ -255,7 +262,7 @@ void TestX11Frameless::buttonsNeverDragOrMaximise()
     ZQTest::X11Pointer pointer;
     pointer.moveTo(close, close->rect().center()).click(Qt::LeftButton, 2);
     QVERIFY2(pointer.run(), qPrintable(pointer.errorText()));
-    QTRY_COMPARE(m_content->closes, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_content->closes, 2, kWmWaitMs);
     QTest::qWait(300);
     QVERIFY(!m_shell->isMaximized());
     QVERIFY(m_shell->isVisible());
@@ -267,8 +274,9 @@ void TestX11Frameless::doubleClickMaximisesAndDragRestores()
     ZQTest::X11Pointer pointer;
     pointer.moveTo(bar, QPoint(500, 20)).click(Qt::LeftButton, 2);
     QVERIFY2(pointer.run(), qPrintable(pointer.errorText()));
-    QTRY_VERIFY(m_shell->isMaximized());
-    QTRY_COMPARE(m_shell->size(), QGuiApplication::primaryScreen()->availableSize());
+    QTRY_VERIFY_WITH_TIMEOUT(m_shell->isMaximized(), kWmWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_shell->size(), QGuiApplication::primaryScreen()->availableSize(),
+                              kWmWaitMs);
     QCOMPARE(m_shell->layout()->contentsMargins(), QMargins(0, 0, 0, 0));
     QPushButton *maximise = barButton(m_shell, "maximizeButton");
     QCOMPARE(maximise->text(), QStringLiteral("\u2752"));
@@ -284,9 +292,9 @@ void TestX11Frameless::doubleClickMaximisesAndDragRestores()
     QString error;
     QVERIFY2(slowDrag(start, {start + QPoint(10, 10), start + QPoint(80, 100), end}, &error),
              qPrintable(error));
-    QTRY_VERIFY(!m_shell->isMaximized());
-    QTRY_COMPARE(m_shell->size(), QSize(1000, 700));
-    QTRY_COMPARE(m_shell->pos(), end - QPoint(500, 20));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_shell->isMaximized(), kWmWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_shell->size(), QSize(1000, 700), kWmWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_shell->pos(), end - QPoint(500, 20), kWmWaitMs);
     QCOMPARE(maximise->text(), QStringLiteral("\u2610"));
     QCOMPARE(maximise->toolTip(), QStringLiteral("最大化"));
     QCOMPARE(m_shell->layout()->contentsMargins(), QMargins(1, 1, 1, 1));
@@ -295,25 +303,26 @@ void TestX11Frameless::doubleClickMaximisesAndDragRestores()
 void TestX11Frameless::contentKeepsTheKeyboardFocus()
 {
     QLineEdit *edit = m_content->edit;
-    QTRY_VERIFY(edit->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), kWmWaitMs);
     CustomTitleBar *bar = m_shell->titleBarWidget();
     const QPoint start = bar->mapToGlobal(QPoint(400, 20));
     QString error;
     QVERIFY2(slowDrag(start, {start + QPoint(6, 6), start + QPoint(60, 40)}, &error),
              qPrintable(error));
-    QTRY_VERIFY2(nearMove(m_shell->pos(), QPoint(260, 190)), qPrintable(posText(m_shell)));
+    QTRY_VERIFY2_WITH_TIMEOUT(nearMove(m_shell->pos(), QPoint(260, 190)),
+                              qPrintable(posText(m_shell)), kWmWaitMs);
     ZQTest::X11Pointer pointer;
     pointer.type(QStringLiteral("ab"));
     QVERIFY2(pointer.run(), qPrintable(pointer.errorText()));
-    QTRY_COMPARE(edit->text(), QStringLiteral("ab"));
+    QTRY_COMPARE_WITH_TIMEOUT(edit->text(), QStringLiteral("ab"), kWmWaitMs);
 
     const QPoint edge = m_shell->mapToGlobal(QPoint(m_shell->width() - 2, 400));
     QVERIFY2(slowDrag(edge, {edge + QPoint(20, 0), edge + QPoint(40, 0)}, &error),
              qPrintable(error));
-    QTRY_COMPARE(m_shell->width(), 1040);
+    QTRY_COMPARE_WITH_TIMEOUT(m_shell->width(), 1040, kWmWaitMs);
     pointer.type(QStringLiteral("cd"));
     QVERIFY2(pointer.run(), qPrintable(pointer.errorText()));
-    QTRY_COMPARE(edit->text(), QStringLiteral("abcd"));
+    QTRY_COMPARE_WITH_TIMEOUT(edit->text(), QStringLiteral("abcd"), kWmWaitMs);
 
     // The dialog runs its own event loop inside the click: it is answered from a timer.
     bool sawDialog = false;
@@ -335,13 +344,13 @@ void TestX11Frameless::contentKeepsTheKeyboardFocus()
     QPushButton *skin = barButton(m_shell, "skinButton");
     pointer.moveTo(skin, skin->rect().center()).click();
     QVERIFY2(pointer.run(20000), qPrintable(pointer.errorText()));
-    QTRY_VERIFY(!m_shell->findChild<SkinDialog *>());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_shell->findChild<SkinDialog *>(), kWmWaitMs);
     poll.stop();
     QVERIFY(sawDialog);
-    QTRY_VERIFY(m_shell->isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(m_shell->isActiveWindow(), kWmWaitMs);
     pointer.type(QStringLiteral("ef"));
     QVERIFY2(pointer.run(), qPrintable(pointer.errorText()));
-    QTRY_COMPARE(edit->text(), QStringLiteral("abcdef"));
+    QTRY_COMPARE_WITH_TIMEOUT(edit->text(), QStringLiteral("abcdef"), kWmWaitMs);
 }
 
 void TestX11Frameless::refusedCloseKeepsTheShell()
@@ -354,7 +363,7 @@ void TestX11Frameless::refusedCloseKeepsTheShell()
     ZQTest::X11Pointer pointer;
     pointer.moveTo(close, close->rect().center()).click();
     QVERIFY2(pointer.run(), qPrintable(pointer.errorText()));
-    QTRY_COMPARE(m_content->closes, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_content->closes, 2, kWmWaitMs);
     QTest::qWait(200);
     QVERIFY(m_shell->isVisible());
 

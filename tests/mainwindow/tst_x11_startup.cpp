@@ -14,6 +14,9 @@
 
 namespace {
 
+// Waits on what the window manager does: long, as it answers slowly on a loaded machine.
+constexpr int kWmWaitMs = 20000;
+
 class OpeningContent : public QWidget
 {
     Q_OBJECT
@@ -99,10 +102,10 @@ void TestX11Startup::fileOpensLaterAndTheShellIsActive()
     std::unique_ptr<FramelessMainWindow> shell
         = ZQ::createIdeWindow({QStringLiteral("zelqora"), project}, hooks);
     QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
-    QTRY_COMPARE(content->opened, QStringList {project});
+    QTRY_COMPARE_WITH_TIMEOUT(content->opened, QStringList {project}, kWmWaitMs);
     QVERIFY2(content->elapsedMs >= 390, qPrintable(QString::number(content->elapsedMs)));
     QVERIFY(otherWasActive);
-    QTRY_VERIFY(shell->isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(shell->isActiveWindow(), kWmWaitMs);
     QTest::qWait(300);
     QVERIFY(shell->isActiveWindow());
     QVERIFY(!other.isActiveWindow());
@@ -128,7 +131,7 @@ void TestX11Startup::restoredGeometryWins()
     hooks.contentFactory = [](FramelessMainWindow *shell) { return new QWidget(shell); };
     shell = ZQ::createIdeWindow({QStringLiteral("zelqora")}, hooks);
     QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
-    QTRY_COMPARE(shell->size(), QSize(1400, 900));
+    QTRY_COMPARE_WITH_TIMEOUT(shell->size(), QSize(1400, 900), kWmWaitMs);
     QCOMPARE(shell->pos(),
              QPoint(available.left() + (available.width() - 1400) / 2,
                     available.top() + (available.height() - 900) / 2));
