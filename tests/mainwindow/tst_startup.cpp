@@ -106,6 +106,10 @@ void TestStartup::sessionWithTheMainWindow()
             shownTitle = shell->windowTitle();
             barTitle = shell->titleBarWidget()->titleLabelWidget()->text();
             QVERIFY(qobject_cast<MainWindow *>(shell->contentWidget()));
+            // The file named on the command line reaches the main window by name.
+            QVERIFY(
+                shell->contentWidget()->metaObject()->indexOfMethod("openPathAtStartup(QString)")
+                >= 0);
             QVERIFY(!shell->contentWidget()->isWindow());
             shell->close();
         });
