@@ -102,8 +102,9 @@ public:
     // no real build runs; null restores `new Compiler`.
     static void setCompilerFactoryForTests(std::function<Compiler *()> factory);
 
-    // Opens a project, source or design file named on the command line (shortly after start).
-    void openPathAtStartup(const QString &path);
+    // Opens a project, source or design file named on the command line (shortly after start);
+    // the start-up calls it by name, knowing the window only as the shell's content.
+    Q_INVOKABLE void openPathAtStartup(const QString &path);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
