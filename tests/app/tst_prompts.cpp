@@ -66,18 +66,26 @@ void TestPrompts::initTestCase()
 
 void TestPrompts::qtSaveDiscardCancelBox_data()
 {
+    // The single-save box and the save-all box of the closing commands.
+    QTest::addColumn<bool>("saveAll");
     QTest::addColumn<QString>("press"); // "" closes the box by its close button
     QTest::addColumn<int>("expected");
-    QTest::newRow("save") << "保存" << int(QMessageBox::Save);
-    QTest::newRow("discard") << "不保存" << int(QMessageBox::Discard);
-    QTest::newRow("cancel") << "取消" << int(QMessageBox::Cancel);
-    QTest::newRow("closed") << "" << int(QMessageBox::Cancel);
+    QTest::newRow("save") << false << "保存" << int(QMessageBox::Save);
+    QTest::newRow("discard") << false << "不保存" << int(QMessageBox::Discard);
+    QTest::newRow("cancel") << false << "取消" << int(QMessageBox::Cancel);
+    QTest::newRow("closed") << false << "" << int(QMessageBox::Cancel);
+    QTest::newRow("save all") << true << "全部保存" << int(QMessageBox::SaveAll);
+    QTest::newRow("save all: discard") << true << "不保存" << int(QMessageBox::Discard);
+    QTest::newRow("save all: cancel") << true << "取消" << int(QMessageBox::Cancel);
+    QTest::newRow("save all: closed") << true << "" << int(QMessageBox::Cancel);
 }
 
 void TestPrompts::qtSaveDiscardCancelBox()
 {
+    QFETCH(bool, saveAll);
     QFETCH(QString, press);
     QFETCH(int, expected);
+    const QString saveText = saveAll ? QStringLiteral("全部保存") : QStringLiteral("保存");
     bool seen = false;
     whenModalShows([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
@@ -86,10 +94,10 @@ void TestPrompts::qtSaveDiscardCancelBox()
         QCOMPARE(box->windowTitle(), QStringLiteral("保存更改"));
         QCOMPARE(box->text(), QStringLiteral("是否保存更改?"));
         QCOMPARE(box->icon(), QMessageBox::Question);
-        QCOMPARE(buttonTexts(box),
-                 (QStringList {QStringLiteral("不保存"), QStringLiteral("保存"),
-                               QStringLiteral("取消")}));
-        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Save));
+        QStringList texts {QStringLiteral("不保存"), saveText, QStringLiteral("取消")};
+        texts.sort();
+        QCOMPARE(buttonTexts(box), texts);
+        QCOMPARE(box->defaultButton()->text(), saveText);
         QVERIFY(!box->windowIcon().isNull());
         if (press.isEmpty()) {
             box->close();
@@ -100,8 +108,10 @@ void TestPrompts::qtSaveDiscardCancelBox()
                 button->click();
         }
     });
-    const int answer = ZQ::askSaveDiscardCancel(nullptr, QStringLiteral("保存更改"),
-                                                QStringLiteral("是否保存更改?"));
+    const QString title = QStringLiteral("保存更改");
+    const QString text = QStringLiteral("是否保存更改?");
+    const int answer = saveAll ? ZQ::askSaveAllDiscardCancel(nullptr, title, text)
+                               : ZQ::askSaveDiscardCancel(nullptr, title, text);
     QVERIFY(seen);
     QCOMPARE(answer, expected);
 }
