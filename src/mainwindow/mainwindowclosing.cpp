@@ -66,20 +66,9 @@ void MainWindow::removeEditorTabsOf(const QString &projectPath)
     }
 }
 
-void MainWindow::clearLegacyDesign()
-{
-    if (!m_designCanvas)
-        return;
-    // Emptying the design marks it modified; a design of no file and no project has nothing to
-    // save, and must not keep the closed project's file as its target.
-    m_designCanvas->clearComponents();
-    m_designCanvas->setFilePath(QString());
-    m_designCanvas->setModified(false);
-}
-
 void MainWindow::clearDesignersAndPanels()
 {
-    clearLegacyDesign();
+    emptyLegacyCanvas();
     if (m_zqwinCanvas) {
         m_zqwinCanvas->clearComponents();
         m_zqwinCanvas->setFilePath(QString());
@@ -242,7 +231,7 @@ void MainWindow::closeProjectByPath(const QString &projectPath)
 
     removeEditorTabsOf(projectPath);
     if (m_designCanvas && belongsToProject(m_designCanvas->filePath(), projectPath)) {
-        clearLegacyDesign();
+        emptyLegacyCanvas();
         if (m_propertyEditor)
             m_propertyEditor->setComponent(nullptr);
         if (m_componentTree)
@@ -257,7 +246,7 @@ void MainWindow::closeProjectByPath(const QString &projectPath)
     } else {
         if (m_projectTree)
             m_projectTree->clear();
-        clearLegacyDesign();
+        emptyLegacyCanvas();
         if (m_propertyEditor)
             m_propertyEditor->setComponent(nullptr);
         if (m_componentTree)

@@ -339,13 +339,8 @@ bool MainWindow::nameUnnamedEditorInProject(CodeEditor *editor)
     }
     editor->setFilePath(path);
     const int index = m_editorTabWidget->indexOf(editor);
-    const QString fileName = QFileInfo(path).fileName();
-    if (index >= 0) {
-        m_editorTabWidget->setTabText(index,
-                                      m_projectManager->openProjectPaths().size() >= 2
-                                          ? project.name + QStringLiteral(" - ") + fileName
-                                          : fileName);
-    }
+    if (index >= 0)
+        m_editorTabWidget->setTabText(index, editorTabLabel(path));
     // Only a file that was written joins the project.
     if (saveCurrentFile(path))
         m_projectManager->addFile(QStringLiteral("source/") + name);
