@@ -12,6 +12,7 @@
 #include "outputpanel.h"
 #include "outputtextedit.h"
 #include "projectmanager.h"
+#include "propertyeditor.h"
 #include "syntaxhighlighter.h"
 #include "zqwindesigncanvas.h"
 #include "zqwinpropertypanel.h"
@@ -827,6 +828,13 @@ void MainWindowTest::freshLegacyCanvas()
     QCOMPARE(stack->count(), 4);
     QCOMPARE(stack->widget(1), canvas);
     QCOMPARE(stack->widget(2), window->m_zqwinCanvas);
+
+    // Selecting shows the component in the property editor; deselecting empties it.
+    ComponentWidget *form = canvas->components().constFirst();
+    canvas->selectComponent(form, false);
+    QCOMPARE(window->m_propertyEditor->component(), form);
+    canvas->clearSelection();
+    QCOMPARE(window->m_propertyEditor->component(), nullptr);
 }
 
 void MainWindowTest::codeTabGetsLibraryNames()
