@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -294,7 +295,9 @@ void MainWindow::onComponentTreeSelectionChanged()
         if (primary && m_propertyEditor)
             m_propertyEditor->setComponent(primary);
     }
-    updateComponentList();
+    // Rebuilt once the tree has finished the selection change that called this: its items
+    // must outlive the signal that reported them.
+    QTimer::singleShot(0, m_componentTree, [this] { updateComponentList(); });
     if (m_centralTabWidget)
         m_centralTabWidget->setCurrentIndex(1);
 }

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace ZQTest {
@@ -75,12 +76,33 @@ inline CodeEditor *addCodeTab(QTabWidget *tabs, const QString &path, const QStri
     return editor;
 }
 
-// The save trace goes to the user's runtime folder: a private one of the test's.
-inline void useRuntimeFolder(const QString &folder)
+// The save trace goes to the user's runtime folder: while this lives, a private one of the
+// test's.
+class RuntimeFolder
 {
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
-}
+public:
+    RuntimeFolder()
+        : m_saved(qgetenv("XDG_RUNTIME_DIR"))
+        , m_wasSet(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+    {
+        QFile::setPermissions(m_folder.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_folder.path()));
+    }
+    ~RuntimeFolder()
+    {
+        if (m_wasSet)
+            qputenv("XDG_RUNTIME_DIR", m_saved);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+    RuntimeFolder(const RuntimeFolder &) = delete;
+    RuntimeFolder &operator=(const RuntimeFolder &) = delete;
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_saved;
+    bool m_wasSet;
+};
 
 } // namespace ZQTest

@@ -27,6 +27,7 @@ private slots:
     void failingWriteClosesNothing();
 
 private:
+    ZQTest::RuntimeFolder m_runtime; // of the save trace
     // The window with the projects named (in folders of those names below one folder) open;
     // the last one is active.
     MainWindow *openProjects(ZQTest::MainWindowFixture &fixture, const QStringList &names);
@@ -43,6 +44,9 @@ MainWindow *MainWindowTest::openProjects(ZQTest::MainWindowFixture &fixture,
         if (!ZQTest::createProject(window->m_projectManager, name, folderOf(name)))
             return nullptr;
     }
+    // The tabs of a test are its own: the hand-off opened each main source.
+    while (window->m_editorTabWidget->count() > 0)
+        delete window->m_editorTabWidget->widget(0);
     return window;
 }
 
@@ -142,8 +146,9 @@ void MainWindowTest::closeAllLists_data()
     QTest::addColumn<bool>("nativeModified");
     QTest::addColumn<QString>("list");
     QTest::newRow("only the native design") << QStringList() << true << "\n  - ZQ窗口界面";
-    QTest::newRow("a file of each project") << QStringList {"甲/source/a.zc", "乙/source/b.zc"}
-                                            << false << "\n  - [甲] a.zc\n  - [乙] b.zc";
+    QTest::newRow("a file of each project")
+        << QStringList {"甲/source/a.zc", "乙/source/b.zc"} << false
+        << "\n  - [乙] b.zc\n  - [甲] a.zc"; // in the order of the projects' folders
     QTest::newRow("a file outside every project")
         << QStringList {"乙/source/b.zc", "/outside"} << false << "\n  - [乙] b.zc\n  - 外.zc";
 }

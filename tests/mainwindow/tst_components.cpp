@@ -76,6 +76,7 @@ private slots:
     void deleteKeyKeepsTheWindow();
 
 private:
+    ZQTest::RuntimeFolder m_runtime; // of the save trace
     // The legacy design of the tests: the window, a horizontal layout with a button placed in it
     // by "_parentLayout" only, a button naming a layout no component has, and a label.
     MainWindow *legacyDesign(ZQTest::MainWindowFixture &fixture);
@@ -159,7 +160,9 @@ void MainWindowTest::selectingRowsSelectsComponents()
     QTreeWidget *tree = window->m_componentTree;
     // The tree's own signal runs the handler, as a click does.
     rowOf(tree, m_label->componentId())->setSelected(true);
+    QCoreApplication::processEvents(); // the tree is rebuilt after the change
     rowOf(tree, m_stray->componentId())->setSelected(true);
+    QCoreApplication::processEvents();
 
     const QList<ComponentWidget *> selected = window->m_designCanvas->selectedComponents();
     QCOMPARE(selected.size(), 2);

@@ -76,6 +76,7 @@ private slots:
     void autoSaveAsksNothing();
 
 private:
+    ZQTest::RuntimeFolder m_runtime; // of the save trace
     // A window with the project "Demo" open; its folder is m_project.
     MainWindow *openDemo(ZQTest::MainWindowFixture &fixture,
                          const QString &backend = QStringLiteral("win32"));
@@ -414,7 +415,7 @@ void MainWindowTest::saveAsSingleFileWritesDesign()
 void MainWindowTest::nestedSavesShareOneTrace()
 {
     ZQTest::MainWindowFixture fixture;
-    ZQTest::useRuntimeFolder(fixture.scratchPath(QStringLiteral("runtime")));
+
     MainWindow *window = openDemo(fixture);
     QVERIFY(window);
     QVERIFY(!ZQ::saveTracePath().isEmpty());

@@ -62,6 +62,9 @@ private slots:
     void closeWithUnsavedWork();
     void tabShortcuts();
     void droppedProjectFileOpensTheProject();
+
+private:
+    ZQTest::RuntimeFolder m_runtime; // of the save trace
 };
 
 void MainWindowTest::geometry_data()
