@@ -99,6 +99,7 @@ void MainWindowTest::answers_data()
     QTest::addColumn<bool>("written");
     QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
     QTest::newRow("discard") << int(QMessageBox::Discard) << true << false;
+    QTest::newRow("save all") << int(QMessageBox::SaveAll) << true << true;
 }
 
 void MainWindowTest::answers()
@@ -133,7 +134,12 @@ void MainWindowTest::answers()
     QCOMPARE(window->m_projectManager->hasOpenProject(), !closed);
     QCOMPARE(window->m_editorTabWidget->count(), closed ? 0 : 1);
     QCOMPARE(ZQTest::readBytes(file) != onDisk, written);
-    QCOMPARE(ZQTest::readBytes(design), designOnDisk);
+    if (written)
+        QCOMPARE(ZQTest::readBytes(file), QByteArray("改过的"));
+    // A design write keeps the old file beside it as ".bak".
+    QCOMPARE(QFileInfo::exists(design + ".bak"), written);
+    if (!written)
+        QCOMPARE(ZQTest::readBytes(design), designOnDisk);
     if (!closed) {
         QVERIFY(window->m_designCanvas->isModified());
         QCOMPARE(window->m_designCanvas->filePath(), design);

@@ -282,6 +282,9 @@ void MainWindowTest::saveAllCounts_data()
     QTest::newRow("native design without a file") << "native"
                                                   << "没有需要保存的文件"
                                                   << "";
+    QTest::newRow("a named code tab") << "code"
+                                      << "已保存 1 个文件"
+                                      << "";
     QTest::newRow("legacy design written") << "legacy"
                                            << "已保存 1 个文件"
                                            << "";
@@ -306,8 +309,12 @@ void MainWindowTest::saveAllCounts()
     const QString blocked = m_project + QStringLiteral("/ui/占位.zui");
     if (modified.endsWith(QLatin1String("fails")))
         QVERIFY(QDir().mkpath(blocked));
+    CodeEditor *code = nullptr;
     if (modified == QLatin1String("record")) {
         QVERIFY(window->m_projectManager->addFile(QStringLiteral("source/额外.zc")));
+    } else if (modified == QLatin1String("code")) {
+        code = ZQTest::addCodeTab(window->m_editorTabWidget, m_project + "/source/模块.zc",
+                                  QStringLiteral("函数 甲() {\n}\n"), true);
     } else if (modified == QLatin1String("native")) {
         window->m_zqwinCanvas->clearComponents();
         window->m_zqwinCanvas->setFilePath(QString());
@@ -352,6 +359,10 @@ void MainWindowTest::saveAllCounts()
     }
     if (modified == QLatin1String("legacy fails"))
         QVERIFY(window->m_designCanvas->isModified());
+    if (code) {
+        QCOMPARE(ZQTest::readBytes(m_project + "/source/模块.zc"), QByteArray("函数 甲() {\n}\n"));
+        QVERIFY(!code->document()->isModified());
+    }
 }
 
 void MainWindowTest::deferredNativeSaveAfterClose_data()

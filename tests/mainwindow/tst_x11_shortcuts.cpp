@@ -8,10 +8,12 @@
 
 #include <QAction>
 #include <QCompleter>
+#include <QDockWidget>
 #include <QLabel>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QStringListModel>
+#include <QTextBlock>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
