@@ -510,6 +510,10 @@ private:
     void clearDesignersAndPanels();
     bool saveForClose(const QList<CodeEditor *> &editors, const QString &projectPath,
                       bool withNativeDesign, bool withProjectRecord);
+    // Asks about the listed unsaved work (none: no question); false when the close must stop:
+    // cancelled, or saveAll (run for "全部保存") failed.
+    bool mayClose(const QString &title, const QString &list, const std::function<bool()> &saveAll);
+    bool askNewCodeFileName(QString *name);
     // The window whose geometry is stored: the frameless shell around this one, or this one.
     QWidget *settingsWindow();
     bool hasUnsavedWork() const;

@@ -116,6 +116,18 @@ bool MainWindow::saveForClose(const QList<CodeEditor *> &editors, const QString 
     return ok;
 }
 
+bool MainWindow::mayClose(const QString &title, const QString &list,
+                          const std::function<bool()> &saveAll)
+{
+    if (list.isEmpty())
+        return true;
+    const int answer = ZQ::askSaveAllDiscardCancel(this, title, kUnsavedQuestion.arg(list));
+    if (answer == QMessageBox::Cancel)
+        return false;
+    // A write that fails under "全部保存" keeps everything open, the failure already shown.
+    return answer != QMessageBox::SaveAll || saveAll();
+}
+
 void MainWindow::onCloseFile()
 {
     if (m_editorTabWidget && m_editorTabWidget->currentIndex() >= 0)
@@ -143,13 +155,9 @@ void MainWindow::onCloseProject()
         list += listLine(
             QStringLiteral("ZQ窗口界面 (%1)").arg(fileNameOf(m_zqwinCanvas->filePath())));
     }
-    if (!list.isEmpty()) {
-        const int answer = ZQ::askSaveAllDiscardCancel(this, QStringLiteral("关闭项目"),
-                                                       kUnsavedQuestion.arg(list));
-        if (answer == QMessageBox::Cancel)
-            return;
-        if (answer == QMessageBox::SaveAll && !saveForClose(editors, folder, true, true))
-            return;
+    if (!mayClose(QStringLiteral("关闭项目"), list,
+                  [&] { return saveForClose(editors, folder, true, true); })) {
+        return;
     }
 
     removeEditorTabsOf(folder);
@@ -188,14 +196,9 @@ void MainWindow::onCloseAllProjects()
         list += listLine(QStringLiteral("界面设计"));
     if (m_zqwinCanvas && m_zqwinCanvas->isModified())
         list += listLine(QStringLiteral("ZQ窗口界面"));
-    if (!list.isEmpty()) {
-        const int answer = ZQ::askSaveAllDiscardCancel(this, QStringLiteral("关闭所有项目"),
-                                                       kUnsavedQuestion.arg(list));
-        if (answer == QMessageBox::Cancel)
-            return;
-        if (answer == QMessageBox::SaveAll && !saveAllFiles(false, true))
-            return;
-    }
+    if (!mayClose(QStringLiteral("关闭所有项目"), list,
+                  [this] { return saveAllFiles(false, true); }))
+        return;
 
     removeEditorTabsOf(QString());
     clearDesignersAndPanels();
@@ -220,13 +223,9 @@ void MainWindow::closeProjectByPath(const QString &projectPath)
         && belongsToProject(m_designCanvas->filePath(), projectPath)) {
         list += listLine(QStringLiteral("界面设计"));
     }
-    if (!list.isEmpty()) {
-        const int answer = ZQ::askSaveAllDiscardCancel(this, QStringLiteral("关闭项目"),
-                                                       kUnsavedQuestion.arg(list));
-        if (answer == QMessageBox::Cancel)
-            return;
-        if (answer == QMessageBox::SaveAll && !saveForClose(editors, projectPath, false, false))
-            return;
+    if (!mayClose(QStringLiteral("关闭项目"), list,
+                  [&] { return saveForClose(editors, projectPath, false, false); })) {
+        return;
     }
 
     removeEditorTabsOf(projectPath);

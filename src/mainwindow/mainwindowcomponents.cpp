@@ -10,12 +10,7 @@
 #include "propertyeditor.h"
 #include "zqwincomponentwidget.h"
 #include "zqwindesigncanvas.h"
-
-// The native property panel comes with its designer; a tree without it has no panel to commit.
-#if __has_include("zqwinpropertypanel.h")
 #include "zqwinpropertypanel.h"
-#define ZQ_HAS_ZQWIN_PROPERTY_PANEL 1
-#endif
 
 #include <QDockWidget>
 #include <QGraphicsWidget>
@@ -82,6 +77,17 @@ void placeRow(QTreeWidget *tree, QTreeWidgetItem *parent, QTreeWidgetItem *row,
         tree->addTopLevelItem(row);
 }
 
+// The window's row: on top, expanded, selected with the window.
+QTreeWidgetItem *addWindowRow(QTreeWidget *tree, QTreeWidgetItem *row, bool selected,
+                              QList<QTreeWidgetItem *> &selectedRows)
+{
+    tree->addTopLevelItem(row);
+    row->setExpanded(true);
+    if (selected)
+        selectedRows << row;
+    return row;
+}
+
 // Rows keep no selection while they are outside the tree: it is set once all are placed.
 void selectRows(const QList<QTreeWidgetItem *> &rows)
 {
@@ -133,14 +139,9 @@ void MainWindow::fillNativeComponentTree()
             item->id());
     };
     QList<QTreeWidgetItem *> selectedRows;
-    QTreeWidgetItem *windowRow = nullptr;
-    if (window) {
-        windowRow = rowOf(window);
-        m_componentTree->addTopLevelItem(windowRow);
-        windowRow->setExpanded(true);
-        if (selected.contains(window))
-            selectedRows << windowRow;
-    }
+    QTreeWidgetItem *windowRow = window
+        ? addWindowRow(m_componentTree, rowOf(window), selected.contains(window), selectedRows)
+        : nullptr;
     // Every item gets its row; of two with the same id, the later one is the parent row found.
     QHash<ZQWinComponentWidget *, QTreeWidgetItem *> rows;
     QHash<QString, QTreeWidgetItem *> rowById;
@@ -180,14 +181,9 @@ void MainWindow::fillLegacyComponentTree()
                       component->componentId());
     };
     QList<QTreeWidgetItem *> selectedRows;
-    QTreeWidgetItem *windowRow = nullptr;
-    if (window) {
-        windowRow = rowOf(window);
-        m_componentTree->addTopLevelItem(windowRow);
-        windowRow->setExpanded(true);
-        if (selected.contains(window))
-            selectedRows << windowRow;
-    }
+    QTreeWidgetItem *windowRow = window
+        ? addWindowRow(m_componentTree, rowOf(window), selected.contains(window), selectedRows)
+        : nullptr;
     // Every listed component gets its row; of two with the same id, the later one is the
     // component (and the row) that nesting finds.
     QHash<QString, ComponentWidget *> byId;
@@ -272,14 +268,12 @@ void MainWindow::onComponentTreeSelectionChanged()
             }
         }
         release();
-#ifdef ZQ_HAS_ZQWIN_PROPERTY_PANEL
         if (m_zqwinPropertyPanel) {
             if (primary)
                 m_zqwinPropertyPanel->setTarget(primary);
             else
                 m_zqwinPropertyPanel->clearTarget();
         }
-#endif
     } else {
         m_designCanvas->clearSelection();
         ComponentWidget *primary = nullptr;

@@ -16,12 +16,7 @@
 #include "projecttemplates.h"
 #include "prompts.h"
 #include "zqwindesigncanvas.h"
-
-// The native property panel comes with its designer; a tree without it has no panel to commit.
-#if __has_include("zqwinpropertypanel.h")
 #include "zqwinpropertypanel.h"
-#define ZQ_HAS_ZQWIN_PROPERTY_PANEL 1
-#endif
 
 #include <QAction>
 #include <QComboBox>
@@ -63,11 +58,6 @@ void trace(const QByteArray &message)
     ZQ::appendSaveTrace(message);
 }
 
-QString nowText()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-}
-
 CodeEditor *codeEditorAt(QTabWidget *tabs, int index)
 {
     return tabs ? qobject_cast<CodeEditor *>(tabs->widget(index)) : nullptr;
@@ -83,7 +73,11 @@ bool writeNewTextFile(const QString &path, const QString &text)
     out.setCodec("UTF-8");
     out << text;
     out.flush();
-    return out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
+    if (out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError)
+        return true;
+    // Half a template is no file to keep.
+    file.remove();
+    return false;
 }
 
 } // namespace
@@ -106,6 +100,13 @@ bool MainWindow::askTypedFileName(const QString &title, const QString &label,
     }
     *name = answer.trimmed();
     return true;
+}
+
+bool MainWindow::askNewCodeFileName(QString *name)
+{
+    return askTypedFileName(QStringLiteral("新建文件"),
+                            QStringLiteral("请输入文件名（不需要扩展名）："),
+                            QStringLiteral("新文件"), name);
 }
 
 void MainWindow::onNewProject()
@@ -143,11 +144,8 @@ void MainWindow::onNewFile()
         return;
     }
     QString typed;
-    if (!askTypedFileName(QStringLiteral("新建文件"),
-                          QStringLiteral("请输入文件名（不需要扩展名）："),
-                          QStringLiteral("新文件"), &typed)) {
+    if (!askNewCodeFileName(&typed))
         return;
-    }
     const QString name = ZQ::typedCodeFileName(typed, true);
     CodeEditor *editor = setupCodeEditor();
     if (!editor || !m_editorTabWidget)
@@ -172,11 +170,8 @@ void MainWindow::onNewFileInProject()
         return;
     }
     QString typed;
-    if (!askTypedFileName(QStringLiteral("新建文件"),
-                          QStringLiteral("请输入文件名（不需要扩展名）："),
-                          QStringLiteral("新文件"), &typed)) {
+    if (!askNewCodeFileName(&typed))
         return;
-    }
     const QString name = ZQ::typedCodeFileName(typed, false);
     const QString path = m_projectManager->currentProjectPath() + QStringLiteral("/source/") + name;
     if (QFileInfo::exists(path)) {
@@ -185,8 +180,8 @@ void MainWindow::onNewFileInProject()
         return;
     }
     if (!writeNewTextFile(path, ZQ::projectCodeFileTemplate(name, QDateTime::currentDateTime()))) {
-        ZQ::showMessage(this, QMessageBox::Critical, QStringLiteral("创建文件失败"),
-                        QStringLiteral("无法创建文件 %1").arg(path));
+        showCriticalMessage(QStringLiteral("创建文件失败"),
+                            QStringLiteral("无法创建文件 %1").arg(path));
         return;
     }
     if (m_projectManager->addFile(QStringLiteral("source/") + name)) {
@@ -195,8 +190,7 @@ void MainWindow::onNewFileInProject()
         openFile(path);
         statusBar()->showMessage(QStringLiteral("已创建并添加到项目: %1").arg(name), 3000);
     } else {
-        ZQ::showMessage(this, QMessageBox::Warning, QStringLiteral("添加失败"),
-                        QStringLiteral("文件可能已在项目中"));
+        showWarningMessage(QStringLiteral("添加失败"), QStringLiteral("文件可能已在项目中"));
     }
     statusBar()->showMessage(QStringLiteral("已创建文件: %1").arg(name), 3000);
 }
@@ -232,8 +226,8 @@ void MainWindow::onNewClassFileInProject()
         return;
     }
     if (!writeNewTextFile(path, ZQ::classFileTemplate(className))) {
-        ZQ::showMessage(this, QMessageBox::Critical, QStringLiteral("创建失败"),
-                        QStringLiteral("无法创建文件 %1").arg(path));
+        showCriticalMessage(QStringLiteral("创建失败"),
+                            QStringLiteral("无法创建文件 %1").arg(path));
         return;
     }
     m_projectManager->addFile(QStringLiteral("source/") + fileName);
@@ -365,9 +359,9 @@ void MainWindow::onSaveAs()
 
 void MainWindow::reportDesignSaveFailure(const QString &file, const QString &reason)
 {
-    ZQ::showMessage(this, QMessageBox::Critical, QStringLiteral("错误"),
-                    QStringLiteral("无法保存界面文件: %1")
-                        .arg(reason.isEmpty() ? QDir::toNativeSeparators(file) : reason));
+    showCriticalMessage(QStringLiteral("错误"),
+                        QStringLiteral("无法保存界面文件: %1")
+                            .arg(reason.isEmpty() ? QDir::toNativeSeparators(file) : reason));
 }
 
 void MainWindow::saveCurrentUIFile()
@@ -403,10 +397,8 @@ void MainWindow::saveCurrentUIFile()
 void MainWindow::commitZqwinPropertyPanelEdits()
 {
     trace("commitZqwinPropertyPanelEdits: enter");
-#ifdef ZQ_HAS_ZQWIN_PROPERTY_PANEL
     if (m_zqwinPropertyPanel)
         m_zqwinPropertyPanel->syncToTarget();
-#endif
     trace("commitZqwinPropertyPanelEdits: leave");
 }
 
@@ -498,8 +490,11 @@ bool MainWindow::saveAllFiles(bool deferDiskPhase, bool askNames)
             else
                 ok = false;
         } else if (askNames) {
-            // Named (or not, when the user cancels) by the Save command; not counted here.
+            // Named (or not, when the user cancels) by the Save command, on the code page
+            // where the user sees which tab it asks about; not counted here.
             m_editorTabWidget->setCurrentIndex(i);
+            if (m_centralTabWidget)
+                m_centralTabWidget->setCurrentIndex(0);
             onSave();
             if (editor->document()->isModified())
                 ok = false;

@@ -14,13 +14,8 @@
 #include "projectmanager.h"
 #include "prompts.h"
 #include "syntaxcolors.h"
-#include "zqwindesigncanvas.h"
-
-// The welcome page lists the recent files once it exists.
-#if __has_include("welcomewidget.h")
 #include "welcomewidget.h"
-#define ZQ_HAS_WELCOME_WIDGET 1
-#endif
+#include "zqwindesigncanvas.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -167,10 +162,8 @@ void MainWindow::restoreWindowSettings()
     applyOutputFontSettings();
 
     rebuildRecentFilesMenu();
-#ifdef ZQ_HAS_WELCOME_WIDGET
     if (m_welcomeWidget)
         m_welcomeWidget->setRecentProjects(m_recentFiles);
-#endif
     updateAutoSaveTimer();
 }
 
@@ -362,11 +355,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (answer == QMessageBox::Save) {
         // The window goes only when everything was written: a failed or cancelled write keeps
         // it open with the work still in it.
-        const bool written = saveAllFiles(false, true);
-        bool stillModified = false;
-        for (CodeEditor *editor : codeEditorsOf(m_editorTabWidget))
-            stillModified = stillModified || editor->document()->isModified();
-        if (!written || stillModified) {
+        if (!saveAllFiles(false, true)) {
             event->ignore();
             return;
         }

@@ -1,4 +1,5 @@
 #include "appicon.h"
+#include "modalwait.h"
 #include "prompts.h"
 #include "scriptedpromptservice.h"
 
@@ -15,21 +16,6 @@
 using ZQTest::ScriptedPromptService;
 
 namespace {
-
-// Runs act on the next modal dialog once it is up (polled, since exec() opens it later).
-void whenModalShows(std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
 
 QStringList buttonTexts(const QMessageBox *box)
 {
@@ -87,7 +73,7 @@ void TestPrompts::qtSaveDiscardCancelBox()
     QFETCH(int, expected);
     const QString saveText = saveAll ? QStringLiteral("全部保存") : QStringLiteral("保存");
     bool seen = false;
-    whenModalShows([&](QWidget *modal) {
+    ZQTest::whenModalShows([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
         seen = true;
@@ -131,7 +117,7 @@ void TestPrompts::qtYesNoBox()
     QFETCH(int, defaultButton);
     QFETCH(bool, close);
     QFETCH(int, expected);
-    whenModalShows([&](QWidget *modal) {
+    ZQTest::whenModalShows([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
         QCOMPARE(buttonTexts(box), (QStringList {QStringLiteral("否"), QStringLiteral("是")}));
@@ -152,7 +138,7 @@ void TestPrompts::qtBoxWithInformativeText()
     // in a box the requested size at least, even though QMessageBox sizes itself on showing.
     const QString help = QStringLiteral("**粗体** <b>不是标签</b>\n- 第二行");
     QSize shown;
-    whenModalShows([&](QWidget *modal) {
+    ZQTest::whenModalShows([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
         QCOMPARE(box->informativeText(), help);
@@ -179,7 +165,7 @@ void TestPrompts::qtBoxWithInformativeText()
 
 void TestPrompts::qtTextInput()
 {
-    whenModalShows([](QWidget *modal) {
+    ZQTest::whenModalShows([](QWidget *modal) {
         auto *dialog = qobject_cast<QInputDialog *>(modal);
         QVERIFY(dialog);
         QCOMPARE(dialog->labelText(), QStringLiteral("请输入文件名（不需要扩展名）："));
@@ -195,7 +181,7 @@ void TestPrompts::qtTextInput()
     QVERIFY(ZQ::prompts().getText(nullptr, request, &answer));
     QCOMPARE(answer, QStringLiteral("模块一"));
 
-    whenModalShows([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+    ZQTest::whenModalShows([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
     answer = QStringLiteral("kept");
     QVERIFY(!ZQ::prompts().getText(nullptr, request, &answer));
     QCOMPARE(answer, QStringLiteral("kept"));
@@ -255,7 +241,7 @@ void TestPrompts::scriptedServiceFailsOnUnusedAnswer()
         QEXPECT_FAIL("", "the box the script expects is never asked", Continue);
     }
     // Leaving restores Qt's own dialogs.
-    whenModalShows([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+    ZQTest::whenModalShows([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
     QCOMPARE(
         ZQ::askYesNoQuestion(nullptr, QStringLiteral("t"), QStringLiteral("x"), QMessageBox::Yes),
         QMessageBox::No);

@@ -4,10 +4,12 @@
 #include "applog.h"
 #include "designcanvas.h"
 #include "mainwindowfixture.h"
+#include "modalwait.h"
 #include "savingtesting.h"
 #include "zqwindesigncanvas.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -24,21 +26,6 @@ using ZQTest::ScriptedPromptService;
 using Kind = ZQTest::ScriptedPromptService::Kind;
 
 namespace {
-
-// Runs act on the next modal dialog once it is up (exec() opens it after the call).
-void whenModalShows(std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
 
 QList<QByteArray> traceLines()
 {
@@ -64,6 +51,8 @@ private slots:
     void newFileInProject_data();
     void newFileInProject();
     void newClassFileOfDigits();
+    void newFileWithoutProject();
+    void missingRecentFile();
     void newProject_data();
     void newProject();
     void namingUnnamedTabOverExistingFile();
@@ -179,6 +168,57 @@ void MainWindowTest::newClassFileOfDigits()
     QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已创建类文件: 123.zpp"));
 }
 
+void MainWindowTest::newFileWithoutProject()
+{
+    ZQTest::MainWindowFixture fixture;
+    MainWindow *window = fixture.create();
+    ScriptedPromptService &script = fixture.prompts();
+    const int asked = script.questions().size();
+    script.answerText(QStringLiteral("工具.v2"));
+    script.answerPath(Kind::SaveFile, QString()); // Save As, cancelled
+
+    window->onNewFile();
+    const int tabs = window->m_editorTabWidget->count();
+    auto *editor = qobject_cast<CodeEditor *>(window->m_editorTabWidget->currentWidget());
+    QVERIFY(editor);
+    // An unsaved tab titled with the name; its header names the part before the first dot.
+    QCOMPARE(window->m_editorTabWidget->tabText(window->m_editorTabWidget->currentIndex()),
+             QStringLiteral("工具.v2.zc"));
+    QCOMPARE(editor->filePath(), QString());
+    QVERIFY(!editor->document()->isModified());
+    QVERIFY(editor->toPlainText().startsWith(
+        QStringLiteral("// ============================================\n// 工具\n// 创建时间: ")));
+
+    window->onSave(); // no file and no project: Save As
+    const QList<ScriptedPromptService::Question> questions = script.questions().mid(asked);
+    QCOMPARE(questions.size(), 2);
+    QCOMPARE(questions[0].title, QStringLiteral("新建文件"));
+    QCOMPARE(questions[1].title, QStringLiteral("另存为"));
+    QCOMPARE(window->m_editorTabWidget->count(), tabs);
+}
+
+void MainWindowTest::missingRecentFile()
+{
+    ZQTest::MainWindowFixture fixture;
+    MainWindow *window = fixture.create();
+    const QString gone = fixture.scratchPath("old") + QStringLiteral("/已删除.zc");
+    window->m_recentFiles = QStringList {gone, QStringLiteral("/别的/文件.zc"), gone};
+    QAction entry;
+    entry.setData(gone);
+    connect(&entry, &QAction::triggered, window, &MainWindow::onRecentFile);
+    ScriptedPromptService &script = fixture.prompts();
+    const int asked = script.questions().size();
+    script.answerButton(QMessageBox::Ok);
+
+    entry.trigger();
+
+    const QList<ScriptedPromptService::Question> questions = script.questions().mid(asked);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions[0].title, QStringLiteral("警告"));
+    QCOMPARE(questions[0].text, QStringLiteral("文件不存在 %1").arg(gone));
+    QCOMPARE(window->m_recentFiles, QStringList {QStringLiteral("/别的/文件.zc")});
+}
+
 void MainWindowTest::newProject_data()
 {
     QTest::addColumn<bool>("singleFile");
@@ -198,7 +238,7 @@ void MainWindowTest::newProject()
     const auto before = ZQTest::folderContents(fixture.scratchPath(QString()));
 
     bool filled = false;
-    whenModalShows([&](QWidget *modal) {
+    ZQTest::whenModalShows([&](QWidget *modal) {
         auto *kinds = modal->findChild<QButtonGroup *>();
         auto *name = modal->findChild<QLineEdit *>("nameEdit");
         auto *where = modal->findChild<QLineEdit *>("locationEdit");
@@ -434,7 +474,7 @@ void MainWindowTest::nestedSavesShareOneTrace()
     CodeEditor *editor
         = ZQTest::addCodeTab(window->m_editorTabWidget, QString(), QStringLiteral("甲"), true);
     Q_UNUSED(editor)
-    window->m_centralTabWidget->setCurrentIndex(0);
+    window->m_centralTabWidget->setCurrentIndex(1); // save-all shows the tab it asks about
     fixture.prompts().cancelText(); // the unnamed tab's name, asked by the nested Save
 
     window->onSaveAll();
