@@ -182,20 +182,36 @@ void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, 
     prompts().messageBox(parent, request);
 }
 
-int askSaveDiscardCancel(QWidget *parent, const QString &title, const QString &text)
+namespace {
+
+// A question with a save button (Save or Save All, the default), "不保存" and "取消"; any other
+// way out of the box counts as Cancel.
+int askSaveQuestion(QWidget *parent, const QString &title, const QString &text,
+                    QMessageBox::StandardButton save, const QString &saveText)
 {
     MessageBoxRequest request;
     request.icon = QMessageBox::Question;
     request.title = title;
     request.text = text;
-    request.buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
-    request.defaultButton = QMessageBox::Save;
-    request.buttonTexts = {{QMessageBox::Save, QStringLiteral("保存")},
+    request.buttons = save | QMessageBox::Discard | QMessageBox::Cancel;
+    request.defaultButton = save;
+    request.buttonTexts = {{save, saveText},
                            {QMessageBox::Discard, QStringLiteral("不保存")},
                            {QMessageBox::Cancel, QStringLiteral("取消")}};
     const QMessageBox::StandardButton answer = prompts().messageBox(parent, request);
-    return answer == QMessageBox::Save || answer == QMessageBox::Discard ? answer
-                                                                         : QMessageBox::Cancel;
+    return answer == save || answer == QMessageBox::Discard ? answer : QMessageBox::Cancel;
+}
+
+} // namespace
+
+int askSaveDiscardCancel(QWidget *parent, const QString &title, const QString &text)
+{
+    return askSaveQuestion(parent, title, text, QMessageBox::Save, QStringLiteral("保存"));
+}
+
+int askSaveAllDiscardCancel(QWidget *parent, const QString &title, const QString &text)
+{
+    return askSaveQuestion(parent, title, text, QMessageBox::SaveAll, QStringLiteral("全部保存"));
 }
 
 QMessageBox::StandardButton askYesNoQuestion(QWidget *parent, const QString &title,

@@ -106,6 +106,9 @@ void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title,
 // Question box "保存" (default), "不保存", "取消" with the application's icon; returns
 // QMessageBox::Save, Discard or Cancel (also when the box is closed).
 int askSaveDiscardCancel(QWidget *parent, const QString &title, const QString &text);
+// Question box "全部保存" (default), "不保存", "取消" with the application's icon; returns
+// QMessageBox::SaveAll, Discard or Cancel (also when the box is closed).
+int askSaveAllDiscardCancel(QWidget *parent, const QString &title, const QString &text);
 // Question box "是", "否" with the given default and the application's icon; returns Yes or No
 // (No when the box is closed).
 QMessageBox::StandardButton askYesNoQuestion(QWidget *parent, const QString &title,

@@ -37,6 +37,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -65,6 +66,7 @@ class QComboBox;
 class QIcon;
 class QDockWidget;
 class QLabel;
+class QMenu;
 class QSettings;
 class QShortcut;
 class QStackedWidget;
@@ -484,6 +486,56 @@ private:
 
     // ---- Later additions: each concern adds its declarations in a block of its own below,
     // headed by a comment naming the concern. ----
+
+    // ---- Saving and closing, window settings and events, the component tree
+    // (mainwindowsaving.cpp, mainwindowclosing.cpp, mainwindowsettings.cpp,
+    // mainwindowcomponents.cpp) ----
+    // Save-all now (or with its disk phase deferred): true when every modified code tab and every
+    // design and record it set out to write was written. An unnamed modified tab is named through
+    // Save when askNames, else left alone.
+    bool saveAllFiles(bool deferDiskPhase, bool askNames);
+    // The designs and the project record of save-all; count rises for each design written.
+    bool runSaveAllDiskPhase(const QByteArray &tracePrefix, const ModifiedDesigns &designs,
+                             int &count, bool &projectSaved);
+    void reportDesignSaveFailure(const QString &file, const QString &reason);
+    // Asks for a file name; false when cancelled, empty or refused (with its warning).
+    bool askTypedFileName(const QString &title, const QString &label, const QString &initial,
+                          QString *name);
+    // Names an unnamed tab in the project's source folder and writes it; false when the user
+    // cancelled or declined to overwrite.
+    bool nameUnnamedEditorInProject(CodeEditor *editor);
+    static bool belongsToProject(const QString &filePath, const QString &projectPath);
+    QList<CodeEditor *> modifiedEditorsOf(const QString &projectPath) const;
+    // Removes the code tabs of the project (all of them for a null path).
+    void removeEditorTabsOf(const QString &projectPath);
+    void clearDesignersAndPanels();
+    bool saveForClose(const QList<CodeEditor *> &editors, const QString &projectPath,
+                      bool withNativeDesign, bool withProjectRecord);
+    // Asks about the listed unsaved work (none: no question); false when the close must stop:
+    // cancelled, or saveAll (run for "全部保存") failed.
+    bool mayClose(const QString &title, const QString &list, const std::function<bool()> &saveAll);
+    bool askNewCodeFileName(QString *name);
+    // The window whose geometry is stored: the frameless shell around this one, or this one.
+    QWidget *settingsWindow();
+    bool hasUnsavedWork() const;
+    void switchEditorTab(int step);
+    void formatCurrentEditor();
+    // Lets the Escape shortcut follow the find dialog's visibility once the dialog exists.
+    void followFindDialog();
+    void fillNativeComponentTree();
+    void fillLegacyComponentTree();
+    // The first legacy component in a scene with the id (not the window when skipWindow).
+    ComponentWidget *legacyComponentById(const QString &id, bool skipWindow) const;
+    QList<ComponentWidget *> componentListTargets() const;
+    // The component tree's right-click menu for a position in its viewport (null when none
+    // opens); the caller owns it.
+    QMenu *buildComponentListMenu(const QPoint &pos);
+
+    QShortcut *m_nextTabShortcut = nullptr;
+    QShortcut *m_previousTabShortcut = nullptr;
+    QShortcut *m_escapeShortcut = nullptr;
+    QShortcut *m_formatShortcut = nullptr;
+    QPointer<QObject> m_followedFindDialog;
 
     // ---- Projects and files: the hand-off, opening and writing code files, editor tabs, the
     // outline and the command help. ----

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace ZQ {
 
@@ -29,8 +30,9 @@ bool isAtOrBelow(const QString &path, const QString &folder)
 
 QString typedNameProblem(const QString &name, TypedNameKind kind)
 {
-    const QString what
-        = kind == TypedNameKind::Project ? QStringLiteral("项目名称") : QStringLiteral("窗口名称");
+    const QString what = kind == TypedNameKind::Project ? QStringLiteral("项目名称")
+        : kind == TypedNameKind::Window                 ? QStringLiteral("窗口名称")
+                                                        : QStringLiteral("文件名称");
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return QStringLiteral("%1不能为空").arg(what);
@@ -46,6 +48,27 @@ QString typedNameProblem(const QString &name, TypedNameKind kind)
     if (name.endsWith(QLatin1Char('.')) || name.back().isSpace())
         return QStringLiteral("%1不能以点或空格结尾").arg(what);
     return QString();
+}
+
+QString typedCodeFileName(const QString &typed, bool withSingleFile)
+{
+    const QString name = typed.trimmed();
+    QStringList suffixes {QStringLiteral(".zc"), QStringLiteral(".zpi"), QStringLiteral(".zt")};
+    if (withSingleFile)
+        suffixes << QStringLiteral(".zq");
+    for (const QString &suffix : suffixes) {
+        if (name.endsWith(suffix, Qt::CaseInsensitive))
+            return name;
+    }
+    return name + QStringLiteral(".zc");
+}
+
+QString typedClassFileName(const QString &className)
+{
+    const QString name = className.trimmed();
+    return name.endsWith(QLatin1String(".zpp"), Qt::CaseInsensitive)
+        ? name
+        : name + QStringLiteral(".zpp");
 }
 
 bool isSafePathSegment(const QString &name)

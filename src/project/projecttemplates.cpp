@@ -238,4 +238,88 @@ QString windowCodeTemplate(const QString &windowName)
     });
 }
 
+namespace {
+
+QStringList codeFileHeadLines(const QString &fileName, const QDateTime &created)
+{
+    return {
+        separatorLine(),
+        QStringLiteral("// %1").arg(fileName.section(QLatin1Char('.'), 0, 0)),
+        QStringLiteral("// 创建时间: %1")
+            .arg(created.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))),
+    };
+}
+
+} // namespace
+
+QString singleFileProgramTemplate()
+{
+    return lines({
+        QStringLiteral("// 新建 Z++ 文件"),
+        QString(),
+        QStringLiteral("函数 主函数() 整数 {"),
+        QStringLiteral("    输出(\"你好，世界！\")"),
+        QStringLiteral("    返回(0)"),
+        QStringLiteral("}"),
+    });
+}
+
+QString codeFileHeaderTemplate(const QString &fileName, const QDateTime &created)
+{
+    return lines(codeFileHeadLines(fileName, created) << separatorLine() << QString());
+}
+
+QString projectCodeFileTemplate(const QString &fileName, const QDateTime &created)
+{
+    QStringList list = codeFileHeadLines(fileName, created);
+    if (fileName.endsWith(QLatin1String(".zpi"), Qt::CaseInsensitive)) {
+        list << QStringLiteral("// .zpi 文件：声明可在 .zc 中直接调用的 WinAPI 函数")
+             << QStringLiteral("// 写法示例（末尾不用写分号；支持多行）：")
+             << QStringLiteral("// HWND FindWindow(LPCTSTR lpClassName, LPCTSTR lpWindowName)")
+             << QStringLiteral("// BOOL ShowWindow(HWND hWnd, INT nCmdShow)");
+    } else if (fileName.endsWith(QLatin1String(".zt"), Qt::CaseInsensitive)) {
+        list << QStringLiteral("// .zt 文件：定义项目自定义类型，编译时会自动合并")
+             << QStringLiteral("// 可在这里编写类型声明");
+    } else {
+        list << QStringLiteral("// 此文件会自动引入到项目中，可直接调用其中的函数")
+             << QStringLiteral("// 在这里定义你的函数") << QStringLiteral("// 函数 示例函数() {")
+             << QStringLiteral("//     输出(\"这是一个示例函数\")") << QStringLiteral("// }");
+    }
+    return lines(list << separatorLine() << QString());
+}
+
+QString classFileTemplate(const QString &className)
+{
+    return lines({
+                     separatorLine(),
+                     QStringLiteral("// 自定义类示例：类定义 + 构造函数 + 方法 + 使用"),
+                     separatorLine(),
+                     QString(),
+                     QStringLiteral("类 %1 {"),
+                     QStringLiteral("    // 成员变量（属性）"),
+                     QStringLiteral("    属性 文本 姓名"),
+                     QStringLiteral("    属性 整数 年龄 = 0"),
+                     QString(),
+                     QStringLiteral("    // 构造函数：用于初始化对象"),
+                     QStringLiteral("    方法 构造(文本 名, 整数 岁) {"),
+                     QStringLiteral("        姓名 = 名"),
+                     QStringLiteral("        年龄 = 岁"),
+                     QStringLiteral("    }"),
+                     QString(),
+                     QStringLiteral("    // 普通方法：返回简介文本"),
+                     QStringLiteral("    方法 取简介() 返回 文本 {"),
+                     QStringLiteral("        返回 \"姓名：\" + 姓名 + \"，年龄：\" + 到文本(年龄)"),
+                     QStringLiteral("    }"),
+                     QStringLiteral("}"),
+                     QString(),
+                     QStringLiteral("// 程序入口：演示如何创建并使用自定义类对象"),
+                     QStringLiteral("函数 主函数() 整数 {"),
+                     QStringLiteral("    %1 对象1 = %1(\"张三\", 25)"),
+                     QStringLiteral("    输出(对象1.取简介())"),
+                     QStringLiteral("    返回(0)"),
+                     QStringLiteral("}"),
+                 })
+        .arg(className);
+}
+
 } // namespace ZQ

@@ -20,4 +20,17 @@ QString windowDesignTemplate(const QString &uiBackend, const QString &windowName
 // The code file "source/<name>.zc" of a further window.
 QString windowCodeTemplate(const QString &windowName);
 
+// The code of a new single-file program (it is not written to disk until saved).
+QString singleFileProgramTemplate();
+
+// The header of a new code file outside a project: fileName's base name (the part before its
+// first dot) and the creation time between two separator lines, then a blank line.
+QString codeFileHeaderTemplate(const QString &fileName, const QDateTime &created);
+// A new code file in a project's source folder: the header's first three lines, a comment that
+// fits the kind of file (".zpi" declarations, ".zt" types, anything else ".zc" functions,
+// decided by fileName's ending in any case), a separator line and a blank line.
+QString projectCodeFileTemplate(const QString &fileName, const QDateTime &created);
+// A new class file: an example class named className and a main function that uses it.
+QString classFileTemplate(const QString &className);
+
 } // namespace ZQ

@@ -1,4 +1,5 @@
 #include "appicon.h"
+#include "modalwait.h"
 #include "prompts.h"
 #include "scriptedpromptservice.h"
 
@@ -15,21 +16,6 @@
 using ZQTest::ScriptedPromptService;
 
 namespace {
-
-// Runs act on the next modal dialog once it is up (polled, since exec() opens it later).
-void whenModalShows(std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
 
 QStringList buttonTexts(const QMessageBox *box)
 {
@@ -66,30 +52,38 @@ void TestPrompts::initTestCase()
 
 void TestPrompts::qtSaveDiscardCancelBox_data()
 {
+    // The single-save box and the save-all box of the closing commands.
+    QTest::addColumn<bool>("saveAll");
     QTest::addColumn<QString>("press"); // "" closes the box by its close button
     QTest::addColumn<int>("expected");
-    QTest::newRow("save") << "保存" << int(QMessageBox::Save);
-    QTest::newRow("discard") << "不保存" << int(QMessageBox::Discard);
-    QTest::newRow("cancel") << "取消" << int(QMessageBox::Cancel);
-    QTest::newRow("closed") << "" << int(QMessageBox::Cancel);
+    QTest::newRow("save") << false << "保存" << int(QMessageBox::Save);
+    QTest::newRow("discard") << false << "不保存" << int(QMessageBox::Discard);
+    QTest::newRow("cancel") << false << "取消" << int(QMessageBox::Cancel);
+    QTest::newRow("closed") << false << "" << int(QMessageBox::Cancel);
+    QTest::newRow("save all") << true << "全部保存" << int(QMessageBox::SaveAll);
+    QTest::newRow("save all: discard") << true << "不保存" << int(QMessageBox::Discard);
+    QTest::newRow("save all: cancel") << true << "取消" << int(QMessageBox::Cancel);
+    QTest::newRow("save all: closed") << true << "" << int(QMessageBox::Cancel);
 }
 
 void TestPrompts::qtSaveDiscardCancelBox()
 {
+    QFETCH(bool, saveAll);
     QFETCH(QString, press);
     QFETCH(int, expected);
+    const QString saveText = saveAll ? QStringLiteral("全部保存") : QStringLiteral("保存");
     bool seen = false;
-    whenModalShows([&](QWidget *modal) {
+    ZQTest::whenModalShows([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
         seen = true;
         QCOMPARE(box->windowTitle(), QStringLiteral("保存更改"));
         QCOMPARE(box->text(), QStringLiteral("是否保存更改?"));
         QCOMPARE(box->icon(), QMessageBox::Question);
-        QCOMPARE(buttonTexts(box),
-                 (QStringList {QStringLiteral("不保存"), QStringLiteral("保存"),
-                               QStringLiteral("取消")}));
-        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Save));
+        QStringList texts {QStringLiteral("不保存"), saveText, QStringLiteral("取消")};
+        texts.sort();
+        QCOMPARE(buttonTexts(box), texts);
+        QCOMPARE(box->defaultButton()->text(), saveText);
         QVERIFY(!box->windowIcon().isNull());
         if (press.isEmpty()) {
             box->close();
@@ -100,8 +94,10 @@ void TestPrompts::qtSaveDiscardCancelBox()
                 button->click();
         }
     });
-    const int answer = ZQ::askSaveDiscardCancel(nullptr, QStringLiteral("保存更改"),
-                                                QStringLiteral("是否保存更改?"));
+    const QString title = QStringLiteral("保存更改");
+    const QString text = QStringLiteral("是否保存更改?");
+    const int answer = saveAll ? ZQ::askSaveAllDiscardCancel(nullptr, title, text)
+                               : ZQ::askSaveDiscardCancel(nullptr, title, text);
     QVERIFY(seen);
     QCOMPARE(answer, expected);
 }
@@ -121,7 +117,7 @@ void TestPrompts::qtYesNoBox()
     QFETCH(int, defaultButton);
     QFETCH(bool, close);
     QFETCH(int, expected);
-    whenModalShows([&](QWidget *modal) {
+    ZQTest::whenModalShows([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
         QCOMPARE(buttonTexts(box), (QStringList {QStringLiteral("否"), QStringLiteral("是")}));
@@ -142,7 +138,7 @@ void TestPrompts::qtBoxWithInformativeText()
     // in a box the requested size at least, even though QMessageBox sizes itself on showing.
     const QString help = QStringLiteral("**粗体** <b>不是标签</b>\n- 第二行");
     QSize shown;
-    whenModalShows([&](QWidget *modal) {
+    ZQTest::whenModalShows([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
         QCOMPARE(box->informativeText(), help);
@@ -169,7 +165,7 @@ void TestPrompts::qtBoxWithInformativeText()
 
 void TestPrompts::qtTextInput()
 {
-    whenModalShows([](QWidget *modal) {
+    ZQTest::whenModalShows([](QWidget *modal) {
         auto *dialog = qobject_cast<QInputDialog *>(modal);
         QVERIFY(dialog);
         QCOMPARE(dialog->labelText(), QStringLiteral("请输入文件名（不需要扩展名）："));
@@ -185,7 +181,7 @@ void TestPrompts::qtTextInput()
     QVERIFY(ZQ::prompts().getText(nullptr, request, &answer));
     QCOMPARE(answer, QStringLiteral("模块一"));
 
-    whenModalShows([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+    ZQTest::whenModalShows([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
     answer = QStringLiteral("kept");
     QVERIFY(!ZQ::prompts().getText(nullptr, request, &answer));
     QCOMPARE(answer, QStringLiteral("kept"));
@@ -245,7 +241,7 @@ void TestPrompts::scriptedServiceFailsOnUnusedAnswer()
         QEXPECT_FAIL("", "the box the script expects is never asked", Continue);
     }
     // Leaving restores Qt's own dialogs.
-    whenModalShows([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+    ZQTest::whenModalShows([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
     QCOMPARE(
         ZQ::askYesNoQuestion(nullptr, QStringLiteral("t"), QStringLiteral("x"), QMessageBox::Yes),
         QMessageBox::No);

@@ -894,6 +894,8 @@ void TestProjectModel::typedNames_data()
                                   << "窗口名称不能以点或空格结尾";
     QTest::newRow("trailing blank") << "甲 "
                                     << "窗口名称不能以点或空格结尾";
+    QTest::newRow("parent folder") << "../x"
+                                   << "窗口名称不能包含字符 /";
     QTest::newRow("line break") << "甲\n乙"
                                 << "窗口名称不能包含控制字符";
     for (const char *c : {"/", "\\", ":", "*", "?", "\"", "<", ">", "|"}) {
@@ -911,6 +913,8 @@ void TestProjectModel::typedNames()
         return;
     QCOMPARE(ZQ::typedNameProblem(name, ZQ::TypedNameKind::Project),
              QString(problem).replace("窗口名称", "项目名称"));
+    QCOMPARE(ZQ::typedNameProblem(name, ZQ::TypedNameKind::File),
+             QString(problem).replace("窗口名称", "文件名称"));
 
     const QString path = dir() + "/p";
     ProjectManager pm;

@@ -46,6 +46,8 @@ public:
     static const QString lockedKey;
 
     QString filePath() const { return m_filePath; }
+    // The file the design is saved to; "" for a design of no file (a closed project's).
+    void setFilePath(const QString &path) { m_filePath = path; }
     QUndoStack *undoStack() const { return m_undoStack; }
     QList<ZQWinComponentWidget *> components() const { return m_components; }
     QList<ZQWinComponentWidget *> selection() const { return m_selection; }
