@@ -1,5 +1,7 @@
 #include "buildrecords.h"
 
+#include <iterator>
+
 namespace ZQ {
 
 bool DesignComponent::operator==(const DesignComponent &o) const
@@ -13,6 +15,15 @@ bool DesignComponent::operator==(const DesignComponent &o) const
 QString fallbackComponentId(int type, int index)
 {
     return QStringLiteral("component_%1_%2").arg(type).arg(index);
+}
+
+int componentTypeOfZqwinKind(int zqwinKind)
+{
+    // Indexed by the native kind: window, button, label, text box, check box, radio button,
+    // text area, combo box, group box, table, picture box.
+    static const int types[] = {Window,   Button,   Label,    TextBox, CheckBox,  RadioButton,
+                                TextArea, ComboBox, GroupBox, Table,   PictureBox};
+    return zqwinKind >= 0 && zqwinKind < int(std::size(types)) ? types[zqwinKind] : Unset;
 }
 
 } // namespace ZQ

@@ -71,6 +71,11 @@ struct DesignComponent
 // every run.
 QString fallbackComponentId(int type, int index);
 
+// The component kind of a native-designer control kind (0 window to 10 picture box, in the
+// native designer's numbering); Unset for any other value. Both the native items and the build's
+// reading of a saved native design give their records this kind.
+int componentTypeOfZqwinKind(int zqwinKind);
+
 } // namespace ZQ
 
 // Where one line of the merged project source came from.

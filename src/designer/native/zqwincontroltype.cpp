@@ -12,25 +12,24 @@ struct KindInfo
     int minimumWidth;
     int minimumHeight;
     const char *defaultEvent;
-    int legacyType;
 };
 
 // Indexed by the kind's value.
 const KindInfo kinds[] = {
-    {"窗口", 200, 100, "创建完毕", ZQ::Window},
-    {"按钮", 40, 24, "单击", ZQ::Button},
-    {"标签", 30, 20, "单击", ZQ::Label},
-    {"文本框", 60, 22, "文本改变", ZQ::TextBox},
-    {"复选框", 72, 20, "值改变", ZQ::CheckBox},
-    {"单选框", 72, 20, "值改变", ZQ::RadioButton},
-    {"多行文本框", 80, 48, "文本改变", ZQ::TextArea},
-    {"下拉框", 80, 24, "单击", ZQ::ComboBox},
-    {"分组框", 120, 60, "单击", ZQ::GroupBox},
-    {"表格", 160, 80, "单击", ZQ::Table},
-    {"图片框", 48, 48, "双击", ZQ::PictureBox},
+    {"窗口", 200, 100, "创建完毕"},
+    {"按钮", 40, 24, "单击"},
+    {"标签", 30, 20, "单击"},
+    {"文本框", 60, 22, "文本改变"},
+    {"复选框", 72, 20, "值改变"},
+    {"单选框", 72, 20, "值改变"},
+    {"多行文本框", 80, 48, "文本改变"},
+    {"下拉框", 80, 24, "单击"},
+    {"分组框", 120, 60, "单击"},
+    {"表格", 160, 80, "单击"},
+    {"图片框", 48, 48, "双击"},
 };
 
-const KindInfo unknownKind = {"未知", 30, 20, "单击", ZQ::Unset};
+const KindInfo unknownKind = {"未知", 30, 20, "单击"};
 
 const KindInfo &infoOf(ZQWinControlType type)
 {
@@ -58,5 +57,5 @@ QString zqwinDefaultEventName(ZQWinControlType type)
 
 int zqwinLegacyComponentType(ZQWinControlType type)
 {
-    return infoOf(type).legacyType;
+    return ZQ::componentTypeOfZqwinKind(int(type));
 }
