@@ -42,6 +42,10 @@ public:
     // Every record the tree shows, in name order.
     QList<CommandInfo> allCommands() const;
 
+    // The panel's tree and search box, for the host's fonts and sizes.
+    QTreeWidget *treeWidget() const { return tree; }
+    QLineEdit *searchBox() const { return searchEdit; }
+
     // The identity of an item across a rebuild: "cmd|" + command key, or "node|" + the path of
     // column texts from the top-level item down.
     static QString itemKey(const QTreeWidgetItem *item);

@@ -1,0 +1,485 @@
+#pragma once
+
+// The IDE's main window: a QMainWindow that the frameless shell creates and embeds. It owns the
+// project model, the build controller and the parse service (the latter two on one worker
+// thread), the menus, tool bars, docks, status bar, the central code/design area and the welcome
+// page.
+//
+// The window never calls the build controller directly: it invokes the controller's slots by
+// name (queued, or blocking-queued where it needs an answer) and hears everything back through
+// the controller's signals, delivered queued on the GUI thread.
+//
+// The bodies live in one source file per concern:
+//   mainwindow.cpp             construction and shutdown
+//   mainwindowmenus.cpp        the menu bar
+//   mainwindowtoolbars.cpp     the three tool bars and the build target combos
+//   mainwindowdocks.cpp        the docks and the status bar
+//   mainwindowcentral.cpp      the central area, the design page keys, the tab menu, the key filter
+//   mainwindowpalettes.cpp     the designer palettes and the design page index
+//   mainwindowslots.cpp        the small slots (exit, design modified, build progress, empty ones)
+//   mainwindowconnections.cpp  the signal wiring, the run state, the legacy canvas set-up
+//   mainwindowprojects.cpp     projects, files, editor tabs, outline, command help, welcome page
+//   mainwindowsaving.cpp       new, open, save, close, window settings, component tree, auto-save
+//   mainwindowbuild.cpp        build, run, debug, clean, compile results, build settings
+//   mainwindowdesigncode.cpp   designer-to-code: event handlers, names and symbols to the editor
+//   mainwindowlater.cpp        edit/view/layout, project files, help menu, external libraries,
+//                              project tree menus, the Duilib and Direct2D pieces
+//
+// Tests in tests/mainwindow name their QtTest class MainWindowTest, which may read the members.
+
+#include "catalogue.h"
+#include "componentwidget.h"
+#include "projectinfo.h"
+#include "zqwincomponentwidget.h"
+#include "zqwincontroltype.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QMainWindow>
+#include <QPoint>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class CodeEditor;
+class ColorPickerDialog;
+class CommandLibrary;
+class Compiler;
+class D2DDesignCanvas;
+class D2DToolBox;
+class DesignCanvas;
+class DuilibDesignCanvas;
+class DuilibPropertyPanel;
+class DuilibToolBox;
+class FindReplaceDialog;
+class JsonToolDialog;
+class OutputPanel;
+class ProjectManager;
+class PropertyEditor;
+class QAction;
+class QComboBox;
+class QIcon;
+class QDockWidget;
+class QLabel;
+class QSettings;
+class QShortcut;
+class QStackedWidget;
+class QTabWidget;
+class QThread;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class SettingsDialog;
+class SnippetDialog;
+class SnippetManager;
+class StringToolDialog;
+class ToolBox;
+class WelcomeWidget;
+class WindowHandleViewer;
+class ZQWinDesignCanvas;
+class ZQWinPropertyPanel;
+class ZQWinToolBox;
+enum class DuilibControlType : qint32;
+struct ModifiedDesigns;
+struct SyntaxColors;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+    friend class MainWindowTest;
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The build controller every later window creates: tests hand in a stand-in stage so that
+    // no real build runs; null restores `new Compiler`.
+    static void setCompilerFactoryForTests(std::function<Compiler *()> factory);
+
+    // Opens a project, source or design file named on the command line (shortly after start).
+    void openPathAtStartup(const QString &path);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    // Files and projects.
+    void onNewProject();
+    void onNewFile();
+    void onNewFileInProject();
+    void onNewClassFileInProject();
+    void onOpenProject();
+    void onOpenFile();
+    void onSave();
+    void onSaveAs();
+    void onSaveAll();
+    void onSaveAllFromUi();
+    void saveAllFilesWorker();
+    void onCloseFile();
+    void onCloseProject();
+    void onCloseAllProjects();
+    void closeProjectByPath(const QString &projectPath);
+    void onRecentFile();
+    void onExit();
+
+    // Edit.
+    void onUndo();
+    void onRedo();
+    void onCut();
+    void onCopy();
+    void onPaste();
+    void onDelete();
+    void onSelectAll();
+    void onFind();
+    void onReplace();
+    void onGotoLine();
+    void onToggleComment();
+    void onFormatCode();
+    void onFormatCurrentZcFile();
+
+    // Tools.
+    void onSnippetManager();
+    void onWindowHandleViewer();
+    void onColorPicker();
+    void onJsonTool();
+    void onStringTool();
+
+    // View and layout.
+    void onToggleToolbox();
+    void onToggleProperties();
+    void onToggleOutput();
+    void onToggleProjectExplorer();
+    void syncViewMenuCheckStates();
+    void onSwitchToCode();
+    void onSwitchToDesign();
+    void onZoomIn();
+    void onZoomOut();
+    void onZoomReset();
+    void onFullScreen();
+    void onResetLayout();
+    void onAlignLeft();
+    void onAlignRight();
+    void onAlignTop();
+    void onAlignBottom();
+    void onAlignHCenter();
+    void onAlignVCenter();
+    void onSameWidth();
+    void onSameHeight();
+    void onSameSize();
+
+    // Project files.
+    void onAddNewFile();
+    void onAddNewUIFile();
+    void onAddNewWindow();
+    void onAddExistingFile();
+    void onAddExistingUIFile();
+    void onRemoveFile();
+    void onProjectSettings();
+
+    // Build and run.
+    void onBuild();
+    void onRebuild();
+    void onClean();
+    void onRun();
+    void onDebug();
+    void onStopRun();
+    void onBuildSettings();
+    void saveAllFilesBeforeBuild();
+
+    // External DLL libraries.
+    void onLoadExternalDllLibrary();
+    void onUnloadExternalDllLibrary();
+
+    // Tools and help menus.
+    void onSettings();
+    void onPluginManager();
+    void onThemeManager();
+    void onHelp();
+    void onShortcutsGuide();
+    void onTemplateLibrary();
+    void onCheckUpdate();
+    void onChangelog();
+    void onAbout();
+    void onOpenZqErrorLogDecoder();
+
+    // Designers.
+    void onComponentSelected(const QString &componentId);
+    void onPropertyChanged(const QString &propertyName, const QVariant &value);
+    void onDesignModified(bool modified);
+    void onEditEventRequested(ComponentWidget *component, const QString &eventName);
+    void onZqwinEditEventRequested(ZQWinComponentWidget *component, const QString &eventName);
+    void onDesignContextMenuEditLegacy(ComponentWidget *component);
+    void onDesignContextMenuEditZqwin(ZQWinComponentWidget *component);
+    void syncComponentNamesToEditor();
+    void refreshCodeOutline();
+    void syncProjectFunctionsToEditor();
+    void syncProjectTreeSelection();
+    void onComponentTreeItemClicked(QTreeWidgetItem *item, int column);
+    void onComponentTreeSelectionChanged();
+    void updateComponentList();
+    void onComponentListContextMenuRequested(const QPoint &pos);
+    void onComponentListDeleteRequested();
+    void onZqwinToolboxComponentDoubleClicked(ZQWinControlType type);
+
+    // Command library, editor tabs and the project tree.
+    void onCommandSelected(const CommandInfo &info);
+    void onCommandDoubleClicked(const QString &commandText);
+    void onCodeModified();
+    void onCursorPositionChanged();
+    void onTabChanged(int index);
+    void onCentralTabChanged(int index);
+    void onTabCloseRequested(int index);
+    void closeEditorTabForFile(const QString &filePath);
+    void onProjectTreeItemClicked(QTreeWidgetItem *item, int column);
+    void onProjectItemDoubleClicked(QTreeWidgetItem *item, int column);
+    void onProjectContextMenu(const QPoint &pos);
+
+    // What the build controller reports.
+    void onCompileStarted();
+    void onCompileProgress(int percent, const QString &message);
+    void onCompileFinished(bool success, const QString &output, bool isCppBuildFailure);
+    void onCompileFinished(bool success, const QString &output);
+    void onCompileError(int line, const QString &error);
+    void onErrorItemClicked(const QString &file, int line, int column, const QString &message);
+    void onPlatformChanged(int index);
+    void onBuildConfigChanged(int index);
+
+    // Welcome page and auto-save.
+    void onShowWelcome();
+    void onOpenRecentProject(const QString &path);
+    void onRemoveRecentProject(const QString &path);
+    void onClearAllRecentProjects();
+    void onOpenDocumentation();
+    void onViewExamples();
+    void onAutoSave();
+    void updateAutoSaveTimer();
+
+private:
+    // ---- Construction (mainwindow.cpp and the files named above) ----
+    void createMenus();
+    void createToolBars();
+    void createDockWindows();
+    void createStatusBar();
+    void createCentralArea();
+    void createConnections();
+    // Shows a dock when hidden (raised) or hides it, and keeps the View switch's check mark on
+    // the dock's visibility.
+    void pairDockWithSwitch(QDockWidget *dock, QAction *toggle);
+    // The legacy canvas with its connections and its first window; not yet parented.
+    DesignCanvas *createDesignCanvas();
+    // Key sequence, object name and icon helpers of the menus and tool bars.
+    static QIcon resourceIcon(const QString &name);
+
+    // ---- Central area (mainwindowcentral.cpp) ----
+    // The design stack's page for a UI back-end key: 0 "dezu", 2 "zqwin", 3 "d2dwin", else 1.
+    static int designPageForBackend(const QString &backendKey);
+    // The UI back-end of the active project, "win32" without one.
+    QString currentBackendKey() const;
+    QStackedWidget *designStack() const;
+    void selectDesignPageForCentralTab(int index);
+    // The design page's Delete and Backspace keys; the Direct2D canvas only for Delete.
+    void deleteOnDesignPage(bool includeDirect2D);
+    void onDeleteKey();
+    void showEditorTabMenu(const QPoint &pos);
+    void jumpToOutlineItem(QTreeWidgetItem *item);
+    void onZqwinSelectionChanged();
+    void onZqwinOpenPropertiesRequested();
+    void showCommandLibraryClass(const QString &componentTypeName);
+    void onZqwinModificationChanged(bool modified);
+
+    // ---- Palettes (mainwindowpalettes.cpp) ----
+    void showToolboxPage(QWidget *palette);
+    void ensureZqwinToolBox();
+    int currentDesignPageIndex() const;
+
+    // ---- Signal wiring and run state (mainwindowconnections.cpp) ----
+    void appendStyledOutput(const QString &text, int style);
+    void onCompileWarning(const QString &file, int line, const QString &warning);
+    void onRunStarted(const QString &canonicalProjectPath);
+    void handleRunFinished(int exitCode, const QString &canonicalProjectPath);
+    void syncCommandNamesToEditors();
+    void onLegacyComponentSelected(ComponentWidget *component);
+    void onLegacySelectionChanged();
+    void onLegacyComponentDeselected(ComponentWidget *component);
+    void onLegacyComponentsChanged();
+
+    // ---- Projects, files and editor tabs (mainwindowprojects.cpp) ----
+    void handleProjectCreated(const ZQ::ProjectInfo &info);
+    void handleProjectOpened(const ZQ::ProjectInfo &info);
+    void handleActiveProjectChanged(const QString &projectPath);
+    void handleWindowFileRemoved(const QString &windowName);
+    void updateDesignerPanels();
+    QSet<QString> collectProjectComponentIds(const QString &excludedWindowFile) const;
+    QString activeProjectPath() const;
+    QString projectPathForFile(const QString &filePath) const;
+    void activateProjectOfFile(const QString &filePath);
+    void openFile(const QString &filePath);
+    bool saveCurrentFile(const QString &filePath);
+    void updateWindowTitle();
+    void refreshEditorTabTitles();
+    void updateActionStates();
+    void rebuildRecentFilesMenu();
+    void addRecentFile(const QString &filePath);
+    void showCriticalMessage(const QString &title, const QString &text);
+    void showWarningMessage(const QString &title, const QString &text);
+    void refreshProjectTree(const ZQ::ProjectInfo &info);
+    void buildProjectTree(const ZQ::ProjectInfo &info, bool isActive);
+    void createWelcomePage();
+    // The welcome page as the central stack's page; null before createWelcomePage made it.
+    QWidget *welcomePageWidget() const;
+    void leaveWelcomePage();
+    QString qualifyEventHandlerNames(const QString &text, const QString &windowName) const;
+    void openUiFileInDesigner(const QString &filePath);
+    CodeEditor *setupCodeEditor();
+    bool saveCodeFile(const QString &filePath, CodeEditor *editor, bool syncFunctions,
+                      bool refreshTabs, bool showStatus);
+    void showCommandHelpAtCursor(const QString &commandName);
+    QString commandHelpHtml(const QString &commandName) const;
+
+    // ---- Saving, closing, window settings, component tree (mainwindowsaving.cpp) ----
+    void saveCurrentUIFile();
+    void commitZqwinPropertyPanelEdits();
+    bool saveZqwinProjectCanvasIfModified(bool showStatus);
+    void saveAllFilesWorkerImpl(bool deferDiskPhase);
+    void collectModifiedDesigns(bool hasProject, ModifiedDesigns &designs);
+    void finishSaveAllPostWrite(int savedCount, bool projectSaved);
+    void restoreWindowSettings();
+    void saveWindowSettings();
+    void reapplySettings();
+    void previewEditorBackground(const QString &imagePath, int opacityPercent);
+    void applySyntaxColorsToEditors(const SyntaxColors &colors);
+    void reloadAutoSaveSettings();
+    void applyEditorSettings();
+    void applyOutputFontSettings();
+    void applyEditorBackgroundSettings();
+    void createShortcuts();
+
+    // ---- Designer-to-code (mainwindowdesigncode.cpp) ----
+    void scheduleSyncProjectFunctionsToEditor();
+
+    // ---- Later concerns (mainwindowlater.cpp) ----
+    void deleteSelectedDesignComponents();
+    void ensureSettingsDialog();
+    void ensureD2dToolBox();
+    void addDuilibControlAtCenter(DuilibControlType type);
+    void createResourceFile(QString resourceFolder);
+    void createResourceSubfolder(QString resourceFolder);
+    void addResourceFiles(QString resourceFolder);
+    void renameSourceFile(QString filePath);
+    void removeSourceFileFromProject(QString filePath);
+    void deleteSourceFile(QString filePath, QTreeWidgetItem *item);
+    void renameResourceFile(QString filePath);
+    void deleteResourceFile(QString filePath);
+    void renameWindowFromTree(QString windowName);
+    void deleteWindowFromTree(QString windowName);
+    void cleanProjectOutputFolder();
+
+    // ---- Members ----
+    ProjectManager *m_projectManager = nullptr;
+    Compiler *m_compiler = nullptr;
+    QThread *m_compileThread = nullptr;
+    QStackedWidget *m_centralStack = nullptr;
+    WelcomeWidget *m_welcomeWidget = nullptr;
+    QWidget *m_workspaceWidget = nullptr;
+    QTabWidget *m_centralTabWidget = nullptr;
+    QTabWidget *m_editorTabWidget = nullptr;
+    DesignCanvas *m_designCanvas = nullptr;
+    DuilibDesignCanvas *m_duilibCanvas = nullptr;
+    ZQWinDesignCanvas *m_zqwinCanvas = nullptr;
+    D2DDesignCanvas *m_d2dCanvas = nullptr;
+    bool m_keepDesignerOnProjectSwitch = false;
+    QDockWidget *m_toolboxDock = nullptr;
+    QDockWidget *m_propertiesDock = nullptr;
+    QDockWidget *m_outputDock = nullptr;
+    QDockWidget *m_projectDock = nullptr;
+    QDockWidget *m_commandLibraryDock = nullptr;
+    QDockWidget *m_componentListDock = nullptr;
+    QDockWidget *m_codeOutlineDock = nullptr;
+    QStackedWidget *m_toolboxStack = nullptr;
+    ToolBox *m_toolBox = nullptr;
+    ZQWinToolBox *m_zqwinToolBox = nullptr;
+    bool m_zqwinToolBoxConnected = false;
+    DuilibToolBox *m_duilibToolBox = nullptr;
+    D2DToolBox *m_d2dToolBox = nullptr;
+    bool m_d2dToolBoxConnected = false;
+    QStackedWidget *m_propertyStack = nullptr;
+    PropertyEditor *m_propertyEditor = nullptr;
+    ZQWinPropertyPanel *m_zqwinPropertyPanel = nullptr;
+    DuilibPropertyPanel *m_duilibPropertyPanel = nullptr;
+    OutputPanel *m_outputPanel = nullptr;
+    QTreeWidget *m_projectTree = nullptr;
+    CommandLibrary *m_commandLibrary = nullptr;
+    QTreeWidget *m_componentTree = nullptr;
+    QTreeWidget *m_codeOutlineTree = nullptr;
+    QToolBar *m_mainToolBar = nullptr;
+    QToolBar *m_buildToolBar = nullptr;
+    QToolBar *m_designToolBar = nullptr;
+    QAction *m_buildAction = nullptr;
+    QAction *m_runAction = nullptr;
+    QAction *m_debugAction = nullptr;
+    QAction *m_stopAction = nullptr;
+    QAction *m_hLayoutAction = nullptr;
+    QAction *m_vLayoutAction = nullptr;
+    QAction *m_breakLayoutAction = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    QLabel *m_cursorPosLabel = nullptr;
+    QLabel *m_encodingLabel = nullptr;
+    QLabel *m_platformLabel = nullptr;
+    QLabel *m_versionLabel = nullptr;
+    QComboBox *m_platformCombo = nullptr;
+    QComboBox *m_buildConfigCombo = nullptr;
+    QList<QAction *> m_recentFileActions;
+    QAction *m_recentFilesSeparator = nullptr;
+    QAction *m_toggleCommandLibraryAction = nullptr;
+    QAction *m_toggleToolboxAction = nullptr;
+    QAction *m_togglePropertiesAction = nullptr;
+    QAction *m_toggleCodeOutlineAction = nullptr;
+    QAction *m_toggleOutputAction = nullptr;
+    QAction *m_toggleProjectAction = nullptr;
+    FindReplaceDialog *m_findReplaceDialog = nullptr;
+    SettingsDialog *m_settingsDialog = nullptr;
+    SnippetDialog *m_snippetDialog = nullptr;
+    WindowHandleViewer *m_windowHandleViewer = nullptr;
+    ColorPickerDialog *m_colorPickerDialog = nullptr;
+    JsonToolDialog *m_jsonToolDialog = nullptr;
+    StringToolDialog *m_stringToolDialog = nullptr;
+    SnippetManager *m_snippetManager = nullptr;
+    bool m_designModified = false;
+    QSettings *m_settings = nullptr;
+    QStringList m_recentFiles;
+    int m_maxRecentFiles = 10;
+    bool m_isCompiling = false;
+    bool m_hasRunningProgram = false;
+    QSet<QString> m_runningProjects;
+    bool m_runAfterCompile = false;
+    QString m_lastDebugBuildKey;
+    QString m_pendingDebugBuildKey;
+    QElapsedTimer m_requestTimer;
+    QElapsedTimer m_compileTimer;
+    qint64 m_lastCompileMs = -1;
+    qint64 m_lastRequestMs = -1;
+    bool m_runTimingActive = false;
+    bool m_runTimingDebug = false;
+    QTimer *m_autoSaveTimer = nullptr;
+    bool m_autoSaveEnabled = false;
+    int m_autoSaveInterval = 300;
+    bool m_componentTreeSyncing = false;
+    bool m_firstShowHandled = false;
+
+    // The design page's keys: Delete (also the component tree's) and Backspace.
+    QShortcut *m_deleteShortcut = nullptr;
+    QShortcut *m_backspaceShortcut = nullptr;
+
+    // ---- Later additions: each concern adds its declarations in a block of its own below,
+    // headed by a comment naming the concern. ----
+};
