@@ -230,6 +230,51 @@ void AutoCompleter::loadCompletionSources(const SnippetManager *snippetStore)
         for (const CodeSnippet &snippet : snippetStore->allSnippets())
             snippets.insert(snippet.name, snippet.content);
     }
+    // A followed store is merged again on top of the snippets just loaded.
+    m_storeSnippetNames.clear();
+    m_coveredSnippets.clear();
+    if (m_snippetStore)
+        mergeSnippetStore();
+}
+
+void AutoCompleter::setSnippetStore(const SnippetManager *store)
+{
+    if (m_snippetStoreConnection)
+        disconnect(m_snippetStoreConnection);
+    m_snippetStore = store;
+    if (store) {
+        m_snippetStoreConnection = connect(store, &SnippetManager::snippetsChanged, this,
+                                           &AutoCompleter::mergeSnippetStore);
+    }
+    mergeSnippetStore();
+}
+
+void AutoCompleter::mergeSnippetStore()
+{
+    // Take back what the last merge put in, so that a record the store dropped is withdrawn and
+    // the built-in snippet under the same name comes back.
+    for (const QString &name : qAsConst(m_storeSnippetNames)) {
+        const auto covered = m_coveredSnippets.constFind(name);
+        if (covered != m_coveredSnippets.cend())
+            snippets.insert(name, covered.value());
+        else
+            snippets.remove(name);
+    }
+    m_storeSnippetNames.clear();
+    m_coveredSnippets.clear();
+    if (!m_snippetStore)
+        return;
+    for (const CodeSnippet &snippet : m_snippetStore->allSnippets()) {
+        if (snippet.name.isEmpty())
+            continue;
+        const auto existing = snippets.constFind(snippet.name);
+        if (existing != snippets.cend() && !m_storeSnippetNames.contains(snippet.name))
+            m_coveredSnippets.insert(snippet.name, existing.value());
+        snippets.insert(snippet.name, snippet.content);
+        m_storeSnippetNames.insert(snippet.name);
+        if (!pinyinCache.contains(snippet.name))
+            initialsCachingMissing(snippet.name);
+    }
 }
 
 void AutoCompleter::loadCatalogueConstants()

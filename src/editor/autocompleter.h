@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,11 @@ public:
     bool readCatalogueConstants(const QString &path);
     // The 19 built-in snippets, by name.
     void loadBuiltinSnippets();
+    // Offers the records of the user's snippet store (the main window's; not owned) on top of
+    // the snippets already loaded, and follows its snippetsChanged: a record added, changed or
+    // removed in the store is offered, updated or withdrawn at once (a withdrawn record gives
+    // back the built-in snippet it covered). nullptr withdraws the store's records.
+    void setSnippetStore(const SnippetManager *store);
     // The member lists of the component types under their English and Chinese keys, and the
     // generic members offered when an object's type cannot be told.
     void loadComponentMembers();
@@ -122,6 +128,13 @@ public:
     QStringList componentNames; // plain component names of the current design
 
 private:
+    QPointer<const SnippetManager> m_snippetStore;
+    QMetaObject::Connection m_snippetStoreConnection;
+    QSet<QString> m_storeSnippetNames; // names the store supplied at the last merge
+    QMap<QString, QString> m_coveredSnippets; // name -> the text a store record replaced
+
+private:
+    void mergeSnippetStore();
     QString cachedInitials(const QString &name) const;
     QString initialsCachingMissing(const QString &name);
     // The one name of the candidate lists that passes the test (`memberTest` for the member

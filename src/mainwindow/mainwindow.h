@@ -43,6 +43,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
 #include <functional>
@@ -486,6 +487,38 @@ private:
 
     // ---- Later additions: each concern adds its declarations in a block of its own below,
     // headed by a comment naming the concern. ----
+
+    // ---- Projects and files: the hand-off, opening and writing code files, editor tabs, the
+    // outline and the command help. ----
+    // One routine behind handleProjectCreated and handleProjectOpened.
+    void handOffProject(const ZQ::ProjectInfo &info, bool created);
+    // Empties the legacy canvas: no components, no file, not modified.
+    void emptyLegacyCanvas();
+    // The seven docks hidden while the welcome page shows.
+    QList<QDockWidget *> workspaceDocks() const;
+    // The documentation page: the setting Help/siteUrl (a web site of ours) + "/docs".
+    QUrl documentationUrl() const;
+    // A tab's label: the file name ("未命名" without a file), after the project's name while
+    // two or more projects are open.
+    QString editorTabLabel(const QString &filePath) const;
+    // Loads the design that belongs to a code file just opened into its designer.
+    void loadCompanionDesign(const QString &codeFilePath);
+    // Writes an editor's text whole or not at all (QSaveFile); on failure the box "无法保存文件"
+    // and false, the editor left modified.
+    bool writeEditorFile(const QString &filePath, CodeEditor *editor);
+    // Closes a tab after the save question; false when it stays open (cancelled, or the save
+    // failed).
+    bool closeEditorTab(int index);
+    // The outline waits for a pause in typing.
+    void scheduleCodeOutline();
+    // The help tab in front without taking the focus from the editor.
+    void showHelpTabKeepingFocus() const;
+    // Whether any code tab or the legacy or native design has unsaved changes.
+    bool hasUnsavedEdits() const;
+
+    mutable QString m_lastCursorCommand; // the command name the cursor was last on
+    QTimer *m_outlineTimer = nullptr;
+
     // ---- Build and run (mainwindowbuild.cpp, mainwindowbuildresults.cpp, mainwindowrun.cpp,
     // mainwindowbuildsettings.cpp) ----
 private slots:

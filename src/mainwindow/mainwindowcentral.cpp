@@ -201,6 +201,9 @@ void MainWindow::createCentralArea()
             &MainWindow::selectDesignPageForCentralTab);
     connect(m_centralTabWidget, &QTabWidget::currentChanged, this,
             [this](int index) { m_backspaceShortcut->setEnabled(index == 1); });
+    // The design tab became current before the page selector was connected; without this the
+    // stack would stay on its first page (Duilib's) until the tab changes.
+    selectDesignPageForCentralTab(m_centralTabWidget->currentIndex());
 
     workspaceLayout->addWidget(m_centralTabWidget);
     m_centralStack->addWidget(m_workspaceWidget);

@@ -55,6 +55,12 @@ void MainWindow::createMenus()
     const auto keys = [](const char *text) { return QKeySequence(QString::fromLatin1(text)); };
     const QKeySequence none;
 
+    // Two enabled actions on one key trigger neither: where the platform's Save As is
+    // Ctrl+Shift+S (X11), "保存项目" keeps that key and Save As has none.
+    QKeySequence saveAsKey(QKeySequence::SaveAs);
+    if (saveAsKey == keys("Ctrl+Shift+S"))
+        saveAsKey = QKeySequence();
+
     QMenu *fileMenu = menuBar()->addMenu(QStringLiteral("文件(&F)"));
     addEntries(
         fileMenu,
@@ -86,7 +92,7 @@ void MainWindow::createMenus()
         fileMenu,
         {{nullptr, "", none, "", nullptr},
          {"保存当前文件(&S)", "save", key(QKeySequence::Save), "actionSave", &MainWindow::onSave},
-         {"另存为(&A)...", "", key(QKeySequence::SaveAs), "actionSaveAs", &MainWindow::onSaveAs},
+         {"另存为(&A)...", "", saveAsKey, "actionSaveAs", &MainWindow::onSaveAs},
          {"保存项目(&L)", "save_all", keys("Ctrl+Shift+S"), "actionSaveAll",
           &MainWindow::onSaveAllFromUi},
          {nullptr, "", none, "", nullptr},

@@ -1,246 +1,574 @@
-// Projects and files in the main window: the hand-off of a created or opened project, the
-// active project, opening files by kind, the window title, recent files and action states, the
-// project tree, the welcome page and opening at start, editor tabs and window files, the code
-// editor set-up, the outline and command help.
+// Projects in the main window: the hand-off of a created or opened project, the active project,
+// the files of open projects, the project tree, the welcome page and its slots, and opening a
+// path given at start.
 
 #include "mainwindow.h"
 
+#include "apppaths.h"
+#include "codeeditor.h"
+#include "commandlibrary.h"
+#include "designcanvas.h"
+#include "filemanager.h"
+#include "filepaths.h"
+#include "filereading.h"
+#include "handlernames.h"
+#include "projectmanager.h"
+#include "projectnames.h"
+#include "projecttree.h"
+#include "prompts.h"
+#include "propertyeditor.h"
+#include "toolbox.h"
+#include "welcomewidget.h"
+#include "zqwindesigncanvas.h"
+#include "zqwintoolbox.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+QString defaultMainWindowFile(const QString &backend)
+{
+    if (backend == QLatin1String("dezu") || backend == QLatin1String("d2dwin"))
+        return QStringLiteral("ui/主窗口.xml");
+    if (backend == QLatin1String("zqwin"))
+        return QStringLiteral("ui/主窗口.zqwin");
+    return QStringLiteral("ui/主窗口.zui");
+}
+
+const char *const welcomeStyleSheet = R"(
+WelcomeWidget { background-color: #1e1e1e; }
+#titleLabel { font-size: 28px; font-weight: bold; color: #ffffff; }
+#versionLabel { font-size: 14px; color: #888888; }
+#welcomeLabel { font-size: 15px; color: #cccccc; line-height: 1.8; }
+#sectionTitle { font-size: 18px; font-weight: bold; color: #2a82da; padding-bottom: 5px; }
+#separatorLine { background-color: #3a3a3a; max-height: 1px; }
+#quickActionBtn { background-color: #2d2d2d; border: 1px solid #3a3a3a; border-radius: 8px;
+    color: #ffffff; font-size: 14px; text-align: left; padding: 10px 15px; }
+#quickActionBtn:hover { background-color: #3a3a3a; border-color: #2a82da; }
+#quickActionBtn:pressed { background-color: #2a82da; }
+#recentList { background-color: #252525; border: 1px solid #3a3a3a; border-radius: 4px;
+    font-size: 13px; }
+#recentList::item { padding: 10px; border-bottom: 1px solid #333333; }
+#recentList::item:selected { background-color: #2a82da; }
+#recentList::item:hover:!selected { background-color: #333333; }
+#tipLabel { font-size: 14px; color: #888888; padding: 10px; background-color: #252525;
+    border-radius: 4px; }
+#hintLabel { font-size: 11px; color: #666666; }
+)";
+
+// The first project file of a folder in name order (directory order differs between file
+// systems, so "the first one listed" would not be the same project everywhere).
+QString projectFileIn(const QString &folder)
+{
+    const QFileInfoList files
+        = QDir(folder).entryInfoList({QStringLiteral("*.zqproj")}, QDir::Files, QDir::Name);
+    return files.isEmpty() ? QString() : files.first().absoluteFilePath();
+}
+
+} // namespace
+
+// --- hand-off and the active project ---
+
 void MainWindow::handleProjectCreated(const ZQ::ProjectInfo &info)
 {
-    // Takes over a freshly created project: tree, designer page and palette, main window file.
+    handOffProject(info, true);
 }
 
 void MainWindow::handleProjectOpened(const ZQ::ProjectInfo &info)
 {
-    // Takes over an opened project: tree, designer page and palette, main window file.
+    handOffProject(info, false);
+}
+
+void MainWindow::emptyLegacyCanvas()
+{
+    if (!m_designCanvas)
+        return;
+    m_designCanvas->clearComponents();
+    m_designCanvas->setFilePath(QString());
+    m_designCanvas->setModified(false);
+}
+
+void MainWindow::handOffProject(const ZQ::ProjectInfo &info, bool created)
+{
+    updateWindowTitle();
+    refreshProjectTree(info);
+    statusBar()->showMessage(
+        (created ? QStringLiteral("项目已创建: %1") : QStringLiteral("项目已打开: %1"))
+            .arg(info.name),
+        3000);
+    addRecentFile(info.path + QLatin1Char('/') + info.name + QStringLiteral(".zqproj"));
+    if (!created)
+        refreshEditorTabTitles();
+
+    const QString mainSource = info.path + QStringLiteral("/source/main.zc");
+    if (QFileInfo::exists(mainSource))
+        openFile(mainSource);
+
+    // The legacy canvas never keeps a design of another project; a modified one is saved first.
+    if (m_designCanvas && !m_designCanvas->filePath().isEmpty()
+        && !ZQ::isInsideProjectFolder(info.path, m_designCanvas->filePath())) {
+        if (m_designCanvas->isModified())
+            m_designCanvas->saveCurrentFile();
+        emptyLegacyCanvas();
+    }
+
+    QString mainFile = info.mainWindowFile;
+    if (mainFile.isEmpty() && !info.windowFiles.isEmpty())
+        mainFile = info.windowFiles.first();
+    if (mainFile.isEmpty() && !info.uiFiles.isEmpty())
+        mainFile = info.uiFiles.first();
+    if (mainFile.isEmpty())
+        mainFile = defaultMainWindowFile(info.uiBackend);
+    mainFile = QDir(info.path).absoluteFilePath(mainFile);
+    const bool exists = QFileInfo::exists(mainFile);
+
+    if (info.uiBackend == QLatin1String("zqwin")) {
+        if (m_zqwinCanvas && exists)
+            m_zqwinCanvas->loadFromFile(mainFile);
+        emptyLegacyCanvas();
+        if (m_toolboxDock) {
+            ensureZqwinToolBox();
+            showToolboxPage(m_zqwinToolBox);
+        }
+    } else if (info.uiBackend == QLatin1String("d2dwin") || info.uiBackend == QLatin1String("dezu")
+               || mainFile.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) {
+        // The Duilib and Direct2D designers are not part of the main window yet: such a project
+        // loads nothing into a designer.
+        emptyLegacyCanvas();
+        if (m_propertyEditor)
+            m_propertyEditor->setComponent(nullptr);
+        if (m_componentTree)
+            m_componentTree->clear();
+    } else {
+        if (m_designCanvas) {
+            if (exists) {
+                m_designCanvas->loadFromFile(mainFile);
+                m_designCanvas->setFilePath(mainFile);
+                updateComponentList();
+            } else {
+                // Stays marked as modified: a later save writes the file there.
+                m_designCanvas->clearComponents();
+                m_designCanvas->setFilePath(mainFile);
+                if (m_propertyEditor)
+                    m_propertyEditor->setComponent(nullptr);
+                if (m_componentTree)
+                    m_componentTree->clear();
+            }
+        }
+        if (m_toolboxDock && m_toolBox)
+            showToolboxPage(m_toolBox);
+    }
+
+    updateDesignerPanels();
+    if (m_commandLibrary)
+        m_commandLibrary->setUiBackend(info.uiBackend);
+    if (created && m_centralTabWidget)
+        m_centralTabWidget->setCurrentIndex(1);
+    if (QStackedWidget *stack = designStack())
+        stack->setCurrentIndex(designPageForBackend(info.uiBackend));
 }
 
 void MainWindow::handleActiveProjectChanged(const QString &projectPath)
 {
-    // Follows a change of the active project: tree, designer, back-end of the command library.
+    Q_UNUSED(projectPath); // the record comes from the model
+    const ZQ::ProjectInfo info = m_projectManager->currentProject();
+    refreshProjectTree(info);
+    updateWindowTitle();
+    if (!m_keepDesignerOnProjectSwitch && !m_keepDesignerOnProjectSwitch
+        && m_projectManager->hasOpenProject()) {
+        QString mainFile;
+        if (!info.mainWindowFile.isEmpty())
+            mainFile = info.path + QLatin1Char('/') + info.mainWindowFile;
+        else if (!info.windowFiles.isEmpty())
+            mainFile = info.path + QLatin1Char('/') + info.windowFiles.first();
+        else
+            mainFile = QDir(info.path).absoluteFilePath(defaultMainWindowFile(info.uiBackend));
+        const bool exists = QFileInfo::exists(mainFile);
+        if (info.uiBackend == QLatin1String("zqwin")) {
+            if (m_zqwinCanvas && exists)
+                m_zqwinCanvas->loadFromFile(mainFile);
+            if (m_toolboxDock) {
+                ensureZqwinToolBox();
+                showToolboxPage(m_zqwinToolBox);
+            }
+        } else if (info.uiBackend != QLatin1String("dezu")
+                   && info.uiBackend != QLatin1String("d2dwin")) {
+            if (exists && !mainFile.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)
+                && m_designCanvas) {
+                m_designCanvas->loadFromFile(mainFile);
+                updateComponentList();
+            }
+            if (m_toolboxDock && m_toolBox)
+                showToolboxPage(m_toolBox);
+        }
+        if (m_centralTabWidget && m_centralTabWidget->currentIndex() == 1) {
+            if (QStackedWidget *stack = designStack())
+                stack->setCurrentIndex(designPageForBackend(info.uiBackend));
+        }
+        updateDesignerPanels();
+    }
+    updateActionStates();
 }
 
 void MainWindow::handleWindowFileRemoved(const QString &windowName)
 {
-    // Closes what shows a removed window's design and code.
+    if (!m_designCanvas || m_designCanvas->filePath().isEmpty()
+        || ZQ::windowNameOfFile(m_designCanvas->filePath()) != windowName)
+        return;
+    const ZQ::ProjectInfo info = m_projectManager->currentProject();
+    const QString mainFile = info.path + QLatin1Char('/') + info.mainWindowFile;
+    if (!info.mainWindowFile.isEmpty() && QFileInfo::exists(mainFile)) {
+        m_designCanvas->loadFromFile(mainFile);
+        updateComponentList();
+        if (m_propertyEditor)
+            m_propertyEditor->setComponent(nullptr);
+        statusBar()->showMessage(QStringLiteral("已切换至主窗口"), 3000);
+        return;
+    }
+    m_designCanvas->clearComponents();
+    m_designCanvas->setFilePath(mainFile);
+    if (m_propertyEditor)
+        m_propertyEditor->setComponent(nullptr);
+    if (m_componentTree)
+        m_componentTree->clear();
+    statusBar()->showMessage(
+        QStringLiteral("已清除设计画布（主窗口界面文件不存在时可在此添加组件后保存）"), 3000);
 }
 
 void MainWindow::updateDesignerPanels()
 {
-    // Shows the property page and palette of the designer on screen.
+    if (!m_propertyStack || !m_propertyEditor)
+        return;
+    const int page = currentDesignPageIndex();
+    // The native designer's page shows its own panel once there is one on the stack.
+    if (page == designPageForBackend(QStringLiteral("zqwin")) && m_zqwinPropertyPanel
+        && m_propertyStack->indexOf(reinterpret_cast<QWidget *>(m_zqwinPropertyPanel)) >= 0) {
+        m_propertyStack->setCurrentIndex(
+            m_propertyStack->indexOf(reinterpret_cast<QWidget *>(m_zqwinPropertyPanel)));
+        m_propertyEditor->setComponent(nullptr);
+        return;
+    }
+    m_propertyStack->setCurrentWidget(m_propertyEditor);
 }
 
 QSet<QString> MainWindow::collectProjectComponentIds(const QString &excludedWindowFile) const
 {
-    // Collects the component ids of the project's other window files.
-    return {};
+    QSet<QString> ids;
+    if (!m_projectManager || !m_projectManager->hasOpenProject())
+        return ids;
+    const ZQ::ProjectInfo info = m_projectManager->currentProject();
+    for (const QString &entry : info.effectiveWindowFiles()) {
+        if (!excludedWindowFile.isEmpty() && entry == excludedWindowFile)
+            continue;
+        // Window files come from the project folder: the reader refuses FIFOs, devices and
+        // huge files instead of hanging.
+        const QByteArray bytes = ZQ::readUtf8File(info.path + QLatin1Char('/') + entry).toUtf8();
+        const QJsonDocument document = QJsonDocument::fromJson(bytes);
+        if (!document.isObject())
+            continue;
+        for (const QJsonValue &component :
+             document.object().value(QLatin1String("components")).toArray()) {
+            const QString id = component.toObject().value(QLatin1String("id")).toString();
+            if (!id.isEmpty())
+                ids.insert(id);
+        }
+    }
+    return ids;
 }
 
 QString MainWindow::activeProjectPath() const
 {
-    // Returns the canonical path of the active project, empty without one.
-    return {};
+    if (!m_projectManager || !m_projectManager->hasOpenProject())
+        return QString();
+    const QString path = m_projectManager->currentProjectPath();
+    if (path.isEmpty())
+        return QString();
+    QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        canonical = QDir::cleanPath(QDir(path).absolutePath());
+    return ZQ::normalizeProjectPath(canonical);
 }
 
 QString MainWindow::projectPathForFile(const QString &filePath) const
 {
-    // Returns the key of the open project that holds a file, empty when none does.
-    return {};
+    if (!m_projectManager || filePath.isEmpty())
+        return QString();
+    const QString target
+        = ZQ::normalizeProjectPath(QDir::cleanPath(QFileInfo(filePath).absoluteFilePath()));
+    const Qt::CaseSensitivity cs = ZQ::fileNameCaseSensitivity();
+    QString best;
+    int bestLength = -1;
+    for (const QString &key : m_projectManager->openProjectPaths()) {
+        const QString folder = ZQ::normalizeProjectPath(key);
+        if (folder.isEmpty())
+            continue;
+        const QString prefix
+            = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+        const bool inside = target.startsWith(prefix, cs) || target.compare(folder, cs) == 0;
+        if (inside && folder.size() > bestLength) {
+            best = key;
+            bestLength = folder.size();
+        }
+    }
+    return best;
 }
 
 void MainWindow::activateProjectOfFile(const QString &filePath)
 {
-    // Makes the project holding a design file the active one when several are open.
+    if (!m_projectManager || filePath.isEmpty() || m_projectManager->openProjectPaths().size() < 2)
+        return;
+    const QString project = projectPathForFile(QFileInfo(filePath).absoluteFilePath());
+    if (project.isEmpty() || m_projectManager->isActiveProject(project)
+        || !m_projectManager->setActiveProject(project))
+        return;
+    refreshProjectTree(m_projectManager->currentProject());
+    statusBar()->showMessage(QStringLiteral("已切换到正在编辑界面的项目"), 2500);
 }
 
-void MainWindow::openFile(const QString &filePath)
-{
-    // Opens a file by its kind: a design in its designer, anything else in a code tab.
-}
-
-bool MainWindow::saveCurrentFile(const QString &filePath)
-{
-    // Writes the current code tab to a path.
-    return false;
-}
-
-void MainWindow::updateWindowTitle()
-{
-    // Builds the title from the application, the project, the current file and the modified marker.
-}
-
-void MainWindow::refreshEditorTabTitles()
-{
-    // Gives each editor tab its file name and modified marker.
-}
-
-void MainWindow::updateActionStates()
-{
-    // Enables and disables the actions from the open project, the build and the running programs.
-}
-
-void MainWindow::rebuildRecentFilesMenu()
-{
-    // Fills and shows the recent-file entries from the recent list.
-}
-
-void MainWindow::addRecentFile(const QString &filePath)
-{
-    // Puts a file first in the recent list and rebuilds the menu.
-}
-
-void MainWindow::showCriticalMessage(const QString &title, const QString &text)
-{
-    // Shows a modal critical box with the application icon.
-}
-
-void MainWindow::showWarningMessage(const QString &title, const QString &text)
-{
-    // Shows a modal warning box with the application icon.
-}
+// --- the project tree ---
 
 void MainWindow::refreshProjectTree(const ZQ::ProjectInfo &info)
 {
-    // Rebuilds the project tree keeping the expanded nodes.
+    if (!m_projectTree)
+        return;
+    QSet<QString> expanded;
+    for (int i = 0; i < m_projectTree->topLevelItemCount(); ++i)
+        collectExpandedItems(m_projectTree->topLevelItem(i), expanded);
+    m_projectTree->clear();
+    const QStringList open
+        = m_projectManager ? m_projectManager->openProjectPaths() : QStringList();
+    if (open.size() >= 2) {
+        for (const QString &key : open)
+            buildProjectTree(m_projectManager->projectInfo(key),
+                             m_projectManager->isActiveProject(key));
+    } else {
+        buildProjectTree(info, true);
+    }
+    for (int i = 0; i < m_projectTree->topLevelItemCount(); ++i)
+        restoreExpandedItems(m_projectTree->topLevelItem(i), expanded);
 }
 
 void MainWindow::buildProjectTree(const ZQ::ProjectInfo &info, bool isActive)
 {
-    // Adds one project root with its windows, sources and resources.
+    const bool several = m_projectManager && m_projectManager->openProjectPaths().size() >= 2;
+    ProjectTree::addProjectRoot(m_projectTree, info, isActive, several);
 }
+
+// --- the welcome page ---
 
 void MainWindow::createWelcomePage()
 {
-    // Creates the welcome page, connects it and adds it to the central stack.
+    m_welcomeWidget = new WelcomeWidget;
+    m_welcomeWidget->setStyleSheet(QString::fromUtf8(welcomeStyleSheet));
+    if (m_centralStack)
+        m_centralStack->insertWidget(0, m_welcomeWidget);
+    connect(m_welcomeWidget, &WelcomeWidget::newProjectRequested, this, &MainWindow::onNewProject);
+    connect(m_welcomeWidget, &WelcomeWidget::openProjectRequested, this,
+            &MainWindow::onOpenProject);
+    connect(m_welcomeWidget, &WelcomeWidget::openRecentProjectRequested, this,
+            &MainWindow::onOpenRecentProject);
+    connect(m_welcomeWidget, &WelcomeWidget::openDocumentationRequested, this,
+            &MainWindow::onOpenDocumentation);
+    connect(m_welcomeWidget, &WelcomeWidget::viewExamplesRequested, this,
+            &MainWindow::onViewExamples);
+    connect(m_welcomeWidget, &WelcomeWidget::removeRecentProjectRequested, this,
+            &MainWindow::onRemoveRecentProject);
+    connect(m_welcomeWidget, &WelcomeWidget::clearAllRecentProjectsRequested, this,
+            &MainWindow::onClearAllRecentProjects);
+    m_welcomeWidget->setRecentProjects(m_recentFiles);
 }
 
 QWidget *MainWindow::welcomePageWidget() const
 {
-    // Returns the welcome page, which is a widget.
-    return nullptr;
+    return m_welcomeWidget;
 }
 
-void MainWindow::leaveWelcomePage()
+QList<QDockWidget *> MainWindow::workspaceDocks() const
 {
-    // Shows the workspace and the docks in place of the welcome page.
-}
-
-void MainWindow::openPathAtStartup(const QString &path)
-{
-    // Opens a project, source or design file named on the command line.
-}
-
-QString MainWindow::qualifyEventHandlerNames(const QString &text, const QString &windowName) const
-{
-    // Puts the window name before the control name of every default-form handler.
-    return text;
-}
-
-void MainWindow::openUiFileInDesigner(const QString &filePath)
-{
-    // Loads a window file into the designer page of its kind.
-}
-
-CodeEditor *MainWindow::setupCodeEditor()
-{
-    // Creates a code editor with the editor settings and connects it to the window.
-    return nullptr;
-}
-
-bool MainWindow::saveCodeFile(const QString &filePath, CodeEditor *editor, bool syncFunctions,
-                              bool refreshTabs, bool showStatus)
-{
-    // Writes one editor (the current tab's when null) to disk as UTF-8.
-    return false;
-}
-
-void MainWindow::showCommandHelpAtCursor(const QString &commandName)
-{
-    // Shows the help page of the command under the editor's cursor.
-}
-
-QString MainWindow::commandHelpHtml(const QString &commandName) const
-{
-    // Returns the help text of a command for the editor's tool tip.
-    return {};
-}
-
-void MainWindow::onOpenRecentProject(const QString &path)
-{
-    // Opens a project of the welcome page's recent list.
-}
-
-void MainWindow::onRemoveRecentProject(const QString &path)
-{
-    // Removes a project from the recent list.
-}
-
-void MainWindow::onClearAllRecentProjects()
-{
-    // Empties the recent list.
-}
-
-void MainWindow::onOpenDocumentation()
-{
-    // Opens the documentation.
-}
-
-void MainWindow::onViewExamples()
-{
-    // Opens the examples.
+    QList<QDockWidget *> docks;
+    for (QDockWidget *dock : {m_toolboxDock, m_propertiesDock, m_outputDock, m_projectDock,
+                              m_commandLibraryDock, m_componentListDock, m_codeOutlineDock}) {
+        if (dock)
+            docks.append(dock);
+    }
+    return docks;
 }
 
 void MainWindow::onShowWelcome()
 {
-    // Shows the welcome page in place of the workspace.
+    if (!m_centralStack || !m_welcomeWidget)
+        return;
+    m_centralStack->setCurrentWidget(m_welcomeWidget);
+    for (QDockWidget *dock : workspaceDocks())
+        dock->hide();
+    updateWindowTitle();
+    updateActionStates();
+}
+
+void MainWindow::leaveWelcomePage()
+{
+    if (!m_centralStack || !m_workspaceWidget)
+        return;
+    m_centralStack->setCurrentWidget(m_workspaceWidget);
+    for (QDockWidget *dock : workspaceDocks())
+        dock->show();
+    if (m_editorTabWidget && m_editorTabWidget->count() == 0) {
+        CodeEditor *editor = setupCodeEditor();
+        m_editorTabWidget->addTab(editor, QStringLiteral("未命名"));
+    }
+    updateActionStates();
+}
+
+void MainWindow::onOpenRecentProject(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path)) {
+        if (path.endsWith(QLatin1String(".zqproj"), Qt::CaseInsensitive))
+            m_projectManager->openProject(path);
+        else
+            openFile(path);
+        leaveWelcomePage();
+        addRecentFile(path);
+        return;
+    }
+    showWarningMessage(QStringLiteral("文件不存在"),
+                       QStringLiteral("文件 %1 不存在，可能已被移动或删除").arg(path));
+    m_recentFiles.removeAll(path);
+    saveWindowSettings();
+    rebuildRecentFilesMenu();
+}
+
+void MainWindow::onRemoveRecentProject(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    m_recentFiles.removeAll(path);
+    saveWindowSettings();
+    rebuildRecentFilesMenu();
+    statusBar()->showMessage(QStringLiteral("已从最近项目中移除"), 3000);
+}
+
+void MainWindow::onClearAllRecentProjects()
+{
+    if (m_recentFiles.isEmpty())
+        return;
+    if (ZQ::askYesNoQuestion(this, QStringLiteral("确认清空"),
+                             QStringLiteral("确定要清空所有最近项目记录吗？"), QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    m_recentFiles.clear();
+    saveWindowSettings();
+    rebuildRecentFilesMenu();
+    statusBar()->showMessage(QStringLiteral("已清空所有最近项目记录"), 3000);
+}
+
+QUrl MainWindow::documentationUrl() const
+{
+    const QString site = m_settings
+        ? m_settings
+              ->value(QStringLiteral("Help/siteUrl"), QStringLiteral("https://zelqora.example"))
+              .toString()
+        : QStringLiteral("https://zelqora.example");
+    QString base = site.trimmed();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return QUrl(base + QStringLiteral("/docs"));
+}
+
+void MainWindow::onOpenDocumentation()
+{
+    QDesktopServices::openUrl(documentationUrl());
+    statusBar()->showMessage(QStringLiteral("正在打开文档..."), 3000);
+}
+
+void MainWindow::onViewExamples()
+{
+    const QString folder = ZQ::applicationDirPath() + QStringLiteral("/examples");
+    if (QFileInfo(folder).isDir())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    else
+        statusBar()->showMessage(QStringLiteral("示例程序目录不存在"), 3000);
 }
 
 void MainWindow::updateAutoSaveTimer()
 {
-    // Starts or stops the auto-save timer from the auto-save settings.
+    if (!m_autoSaveTimer)
+        return;
+    if (m_autoSaveEnabled && m_autoSaveInterval > 0)
+        m_autoSaveTimer->start(m_autoSaveInterval * 1000);
+    else
+        m_autoSaveTimer->stop();
 }
 
-void MainWindow::onTabChanged(int index)
+// --- opening a path named at start ---
+
+void MainWindow::openPathAtStartup(const QString &path)
 {
-    // Follows the current code tab: title, outline, tree selection.
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists()) {
+        showWarningMessage(QStringLiteral("文件不存在"),
+                           QStringLiteral("无法打开文件：\n%1").arg(path));
+        return;
+    }
+    const QString suffix = file.suffix().toLower();
+    auto openProjectOf = [this](const QString &projectFile) {
+        if (projectFile.isEmpty() || !QFileInfo::exists(projectFile))
+            return;
+        m_projectManager->openProject(projectFile);
+        if (m_projectManager->hasOpenProject())
+            refreshProjectTree(m_projectManager->currentProject());
+    };
+    if (suffix == QLatin1String("zqproj")) {
+        m_projectManager->openProject(file.absoluteFilePath());
+        if (m_projectManager->hasOpenProject()) {
+            refreshProjectTree(m_projectManager->currentProject());
+            updateWindowTitle();
+            statusBar()->showMessage(
+                QStringLiteral("项目已打开: %1").arg(m_projectManager->currentProject().name),
+                3000);
+            leaveWelcomePage();
+            if (m_centralStack && m_workspaceWidget)
+                m_centralStack->setCurrentWidget(m_workspaceWidget);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    } else if (suffix == QLatin1String("zui")) {
+        openProjectOf(projectFileIn(file.absolutePath()));
+        if (m_designCanvas)
+            m_designCanvas->loadFromFile(file.absoluteFilePath());
+        if (m_centralTabWidget)
+            m_centralTabWidget->setCurrentIndex(1);
+        leaveWelcomePage();
+        statusBar()->showMessage(QStringLiteral("界面文件已打开: %1").arg(file.fileName()), 3000);
+    } else if (suffix == QLatin1String("zc")) {
+        QString projectFile = projectFileIn(file.absolutePath());
+        if (projectFile.isEmpty())
+            projectFile = projectFileIn(QFileInfo(file.absolutePath()).absolutePath());
+        openProjectOf(projectFile);
+        leaveWelcomePage();
+        openFile(file.absoluteFilePath());
+        statusBar()->showMessage(QStringLiteral("代码文件已打开: %1").arg(file.fileName()), 3000);
+    } else {
+        openFile(file.absoluteFilePath());
+        leaveWelcomePage();
+    }
 }
 
-void MainWindow::onCodeModified()
+QString MainWindow::qualifyEventHandlerNames(const QString &text, const QString &windowName) const
 {
-    // Marks the current tab and the title modified.
-}
-
-void MainWindow::onTabCloseRequested(int index)
-{
-    // Closes an editor tab, asking to save a modified one.
-}
-
-void MainWindow::closeEditorTabForFile(const QString &filePath)
-{
-    // Closes the tab of a file without asking.
-}
-
-void MainWindow::syncProjectTreeSelection()
-{
-    // Selects the current file's node in the project tree.
-}
-
-void MainWindow::onCentralTabChanged(int index)
-{
-    // Follows the switch between the code page and the design page.
-}
-
-void MainWindow::refreshCodeOutline()
-{
-    // Rebuilds the code outline of the current editor.
-}
-
-void MainWindow::onCommandSelected(const CommandInfo &info)
-{
-    // Shows a command's help in the output panel.
-}
-
-void MainWindow::onCommandDoubleClicked(const QString &commandText)
-{
-    // Inserts a command's text into the current editor.
+    return ZQ::qualifyEventHandlerNames(text, windowName);
 }

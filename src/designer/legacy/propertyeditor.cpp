@@ -1,6 +1,7 @@
 #include "propertyeditor.h"
 
 #include "canvaskeys.h"
+#include "componentname.h"
 #include "componentwidget.h"
 #include "designcanvas.h"
 #include "lexer.h"
@@ -222,16 +223,7 @@ void PropertyEditor::refreshValues()
 
 bool PropertyEditor::isValidComponentName(const QString &name)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
-        return false;
-    Lexer lexer;
-    lexer.setSource(trimmed);
-    const Lexer::TokenList tokens = lexer.tokenize();
-    if (tokens.size() != 2 || tokens.at(0).type != Lexer::Identifier
-        || tokens.at(0).text != trimmed)
-        return false;
-    return !languageKeywords().contains(trimmed);
+    return ZQDesigner::isValidComponentName(name);
 }
 
 void PropertyEditor::restoreName()

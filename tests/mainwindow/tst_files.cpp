@@ -1,0 +1,298 @@
+// Files in the main window: opening by kind into tabs, the reads that must not hang, writes that
+// fail without losing the tab's text, closing tabs, and opening a path named at start.
+
+#include "mainwindowfixture.h"
+
+#include "codeeditor.h"
+#include "designcanvas.h"
+#include "hostilefiles.h"
+#include "projectmanager.h"
+#include "welcomewidget.h"
+#include "zqwindesigncanvas.h"
+
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QtTest>
+
+using Prompts = ZQTest::ScriptedPromptService;
+
+namespace {
+
+QString write(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(content);
+    return path;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void aFileOpenedTwiceHasOneTab();
+    void letterCaseMakesAnotherFileHere();
+    void kindsOfFiles();
+    void aCodeFileWithoutAProjectLooksForItsDesign();
+    void unreadableFilesGiveTheBoxAndNoTab_data();
+    void unreadableFilesGiveTheBoxAndNoTab();
+    void aFailedSaveKeepsTheTabModified();
+    void aFailedSaveOnClosingKeepsTheTab();
+    void closingAskAndCancel();
+    void startingWithACodeFileOfAProject();
+    void startingWithAMissingPath();
+
+private:
+    QString scratch() { return m_fixture->scratchPath(QStringLiteral("f")); }
+    CodeEditor *editorAt(int index)
+    {
+        return qobject_cast<CodeEditor *>(m_window->m_editorTabWidget->widget(index));
+    }
+    CodeEditor *current()
+    {
+        return qobject_cast<CodeEditor *>(m_window->m_editorTabWidget->currentWidget());
+    }
+    int tabs() { return m_window->m_editorTabWidget->count(); }
+
+    std::unique_ptr<ZQTest::MainWindowFixture> m_fixture;
+    MainWindow *m_window = nullptr;
+};
+
+void MainWindowTest::init()
+{
+    m_fixture = std::make_unique<ZQTest::MainWindowFixture>();
+    m_window = m_fixture->create();
+    QVERIFY(m_window);
+}
+
+void MainWindowTest::cleanup()
+{
+    m_fixture.reset();
+    m_window = nullptr;
+}
+
+void MainWindowTest::aFileOpenedTwiceHasOneTab()
+{
+    const QString path = write(scratch() + QStringLiteral("/src/a.zc"), "输出(1)\n");
+    const QString other = write(scratch() + QStringLiteral("/src/b.zc"), "输出(2)\n");
+    m_window->openFile(path);
+    m_window->openFile(other);
+    QCOMPARE(tabs(), 2);
+    QCOMPARE(current()->filePath(), other);
+    // The same file by another spelling of its path only brings its tab forward.
+    m_window->openFile(scratch() + QStringLiteral("/src/../src/./a.zc"));
+    QCOMPARE(tabs(), 2);
+    QCOMPARE(current()->filePath(), path);
+    QCOMPARE(current()->toPlainText(), QStringLiteral("输出(1)\n"));
+    QVERIFY(!current()->document()->isModified());
+    QCOMPARE(m_window->m_editorTabWidget->tabText(m_window->m_editorTabWidget->currentIndex()),
+             QStringLiteral("a.zc"));
+}
+
+void MainWindowTest::letterCaseMakesAnotherFileHere()
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    QSKIP("letter case names the same file here");
+#endif
+    const QString lower = write(scratch() + QStringLiteral("/a.zc"), "小\n");
+    const QString upper = write(scratch() + QStringLiteral("/A.zc"), "大\n");
+    m_window->openFile(lower);
+    m_window->openFile(upper);
+    QCOMPARE(tabs(), 2);
+    QCOMPARE(editorAt(0)->toPlainText(), QStringLiteral("小\n"));
+    QCOMPARE(editorAt(1)->toPlainText(), QStringLiteral("大\n"));
+}
+
+void MainWindowTest::kindsOfFiles()
+{
+    const QString xml = write(scratch() + QStringLiteral("/ui/a.xml"), "<Window/>\n");
+    m_window->openFile(xml);
+    QCOMPARE(tabs(), 1);
+    QVERIFY(current()->isReadOnly());
+
+    const QString code = write(scratch() + QStringLiteral("/b.zc"), "x\n");
+    m_window->m_centralTabWidget->setCurrentIndex(1);
+    m_window->openFile(code);
+    QVERIFY(!current()->isReadOnly());
+    QCOMPARE(m_window->m_centralTabWidget->currentIndex(), 0); // a code file shows the code page
+
+    // A native window file goes to its designer and makes no tab.
+    ZQWinDesignCanvas *canvas = m_window->m_zqwinCanvas;
+    QVERIFY(canvas);
+    const QString window = scratch() + QStringLiteral("/ui/主窗口.zqwin");
+    QVERIFY(canvas->saveToFile(window));
+    m_fixture->prompts(); // no question expected
+    m_window->openFile(window);
+    QCOMPARE(tabs(), 2);
+    QCOMPARE(canvas->filePath(), window);
+    QCOMPARE(m_window->m_centralTabWidget->currentIndex(), 1);
+    QCOMPARE(m_window->designStack()->currentIndex(), 2);
+}
+
+void MainWindowTest::aCodeFileWithoutAProjectLooksForItsDesign()
+{
+    DesignCanvas *canvas = m_window->m_designCanvas;
+    QVERIFY(canvas);
+    const QString design = scratch() + QStringLiteral("/x.zpp.zui");
+    QVERIFY(canvas->addComponent(ZQ::ComponentType::Button, QPoint(40, 60)));
+    QVERIFY(canvas->saveToFile(design));
+    canvas->clearComponents();
+    canvas->setFilePath(QString());
+    canvas->setModified(false);
+    write(scratch() + QStringLiteral("/x.zui"), "not this one");
+    m_window->openFile(write(scratch() + QStringLiteral("/x.zpp"), "类 甲 {\n}\n"));
+    QCOMPARE(canvas->filePath(), design);
+}
+
+void MainWindowTest::unreadableFilesGiveTheBoxAndNoTab_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("fifo") << "fifo"
+                          << "不是普通文件";
+    QTest::newRow("49 MiB") << "large"
+                            << "文件过大";
+    QTest::newRow("device link") << "device"
+                                 << "不是普通文件";
+}
+
+void MainWindowTest::unreadableFilesGiveTheBoxAndNoTab()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = scratch() + QStringLiteral("/hostile_%1.zc").arg(kind);
+    if (kind == QLatin1String("fifo")) {
+        if (!ZQTest::makeFifo(path))
+            QSKIP("no FIFOs here");
+    } else if (kind == QLatin1String("device")) {
+        if (!ZQTest::makeLink(QStringLiteral("/dev/zero"), path))
+            QSKIP("no links here");
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(49 * 1024 * 1024));
+    }
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    m_window->openFile(path);
+    QCOMPARE(tabs(), 0);
+    const auto asked = m_fixture->prompts().questions();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().icon, QMessageBox::Critical);
+    QCOMPARE(asked.first().title, QStringLiteral("错误"));
+    QCOMPARE(asked.first().text, QStringLiteral("无法打开文件: ") + reason);
+}
+
+void MainWindowTest::aFailedSaveKeepsTheTabModified()
+{
+    const QString plain = write(scratch() + QStringLiteral("/plain"), "a file, not a folder");
+    const QString path = write(scratch() + QStringLiteral("/c.zc"), "旧\n");
+    m_window->openFile(path);
+    current()->insertPlainText(QStringLiteral("新"));
+    QVERIFY(current()->document()->isModified());
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    // Below a plain file nothing can be written, not even by root.
+    QVERIFY(!m_window->saveCurrentFile(plain + QStringLiteral("/c.zc")));
+    QVERIFY(current()->document()->isModified());
+    QCOMPARE(current()->filePath(), path);
+    const auto asked = m_fixture->prompts().questions();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().title, QStringLiteral("错误"));
+    QVERIFY2(asked.first().text.startsWith(QStringLiteral("无法保存文件: ")),
+             qPrintable(asked.first().text));
+
+    // A good path writes the text and clears the mark.
+    QVERIFY(m_window->saveCurrentFile(path));
+    QVERIFY(!current()->document()->isModified());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("新旧\n"));
+}
+
+void MainWindowTest::aFailedSaveOnClosingKeepsTheTab()
+{
+    const QString folder = scratch() + QStringLiteral("/gone");
+    const QString path = write(folder + QStringLiteral("/d.zc"), "文本\n");
+    m_window->openFile(path);
+    CodeEditor *editor = current();
+    editor->insertPlainText(QStringLiteral("改"));
+    // The file's folder is replaced by a plain file: the save must fail, even as root.
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(!write(folder, "a file now").isEmpty());
+    m_fixture->prompts().answerButton(QMessageBox::Save);
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    m_window->onTabCloseRequested(0);
+    QCOMPARE(tabs(), 1);
+    QCOMPARE(current(), editor);
+    QVERIFY(editor->document()->isModified());
+    QCOMPARE(editor->toPlainText(), QStringLiteral("改文本\n"));
+    const auto asked = m_fixture->prompts().questions();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.at(0).title, QStringLiteral("保存更改"));
+    QCOMPARE(asked.at(0).text, QStringLiteral("是否保存更改?"));
+    QVERIFY(asked.at(1).text.startsWith(QStringLiteral("无法保存文件: ")));
+}
+
+void MainWindowTest::closingAskAndCancel()
+{
+    m_window->openFile(write(scratch() + QStringLiteral("/e.zc"), "e\n"));
+    m_window->openFile(write(scratch() + QStringLiteral("/f.zc"), "f\n"));
+    // Unmodified: closed without a question.
+    m_window->onTabCloseRequested(0);
+    QCOMPARE(tabs(), 1);
+    current()->insertPlainText(QStringLiteral("x"));
+    m_fixture->prompts().answerButton(QMessageBox::Cancel);
+    m_window->onTabCloseRequested(0);
+    QCOMPARE(tabs(), 1);
+    QVERIFY(current()->document()->isModified());
+    QVERIFY(m_window->m_editorTabWidget->tabText(0).startsWith(QLatin1Char('*')));
+    m_fixture->prompts().answerButton(QMessageBox::Discard);
+    m_window->onTabCloseRequested(0);
+    QCOMPARE(tabs(), 0);
+}
+
+void MainWindowTest::startingWithACodeFileOfAProject()
+{
+    ZQ::ProjectInfo info;
+    info.name = QStringLiteral("Start");
+    info.path = scratch() + QStringLiteral("/Start");
+    info.uiBackend = QStringLiteral("win32");
+    {
+        ProjectManager maker;
+        QVERIFY(maker.createProject(info));
+    }
+    // Without main.zc the hand-off opens no code file of its own.
+    QVERIFY(QFile::remove(info.path + QStringLiteral("/source/main.zc")));
+    const QString code = write(info.path + QStringLiteral("/source/工具.zc"), "函数 甲() {\n}\n");
+    m_window->openPathAtStartup(code);
+    QVERIFY(m_window->m_projectManager->hasOpenProject());
+    QCOMPARE(m_window->m_projectManager->currentProject().name, QStringLiteral("Start"));
+    QCOMPARE(tabs(), 2);
+    QCOMPARE(m_window->m_editorTabWidget->tabText(0), QStringLiteral("未命名"));
+    QVERIFY(editorAt(0)->filePath().isEmpty());
+    QCOMPARE(editorAt(1)->filePath(), code);
+    QCOMPARE(m_window->m_centralStack->currentWidget(), m_window->m_workspaceWidget);
+}
+
+void MainWindowTest::startingWithAMissingPath()
+{
+    const QString missing = scratch() + QStringLiteral("/gone.zqproj");
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    m_window->openPathAtStartup(missing);
+    const auto asked = m_fixture->prompts().questions();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().icon, QMessageBox::Warning);
+    QCOMPARE(asked.first().title, QStringLiteral("文件不存在"));
+    QCOMPARE(asked.first().text, QStringLiteral("无法打开文件：\n") + missing);
+    QCOMPARE(m_window->m_centralStack->currentWidget(), m_window->m_welcomeWidget);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_files.moc"
