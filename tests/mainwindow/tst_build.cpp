@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -57,6 +58,10 @@ MainWindow *MainWindowTest::windowWithProject(ZQTest::MainWindowFixture &fixture
     info.version = demo.version;
     if (info.targetPlatform.isEmpty())
         info.targetPlatform = demo.targetPlatform;
+    // A Duilib project's hand-off to the designers needs the Duilib page, which this window does
+    // not have yet; the build reads only the project record.
+    const QSignalBlocker handOff(backend == QLatin1String("dezu") ? window->m_projectManager
+                                                                   : nullptr);
     if (!window->m_projectManager->createProject(info))
         return nullptr;
     return window;
