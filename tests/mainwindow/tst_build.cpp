@@ -31,6 +31,7 @@ private slots:
     void nativeCanvas();
     void requestFields_data();
     void requestFields();
+    void withoutProject();
     void secondBuildWhileBuilding();
     void mergeErrorClearsFlags();
     void unwritableTabStopsBuild();
@@ -61,7 +62,7 @@ MainWindow *MainWindowTest::windowWithProject(ZQTest::MainWindowFixture &fixture
     // A Duilib project's hand-off to the designers needs the Duilib page, which this window does
     // not have yet; the build reads only the project record.
     const QSignalBlocker handOff(backend == QLatin1String("dezu") ? window->m_projectManager
-                                                                   : nullptr);
+                                                                  : nullptr);
     if (!window->m_projectManager->createProject(info))
         return nullptr;
     return window;
@@ -274,6 +275,38 @@ void MainWindowTest::requestFields()
     // The build reads the stored compiler; it writes none.
     const QSettings settings(ZQ::settingsIniPath(), QSettings::IniFormat);
     QCOMPARE(settings.value(u("Compiler/defaultCompiler")), settingCompiler);
+}
+
+void MainWindowTest::withoutProject()
+{
+    ZQTest::MainWindowFixture fixture;
+    RecordingCompiler::install();
+    MainWindow *window = fixture.create();
+    DesignCanvas *canvas = window->m_designCanvas;
+    QVERIFY(canvas);
+    const int before = canvas->components().size();
+    QVERIFY(canvas->addComponent(ZQ::Button, QPoint(120, 140)));
+    auto *editor = new CodeEditor;
+    editor->setPlainText(u("输出(1)"));
+    window->m_editorTabWidget->addTab(editor, u("未命名"));
+    window->m_editorTabWidget->setCurrentWidget(editor);
+
+    RecordingCompiler *compiler = RecordingCompiler::of(window->m_compiler);
+    window->onBuild();
+    QTRY_COMPARE(compiler->requests().size(), 1);
+    const CompilerBuildRequest request = compiler->requests().at(0);
+    QVERIFY(!request.hasProject);
+    QCOMPARE(request.sourceText, u("输出(1)"));
+    QVERIFY(request.mainSourceFile.isEmpty());
+    QVERIFY(request.windows.isEmpty());
+    // The design page's canvas gives the design, its button included.
+    QCOMPARE(request.components.size(), before + 1);
+    QCOMPARE(request.components.last().type, int(ZQ::Button));
+    QCOMPARE(request.uiBackend, u("win32"));
+    QCOMPARE(request.beautificationScheme, 3);
+    QVERIFY(request.projectPath.isEmpty());
+    QCOMPARE(buildOutputLines(window->m_outputPanel).mid(0, 3),
+             (QStringList {u("开始编译..."), u("项目路径: "), u("是否有项目: 否")}));
 }
 
 void MainWindowTest::secondBuildWhileBuilding()
