@@ -37,7 +37,7 @@
 
 namespace {
 
-template<typename Item> QSet<const void *> itemsOfScene(const QGraphicsScene *scene)
+QSet<const void *> itemsOfScene(const QGraphicsScene *scene)
 {
     // Pointers only, never dereferenced: a canvas may still list an item that has left its
     // scene (and may be gone), so an item counts only when its scene holds it.
@@ -60,7 +60,7 @@ bool isSceneItem(const QSet<const void *> &scene, QGraphicsItem *item)
 QList<ZQ::DesignComponent> legacyCanvasRecords(const DesignCanvas *canvas)
 {
     const QList<ComponentWidget *> listed = canvas->components();
-    const QSet<const void *> scene = itemsOfScene<ComponentWidget>(canvas->scene());
+    const QSet<const void *> scene = itemsOfScene(canvas->scene());
     QList<ComponentWidget *> kept;
     QList<int> indices;
     for (int i = 0; i < listed.size(); ++i) {
@@ -113,8 +113,7 @@ ZQ::LiveWindowRecords MainWindow::liveMainWindowRecords(const ZQ::ProjectInfo &p
     if (project.uiBackend == QLatin1String("zqwin") && m_zqwinCanvas
         && !m_zqwinCanvas->filePath().isEmpty()
         && sameExistingFile(m_zqwinCanvas->filePath(), filePath)) {
-        const QSet<const void *> scene
-            = itemsOfScene<ZQWinComponentWidget>(m_zqwinCanvas->canvasScene());
+        const QSet<const void *> scene = itemsOfScene(m_zqwinCanvas->canvasScene());
         const QList<ZQWinComponentWidget *> items = m_zqwinCanvas->components();
         for (ZQWinComponentWidget *item : items) {
             if (item && isSceneItem(scene, item))
