@@ -8,6 +8,7 @@ PACKAGES=(
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libicu-dev
     libbenchmark-dev
     xvfb xauth fonts-noto-cjk openbox xdotool x11-utils
+    xdg-utils  # xdg-open: the editor tab menu shows a file's folder through the desktop's handler
     shared-mime-info libglib2.0-bin desktop-file-utils  # file associations (gio in their tests)
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     libz-mingw-w64-dev  # static zlib in each cross compiler's library folder (the zip module links "z")

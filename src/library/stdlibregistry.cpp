@@ -2,6 +2,7 @@
 
 #include "apppaths.h"
 #include "extlib.h"
+#include "stdlibcommandinfo.h"
 #include "stdlibfiles.h"
 #include "stdlibfixups.h"
 #include "stdlibloader.h"
@@ -570,4 +571,18 @@ QStringList StdlibLoader::findStdlibDirectories(const QString &extraDir,
         addStdlibDirectoryCandidate(cwd + QStringLiteral("/resources/stdlib"), list, seen);
     }
     return list;
+}
+
+CommandInfo commandInfoOf(const StdlibCommandInfo &record)
+{
+    CommandInfo info;
+    info.name = record.name;
+    info.category = record.category;
+    info.description = record.description;
+    info.syntax = record.syntax;
+    info.example = record.example;
+    info.note = record.note;
+    info.returnType = record.returnType;
+    info.parameters = record.parameters;
+    return info;
 }

@@ -1,25 +1,8 @@
 #include "commandhelp.h"
 
 #include "commandlibrary.h"
+#include "stdlibcommandinfo.h"
 #include "stdlibloader.h"
-
-namespace {
-
-CommandInfo fromStdlib(const StdlibCommandInfo &record)
-{
-    CommandInfo info;
-    info.name = record.name;
-    info.category = record.category;
-    info.description = record.description;
-    info.syntax = record.syntax;
-    info.example = record.example;
-    info.note = record.note;
-    info.returnType = record.returnType;
-    info.parameters = record.parameters;
-    return info;
-}
-
-} // namespace
 
 bool lookUpCommandInfo(const CommandLibrary *library, const QString &name, CommandInfo *info)
 {
@@ -41,7 +24,7 @@ bool lookUpCommandInfo(const CommandLibrary *library, const QString &name, Comma
         record = loader.commandInfo(name.mid(dot + 1));
     if (record.name.isEmpty())
         return false;
-    *info = fromStdlib(record);
+    *info = commandInfoOf(record);
     return true;
 }
 

@@ -492,6 +492,9 @@ private:
     // outline and the command help. ----
     // One routine behind handleProjectCreated and handleProjectOpened.
     void handOffProject(const ZQ::ProjectInfo &info, bool created);
+    // The native designer with a project's main window file (loaded when it exists) and its
+    // palette.
+    void showNativeMainWindow(const QString &mainFile);
     // Empties the legacy canvas: no components, no file, not modified.
     void emptyLegacyCanvas();
     // The seven docks hidden while the welcome page shows.
@@ -513,6 +516,11 @@ private:
     void scheduleCodeOutline();
     // The help tab in front without taking the focus from the editor.
     void showHelpTabKeepingFocus() const;
+    // The legacy property editor shows no component (nothing to do when it shows none).
+    void showNoLegacyComponent();
+    // The unsaved mark (and the title) after designs were loaded: set only while something is
+    // really unsaved.
+    void markUnsavedEditsAfterLoading();
     // Whether any code tab or the legacy or native design has unsaved changes.
     bool hasUnsavedEdits() const;
 

@@ -12,6 +12,7 @@
 #include "outputpanel.h"
 #include "projectmanager.h"
 #include "zqwindesigncanvas.h"
+#include "zqwinpropertypanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,9 +142,10 @@ void MainWindow::createCentralArea()
     stack->addWidget(new QWidget);
     designLayout->addWidget(stack, 1);
 
-    // The native property panel joins the stack after the legacy editor (a placeholder until it
-    // exists).
-    m_propertyStack->addWidget(new QWidget);
+    // The native property panel joins the stack after the legacy editor; the Duilib panel joins
+    // with its designer.
+    m_zqwinPropertyPanel = new ZQWinPropertyPanel(m_zqwinCanvas);
+    m_propertyStack->addWidget(m_zqwinPropertyPanel);
 
     connect(m_zqwinCanvas, &ZQWinDesignCanvas::selectionChanged, this,
             &MainWindow::onZqwinSelectionChanged);
@@ -157,6 +159,8 @@ void MainWindow::createCentralArea()
             &MainWindow::onDesignContextMenuEditZqwin);
     connect(m_zqwinCanvas, &ZQWinDesignCanvas::modificationChanged, this,
             &MainWindow::onZqwinModificationChanged);
+    connect(m_zqwinPropertyPanel, &ZQWinPropertyPanel::zqwinEditEventRequested, this,
+            &MainWindow::onZqwinEditEventRequested);
 
     updateDesignerPanels();
 
@@ -263,9 +267,13 @@ void MainWindow::deleteOnDesignPage(bool includeDirect2D)
 
 void MainWindow::onZqwinSelectionChanged()
 {
-    // The native property panel follows the first selected item once it exists.
     if (!m_zqwinPropertyPanel || !m_zqwinCanvas)
         return;
+    const QList<ZQWinComponentWidget *> selected = m_zqwinCanvas->selection();
+    if (selected.isEmpty())
+        m_zqwinPropertyPanel->clearTarget();
+    else
+        m_zqwinPropertyPanel->setTarget(selected.constFirst());
     updateComponentList();
 }
 
@@ -281,6 +289,11 @@ void MainWindow::onZqwinOpenPropertiesRequested()
     if (m_togglePropertiesAction)
         m_togglePropertiesAction->setChecked(true);
     syncViewMenuCheckStates();
+    if (m_zqwinPropertyPanel) {
+        if (m_zqwinCanvas && !m_zqwinCanvas->selection().isEmpty())
+            m_zqwinPropertyPanel->setTarget(m_zqwinCanvas->selection().constFirst());
+        m_zqwinPropertyPanel->setFocus();
+    }
 }
 
 void MainWindow::showCommandLibraryClass(const QString &componentTypeName)

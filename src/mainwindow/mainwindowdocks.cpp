@@ -85,8 +85,7 @@ void MainWindow::createDockWindows()
     m_toolboxDock->setMinimumWidth(180);
     m_toolboxStack = new QStackedWidget;
     m_toolBox = new ToolBox;
-    if (QTreeWidget *tree = m_toolBox->findChild<QTreeWidget *>())
-        tree->collapseAll();
+    m_toolBox->tree()->collapseAll();
     m_toolboxStack->addWidget(m_toolBox);
     m_toolboxStack->setCurrentWidget(m_toolBox);
     m_toolboxDock->setWidget(m_toolboxStack);
@@ -140,6 +139,7 @@ void MainWindow::createDockWindows()
     m_propertiesDock->setMinimumSize(200, 200);
     m_propertyStack = new QStackedWidget;
     m_propertyEditor = new PropertyEditor;
+    m_propertyEditor->setupUi();
     m_propertyStack->addWidget(m_propertyEditor);
     m_propertiesDock->setWidget(m_propertyStack);
     addDockWidget(Qt::RightDockWidgetArea, m_propertiesDock);

@@ -21,6 +21,7 @@
 #include "syntaxhighlighter.h"
 #include "toolbox.h"
 #include "zqwindesigncanvas.h"
+#include "zqwinpropertypanel.h"
 #include "zqwintoolbox.h"
 
 #include <QApplication>
@@ -116,6 +117,20 @@ void MainWindow::onCodeModified()
         else if (!modified && title.startsWith(QLatin1Char('*')))
             m_editorTabWidget->setTabText(index, title.mid(1));
     }
+    updateWindowTitle();
+}
+
+void MainWindow::showNoLegacyComponent()
+{
+    if (m_propertyEditor && m_propertyEditor->component())
+        m_propertyEditor->setComponent(nullptr);
+}
+
+void MainWindow::markUnsavedEditsAfterLoading()
+{
+    // A canvas reports "modified" while a load builds its items; what was loaded is not
+    // unsaved work.
+    m_designModified = hasUnsavedEdits();
     updateWindowTitle();
 }
 
@@ -294,18 +309,20 @@ void MainWindow::openUiFileInDesigner(const QString &filePath)
             stack->setCurrentIndex(designPageForBackend(QStringLiteral("win32")));
         if (m_toolboxDock && m_toolBox)
             showToolboxPage(m_toolBox);
+        if (m_zqwinPropertyPanel)
+            m_zqwinPropertyPanel->clearTarget();
         if (m_designCanvas) {
             m_designCanvas->loadFromFile(path);
             m_designCanvas->setFilePath(path);
             m_designCanvas->update();
         }
-        if (m_propertyEditor)
-            m_propertyEditor->setComponent(nullptr);
+        showNoLegacyComponent();
     } else if (path.endsWith(QLatin1String(".zqwin"), Qt::CaseInsensitive)) {
         if (stack)
             stack->setCurrentIndex(designPageForBackend(QStringLiteral("zqwin")));
-        if (m_propertyEditor)
-            m_propertyEditor->setComponent(nullptr);
+        showNoLegacyComponent();
+        if (m_zqwinPropertyPanel)
+            m_zqwinPropertyPanel->clearTarget();
         if (m_toolboxDock) {
             ensureZqwinToolBox();
             showToolboxPage(m_zqwinToolBox);
@@ -322,6 +339,7 @@ void MainWindow::openUiFileInDesigner(const QString &filePath)
     updateDesignerPanels();
     updateComponentList();
     syncComponentNamesToEditor();
+    markUnsavedEditsAfterLoading();
     statusBar()->showMessage(QStringLiteral("已加载界面 %1").arg(QFileInfo(path).fileName()), 3000);
     m_keepDesignerOnProjectSwitch = false;
 }

@@ -139,6 +139,7 @@ void MainWindow::loadCompanionDesign(const QString &path)
         }
         if (QStackedWidget *stack = designStack())
             stack->setCurrentIndex(page);
+        markUnsavedEditsAfterLoading();
         return;
     }
     if (!m_designCanvas)
@@ -149,8 +150,10 @@ void MainWindow::loadCompanionDesign(const QString &path)
     else if (hasSuffix(path, {".zq"}))
         design.chop(3);
     design += QStringLiteral(".zui");
-    if (QFileInfo::exists(design))
+    if (QFileInfo::exists(design)) {
         m_designCanvas->loadFromFile(design);
+        markUnsavedEditsAfterLoading();
+    }
 }
 
 // --- writing ---

@@ -20,6 +20,7 @@
 #include "toolbox.h"
 #include "welcomewidget.h"
 #include "zqwindesigncanvas.h"
+#include "zqwinpropertypanel.h"
 #include "zqwintoolbox.h"
 
 #include <QCoreApplication>
@@ -102,6 +103,19 @@ void MainWindow::emptyLegacyCanvas()
     m_designCanvas->setModified(false);
 }
 
+void MainWindow::showNativeMainWindow(const QString &mainFile)
+{
+    if (m_zqwinPropertyPanel)
+        m_zqwinPropertyPanel->clearTarget();
+    // A missing file leaves the canvas as it was.
+    if (m_zqwinCanvas && QFileInfo::exists(mainFile))
+        m_zqwinCanvas->loadFromFile(mainFile);
+    if (m_toolboxDock) {
+        ensureZqwinToolBox();
+        showToolboxPage(m_zqwinToolBox);
+    }
+}
+
 void MainWindow::handOffProject(const ZQ::ProjectInfo &info, bool created)
 {
     updateWindowTitle();
@@ -137,20 +151,14 @@ void MainWindow::handOffProject(const ZQ::ProjectInfo &info, bool created)
     const bool exists = QFileInfo::exists(mainFile);
 
     if (info.uiBackend == QLatin1String("zqwin")) {
-        if (m_zqwinCanvas && exists)
-            m_zqwinCanvas->loadFromFile(mainFile);
+        showNativeMainWindow(mainFile);
         emptyLegacyCanvas();
-        if (m_toolboxDock) {
-            ensureZqwinToolBox();
-            showToolboxPage(m_zqwinToolBox);
-        }
     } else if (info.uiBackend == QLatin1String("d2dwin") || info.uiBackend == QLatin1String("dezu")
                || mainFile.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) {
         // The Duilib and Direct2D designers are not part of the main window yet: such a project
         // loads nothing into a designer.
         emptyLegacyCanvas();
-        if (m_propertyEditor)
-            m_propertyEditor->setComponent(nullptr);
+        showNoLegacyComponent();
         if (m_componentTree)
             m_componentTree->clear();
     } else {
@@ -163,8 +171,7 @@ void MainWindow::handOffProject(const ZQ::ProjectInfo &info, bool created)
                 // Stays marked as modified: a later save writes the file there.
                 m_designCanvas->clearComponents();
                 m_designCanvas->setFilePath(mainFile);
-                if (m_propertyEditor)
-                    m_propertyEditor->setComponent(nullptr);
+                showNoLegacyComponent();
                 if (m_componentTree)
                     m_componentTree->clear();
             }
@@ -180,6 +187,7 @@ void MainWindow::handOffProject(const ZQ::ProjectInfo &info, bool created)
         m_centralTabWidget->setCurrentIndex(1);
     if (QStackedWidget *stack = designStack())
         stack->setCurrentIndex(designPageForBackend(info.uiBackend));
+    markUnsavedEditsAfterLoading();
 }
 
 void MainWindow::handleActiveProjectChanged(const QString &projectPath)
@@ -199,12 +207,7 @@ void MainWindow::handleActiveProjectChanged(const QString &projectPath)
             mainFile = QDir(info.path).absoluteFilePath(defaultMainWindowFile(info.uiBackend));
         const bool exists = QFileInfo::exists(mainFile);
         if (info.uiBackend == QLatin1String("zqwin")) {
-            if (m_zqwinCanvas && exists)
-                m_zqwinCanvas->loadFromFile(mainFile);
-            if (m_toolboxDock) {
-                ensureZqwinToolBox();
-                showToolboxPage(m_zqwinToolBox);
-            }
+            showNativeMainWindow(mainFile);
         } else if (info.uiBackend != QLatin1String("dezu")
                    && info.uiBackend != QLatin1String("d2dwin")) {
             if (exists && !mainFile.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)
@@ -220,6 +223,7 @@ void MainWindow::handleActiveProjectChanged(const QString &projectPath)
                 stack->setCurrentIndex(designPageForBackend(info.uiBackend));
         }
         updateDesignerPanels();
+        markUnsavedEditsAfterLoading();
     }
     updateActionStates();
 }
@@ -234,15 +238,13 @@ void MainWindow::handleWindowFileRemoved(const QString &windowName)
     if (!info.mainWindowFile.isEmpty() && QFileInfo::exists(mainFile)) {
         m_designCanvas->loadFromFile(mainFile);
         updateComponentList();
-        if (m_propertyEditor)
-            m_propertyEditor->setComponent(nullptr);
+        showNoLegacyComponent();
         statusBar()->showMessage(QStringLiteral("已切换至主窗口"), 3000);
         return;
     }
     m_designCanvas->clearComponents();
     m_designCanvas->setFilePath(mainFile);
-    if (m_propertyEditor)
-        m_propertyEditor->setComponent(nullptr);
+    showNoLegacyComponent();
     if (m_componentTree)
         m_componentTree->clear();
     statusBar()->showMessage(
@@ -254,15 +256,20 @@ void MainWindow::updateDesignerPanels()
     if (!m_propertyStack || !m_propertyEditor)
         return;
     const int page = currentDesignPageIndex();
-    // The native designer's page shows its own panel once there is one on the stack.
-    if (page == designPageForBackend(QStringLiteral("zqwin")) && m_zqwinPropertyPanel
-        && m_propertyStack->indexOf(reinterpret_cast<QWidget *>(m_zqwinPropertyPanel)) >= 0) {
-        m_propertyStack->setCurrentIndex(
-            m_propertyStack->indexOf(reinterpret_cast<QWidget *>(m_zqwinPropertyPanel)));
-        m_propertyEditor->setComponent(nullptr);
+    if (page == designPageForBackend(QStringLiteral("zqwin")) && m_zqwinPropertyPanel) {
+        m_propertyStack->setCurrentWidget(m_zqwinPropertyPanel);
+        showNoLegacyComponent();
+        const QList<ZQWinComponentWidget *> selected
+            = m_zqwinCanvas ? m_zqwinCanvas->selection() : QList<ZQWinComponentWidget *>();
+        if (selected.isEmpty())
+            m_zqwinPropertyPanel->clearTarget();
+        else
+            m_zqwinPropertyPanel->setTarget(selected.first());
         return;
     }
     m_propertyStack->setCurrentWidget(m_propertyEditor);
+    if (m_zqwinPropertyPanel)
+        m_zqwinPropertyPanel->clearTarget();
 }
 
 QSet<QString> MainWindow::collectProjectComponentIds(const QString &excludedWindowFile) const

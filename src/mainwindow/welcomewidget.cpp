@@ -22,6 +22,13 @@
 
 #include <cmath>
 
+// The page's icons and the built-in logo are compiled into the static libraries' resources.
+static void initWelcomeResources()
+{
+    Q_INIT_RESOURCE(mainwindow);
+    Q_INIT_RESOURCE(app);
+}
+
 namespace {
 
 const QString openProjectIconPath = QStringLiteral(":/icons/open_project.png");
@@ -60,6 +67,7 @@ QPixmap scaledLogo(const QPixmap &source, int side, qreal ratio)
 WelcomeWidget::WelcomeWidget(QWidget *parent)
     : QWidget(parent)
 {
+    initWelcomeResources();
     setupUi();
     setupConnections();
 }
@@ -97,6 +105,7 @@ QPixmap WelcomeWidget::welcomeLogoPixmap(qreal ratio)
         if (!rendered.isNull())
             return scaledLogo(rendered, side, ratio);
     }
+    initWelcomeResources();
     const QPixmap builtIn(QStringLiteral(":/icons/da_zor_v2_256.png"));
     if (!builtIn.isNull())
         return scaledLogo(builtIn, side, ratio);

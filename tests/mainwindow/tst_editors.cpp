@@ -2,6 +2,7 @@
 // editor and when it is rebuilt, and the command help for the library and the editors.
 
 #include "mainwindowfixture.h"
+#include "testfiles.h"
 
 #include "codeeditor.h"
 #include "commandhelpbrowser.h"
@@ -16,16 +17,6 @@
 #include <QtTest>
 
 namespace {
-
-QString write(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(content);
-    return path;
-}
 
 QStringList outlineRows(QTreeWidget *tree)
 {
@@ -126,8 +117,8 @@ void MainWindowTest::outlineOfTheCurrentEditor()
     QFETCH(QString, text);
     QFETCH(QStringList, rows);
     MainWindow *window = create();
-    window->openFile(write(m_fixture->scratchPath(QStringLiteral("o")) + QStringLiteral("/o.zc"),
-                           text.toUtf8()));
+    window->openFile(ZQTest::writeTestFile(
+        m_fixture->scratchPath(QStringLiteral("o")) + QStringLiteral("/o.zc"), text.toUtf8()));
     // Opening makes the tab current, which rebuilds the outline at once.
     QCOMPARE(outlineRows(window->m_codeOutlineTree), rows);
     QTreeWidgetItem *first = window->m_codeOutlineTree->topLevelItem(0);
@@ -138,8 +129,8 @@ void MainWindowTest::outlineOfTheCurrentEditor()
 void MainWindowTest::quickEditsRebuildTheOutlineOnce()
 {
     MainWindow *window = create();
-    window->openFile(write(m_fixture->scratchPath(QStringLiteral("q")) + QStringLiteral("/q.zc"),
-                           "函数 甲() {\n}\n"));
+    window->openFile(ZQTest::writeTestFile(
+        m_fixture->scratchPath(QStringLiteral("q")) + QStringLiteral("/q.zc"), "函数 甲() {\n}\n"));
     QSignalSpy rebuilds(window->m_codeOutlineTree->model(), &QAbstractItemModel::modelReset);
     CodeEditor *editor = current(window);
     editor->moveCursor(QTextCursor::End);
@@ -162,9 +153,9 @@ void MainWindowTest::anEditorThatIsNotCurrentLeavesTheOutline()
 {
     MainWindow *window = create();
     const QString folder = m_fixture->scratchPath(QStringLiteral("n"));
-    window->openFile(write(folder + QStringLiteral("/a.zc"), "函数 甲() {\n}\n"));
+    window->openFile(ZQTest::writeTestFile(folder + QStringLiteral("/a.zc"), "函数 甲() {\n}\n"));
     CodeEditor *background = current(window);
-    window->openFile(write(folder + QStringLiteral("/b.zc"), "函数 乙() {\n}\n"));
+    window->openFile(ZQTest::writeTestFile(folder + QStringLiteral("/b.zc"), "函数 乙() {\n}\n"));
     QSignalSpy rebuilds(window->m_codeOutlineTree->model(), &QAbstractItemModel::modelReset);
     background->insertPlainText(QStringLiteral("函数 丙()\n"));
     QTest::qWait(400);
@@ -224,8 +215,8 @@ void MainWindowTest::f1OnAMemberCallFindsTheMethod()
 void MainWindowTest::doubleClickOnTheDesignPageInsertsIntoTheCode()
 {
     MainWindow *window = create();
-    window->openFile(
-        write(m_fixture->scratchPath(QStringLiteral("d")) + QStringLiteral("/d.zc"), "甲\n"));
+    window->openFile(ZQTest::writeTestFile(
+        m_fixture->scratchPath(QStringLiteral("d")) + QStringLiteral("/d.zc"), "甲\n"));
     current(window)->moveCursor(QTextCursor::End);
     window->m_centralTabWidget->setCurrentIndex(1);
     emit window->m_commandLibrary->commandDoubleClicked(QStringLiteral("信息框(\"\")"));

@@ -2,6 +2,7 @@
 // fail without losing the tab's text, closing tabs, and opening a path named at start.
 
 #include "mainwindowfixture.h"
+#include "testfiles.h"
 
 #include "codeeditor.h"
 #include "designcanvas.h"
@@ -10,25 +11,16 @@
 #include "welcomewidget.h"
 #include "zqwindesigncanvas.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 
 using Prompts = ZQTest::ScriptedPromptService;
-
-namespace {
-
-QString write(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(content);
-    return path;
-}
-
-} // namespace
 
 class MainWindowTest : public QObject
 {
@@ -47,6 +39,8 @@ private slots:
     void aFailedSaveKeepsTheTabModified();
     void aFailedSaveOnClosingKeepsTheTab();
     void closingAskAndCancel();
+    void closeAllStopsAtACancelledQuestion();
+    void windowFilesTheDesignersCannotOpen();
     void startingWithACodeFileOfAProject();
     void startingWithAMissingPath();
 
@@ -81,8 +75,10 @@ void MainWindowTest::cleanup()
 
 void MainWindowTest::aFileOpenedTwiceHasOneTab()
 {
-    const QString path = write(scratch() + QStringLiteral("/src/a.zc"), "输出(1)\n");
-    const QString other = write(scratch() + QStringLiteral("/src/b.zc"), "输出(2)\n");
+    const QString path
+        = ZQTest::writeTestFile(scratch() + QStringLiteral("/src/a.zc"), "输出(1)\n");
+    const QString other
+        = ZQTest::writeTestFile(scratch() + QStringLiteral("/src/b.zc"), "输出(2)\n");
     m_window->openFile(path);
     m_window->openFile(other);
     QCOMPARE(tabs(), 2);
@@ -102,8 +98,8 @@ void MainWindowTest::letterCaseMakesAnotherFileHere()
 #if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
     QSKIP("letter case names the same file here");
 #endif
-    const QString lower = write(scratch() + QStringLiteral("/a.zc"), "小\n");
-    const QString upper = write(scratch() + QStringLiteral("/A.zc"), "大\n");
+    const QString lower = ZQTest::writeTestFile(scratch() + QStringLiteral("/a.zc"), "小\n");
+    const QString upper = ZQTest::writeTestFile(scratch() + QStringLiteral("/A.zc"), "大\n");
     m_window->openFile(lower);
     m_window->openFile(upper);
     QCOMPARE(tabs(), 2);
@@ -113,12 +109,13 @@ void MainWindowTest::letterCaseMakesAnotherFileHere()
 
 void MainWindowTest::kindsOfFiles()
 {
-    const QString xml = write(scratch() + QStringLiteral("/ui/a.xml"), "<Window/>\n");
+    const QString xml
+        = ZQTest::writeTestFile(scratch() + QStringLiteral("/ui/a.xml"), "<Window/>\n");
     m_window->openFile(xml);
     QCOMPARE(tabs(), 1);
     QVERIFY(current()->isReadOnly());
 
-    const QString code = write(scratch() + QStringLiteral("/b.zc"), "x\n");
+    const QString code = ZQTest::writeTestFile(scratch() + QStringLiteral("/b.zc"), "x\n");
     m_window->m_centralTabWidget->setCurrentIndex(1);
     m_window->openFile(code);
     QVERIFY(!current()->isReadOnly());
@@ -147,8 +144,8 @@ void MainWindowTest::aCodeFileWithoutAProjectLooksForItsDesign()
     canvas->clearComponents();
     canvas->setFilePath(QString());
     canvas->setModified(false);
-    write(scratch() + QStringLiteral("/x.zui"), "not this one");
-    m_window->openFile(write(scratch() + QStringLiteral("/x.zpp"), "类 甲 {\n}\n"));
+    ZQTest::writeTestFile(scratch() + QStringLiteral("/x.zui"), "not this one");
+    m_window->openFile(ZQTest::writeTestFile(scratch() + QStringLiteral("/x.zpp"), "类 甲 {\n}\n"));
     QCOMPARE(canvas->filePath(), design);
 }
 
@@ -192,8 +189,9 @@ void MainWindowTest::unreadableFilesGiveTheBoxAndNoTab()
 
 void MainWindowTest::aFailedSaveKeepsTheTabModified()
 {
-    const QString plain = write(scratch() + QStringLiteral("/plain"), "a file, not a folder");
-    const QString path = write(scratch() + QStringLiteral("/c.zc"), "旧\n");
+    const QString plain
+        = ZQTest::writeTestFile(scratch() + QStringLiteral("/plain"), "a file, not a folder");
+    const QString path = ZQTest::writeTestFile(scratch() + QStringLiteral("/c.zc"), "旧\n");
     m_window->openFile(path);
     current()->insertPlainText(QStringLiteral("新"));
     QVERIFY(current()->document()->isModified());
@@ -219,13 +217,13 @@ void MainWindowTest::aFailedSaveKeepsTheTabModified()
 void MainWindowTest::aFailedSaveOnClosingKeepsTheTab()
 {
     const QString folder = scratch() + QStringLiteral("/gone");
-    const QString path = write(folder + QStringLiteral("/d.zc"), "文本\n");
+    const QString path = ZQTest::writeTestFile(folder + QStringLiteral("/d.zc"), "文本\n");
     m_window->openFile(path);
     CodeEditor *editor = current();
     editor->insertPlainText(QStringLiteral("改"));
     // The file's folder is replaced by a plain file: the save must fail, even as root.
     QVERIFY(QDir(folder).removeRecursively());
-    QVERIFY(!write(folder, "a file now").isEmpty());
+    QVERIFY(!ZQTest::writeTestFile(folder, "a file now").isEmpty());
     m_fixture->prompts().answerButton(QMessageBox::Save);
     m_fixture->prompts().answerButton(QMessageBox::Ok);
     m_window->onTabCloseRequested(0);
@@ -242,8 +240,8 @@ void MainWindowTest::aFailedSaveOnClosingKeepsTheTab()
 
 void MainWindowTest::closingAskAndCancel()
 {
-    m_window->openFile(write(scratch() + QStringLiteral("/e.zc"), "e\n"));
-    m_window->openFile(write(scratch() + QStringLiteral("/f.zc"), "f\n"));
+    m_window->openFile(ZQTest::writeTestFile(scratch() + QStringLiteral("/e.zc"), "e\n"));
+    m_window->openFile(ZQTest::writeTestFile(scratch() + QStringLiteral("/f.zc"), "f\n"));
     // Unmodified: closed without a question.
     m_window->onTabCloseRequested(0);
     QCOMPARE(tabs(), 1);
@@ -258,6 +256,67 @@ void MainWindowTest::closingAskAndCancel()
     QCOMPARE(tabs(), 0);
 }
 
+void MainWindowTest::closeAllStopsAtACancelledQuestion()
+{
+    for (const char *name : {"g.zc", "h.zc", "i.zc"})
+        m_window->openFile(
+            ZQTest::writeTestFile(scratch() + QLatin1Char('/') + QLatin1String(name), "x\n"));
+    editorAt(1)->insertPlainText(QStringLiteral("改"));
+    m_fixture->prompts().answerButton(QMessageBox::Cancel);
+    // The tab bar's menu, its entry "关闭所有" chosen while the menu is open.
+    QTabBar *bar = m_window->m_editorTabWidget->tabBar();
+    bool chosen = false;
+    QTimer::singleShot(0, this, [&chosen] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == QStringLiteral("关闭所有")) {
+                chosen = true;
+                action->trigger();
+            }
+        }
+        menu->close();
+    });
+    m_window->showEditorTabMenu(bar->tabRect(0).center());
+    QVERIFY(chosen);
+    // g.zc closed; h.zc kept by the cancelled question, and nothing after it was closed.
+    QCOMPARE(tabs(), 2);
+    QCOMPARE(QFileInfo(editorAt(0)->filePath()).fileName(), QStringLiteral("h.zc"));
+    QVERIFY(editorAt(0)->document()->isModified());
+    QCOMPARE(QFileInfo(editorAt(1)->filePath()).fileName(), QStringLiteral("i.zc"));
+}
+
+void MainWindowTest::windowFilesTheDesignersCannotOpen()
+{
+    // A missing file: the error, and the page stays.
+    const QString missing = scratch() + QStringLiteral("/ui/没有.zqwin");
+    m_window->m_centralTabWidget->setCurrentIndex(0);
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    m_window->openUiFileInDesigner(missing);
+    QCOMPARE(m_window->m_centralTabWidget->currentIndex(), 0);
+    // A Duilib or Direct2D window file: no designer for it here yet; the design page shows.
+    const QString xml
+        = ZQTest::writeTestFile(scratch() + QStringLiteral("/ui/窗口.XML"), "<Window/>");
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    m_window->openUiFileInDesigner(xml);
+    QCOMPARE(m_window->m_centralTabWidget->currentIndex(), 1);
+    QCOMPARE(tabs(), 0);
+    QVERIFY(!m_window->m_keepDesignerOnProjectSwitch);
+    const auto asked = m_fixture->prompts().questions();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.at(0).icon, QMessageBox::Critical);
+    QCOMPARE(asked.at(0).title, QStringLiteral("错误"));
+    QCOMPARE(asked.at(0).text, QStringLiteral("文件不存在: ") + missing);
+    QCOMPARE(asked.at(1).icon, QMessageBox::Warning);
+    QCOMPARE(asked.at(1).title, QStringLiteral("提示"));
+    QCOMPARE(asked.at(1).text, QStringLiteral("不支持的界面文件类型。"));
+
+    // The examples folder beside the program is missing here.
+    m_window->onViewExamples();
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("示例程序目录不存在"));
+}
+
 void MainWindowTest::startingWithACodeFileOfAProject()
 {
     ZQ::ProjectInfo info;
@@ -270,7 +329,8 @@ void MainWindowTest::startingWithACodeFileOfAProject()
     }
     // Without main.zc the hand-off opens no code file of its own.
     QVERIFY(QFile::remove(info.path + QStringLiteral("/source/main.zc")));
-    const QString code = write(info.path + QStringLiteral("/source/工具.zc"), "函数 甲() {\n}\n");
+    const QString code
+        = ZQTest::writeTestFile(info.path + QStringLiteral("/source/工具.zc"), "函数 甲() {\n}\n");
     m_window->openPathAtStartup(code);
     QVERIFY(m_window->m_projectManager->hasOpenProject());
     QCOMPARE(m_window->m_projectManager->currentProject().name, QStringLiteral("Start"));

@@ -3,6 +3,7 @@
 // the recent files and the project a file belongs to.
 
 #include "mainwindowfixture.h"
+#include "testfiles.h"
 
 #include "codeeditor.h"
 #include "designcanvas.h"
@@ -53,12 +54,9 @@ QStringList texts(QTreeWidgetItem *parent)
     return list;
 }
 
-void touch(const QString &path, const QByteArray &content = QByteArray())
+void touch(const QString &path)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
+    QVERIFY(!ZQTest::writeTestFile(path).isEmpty());
 }
 
 } // namespace
@@ -83,6 +81,8 @@ private slots:
     void actionStatesOfTheWelcomePage();
     void actionStatesWhileTheActiveProjectRuns();
     void recentFiles();
+    void aVanishedRecentEntryIsReportedAndDropped();
+    void clearingTheRecentListAsksWithNoAsDefault();
     void projectOfAFile();
 
 private:
@@ -358,7 +358,7 @@ void MainWindowTest::recentFiles()
     // The menu: "&1 r5.zc" first, every entry shown.
     QCOMPARE(m_window->m_recentFileActions.first()->text(), QStringLiteral("&1 r5.zc"));
     QCOMPARE(m_window->m_recentFileActions.first()->data().toString(), paths.at(5));
-    QVERIFY(m_window->m_recentFileActions.last()->isVisible() || !m_window->isVisible());
+    QVERIFY(m_window->m_recentFileActions.last()->isVisible());
 
     // The welcome list skips a path whose file is gone; the list keeps it.
     QFile::remove(paths.at(7));
@@ -369,6 +369,53 @@ void MainWindowTest::recentFiles()
     QCOMPARE(list->count(), 9);
     QCOMPARE(list->item(0)->data(Qt::UserRole).toString(), project);
     QVERIFY(m_window->m_recentFiles.contains(paths.at(7)));
+}
+
+void MainWindowTest::aVanishedRecentEntryIsReportedAndDropped()
+{
+    const QString gone = scratch() + QStringLiteral("/Gone/Gone.zqproj");
+    const QString kept = scratch() + QStringLiteral("/kept.zc");
+    touch(kept);
+    m_window->addRecentFile(gone);
+    m_window->addRecentFile(kept);
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    emit m_window->m_welcomeWidget->openRecentProjectRequested(gone);
+    const auto asked = m_fixture->prompts().questions();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().icon, QMessageBox::Warning);
+    QCOMPARE(asked.first().title, QStringLiteral("文件不存在"));
+    QCOMPARE(asked.first().text, QStringLiteral("文件 %1 不存在，可能已被移动或删除").arg(gone));
+    QCOMPARE(m_window->m_recentFiles, QStringList {kept});
+    QCOMPARE(m_window->m_centralStack->currentWidget(), m_window->m_welcomeWidget);
+
+    // An existing entry opens and leaves the welcome page.
+    emit m_window->m_welcomeWidget->openRecentProjectRequested(kept);
+    QCOMPARE(m_window->m_centralStack->currentWidget(), m_window->m_workspaceWidget);
+    auto *editor = qobject_cast<CodeEditor *>(m_window->m_editorTabWidget->currentWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->filePath(), kept);
+}
+
+void MainWindowTest::clearingTheRecentListAsksWithNoAsDefault()
+{
+    // An empty list asks nothing.
+    m_window->onClearAllRecentProjects();
+    QVERIFY(m_fixture->prompts().questions().isEmpty());
+
+    m_window->addRecentFile(scratch() + QStringLiteral("/a.zc"));
+    m_fixture->prompts().answerButton(QMessageBox::No);
+    m_window->onClearAllRecentProjects();
+    auto asked = m_fixture->prompts().questions();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().title, QStringLiteral("确认清空"));
+    QCOMPARE(asked.first().text, QStringLiteral("确定要清空所有最近项目记录吗？"));
+    QCOMPARE(asked.first().defaultButton, QMessageBox::No);
+    QCOMPARE(m_window->m_recentFiles.size(), 1);
+
+    m_fixture->prompts().answerButton(QMessageBox::Yes);
+    m_window->onClearAllRecentProjects();
+    QVERIFY(m_window->m_recentFiles.isEmpty());
+    QVERIFY(!m_window->m_recentFileActions.first()->isVisible());
 }
 
 void MainWindowTest::projectOfAFile()

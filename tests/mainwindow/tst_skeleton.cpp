@@ -12,25 +12,66 @@
 #include "outputpanel.h"
 #include "outputtextedit.h"
 #include "projectmanager.h"
+#include "propertyeditor.h"
 #include "syntaxhighlighter.h"
 #include "zqwindesigncanvas.h"
+#include "zqwinpropertypanel.h"
 #include "zqwintoolbox.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
+
+// Records the URLs the desktop would open.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    UrlRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~UrlRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+// Runs the next pop-up menu: notes its entries and triggers the one with `choose` ("" none).
+void runNextPopup(QStringList *entries, const QString &choose)
+{
+    QTimer::singleShot(0, [entries, choose] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions()) {
+            entries->append(action->isSeparator() ? QStringLiteral("—") : action->text());
+            if (!action->isSeparator() && action->text() == choose)
+                chosen = action;
+        }
+        menu->close();
+        if (chosen)
+            chosen->trigger();
+    });
+}
 
 // Every action of the menu bar, its sub-menus included, with the title of its top-level menu.
 QList<QPair<QString, QAction *>> menuActions(QMainWindow *window)
@@ -101,6 +142,8 @@ class MainWindowTest : public QObject
 
 private slots:
     void constructsAndShutsDown();
+    void embeddedWindowClosesItsShell();
+    void realControllerShutsDown();
     void buildTargetAtStart_data();
     void buildTargetAtStart();
     void menuEntries_data();
@@ -123,6 +166,8 @@ private slots:
     void nativePaletteAddsOneControl();
     void freshLegacyCanvas();
     void codeTabGetsLibraryNames();
+    void editorTabMenu_data();
+    void editorTabMenu();
 
 private:
     MainWindow *shownWindow(ZQTest::MainWindowFixture &fixture)
@@ -151,6 +196,38 @@ void MainWindowTest::constructsAndShutsDown()
     fixture.destroy();
     QCOMPARE(fixture.compilerDestructions(), 1);
     QVERIFY(!fixture.compilerDestroyedOnGuiThread());
+    QVERIFY(fixture.workerThreadFinished());
+}
+
+void MainWindowTest::embeddedWindowClosesItsShell()
+{
+    ZQTest::MainWindowFixture fixture;
+    QWidget shell;
+    MainWindow *window = fixture.create(&shell);
+    // A plain widget from the start, so that a geometry restored while it is built is the
+    // shell's.
+    QVERIFY(!window->isWindow());
+    QCOMPARE(window->window(), &shell);
+    shell.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shell));
+    QVERIFY(window->isVisible());
+
+    // Exit closes the shell; closing only the embedded window would merely hide it.
+    QMetaObject::invokeMethod(window, "onExit");
+    QVERIFY(!shell.isVisible());
+    fixture.destroy();
+    QCOMPARE(fixture.compilerDestructions(), 1);
+}
+
+void MainWindowTest::realControllerShutsDown()
+{
+    ZQTest::MainWindowFixture fixture;
+    MainWindow::setCompilerFactoryForTests(nullptr);
+    MainWindow *window = fixture.create();
+    QVERIFY(!fixture.compiler());
+    QVERIFY(window->m_compiler);
+    QCOMPARE(window->m_compiler->thread(), window->m_compileThread);
+    fixture.destroy();
     QVERIFY(fixture.workerThreadFinished());
 }
 
@@ -797,6 +874,10 @@ void MainWindowTest::nativePaletteAddsOneControl()
     QCOMPARE(canvas->components().size(), before + 1);
     QCOMPARE(canvas->selection().size(), 1);
     QCOMPARE(canvas->selection().constFirst(), canvas->components().constLast());
+    // The native property panel follows the selection.
+    QCOMPARE(window->m_zqwinPropertyPanel->target(), canvas->components().constLast());
+    canvas->clearSelection();
+    QCOMPARE(window->m_zqwinPropertyPanel->target(), nullptr);
 
     // Shown in the toolbox dock, with the layout actions off.
     window->showToolboxPage(palette);
@@ -822,6 +903,13 @@ void MainWindowTest::freshLegacyCanvas()
     QCOMPARE(stack->count(), 4);
     QCOMPARE(stack->widget(1), canvas);
     QCOMPARE(stack->widget(2), window->m_zqwinCanvas);
+
+    // Selecting shows the component in the property editor; deselecting empties it.
+    ComponentWidget *form = canvas->components().constFirst();
+    canvas->selectComponent(form, false);
+    QCOMPARE(window->m_propertyEditor->component(), form);
+    canvas->clearSelection();
+    QCOMPARE(window->m_propertyEditor->component(), nullptr);
 }
 
 void MainWindowTest::codeTabGetsLibraryNames()
@@ -839,6 +927,57 @@ void MainWindowTest::codeTabGetsLibraryNames()
 
     window->syncCommandNamesToEditors();
     QCOMPARE(firstCharacterColour(library), command);
+}
+
+void MainWindowTest::editorTabMenu_data()
+{
+    QTest::addColumn<QString>("filePath"); // of the clicked tab's editor
+    QTest::addColumn<QString>("choose");
+    QTest::addColumn<QStringList>("entries");
+
+    const QStringList common
+        = {QStringLiteral("新建文件"),  QStringLiteral("—"),        QStringLiteral("保存"),
+           QStringLiteral("另存为..."), QStringLiteral("—"),        QStringLiteral("关闭"),
+           QStringLiteral("关闭其他"),  QStringLiteral("关闭所有"), QStringLiteral("—")};
+    QTest::newRow("unsaved tab") << ""
+                                 << "" << common;
+    QTest::newRow("show folder") << "/p/源码/a.zc"
+                                 << "在文件管理器中显示"
+                                 << common
+            + QStringList {QStringLiteral("在文件管理器中显示"), QStringLiteral("复制文件路径")};
+    QTest::newRow("copy path") << "/p/源码/a.zc"
+                               << "复制文件路径"
+                               << common
+            + QStringList {QStringLiteral("在文件管理器中显示"), QStringLiteral("复制文件路径")};
+}
+
+void MainWindowTest::editorTabMenu()
+{
+    QFETCH(QString, filePath);
+    QFETCH(QString, choose);
+    QFETCH(QStringList, entries);
+
+    ZQTest::MainWindowFixture fixture;
+    MainWindow *window = shownWindow(fixture);
+    window->m_centralTabWidget->setCurrentIndex(0);
+    auto *first = new CodeEditor;
+    first->setFilePath(filePath);
+    window->m_editorTabWidget->addTab(first, QStringLiteral("a.zc"));
+    window->m_editorTabWidget->addTab(new CodeEditor, QStringLiteral("b.zc"));
+    QApplication::clipboard()->clear();
+    UrlRecorder recorder;
+
+    QStringList shown;
+    runNextPopup(&shown, choose);
+    QTabBar *bar = window->m_editorTabWidget->tabBar();
+    window->showEditorTabMenu(bar->tabRect(0).center());
+    QCOMPARE(shown, entries);
+    if (choose == QStringLiteral("在文件管理器中显示"))
+        QCOMPARE(recorder.urls, QList<QUrl> {QUrl::fromLocalFile(QStringLiteral("/p/源码"))});
+    else
+        QVERIFY(recorder.urls.isEmpty());
+    QCOMPARE(QApplication::clipboard()->text(),
+             choose == QStringLiteral("复制文件路径") ? QStringLiteral("/p/源码/a.zc") : QString());
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -83,6 +83,7 @@ private slots:
     void entryTextToolTipAndData();
     void entryIcons_data();
     void entryIcons();
+    void builtInIconsWithoutThoseBesideTheProgram();
     void doubleClickOpens();
     void quickActionsSignal();
     void contextMenuOfAnEntry();
@@ -206,6 +207,24 @@ void TestWelcome::entryIcons()
         for (const QColor &kind : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)})
             QVERIFY(shown != kind);
     }
+}
+
+void TestWelcome::builtInIconsWithoutThoseBesideTheProgram()
+{
+    QVERIFY(WelcomeWidget::appIconFilePath().isEmpty());
+    for (const char *name : {"Demo.zqproj", "main.zc", "a.zui", "b.txt"}) {
+        const QIcon icon = WelcomeWidget::recentEntryIcon(QString::fromUtf8(name));
+        QVERIFY2(!icon.pixmap(QSize(16, 16)).isNull(), name);
+    }
+    // The logo falls back to the built-in image.
+    QVERIFY(!WelcomeWidget::welcomeLogoPixmap(1.0).isNull());
+    // zq.ico is the second choice, in native separators.
+    QVERIFY(writeColourImage(m_appDirectory->filePath(QStringLiteral("zq.ico")), Qt::red));
+    QCOMPARE(WelcomeWidget::appIconFilePath(),
+             QDir::toNativeSeparators(m_appDirectory->filePath(QStringLiteral("zq.ico"))));
+    QVERIFY(writeColourImage(m_appDirectory->filePath(QStringLiteral("zelqora.ico")), Qt::green));
+    QCOMPARE(WelcomeWidget::appIconFilePath(),
+             QDir::toNativeSeparators(m_appDirectory->filePath(QStringLiteral("zelqora.ico"))));
 }
 
 void TestWelcome::doubleClickOpens()

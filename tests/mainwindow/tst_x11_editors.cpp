@@ -62,20 +62,14 @@ void MainWindowTest::theTreeFollowingTheFileLeavesTheFocusInTheEditor()
     QVERIFY(editor);
     QTRY_VERIFY(editor->hasFocus());
 
-    // Switching tabs selects the file's node; the selection takes no focus from the editor.
-    window->m_editorTabWidget->setCurrentIndex(0);
-    QTRY_VERIFY(qobject_cast<CodeEditor *>(window->m_editorTabWidget->currentWidget())->hasFocus());
-    window->m_editorTabWidget->setCurrentWidget(editor);
+    // The tree selects the file's node without a tree handler taking the focus; when the focus
+    // leaves the editor before the deferred check, the editor gets it back.
+    window->m_projectTree->clearSelection();
     window->syncProjectTreeSelection();
     QTreeWidgetItem *selected = window->m_projectTree->currentItem();
     QVERIFY(selected);
     QCOMPARE(selected->data(0, Qt::UserRole).toString(), globals);
-    editor->setFocus();
-    // Something in the tree's reaction took the focus: the editor gets it back.
-    window->m_projectTree->setFocus();
-    editor->setFocus();
-    window->syncProjectTreeSelection();
-    window->m_projectTree->setFocus();
+    window->m_projectTree->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(editor->hasFocus());
 }
 

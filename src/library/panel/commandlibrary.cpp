@@ -1,6 +1,7 @@
 #include "commandlibrary.h"
 
 #include "modulecommands.h"
+#include "stdlibcommandinfo.h"
 #include "stdlibloader.h"
 
 #include <QFont>
@@ -144,15 +145,8 @@ QString groupName(const QString &category)
 
 CommandInfo commandInfoFrom(const StdlibCommandInfo &c, const QString &category)
 {
-    CommandInfo info;
-    info.name = c.name;
+    CommandInfo info = commandInfoOf(c);
     info.category = category;
-    info.description = c.description;
-    info.syntax = c.syntax;
-    info.example = c.example;
-    info.note = c.note;
-    info.returnType = c.returnType;
-    info.parameters = c.parameters;
     return info;
 }
 
