@@ -193,6 +193,7 @@ private:
 #include "outputtextedit.h"
 #include "projectinfo.h"
 #include "projectmanager.h"
+#include "testfiles.h"
 #include "toolchainname.h"
 
 #include <QFile>
@@ -267,9 +268,7 @@ inline QStringList runTrace()
 
 inline void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    QVERIFY2(!ZQTest::writeTestFile(path, bytes).isEmpty(), qPrintable(path));
 }
 
 } // namespace BuildTesting
