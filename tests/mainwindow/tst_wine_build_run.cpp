@@ -32,6 +32,7 @@ const char *const clickSource = "函数 按钮1.单击() {\n    输出(\"已点�
 const char *const failingSource
     = "函数 按钮1.单击() {\n    整数 TRUE = 1\n    输出(\"已点击\")\n}\n";
 const int failingLine = 2;
+const qint64 buildLimitMs = 900000;
 
 } // namespace
 
@@ -48,7 +49,11 @@ private:
     // Places 按钮1 on the open main window of the designer of backend; the records the build
     // takes from the canvas (window and button).
     bool placeButton(MainWindow *window, const QString &folder, const QString &backend);
-    bool waitForLine(MainWindow *window, const QString &line, int count = 1);
+    // Waits for line in the build console: a program's line within the wine wait, a build's end
+    // within the build limit (a full MinGW build of the framework takes minutes on a loaded
+    // machine).
+    bool waitForLine(MainWindow *window, const QString &line, int count = 1,
+                     qint64 limitMs = ZQTest::wineWaitMs());
 };
 
 void MainWindowTest::initTestCase()
@@ -75,11 +80,11 @@ bool MainWindowTest::placeButton(MainWindow *window, const QString &folder, cons
     return button && button->toDesignComponent().id == u("按钮1");
 }
 
-bool MainWindowTest::waitForLine(MainWindow *window, const QString &line, int count)
+bool MainWindowTest::waitForLine(MainWindow *window, const QString &line, int count, qint64 limitMs)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < ZQTest::wineWaitMs()) {
+    while (timer.elapsed() < limitMs) {
         if (buildOutputLines(window->m_outputPanel).count(line) >= count)
             return true;
         QTest::qWait(100);
@@ -120,7 +125,7 @@ void MainWindowTest::buildRunStop()
     writeFile(main, clickSource);
 
     window->onRun();
-    QVERIFY(waitForLine(window, u("编译成功！")));
+    QVERIFY(waitForLine(window, u("编译成功！"), 1, buildLimitMs));
     QStringList lines = buildOutputLines(window->m_outputPanel);
     QCOMPARE(lines.value(0), u("开始编译..."));
     QVERIFY2(lines.contains(canvasLine), qPrintable(lines.join(u("\n"))));
@@ -152,7 +157,7 @@ void MainWindowTest::buildRunStop()
 
     // Run starts it again (the build finds nothing changed).
     window->onRun();
-    QVERIFY(waitForLine(window, u("正在启动程序...")));
+    QVERIFY(waitForLine(window, u("正在启动程序..."), 1, buildLimitMs));
     QTRY_VERIFY_WITH_TIMEOUT(window->m_runningProjects.contains(key), ZQTest::wineWaitMs());
     window->onStopRun();
     QTRY_VERIFY(!window->m_runningProjects.contains(key));
@@ -160,7 +165,7 @@ void MainWindowTest::buildRunStop()
     // A line the C++ compiler refuses: an error row on its Z++ line, and a click leads there.
     writeFile(main, failingSource);
     window->onBuild();
-    QTRY_VERIFY_WITH_TIMEOUT(!window->m_isCompiling, ZQTest::wineWaitMs() * 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->m_isCompiling, buildLimitMs);
     const ErrorListWidget *errors = window->m_outputPanel->errorList();
     const QTreeWidgetItem *row = nullptr;
     QStringList rows;
