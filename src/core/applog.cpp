@@ -226,6 +226,41 @@ QString saveTracePath()
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/DA_ZOR_save_trace.log");
 }
 
+QString runTracePath()
+{
+    const QString folder = privateTempDir(PrivateDirKind::Trace);
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/zq_run_trace.txt");
+}
+
+void appendRunTrace(const QByteArray &message)
+{
+    const QString path = runTracePath();
+    if (path.isEmpty())
+        return;
+    const QByteArray line = message + '\n';
+    QMutexLocker lock(&traceMutex());
+#ifdef Q_OS_WIN
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(line);
+#else
+    const int fd = openTrace(path, O_APPEND);
+    if (fd < 0)
+        return;
+    writeWhole(fd, line);
+    ::close(fd);
+#endif
+}
+
+void removeRunTrace()
+{
+    const QString path = runTracePath();
+    if (path.isEmpty())
+        return;
+    QMutexLocker lock(&traceMutex());
+    QFile::remove(path); // a link planted there is removed, never followed
+}
+
 void startSaveTraceSession()
 {
     writeTrace(QByteArray(), true);

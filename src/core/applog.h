@@ -36,6 +36,13 @@ void startSaveTraceSession();
 // Appends "<milliseconds since the epoch, UTC> <message>". Failures are silent.
 void appendSaveTrace(const QByteArray &message);
 
+// The run trace of the build commands: the private trace folder + "/zq_run_trace.txt" ("" without
+// a usable folder). One plain line per step, no time stamp; opened for each line without
+// following a link, as the save trace is. Run removes it before each new build.
+QString runTracePath();
+void appendRunTrace(const QByteArray &message);
+void removeRunTrace();
+
 // The save trace held open for a run of lines (a save writes about ten lines per control, and
 // opening the trace for each costs more than the save itself). Opened by the constructor with
 // the same folder, link refusal and restart above 1 MiB as appendSaveTrace; every line is

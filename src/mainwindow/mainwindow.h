@@ -27,9 +27,12 @@
 //
 // Tests in tests/mainwindow name their QtTest class MainWindowTest, which may read the members.
 
+#include "buildrecords.h"
 #include "catalogue.h"
 #include "componentwidget.h"
 #include "projectinfo.h"
+#include "sourcecheck.h"
+#include "windowbuildspecs.h"
 #include "zqwincomponentwidget.h"
 #include "zqwincontroltype.h"
 
@@ -46,6 +49,7 @@
 
 #include <functional>
 
+class BuildSettingsDialog;
 class CodeEditor;
 class ColorPickerDialog;
 class CommandLibrary;
@@ -575,4 +579,34 @@ private:
 
     mutable QString m_lastCursorCommand; // the command name the cursor was last on
     QTimer *m_outlineTimer = nullptr;
+
+    // ---- Build and run (mainwindowbuild.cpp, mainwindowbuildresults.cpp, mainwindowrun.cpp,
+    // mainwindowbuildsettings.cpp) ----
+private slots:
+    // An editor's live check: its "[语法检查] " rows in the error list are replaced.
+    void onEditorSyntaxDiagnostics(const QString &filePath, const QList<ZqSyntaxIssue> &issues);
+
+private:
+    // The main window's records from the native or the legacy canvas when one holds windowFile.
+    ZQ::LiveWindowRecords liveMainWindowRecords(const ZQ::ProjectInfo &project,
+                                                const QString &windowFile) const;
+    // A build without a project: the records of the design page's legacy canvas.
+    QList<ZQ::DesignComponent> singleFileDesignComponents() const;
+    // Writes every modified code tab that has a file; false (with a red line) when one cannot be
+    // written: the build must not read its old text.
+    bool writeModifiedCodeTabs();
+    // Ends a build that did not reach the controller: the error (when given) as a red line, both
+    // build flags cleared.
+    void stopBuildPreparation(const QString &error);
+    void prepareAndQueueBuild();
+    static bool projectHasZqwinWindows(const ZQ::ProjectInfo &project,
+                                       const QList<CompilerWindowBuildSpec> &windows);
+    bool activeProjectRuns() const;
+    void applyBuildSettings(const BuildSettingsDialog &dialog);
+    bool m_codeSaveBeforeBuildFailed = false;
 };
+
+// The canonical text of a breakpoint map ("a.zc|3,5,;" for a.zc with the lines 5 and 3): files
+// in code-unit order, lines ascending, each line followed by ",", each file by ";". A debug run
+// skips its compile only when this text equals the last debug build's.
+QString breakpointSignature(const CompilerDebugBreakpointsMap &breakpoints);

@@ -80,6 +80,7 @@ private slots:
     void traceRestartsAboveOneMebibyte_data();
     void traceRestartsAboveOneMebibyte();
     void writerLinesLandAtOnce();
+    void runTraceLinesAndLink();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -341,6 +342,31 @@ void TestAppLog::traceRestartsAboveOneMebibyte()
         QVERIFY(text.size() > size);
         QVERIFY(text.startsWith("ZQ IDE save trace (new session)\nyyy"));
     }
+}
+
+void TestAppLog::runTraceLinesAndLink()
+{
+    const QString trace = ZQ::runTracePath();
+    QCOMPARE(trace, path(QStringLiteral("runtime/zelqora/zq_run_trace.txt")));
+    ZQ::appendRunTrace("onRun: enter");
+    ZQ::appendRunTrace("onBuild: enter");
+    // Plain lines, no time stamp, appended.
+    QCOMPARE(readAll(trace), QByteArray("onRun: enter\nonBuild: enter\n"));
+    ZQ::removeRunTrace();
+    QVERIFY(!QFile::exists(trace));
+
+    // A link planted at the name is neither followed nor, on removal, its target deleted.
+    const QString victim = path(QStringLiteral("victim.txt"));
+    QFile file(victim);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("keep me");
+    file.close();
+    QVERIFY(QFile::link(victim, trace));
+    ZQ::appendRunTrace("through the link?");
+    QCOMPARE(readAll(victim), QByteArray("keep me"));
+    ZQ::removeRunTrace();
+    QVERIFY(!QFileInfo(trace).isSymLink());
+    QCOMPARE(readAll(victim), QByteArray("keep me"));
 }
 
 void TestAppLog::writerLinesLandAtOnce()
