@@ -268,6 +268,16 @@ int ZQ_ListView_AddRow(HWND hwnd, std::initializer_list<std::wstring> texts)
     return ZQ_ListView_AddRow(hwnd, std::vector<std::wstring>(texts));
 }
 
+// A row from an array of values, one column each, as their texts.
+int ZQ_ListView_AddRowFromArray(HWND hwnd, const std::vector<ZQ_Any> &cells)
+{
+    std::vector<std::wstring> texts;
+    texts.reserve(cells.size());
+    for (const ZQ_Any &cell : cells)
+        texts.push_back(cell.toStr());
+    return ZQ_ListView_AddRow(hwnd, texts);
+}
+
 // True unless the list shows large icons.
 bool ZQ_ListView_IsSmallIconMode(HWND hwnd)
 {

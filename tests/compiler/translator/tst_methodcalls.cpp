@@ -67,8 +67,8 @@ private slots:
     void genericForm();
     void entries_data();
     void entries();
-    void offeredTextBoxMethods_data();
-    void offeredTextBoxMethods();
+    void offeredControlMethods_data();
+    void offeredControlMethods();
     void valueControlEntries_data();
     void valueControlEntries();
 };
@@ -450,6 +450,8 @@ void TestMethodCalls::entries_data()
     row("a row with an image, full-width Ex", "    列表视图1.添加行Ｅｘ(p, 1, 2)",
         u("ZQ_ListView_AddRowWithImage(") + lv
             + u(", ZQ_ToOutputStr(p), {ZQ_ToOutputStr(1), ZQ_ToOutputStr(2)})"));
+    row("a row from one array of cells", "    列表视图1.添加行Ex(a)",
+        u("ZQ_ListView_AddRowFromArray(") + lv + u(", a)"));
     row("a row's data", "    列表视图1.取行数据(3)", u("ZQ_ListView_GetRowData(") + lv + u(", 3)"));
     row("the column count ignores arguments", "    列表视图1.取列数(1)",
         u("ZQ_ListView_GetColumnCount(") + lv + u(")"));
@@ -527,9 +529,10 @@ void TestMethodCalls::entries()
     QCOMPARE(reported, messages);
 }
 
-// Every method the editor offers for the four text kinds, called as its example calls it, takes
-// an entry: none ends in the generic method form, which names the member on the handle.
-void TestMethodCalls::offeredTextBoxMethods_data()
+// Every method the editor offers for the four text kinds and the combo box, list box and list
+// view, called as its example calls it, takes an entry: none ends in the generic method form,
+// which names the member on the handle.
+void TestMethodCalls::offeredControlMethods_data()
 {
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("handle");
@@ -537,7 +540,10 @@ void TestMethodCalls::offeredTextBoxMethods_data()
         = {{"文本框", "hwnd_u6587_u672c_u68461"},
            {"多行文本框", "hwnd_u591a_u884c_u6587_u672c_u68461"},
            {"富文本框", "hwnd_u5bcc_u6587_u672c_u68461"},
-           {"超级文本框", "hwnd_u8d85_u7ea7_u6587_u672c_u68461"}};
+           {"超级文本框", "hwnd_u8d85_u7ea7_u6587_u672c_u68461"},
+           {"下拉框", "hwnd_u4e0b_u62c9_u68461"},
+           {"列表框", "hwnd_u5217_u8868_u68461"},
+           {"列表视图", "hwnd_u5217_u8868_u89c6_u56fe1"}};
     const BuiltinCommandCatalogue catalogue = builtinCommandCatalogue();
     int methods = 0;
     for (const auto &kind : kinds) {
@@ -551,6 +557,10 @@ void TestMethodCalls::offeredTextBoxMethods_data()
             const QString control = u(kind.first) + u("1.");
             QString line = record.info.example.split(QLatin1Char('\n')).value(0);
             line = line.mid(line.indexOf(control));
+            // Without the closing brackets of a call the example wraps it in (输出(...)).
+            while (line.endsWith(QLatin1Char(')'))
+                   && line.count(QLatin1Char(')')) > line.count(QLatin1Char('(')))
+                line.chop(1);
             QTest::newRow(qPrintable(category + u(": ") + record.writtenName))
                 << line << u(kind.second);
             ++methods;
@@ -559,7 +569,7 @@ void TestMethodCalls::offeredTextBoxMethods_data()
     QVERIFY(methods > 60);
 }
 
-void TestMethodCalls::offeredTextBoxMethods()
+void TestMethodCalls::offeredControlMethods()
 {
     QFETCH(QString, call);
     QFETCH(QString, handle);
