@@ -7,7 +7,7 @@
 // the time of one run as its manual time. Needs MinGW and wine, as the wine tests do.
 
 #include "designprogram.h"
-#include "runtimedriver.h"
+#include "winedriverbench.h"
 
 #include <QCoreApplication>
 
@@ -28,31 +28,18 @@ const RuntimeDriver::Output *run()
     // The design sections and common controls 6, as a built program has them.
     static const bool built = [] {
         driver.setDesignText(DesignProgram::designSectionsWithoutControls());
-        driver.addResourceScript(QStringLiteral(
-            ZQ_SOURCE_DIR
-            "/tests/compiler/emitter/data/drivers/commoncontrols6_res/commoncontrols6.rc"));
+        driver.addResourceScript(QStringLiteral(ZQ_SOURCE_DIR
+                                                "/tests/compiler/emitter/data/drivers/"
+                                                "commoncontrols6_res/commoncontrols6.rc"));
         return driver.build();
     }();
-    if (!built) {
-        fprintf(stderr, "%s\n", qPrintable(driver.log()));
-        return nullptr;
-    }
-    const RuntimeDriver::Output &output = driver.output(QStringLiteral("x64"));
-    for (auto it = output.values.cbegin(); it != output.values.cend(); ++it)
-        fprintf(stderr, "%s = %s\n", qPrintable(it.key()), qPrintable(it.value()));
-    return output.complete ? &output : nullptr;
+    static const RuntimeDriver::Output *out = WineBench::output(driver, built);
+    return out;
 }
 
 void report(benchmark::State &state, const char *value, const char *count, const char *counter)
 {
-    const RuntimeDriver::Output *output = run();
-    if (!output) {
-        state.SkipWithError("the driver did not build or run");
-        return;
-    }
-    for (auto _ : state)
-        state.SetIterationTime(output->values.value(QLatin1String(value)).toDouble() / 1000.0);
-    state.counters[counter] = output->values.value(QLatin1String(count)).toDouble();
+    WineBench::report(state, run(), value, count, counter);
 }
 
 void BM_ListViewImportDelimited10000(benchmark::State &state)
