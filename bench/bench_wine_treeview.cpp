@@ -3,7 +3,7 @@
 // those items (goal: under 200 ms). The driver program times both itself; each benchmark reports
 // the time of one run as its manual time. Needs MinGW and wine, as the wine tests do.
 
-#include "runtimedriver.h"
+#include "winedriverbench.h"
 
 #include <QCoreApplication>
 
@@ -18,26 +18,13 @@ const RuntimeDriver::Output *run()
         QStringLiteral(ZQ_SOURCE_DIR "/bench/data/treeview_speed.cpp"),
         {QStringLiteral("treeview.cpp"), QStringLiteral("treeview_checks.cpp")}};
     static const bool built = driver.build();
-    if (!built) {
-        fprintf(stderr, "%s\n", qPrintable(driver.log()));
-        return nullptr;
-    }
-    const RuntimeDriver::Output &output = driver.output(QStringLiteral("x64"));
-    for (auto it = output.values.cbegin(); it != output.values.cend(); ++it)
-        fprintf(stderr, "%s = %s\n", qPrintable(it.key()), qPrintable(it.value()));
-    return output.complete ? &output : nullptr;
+    static const RuntimeDriver::Output *out = WineBench::output(driver, built);
+    return out;
 }
 
 void report(benchmark::State &state, const char *value, const char *count)
 {
-    const RuntimeDriver::Output *output = run();
-    if (!output) {
-        state.SkipWithError("the driver did not build or run");
-        return;
-    }
-    for (auto _ : state)
-        state.SetIterationTime(output->values.value(QLatin1String(value)).toDouble() / 1000.0);
-    state.counters["items"] = output->values.value(QLatin1String(count)).toDouble();
+    WineBench::report(state, run(), value, count, "items");
 }
 
 void BM_TreeViewAddChild10000(benchmark::State &state)

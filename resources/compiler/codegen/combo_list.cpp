@@ -62,6 +62,10 @@ static void ZQ_ClearComboOrList(HWND hwnd)
         SetWindowTextW(hwnd, L"");
 }
 
+HWND ZQ_ListView_ResolveVirtualProxy(HWND hwnd);
+
+// A list view's count and selection are those of the list it shows: its owner-data proxy once
+// a virtual load or a CSV import replaced it.
 int ZQ_GetItemCount(HWND hwnd)
 {
     const std::wstring cls = ZQ_WindowClassName(hwnd);
@@ -70,7 +74,7 @@ int ZQ_GetItemCount(HWND hwnd)
     if (ZQ_ClassIsListBox(cls))
         return (int)SendMessageW(hwnd, LB_GETCOUNT, 0, 0);
     if (ZQ_ClassIsListView(cls))
-        return (int)SendMessageW(hwnd, LVM_GETITEMCOUNT, 0, 0);
+        return (int)SendMessageW(ZQ_ListView_ResolveVirtualProxy(hwnd), LVM_GETITEMCOUNT, 0, 0);
     return 0;
 }
 
@@ -82,7 +86,8 @@ static int ZQ_GetSelectedIndex(HWND hwnd)
     if (ZQ_ClassIsListBox(cls))
         return ZQ_ListBox_GetBestIndex(hwnd);
     if (ZQ_ClassIsListView(cls))
-        return (int)SendMessageW(hwnd, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED);
+        return (int)SendMessageW(ZQ_ListView_ResolveVirtualProxy(hwnd), LVM_GETNEXTITEM,
+                                 (WPARAM)-1, LVNI_SELECTED);
     return -1;
 }
 
@@ -94,6 +99,7 @@ static void ZQ_SetSelectedIndex(HWND hwnd, int index)
     } else if (ZQ_ClassIsListBox(cls)) {
         SendMessageW(hwnd, LB_SETCURSEL, (WPARAM)index, 0);
     } else if (ZQ_ClassIsListView(cls)) {
+        hwnd = ZQ_ListView_ResolveVirtualProxy(hwnd);
         LVITEMW clear = {};
         clear.stateMask = LVIS_SELECTED;
         SendMessageW(hwnd, LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)&clear);

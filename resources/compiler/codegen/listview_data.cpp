@@ -251,6 +251,8 @@ int ZQ_ListView_SetSubItem(HWND hwnd, int row, int column, const std::wstring &t
     return ZQ_ListView_ApplySubItemText(hwnd, row, column, text);
 }
 
+// On the user-interface thread the row's cells invalidate the list once, with its first text,
+// not once more per cell.
 int ZQ_ListView_AddRow(HWND hwnd, const std::vector<std::wstring> &texts)
 {
     if (!hwnd || texts.empty())
@@ -258,6 +260,13 @@ int ZQ_ListView_AddRow(HWND hwnd, const std::vector<std::wstring> &texts)
     const int row = ZQ_ListView_AddItem(hwnd, texts[0]);
     if (row < 0)
         return -1;
+    if (texts.size() > 1 && !ZQ_ListView_OnWorkerThread()) {
+        ++g_lvBulkImportDepth[hwnd];
+        for (size_t i = 1; i < texts.size(); ++i)
+            ZQ_ListView_ApplySubItemText(hwnd, row, (int)i, texts[i]);
+        --g_lvBulkImportDepth[hwnd];
+        return row;
+    }
     for (size_t i = 1; i < texts.size(); ++i)
         ZQ_ListView_SetSubItem(hwnd, row, (int)i, texts[i]);
     return row;
@@ -266,6 +275,16 @@ int ZQ_ListView_AddRow(HWND hwnd, const std::vector<std::wstring> &texts)
 int ZQ_ListView_AddRow(HWND hwnd, std::initializer_list<std::wstring> texts)
 {
     return ZQ_ListView_AddRow(hwnd, std::vector<std::wstring>(texts));
+}
+
+// A row from an array of values, one column each, as their texts.
+int ZQ_ListView_AddRowFromArray(HWND hwnd, const std::vector<ZQ_Any> &cells)
+{
+    std::vector<std::wstring> texts;
+    texts.reserve(cells.size());
+    for (const ZQ_Any &cell : cells)
+        texts.push_back(cell.toStr());
+    return ZQ_ListView_AddRow(hwnd, texts);
 }
 
 // True unless the list shows large icons.

@@ -247,6 +247,11 @@ QVector<MethodEntry> listControlsSecondRun()
                                     QStringLiteral("ZQ_ToOutputStr(") + c.texts.at(0)
                                         + QStringLiteral("), ") + rowTexts(c, 1));
                     }),
+        // One argument: the array of the row's cells, as the editor offers it.
+        methodEntry("添加行Ex", "addRowEx", true, 1, 1,
+                    [](const MethodCall &c) -> QString {
+                        return call("ZQ_ListView_AddRowFromArray", c, c.texts.at(0));
+                    }),
         methodEntry("取行数据", "getRowData", asWritten, 1, -1,
                     [](const MethodCall &c) -> QString {
                         return call("ZQ_ListView_GetRowData", c, c.texts.at(0));

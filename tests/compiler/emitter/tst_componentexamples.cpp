@@ -113,7 +113,8 @@ void TestComponentExamples::initTestCase()
     // Statement examples each in a block of their own (their declarations do not meet), handler
     // examples at the top level; a handler an earlier example defined already becomes a plain
     // function of the same parameters.
-    QStringList statements {u(statementHandler)};
+    // The one variable an example passes without declaring it (添加行Ex's cells).
+    QStringList statements {u(statementHandler), u("    数组 数据[] = [\"甲\", \"乙\"]")};
     QStringList handlers;
     QSet<QString> handlerNames;
     int plainFunctions = 0;

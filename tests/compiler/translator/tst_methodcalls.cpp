@@ -452,6 +452,8 @@ void TestMethodCalls::entries_data()
     row("a row with an image, full-width Ex", "    列表视图1.添加行Ｅｘ(p, 1, 2)",
         u("ZQ_ListView_AddRowWithImage(") + lv
             + u(", ZQ_ToOutputStr(p), {ZQ_ToOutputStr(1), ZQ_ToOutputStr(2)})"));
+    row("a row from one array of cells", "    列表视图1.添加行Ex(a)",
+        u("ZQ_ListView_AddRowFromArray(") + lv + u(", a)"));
     row("a row's data", "    列表视图1.取行数据(3)", u("ZQ_ListView_GetRowData(") + lv + u(", 3)"));
     row("the column count ignores arguments", "    列表视图1.取列数(1)",
         u("ZQ_ListView_GetColumnCount(") + lv + u(")"));

@@ -224,6 +224,12 @@ static void ZQT_Cases()
     SendMessageW(proxy, LVM_GETITEMTEXTW, 2, (LPARAM)&cell);
     ZQT_CHECK("the control's own text read through the parent", std::wstring(shownText), L"f");
     ZQT_CHECK("row data", ZQT_Text(ZQ_ListView_GetRowData(virt, 1)[1]), L"text:c");
+    // The item methods of list controls reach the rows the proxy shows.
+    ZQT_CHECK("the count of a virtual list", ZQ_GetItemCount(virt), 3);
+    ZQ_SetSelectedIndex(virt, 2);
+    ZQT_CHECK("the selection of a virtual list", ZQ_GetSelectedIndex(virt), 2);
+    ZQT_CHECK("selected on the list shown",
+              (int)SendMessageW(proxy, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED), 2);
     ZQ_ListView_VirtualLoad(virt, secondLoad, L"----", 0, L"UTF-8", true);
     ZQT_CHECK("a clearing load starts again", ZQT_Rows(virt), L"1|e|f");
     ZQT_CHECK("the same proxy serves", ZQ_ListView_ResolveVirtualProxy(virt) == proxy, true);
