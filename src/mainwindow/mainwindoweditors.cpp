@@ -61,6 +61,9 @@ CodeEditor *MainWindow::setupCodeEditor()
             m_cursorPosLabel->setText(QStringLiteral("行 %1, 列 %2").arg(line).arg(column));
     });
     connect(editor, &CodeEditor::commandHelpRequested, this, &MainWindow::showCommandHelpAtCursor);
+    // The live check's rows go to the error list, replacing the file's earlier ones.
+    connect(editor, &CodeEditor::editorSyntaxDiagnostics, this,
+            &MainWindow::onEditorSyntaxDiagnostics);
     connect(editor, &CodeEditor::commandAtCursor, this,
             [this](const QString &name) { commandHelpHtml(name); });
 
