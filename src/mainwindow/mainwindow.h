@@ -522,4 +522,22 @@ private:
 
     mutable QString m_lastCursorCommand; // the command name the cursor was last on
     QTimer *m_outlineTimer = nullptr;
+
+    // ---- Designer to code (i68) ----
+    // The code file an event request of the window designed in `canvasFile` belongs to (a
+    // window code file, created with its two header lines when missing, or the main code
+    // file); `windowCodeName` gets the window code file's name ("" for the main code file).
+    QString eventCodeFilePath(const QString &canvasFile, QString *windowCodeName);
+    // The code tab for `target`: its open tab, else the file opened, else the current code
+    // tab or a new "main.zc" tab.
+    CodeEditor *eventCodeEditor(const QString &target);
+    // Moves to the handler or appends its stub; returns the signature line.
+    QString showEventHandler(CodeEditor *editor, const QString &componentName, int type,
+                             const QString &eventName, const QString &codeFileName);
+    // The `.zpi` files of the project folder with their sizes and times ("" without one).
+    static QString projectZpiSignature(const QString &projectDir);
+    // The .zpi state the command library was last reloaded for.
+    QString m_zpiSignature;
+    bool m_zpiSignatureKnown = false;
+    bool m_projectSymbolSyncRunning = false;
 };
