@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -41,6 +42,9 @@ private slots:
     void constantsFileOfAWin32ProjectOnly();
     void libraryReloadsOnlyWhenZpiFilesChange();
     void withoutAProjectEverythingIsEmpty();
+    void renamingRefreshesTheNamesOtherPropertiesDoNot();
+    void flexKeysRelayoutOnlyWithFlexOn();
+    void menuDialogCancelledOrAccepted();
 
 private:
     QString folder() { return m_fixture->scratchPath(QStringLiteral("P")); }
@@ -291,6 +295,104 @@ void MainWindowTest::withoutAProjectEverythingIsEmpty()
     QCOMPARE(editor->projectFunctionNames, QStringList());
     QCOMPARE(editor->projectGlobalNames, QStringList());
     QCOMPARE(editor->projectConstantNames, QStringList());
+}
+
+namespace {
+
+// Answers the next modal dialog: clicks its button with `buttonText`.
+void answerModalDialog(const QString &buttonText)
+{
+    QTimer::singleShot(0, [buttonText] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        for (QPushButton *button : modal->findChildren<QPushButton *>()) {
+            if (button->text() == buttonText) {
+                button->click();
+                return;
+            }
+        }
+        QFAIL("no such button");
+    });
+}
+
+} // namespace
+
+void MainWindowTest::renamingRefreshesTheNamesOtherPropertiesDoNot()
+{
+    DesignCanvas *canvas = m_window->m_designCanvas;
+    QVERIFY(canvas);
+    ComponentWidget *button = canvas->addComponent(ZQ::ComponentType(4), QPoint(80, 80));
+    QVERIFY(button);
+    CodeEditor *editor = codeTab(m_fixture->scratchPath(QStringLiteral("loose")) + "/a.zc", "\n");
+    editor->componentNames = QStringList {"旧"};
+    m_window->onPropertyChanged(QStringLiteral("text"), QStringLiteral("确定"));
+    QCOMPARE(editor->componentNames, QStringList {"旧"});
+    m_window->onPropertyChanged(QStringLiteral("名称"), QStringLiteral("按钮1"));
+    QVERIFY(editor->componentNames.contains(QStringLiteral("按钮1")));
+    QVERIFY(!editor->componentNames.contains(QStringLiteral("旧")));
+}
+
+void MainWindowTest::flexKeysRelayoutOnlyWithFlexOn()
+{
+    DesignCanvas *canvas = m_window->m_designCanvas;
+    ComponentWidget *button = canvas->addComponent(ZQ::ComponentType(4), QPoint(200, 160));
+    QVERIFY(button);
+    ComponentWidget *window = nullptr;
+    for (ComponentWidget *c : canvas->components()) {
+        if (c->componentType() == ZQ::ComponentType(0))
+            window = c;
+    }
+    QVERIFY(window);
+    canvas->setModified(false);
+    m_window->m_designModified = false;
+    const QPointF placed = button->pos();
+
+    m_window->onPropertyChanged(QStringLiteral("flexGap"), 8);
+    QVERIFY(canvas->isModified());
+    QVERIFY(m_window->m_designModified);
+    QCOMPARE(button->pos(), placed);
+
+    window->setProperty(QStringLiteral("flexLayout"), true);
+    button->setPos(placed);
+    m_window->onPropertyChanged(QStringLiteral("flexGap"), 8);
+    QVERIFY(button->pos() != placed);
+}
+
+void MainWindowTest::menuDialogCancelledOrAccepted()
+{
+    const QString project = openProject(QStringLiteral("win32"));
+    QVERIFY(!project.isEmpty());
+    DesignCanvas *canvas = m_window->m_designCanvas;
+    ComponentWidget *button = canvas->addComponent(ZQ::ComponentType(4), QPoint(80, 80));
+    QVERIFY(button);
+    canvas->setModified(false);
+
+    answerModalDialog(QStringLiteral("取消"));
+    m_window->onDesignContextMenuEditLegacy(button);
+    QVERIFY(!button->properties().contains(QStringLiteral("designContextMenu")));
+    QVERIFY(!canvas->isModified());
+
+    // Accepted: the document is stored and the canvas modified.
+    answerModalDialog(QStringLiteral("确定"));
+    m_window->onDesignContextMenuEditLegacy(button);
+    QCOMPARE(button->getProperty(QStringLiteral("designContextMenu")).toString(),
+             QStringLiteral("{\"items\":[],\"version\":1}"));
+    QVERIFY(canvas->isModified());
+
+    // The native twin stores and marks its canvas but leaves the tree alone.
+    ZQWinDesignCanvas *native = m_window->m_zqwinCanvas;
+    ZQWinComponentWidget *item
+        = native->addComponent(ZQWinControlType::Button, QPointF(40, 40), true);
+    QVERIFY(item);
+    native->setModified(false);
+    QTreeWidget *tree = m_window->m_componentTree;
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList {"标记"}));
+    answerModalDialog(QStringLiteral("确定"));
+    m_window->onDesignContextMenuEditZqwin(item);
+    QCOMPARE(item->getProperty(QStringLiteral("designContextMenu")).toString(),
+             QStringLiteral("{\"items\":[],\"version\":1}"));
+    QVERIFY(native->isModified());
+    QCOMPARE(tree->findItems(QStringLiteral("标记"), Qt::MatchExactly).size(), 1);
 }
 
 QTEST_MAIN(MainWindowTest)
