@@ -528,6 +528,11 @@ private:
     // window code file, created with its two header lines when missing, or the main code
     // file); `windowCodeName` gets the window code file's name ("" for the main code file).
     QString eventCodeFilePath(const QString &canvasFile, QString *windowCodeName);
+    // Steps shared by both designers' requests: the window's project made active, a modified
+    // design saved, the code page shown, the code file chosen and its tab returned.
+    CodeEditor *openEventCode(const QString &canvasFile, bool hasCanvas, bool modified,
+                              const std::function<void(const QString &)> &save,
+                              QString *windowCodeName);
     // The code tab for `target`: its open tab, else the file opened, else the current code
     // tab or a new "main.zc" tab.
     CodeEditor *eventCodeEditor(const QString &target);

@@ -193,30 +193,48 @@ QString MainWindow::showEventHandler(CodeEditor *editor, const QString &componen
     return signature;
 }
 
+namespace {
+
+// The name a handler is written for: "名称", else "name", else the two fallbacks in order.
+QString handlerComponentName(const QVariant &chineseName, const QVariant &name,
+                             const QString &fallback, const QString &lastFallback)
+{
+    for (const QString &candidate :
+         {chineseName.toString(), name.toString(), fallback, lastFallback}) {
+        if (!candidate.isEmpty())
+            return candidate;
+    }
+    return QString();
+}
+
+} // namespace
+
+CodeEditor *MainWindow::openEventCode(const QString &canvasFile, bool hasCanvas, bool modified,
+                                      const std::function<void(const QString &)> &save,
+                                      QString *windowCodeName)
+{
+    if (hasCanvas) {
+        activateProjectOfFile(canvasFile);
+        if (modified && !canvasFile.isEmpty())
+            save(canvasFile);
+    }
+    if (m_centralTabWidget)
+        m_centralTabWidget->setCurrentIndex(0);
+    return eventCodeEditor(eventCodeFilePath(canvasFile, windowCodeName));
+}
+
 void MainWindow::onEditEventRequested(ComponentWidget *component, const QString &eventName)
 {
     if (!component || !m_editorTabWidget)
         return;
-    const QString canvasFile = m_designCanvas ? m_designCanvas->filePath() : QString();
-    if (m_designCanvas) {
-        activateProjectOfFile(canvasFile);
-        if (m_designCanvas->isModified() && !canvasFile.isEmpty())
-            m_designCanvas->saveToFile(canvasFile);
-    }
-    if (m_centralTabWidget)
-        m_centralTabWidget->setCurrentIndex(0);
+    DesignCanvas *canvas = m_designCanvas;
     QString windowCodeName;
-    const QString target = m_designCanvas ? eventCodeFilePath(canvasFile, &windowCodeName)
-                                          : eventCodeFilePath(QString(), &windowCodeName);
-    CodeEditor *editor = eventCodeEditor(target);
-
-    QString name = component->getProperty(QStringLiteral("名称")).toString();
-    if (name.isEmpty())
-        name = component->getProperty(QStringLiteral("name")).toString();
-    if (name.isEmpty())
-        name = component->componentName();
-    if (name.isEmpty())
-        name = component->componentId();
+    CodeEditor *editor = openEventCode(
+        canvas ? canvas->filePath() : QString(), canvas, canvas && canvas->isModified(),
+        [canvas](const QString &path) { canvas->saveToFile(path); }, &windowCodeName);
+    const QString name = handlerComponentName(component->getProperty(QStringLiteral("名称")),
+                                              component->getProperty(QStringLiteral("name")),
+                                              component->componentName(), component->componentId());
     const QString signature = showEventHandler(editor, name, int(component->componentType()),
                                                eventName, windowCodeName);
 
@@ -234,25 +252,14 @@ void MainWindow::onZqwinEditEventRequested(ZQWinComponentWidget *component,
 {
     if (!component || !m_editorTabWidget)
         return;
-    const QString canvasFile = m_zqwinCanvas ? m_zqwinCanvas->filePath() : QString();
-    if (m_zqwinCanvas) {
-        activateProjectOfFile(canvasFile);
-        if (m_zqwinCanvas->isModified() && !canvasFile.isEmpty())
-            m_zqwinCanvas->saveToFile(canvasFile);
-    }
-    if (m_centralTabWidget)
-        m_centralTabWidget->setCurrentIndex(0);
+    ZQWinDesignCanvas *canvas = m_zqwinCanvas;
     QString windowCodeName;
-    const QString target = eventCodeFilePath(canvasFile, &windowCodeName);
-    CodeEditor *editor = eventCodeEditor(target);
-
-    QString name = component->getProperty(QStringLiteral("名称")).toString();
-    if (name.isEmpty())
-        name = component->getProperty(QStringLiteral("name")).toString();
-    if (name.isEmpty())
-        name = component->originalName();
-    if (name.isEmpty())
-        name = component->id();
+    CodeEditor *editor = openEventCode(
+        canvas ? canvas->filePath() : QString(), canvas, canvas && canvas->isModified(),
+        [canvas](const QString &path) { canvas->saveToFile(path); }, &windowCodeName);
+    const QString name = handlerComponentName(component->getProperty(QStringLiteral("名称")),
+                                              component->getProperty(QStringLiteral("name")),
+                                              component->originalName(), component->id());
     const QString signature
         = showEventHandler(editor, name, ZQ::legacyTypeOfZqwinType(int(component->controlType())),
                            eventName, windowCodeName);
@@ -261,8 +268,8 @@ void MainWindow::onZqwinEditEventRequested(ZQWinComponentWidget *component,
         handlers.insert(eventName, signature);
         component->setEventHandlers(handlers);
     }
-    if (m_zqwinCanvas)
-        m_zqwinCanvas->setModified(true);
+    if (canvas)
+        canvas->setModified(true);
 
     syncProjectTreeSelection();
     editor->setFocus();
