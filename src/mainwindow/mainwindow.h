@@ -541,8 +541,7 @@ private:
                              const QString &eventName, const QString &codeFileName);
     // The `.zpi` files of the project folder with their sizes and times ("" without one).
     static QString projectZpiSignature(const QString &projectDir);
-    // The .zpi state the command library was last reloaded for.
+    // The .zpi state the command library was last reloaded for ("": no project's commands).
     QString m_zpiSignature;
-    bool m_zpiSignatureKnown = false;
     bool m_projectSymbolSyncRunning = false;
 };

@@ -563,15 +563,15 @@ void MainWindow::syncProjectFunctionsToEditor()
         = hasProject ? m_projectManager->currentProject() : ZQ::ProjectInfo();
 
     // Reloading the library costs more than a frame: only when the project's .zpi commands
-    // changed (another project, or a .zpi file added, removed or rewritten).
+    // changed (another project, or a .zpi file added, removed or rewritten). The window starts
+    // with none registered.
     const QString zpiSignature = hasProject ? projectZpiSignature(project.path) : QString();
-    if (!m_zpiSignatureKnown || zpiSignature != m_zpiSignature) {
+    if (zpiSignature != m_zpiSignature) {
         if (hasProject)
             registerProjectZpiCommands(project.path);
         else
             clearProjectZpiCommands();
         m_zpiSignature = zpiSignature;
-        m_zpiSignatureKnown = true;
         if (m_commandLibrary)
             m_commandLibrary->reload();
         syncCommandNamesToEditors();
