@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -82,10 +83,9 @@ QString MainWindow::eventCodeFilePath(const QString &canvasFile, QString *window
             if (!QFileInfo::exists(target)) {
                 const QFileInfo info(target);
                 QDir().mkpath(info.absolutePath());
-                QFile file(info.absoluteFilePath());
-                if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-                    file.write(windowCodeHeader(windowBase).toUtf8());
-                    file.close();
+                QSaveFile file(info.absoluteFilePath());
+                if (file.open(QIODevice::WriteOnly | QIODevice::Text)
+                    && file.write(windowCodeHeader(windowBase).toUtf8()) >= 0 && file.commit()) {
                     QString folder = info.absolutePath();
                     if (folder.startsWith(project.path))
                         folder = folder.mid(project.path.size() + 1);
