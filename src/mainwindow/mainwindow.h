@@ -604,6 +604,28 @@ private:
     bool activeProjectRuns() const;
     void applyBuildSettings(const BuildSettingsDialog &dialog);
     bool m_codeSaveBeforeBuildFailed = false;
+
+    // ---- Designer to code (i68) ----
+    // The code file an event request of the window designed in `canvasFile` belongs to (a
+    // window code file, created with its two header lines when missing, or the main code
+    // file); `windowCodeName` gets the window code file's name ("" for the main code file).
+    QString eventCodeFilePath(const QString &canvasFile, QString *windowCodeName);
+    // Steps shared by both designers' requests: the window's project made active, a modified
+    // design saved, the code page shown, the code file chosen and its tab returned.
+    CodeEditor *openEventCode(const QString &canvasFile, bool hasCanvas, bool modified,
+                              const std::function<void(const QString &)> &save,
+                              QString *windowCodeName);
+    // The code tab for `target`: its open tab, else the file opened, else the current code
+    // tab or a new "main.zc" tab.
+    CodeEditor *eventCodeEditor(const QString &target);
+    // Moves to the handler or appends its stub; returns the signature line.
+    QString showEventHandler(CodeEditor *editor, const QString &componentName, int type,
+                             const QString &eventName, const QString &codeFileName);
+    // The `.zpi` files of the project folder with their sizes and times ("" without one).
+    static QString projectZpiSignature(const QString &projectDir);
+    // The .zpi state the command library was last reloaded for ("": no project's commands).
+    QString m_zpiSignature;
+    bool m_projectSymbolSyncRunning = false;
 };
 
 // The canonical text of a breakpoint map ("a.zc|3,5,;" for a.zc with the lines 5 and 3): files

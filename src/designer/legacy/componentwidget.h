@@ -42,6 +42,7 @@ public:
     ZQ::ComponentType componentType() const { return m_type; }
     const QMap<QString, QVariant> &properties() const { return m_properties; }
     const QMap<QString, QString> &eventHandlers() const { return m_eventHandlers; }
+    void setEventHandlers(const QMap<QString, QString> &handlers) { m_eventHandlers = handlers; }
     // The canvas's selection and lock marks (not the graphics framework's selection).
     bool isSelected() const { return m_selected; }
     bool isLocked() const { return m_locked; }
