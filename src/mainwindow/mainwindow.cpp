@@ -106,6 +106,9 @@ MainWindow::MainWindow(QWidget *parent)
 
     connect(m_autoSaveTimer, &QTimer::timeout, this, &MainWindow::onAutoSave);
 
+    // The fresh canvases reported "modified" while their default windows were built: nothing
+    // is unsaved yet, and the title must not say so.
+    m_designModified = hasUnsavedEdits();
     if (m_centralStack && m_welcomeWidget) {
         m_centralStack->setCurrentWidget(welcomePageWidget());
         for (QDockWidget *dock : {m_toolboxDock, m_propertiesDock, m_outputDock, m_projectDock,

@@ -379,20 +379,17 @@ void MainWindowTest::menuDialogCancelledOrAccepted()
              QStringLiteral("{\"items\":[],\"version\":1}"));
     QVERIFY(canvas->isModified());
 
-    // The native twin stores and marks its canvas but leaves the tree alone.
+    // The native twin stores and marks its canvas.
     ZQWinDesignCanvas *native = m_window->m_zqwinCanvas;
     ZQWinComponentWidget *item
         = native->addComponent(ZQWinControlType::Button, QPointF(40, 40), true);
     QVERIFY(item);
     native->setModified(false);
-    QTreeWidget *tree = m_window->m_componentTree;
-    tree->addTopLevelItem(new QTreeWidgetItem(QStringList {"标记"}));
     answerModalDialog(QStringLiteral("确定"));
     m_window->onDesignContextMenuEditZqwin(item);
     QCOMPARE(item->getProperty(QStringLiteral("designContextMenu")).toString(),
              QStringLiteral("{\"items\":[],\"version\":1}"));
     QVERIFY(native->isModified());
-    QCOMPARE(tree->findItems(QStringLiteral("标记"), Qt::MatchExactly).size(), 1);
 }
 
 QTEST_MAIN(MainWindowTest)

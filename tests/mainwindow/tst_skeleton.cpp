@@ -213,7 +213,8 @@ void MainWindowTest::constructsAndShutsDown()
     QCOMPARE(worker->stackSize(), 32u * 1024u * 1024u);
     QCOMPARE(fixture.compiler()->thread(), worker);
     QCOMPARE(window->minimumSize(), QSize(1200, 800));
-    QCOMPARE(window->windowTitle(), QStringLiteral("Z++ Zelqora - Z++ 中文编程环境"));
+    // The welcome page's title: the application's name, nothing unsaved.
+    QCOMPARE(window->windowTitle(), QGuiApplication::applicationDisplayName());
 
     fixture.destroy();
     QCOMPARE(fixture.compilerDestructions(), 1);
@@ -427,7 +428,7 @@ void MainWindowTest::toolBarEntries_data()
     QTest::addColumn<QString>("toolTip"); // "" when the text is the tool tip
     QTest::addColumn<QString>("objectName");
     QTest::addColumn<bool>("hasIcon");
-    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("enabled"); // on the welcome page the window opens with
 
     const auto row = [](const char *bar, const char *rowName, const char *text, const char *toolTip,
                         const char *name, bool icon, bool enabled) {
@@ -437,13 +438,13 @@ void MainWindowTest::toolBarEntries_data()
     };
     row("MainToolBar", "新建项目", "新建项目", "", "toolbarNewProject", true, true);
     row("MainToolBar", "打开", "打开", "", "toolbarOpenProject", true, true);
-    row("MainToolBar", "保存项目", "保存项目", "", "actionSaveAll", true, true);
-    row("MainToolBar", "撤销", "撤销", "", "toolbarUndo", true, true);
-    row("MainToolBar", "重做", "重做", "", "toolbarRedo", true, true);
-    row("MainToolBar", "剪切", "剪切", "", "toolbarCut", true, true);
-    row("MainToolBar", "复制", "复制", "", "toolbarCopy", true, true);
-    row("MainToolBar", "粘贴", "粘贴", "", "toolbarPaste", true, true);
-    row("MainToolBar", "查找", "查找", "", "toolbarFind", true, true);
+    row("MainToolBar", "保存项目", "保存项目", "", "actionSaveAll", true, false);
+    row("MainToolBar", "撤销", "撤销", "", "toolbarUndo", true, false);
+    row("MainToolBar", "重做", "重做", "", "toolbarRedo", true, false);
+    row("MainToolBar", "剪切", "剪切", "", "toolbarCut", true, false);
+    row("MainToolBar", "复制", "复制", "", "toolbarCopy", true, false);
+    row("MainToolBar", "粘贴", "粘贴", "", "toolbarPaste", true, false);
+    row("MainToolBar", "查找", "查找", "", "toolbarFind", true, false);
     row("MainToolBar", "加载外部DLL", "加载外部DLL",
         "加载外部 DLL 扩展库\n默认打开 IDE 目录下的 extdlls（可放置各扩展子目录）\n"
         "若不存在则打开 IDE 根目录\n加载成功后将出现在「外部定义库」中",
@@ -451,25 +452,25 @@ void MainWindowTest::toolBarEntries_data()
     row("MainToolBar", "卸载外部DLL", "卸载外部DLL",
         "卸载外部 DLL 扩展库\n弹出列表，选择已加载的扩展库进行卸载", "toolbarUnloadExternalDll",
         true, true);
-    row("BuildToolBar", "编译", "编译", "", "", true, true);
+    row("BuildToolBar", "编译", "编译", "", "", true, false);
     row("BuildToolBar", "运行", "运行", "运行 (Ctrl+F5)\n先编译再启动程序（不使用 IDE 断点调试）",
-        "", true, true);
+        "", true, false);
     row("BuildToolBar", "调试", "调试",
-        "调试运行 (F5)\n在断点处暂停执行\n在代码行号区域点击设置断点", "", true, true);
+        "调试运行 (F5)\n在断点处暂停执行\n在代码行号区域点击设置断点", "", true, false);
     row("BuildToolBar", "停止", "停止", "", "", true, false);
     row("BuildToolBar", "切换断点", "切换断点", "切换断点 (F8)\n在当前行设置/取消断点", "", true,
         true);
-    row("DesignToolBar", "代码视图", "代码视图", "", "", true, true);
-    row("DesignToolBar", "设计视图", "设计视图", "", "", true, true);
-    row("DesignToolBar", "左对齐", "左对齐", "", "", true, true);
-    row("DesignToolBar", "水平居中", "水平居中", "", "", true, true);
-    row("DesignToolBar", "右对齐", "右对齐", "", "", true, true);
-    row("DesignToolBar", "顶对齐", "顶对齐", "", "", true, true);
-    row("DesignToolBar", "垂直居中", "垂直居中", "", "", true, true);
-    row("DesignToolBar", "底对齐", "底对齐", "", "", true, true);
-    row("DesignToolBar", "同宽", "", "同宽 - 使选中组件宽度相同", "", true, true);
-    row("DesignToolBar", "同高", "", "同高 - 使选中组件高度相同", "", true, true);
-    row("DesignToolBar", "同尺寸", "", "同尺寸 - 使选中组件大小相同", "", true, true);
+    row("DesignToolBar", "代码视图", "代码视图", "", "", true, false);
+    row("DesignToolBar", "设计视图", "设计视图", "", "", true, false);
+    row("DesignToolBar", "左对齐", "左对齐", "", "", true, false);
+    row("DesignToolBar", "水平居中", "水平居中", "", "", true, false);
+    row("DesignToolBar", "右对齐", "右对齐", "", "", true, false);
+    row("DesignToolBar", "顶对齐", "顶对齐", "", "", true, false);
+    row("DesignToolBar", "垂直居中", "垂直居中", "", "", true, false);
+    row("DesignToolBar", "底对齐", "底对齐", "", "", true, false);
+    row("DesignToolBar", "同宽", "", "同宽 - 使选中组件宽度相同", "", true, false);
+    row("DesignToolBar", "同高", "", "同高 - 使选中组件高度相同", "", true, false);
+    row("DesignToolBar", "同尺寸", "", "同尺寸 - 使选中组件大小相同", "", true, false);
     row("DesignToolBar", "水平", "水平", "水平布局 - 选中的控件水平排列，自动填充", "", false,
         false);
     row("DesignToolBar", "垂直", "垂直", "垂直布局 - 选中的控件垂直排列，自动填充", "", false,
@@ -537,7 +538,9 @@ void MainWindowTest::sharedKeysReachOneAction()
     QAction *reached = menuAction(window, menu, target);
     QAction *notReached = menuAction(window, otherMenu, other);
     QVERIFY(reached && notReached);
-    QVERIFY(reached->isEnabled() && notReached->isEnabled());
+    // The welcome page disables both; the keys are about two enabled actions on one key.
+    reached->setEnabled(true);
+    notReached->setEnabled(true);
     QSignalSpy reachedSpy(reached, &QAction::triggered);
     QSignalSpy otherSpy(notReached, &QAction::triggered);
     QTest::keyClick(window, Qt::Key(key[0] & ~Qt::KeyboardModifierMask),

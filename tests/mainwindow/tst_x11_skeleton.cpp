@@ -39,6 +39,9 @@ private:
     MainWindow *prepare(ZQTest::MainWindowFixture &fixture, int selected)
     {
         MainWindow *window = fixture.create();
+        // The window opens on the welcome page, with its docks hidden: the workspace as a user
+        // reaches it.
+        window->leaveWelcomePage();
         window->resize(1400, 900);
         window->show();
         window->activateWindow();
