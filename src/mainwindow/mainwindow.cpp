@@ -132,6 +132,9 @@ MainWindow::MainWindow(QWidget *parent)
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
+    // The children are deleted after this body, and their hiding moves the focus: the
+    // application's signals must not reach a window whose members are gone.
+    disconnect(qApp, nullptr, this, nullptr);
     if (m_compileThread && m_compiler) {
         Compiler *compiler = m_compiler;
         m_compiler = nullptr;
