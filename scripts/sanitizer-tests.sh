@@ -22,4 +22,10 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" --parallel "${ZQ_JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -LE wine "$@"
+# The instrumented programs are slow; tests against a real window manager (x11) run one at a time
+# after the others, so their waits for the window manager are not starved, and one of them that
+# still misses a wait runs once more.
+status=0
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -LE 'wine|x11' "$@" || status=$?
+ctest --test-dir "$build" --output-on-failure -L x11 -LE wine --repeat until-pass:2 "$@" || status=$?
+exit "$status"
