@@ -206,9 +206,11 @@ void MainWindow::onAddExistingUIFile()
                                         QStringLiteral("界面文件 (*.zui);;所有文件 (*.*)"));
     if (chosen.isEmpty() || !m_designCanvas)
         return;
-    m_designCanvas->loadFromFile(chosen);
+    // The design page first: showing it loads the design of the current code tab, which would
+    // replace the chosen one.
     if (m_centralTabWidget)
         m_centralTabWidget->setCurrentIndex(1);
+    m_designCanvas->loadFromFile(chosen);
     statusBar()->showMessage(QStringLiteral("已加载界面: %1").arg(QFileInfo(chosen).fileName()),
                              3000);
 }

@@ -9,6 +9,7 @@
 
 #include "apppaths.h"
 #include "codeeditor.h"
+#include "designcanvas.h"
 #include "projectmanager.h"
 #include "projectsettingsdialog.h"
 #include "resourcescript.h"
@@ -56,6 +57,7 @@ private slots:
     void aNewWindow();
     void anExistingCodeFile();
     void anExternalCodeFile();
+    void anExistingUiFileIsShownOnly();
     void removingFiles();
     void projectSettings();
 
@@ -207,6 +209,7 @@ void MainWindowTest::aNewWindow()
     QVERIFY(!model()->isModified());
     QVERIFY(treeNode(treeRoot(m_window->m_projectTree, m_project.path), {u("窗口"), u("设置")}));
     QCOMPARE(m_window->m_centralTabWidget->currentIndex(), 1);
+    QCOMPARE(m_window->m_designCanvas->filePath(), file(u("ui/设置.zui")));
 }
 
 void MainWindowTest::anExistingCodeFile()
@@ -281,6 +284,22 @@ void MainWindowTest::anExternalCodeFile()
     m_window->onAddExistingFile();
     QCOMPARE(model()->currentProject().sourceFiles, sources);
     QVERIFY(tabOf(last));
+}
+
+void MainWindowTest::anExistingUiFileIsShownOnly()
+{
+    const QString design = m_fixture->scratchPath(u("outside")) + u("/登录.zui");
+    QVERIFY(QFile::copy(file(u("ui/主窗口.zui")), design));
+    m_window->m_centralTabWidget->setCurrentIndex(0);
+    m_fixture->prompts().answerPath(Kind::OpenFile, design);
+    m_window->onAddExistingUIFile();
+    QCOMPARE(asked().last().title, u("添加现有界面文件"));
+    QCOMPARE(asked().last().filter, u("界面文件 (*.zui);;所有文件 (*.*)"));
+    QCOMPARE(m_window->m_designCanvas->lastError(), QString());
+    QCOMPARE(m_window->m_designCanvas->filePath(), design);
+    QCOMPARE(m_window->m_centralTabWidget->currentIndex(), 1);
+    QCOMPARE(status(), u("已加载界面: 登录.zui"));
+    QCOMPARE(model()->currentProject(), m_project);
 }
 
 void MainWindowTest::removingFiles()
