@@ -24,6 +24,9 @@
 //   mainwindowdesigncode.cpp   designer-to-code: event handlers, names and symbols to the editor
 //   mainwindowlater.cpp        edit/view/layout, project files, help menu, external libraries,
 //                              project tree menus, the Duilib and Direct2D pieces
+//   mainwindowprojecttree*.cpp the project tree's double-click, right-click menu and file
+//                              operations
+//   mainwindowprojectfiles.cpp the project menu's file commands and the project settings
 //
 // Tests in tests/mainwindow name their QtTest class MainWindowTest, which may read the members.
 
@@ -48,6 +51,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class BuildSettingsDialog;
 class CodeEditor;
@@ -64,6 +68,7 @@ class FindReplaceDialog;
 class JsonToolDialog;
 class OutputPanel;
 class ProjectManager;
+class ProjectSettingsDialog;
 class PropertyEditor;
 class QAction;
 class QComboBox;
@@ -626,6 +631,52 @@ private:
     // The .zpi state the command library was last reloaded for ("": no project's commands).
     QString m_zpiSignature;
     bool m_projectSymbolSyncRunning = false;
+
+    // ---- The project tree's actions, menus and file operations, the project file commands and
+    // the project settings (mainwindowprojecttree.cpp, mainwindowprojecttreemenu.cpp,
+    // mainwindowprojecttreefiles.cpp, mainwindowprojectfiles.cpp) ----
+public:
+    // How the tree starts a program detached (the terminal); tests record the starts instead.
+    // An empty function restores QProcess::startDetached.
+    using DetachedStarter = std::function<void(const QString &program, const QStringList &arguments,
+                                               const QString &workingDirectory)>;
+    static void setDetachedStarterForTests(DetachedStarter starter);
+
+private:
+    // A tree path cleaned and made absolute against the open projects; the project owning it
+    // becomes the active one while two or more are open (which rebuilds the tree).
+    QString resolveProjectTreePath(const QString &path);
+    void openProjectTreeFile(const QString &path, bool isResource);
+    // A picture in an editor tab of its own, one tab per file.
+    void showResourcePreview(const QString &path);
+    // The right-click menu of the node at pos (viewport coordinates), or null when none opens;
+    // the caller owns it.
+    QMenu *buildProjectContextMenu(const QPoint &pos);
+    void addProjectRootEntries(QMenu *menu, const QString &path);
+    void addSourceFolderEntries(QMenu *menu);
+    void addWindowFolderEntries(QMenu *menu);
+    void addResourceFolderEntries(QMenu *menu, const QString &path, const QString &resourcePath);
+    void addWindowGroupEntries(QMenu *menu, QTreeWidgetItem *item, const QString &name);
+    void addWindowFileEntries(QMenu *menu, QTreeWidgetItem *item, const QString &path, bool design);
+    void addSourceFileEntries(QMenu *menu, QTreeWidgetItem *item, const QString &path);
+    void addResourceFileEntries(QMenu *menu, const QString &path, const QString &resourcePath);
+    void addEmptyAreaEntries(QMenu *menu);
+    bool projectTreeHolds(const QTreeWidgetItem *item) const;
+    // The double-click on a node the menu captured, when the tree still holds it.
+    void openProjectTreeNode(QTreeWidgetItem *item);
+    QString activeProjectFolder() const; // "" without an active project
+    void refreshActiveProjectTree(bool withMessage);
+    void startDetachedProgram(const QString &program, const QStringList &arguments,
+                              const QString &workingDirectory);
+    // A text input (false when cancelled) and a yes/no question with "否" as default.
+    bool askProjectFileText(const QString &title, const QString &label, const QString &initial,
+                            QString *answer);
+    bool confirmFileOperation(const QString &title, const QString &text);
+    // True with a project open; else the warning "警告" with text.
+    bool requireOpenProject(const QString &text);
+    // The settings dialog of the active project filled from the settings; null without one.
+    std::unique_ptr<ProjectSettingsDialog> createProjectSettingsDialog();
+    void applyProjectSettings(const ProjectSettingsDialog &dialog);
 };
 
 // The canonical text of a breakpoint map ("a.zc|3,5,;" for a.zc with the lines 5 and 3): files

@@ -177,8 +177,8 @@ bool MainWindow::closeEditorTab(int index)
             return true;
     }
     m_editorTabWidget->removeTab(index);
-    if (editor)
-        editor->deleteLater();
+    // Every page goes with its tab: an editor, or a picture preview.
+    widget->deleteLater();
     return true;
 }
 
