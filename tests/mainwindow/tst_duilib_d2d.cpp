@@ -18,9 +18,11 @@
 #include "savingtesting.h"
 #include "testfiles.h"
 
+#include <QCloseEvent>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -76,24 +78,27 @@ private slots:
     void unreadableDuilibFileShowsTheReason();
     void buildWritesTheDuilibDesign();
     void buildWritesAModifiedDirect2DDesign();
+    void autoSaveAndCloseKeepTheXmlDesigns();
     void duilibTree();
     void staleTreeRowSelectsNothing();
 
 private:
     ZQTest::RuntimeFolder m_runtime; // of the save trace
-    MainWindow *withProject(ZQTest::MainWindowFixture &fixture, const QString &backend);
+    // A new project (named name, in the fixture's scratch folder) made and open.
+    MainWindow *withProject(ZQTest::MainWindowFixture &fixture, const QString &backend,
+                            const QString &name = QStringLiteral("演示"));
     // A "dezu" project with kDuilibDesign open in the Duilib designer.
     MainWindow *withDuilibDesign(ZQTest::MainWindowFixture &fixture);
     QString m_projectPath;
 };
 
-MainWindow *MainWindowTest::withProject(ZQTest::MainWindowFixture &fixture, const QString &backend)
+MainWindow *MainWindowTest::withProject(ZQTest::MainWindowFixture &fixture, const QString &backend,
+                                        const QString &name)
 {
     MainWindow *window = fixture.create();
     window->leaveWelcomePage();
-    m_projectPath = fixture.scratchPath(QStringLiteral("projects")) + QStringLiteral("/演示");
-    if (!ZQTest::createProject(window->m_projectManager, QStringLiteral("演示"), m_projectPath,
-                               backend))
+    m_projectPath = fixture.scratchPath(QStringLiteral("projects")) + QLatin1Char('/') + name;
+    if (!ZQTest::createProject(window->m_projectManager, name, m_projectPath, backend))
         return nullptr;
     return window;
 }
@@ -309,6 +314,36 @@ void MainWindowTest::buildWritesAModifiedDirect2DDesign()
     QVERIFY(!window->m_codeSaveBeforeBuildFailed);
     QVERIFY(!canvas->modified());
     QVERIFY(ZQTest::readBytes(file).contains("复选框1"));
+}
+
+void MainWindowTest::autoSaveAndCloseKeepTheXmlDesigns()
+{
+    ZQTest::MainWindowFixture fixture;
+    MainWindow *window = withProject(fixture, QStringLiteral("dezu"));
+    QVERIFY(window);
+    const QString file = m_projectPath + QStringLiteral("/ui/主窗口.xml");
+    window->addDuilibControlAtCenter(DuilibControlType::Edit);
+    QVERIFY(window->m_duilibCanvas->isModified());
+    QVERIFY(window->windowTitle().contains(QLatin1Char('*')));
+    window->onAutoSave();
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已自动保存"));
+    QVERIFY(!window->m_duilibCanvas->isModified());
+    QVERIFY(ZQTest::readBytes(file).contains("<Edit"));
+    fixture.destroy();
+
+    // A Direct2D design: closing asks, and Save writes it.
+    window = withProject(fixture, QStringLiteral("d2dwin"), QStringLiteral("另一个"));
+    const QString d2dFile = m_projectPath + QStringLiteral("/ui/主窗口.xml");
+    QVERIFY(window);
+    QVERIFY(window->m_d2dCanvas->addComponent(D2DControlType::TextBox, QPointF(20, 20), true));
+    fixture.prompts().answerButton(QMessageBox::Save);
+    QCloseEvent event;
+    window->closeEvent(&event);
+    QVERIFY(event.isAccepted());
+    QCOMPARE(fixture.prompts().questions().constLast().text,
+             QStringLiteral("项目有未保存的更改。\n是否保存?"));
+    QVERIFY(!window->m_d2dCanvas->modified());
+    QVERIFY(ZQTest::readBytes(d2dFile).contains("文本框1"));
 }
 
 void MainWindowTest::duilibTree()
