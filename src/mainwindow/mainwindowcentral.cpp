@@ -240,6 +240,8 @@ void MainWindow::selectDesignPageForCentralTab(int index)
     stack->setCurrentIndex(designPageForBackend(currentBackendKey()));
     if (QWidget *canvas = stack->currentWidget())
         canvas->setFocus();
+    // The tab's own handler ran before the page changed: the property page follows it now.
+    updateDesignerPanels();
 }
 
 void MainWindow::onDeleteKey()

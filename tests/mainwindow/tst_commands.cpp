@@ -7,16 +7,20 @@
 #include "colorpickerdialog.h"
 #include "d2dtoolbox.h"
 #include "designcanvas.h"
+#include "duilibcomponentwidget.h"
+#include "duilibpropertypanel.h"
 #include "duilibtoolbox.h"
 #include "jsontooldialog.h"
 #include "mainwindowfixture.h"
 #include "outputpanel.h"
 #include "outputtextedit.h"
+#include "propertyeditor.h"
 #include "savingtesting.h"
 #include "snippetdialog.h"
 #include "stringtooldialog.h"
 #include "toolbox.h"
 #include "zqwindesigncanvas.h"
+#include "zqwinpropertypanel.h"
 #include "zqwintoolbox.h"
 
 #include <QDockWidget>
@@ -234,8 +238,22 @@ void MainWindowTest::designPageOfEachBackend()
         break;
     }
 
+    // The property page is the designer's.
+    QWidget *properties = window->m_propertyStack->currentWidget();
+    if (page == 0)
+        QCOMPARE(properties, static_cast<QWidget *>(window->m_duilibPropertyPanel));
+    else if (page == 2)
+        QCOMPARE(properties, static_cast<QWidget *>(window->m_zqwinPropertyPanel));
+    else
+        QCOMPARE(properties, static_cast<QWidget *>(window->m_propertyEditor));
+
+    // The tab alone (the switch bar, a click on the tab) shows the same page and properties.
     window->onSwitchToCode();
     QCOMPARE(window->m_centralTabWidget->currentIndex(), 0);
+    window->designStack()->setCurrentIndex(page == 0 ? 1 : 0);
+    window->m_centralTabWidget->setCurrentIndex(1);
+    QCOMPARE(window->designStack()->currentIndex(), page);
+    QCOMPARE(window->m_propertyStack->currentWidget(), properties);
 }
 
 void MainWindowTest::resetLayout()
