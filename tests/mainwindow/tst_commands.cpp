@@ -10,6 +10,7 @@
 #include "duilibcomponentwidget.h"
 #include "duilibpropertypanel.h"
 #include "duilibtoolbox.h"
+#include "findreplacedialog.h"
 #include "jsontooldialog.h"
 #include "mainwindowfixture.h"
 #include "outputpanel.h"
@@ -24,6 +25,8 @@
 #include "zqwintoolbox.h"
 
 #include <QDockWidget>
+#include <QLineEdit>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -39,6 +42,7 @@ private slots:
     void undoOnTheDesignPageFallsToTheLegacyStack();
     void deleteOnTheDesignPageFallsToTheLegacySelection();
     void lineDialogOffersTheLines();
+    void findAndReplaceShareOneDialog();
     void formatKeyOnOtherFilesOnlyNotices();
     void zoom();
     void designPageOfEachBackend_data();
@@ -142,6 +146,35 @@ void MainWindowTest::lineDialogOffersTheLines()
     QCOMPARE(asked.at(0).minimum, 1);
     QCOMPARE(asked.at(0).maximum, 4);
     QCOMPARE(asked.at(0).step, 1);
+}
+
+void MainWindowTest::findAndReplaceShareOneDialog()
+{
+    ZQTest::MainWindowFixture fixture;
+    MainWindow *window = fixture.create();
+    window->leaveWelcomePage();
+    auto *editor = qobject_cast<CodeEditor *>(window->m_editorTabWidget->currentWidget());
+    QVERIFY(editor);
+    editor->setPlainText(QStringLiteral("整数 计数 = 1"));
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(3);
+    cursor.setPosition(5, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+
+    window->onFind();
+    QPointer<FindReplaceDialog> dialog = window->m_findReplaceDialog;
+    QVERIFY(dialog);
+    QCOMPARE(dialog->editor(), static_cast<QPlainTextEdit *>(editor));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("查找"));
+    QVERIFY(dialog->isVisible());
+    auto *findField = dialog->findChild<QLineEdit *>();
+    QVERIFY(findField);
+    QCOMPARE(findField->text(), QStringLiteral("计数"));
+
+    window->onReplace();
+    QCOMPARE(window->m_findReplaceDialog, dialog.data());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("查找和替换"));
+    fixture.destroy();
 }
 
 void MainWindowTest::formatKeyOnOtherFilesOnlyNotices()

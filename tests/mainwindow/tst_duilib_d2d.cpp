@@ -76,6 +76,7 @@ private slots:
     void capitalXmlOfADirect2DProject();
     void duilibFileOpenedTwiceKeepsOneConnection();
     void unreadableDuilibFileShowsTheReason();
+    void saveOnTheDesignPageWritesTheDuilibDesign();
     void buildWritesTheDuilibDesign();
     void buildWritesAModifiedDirect2DDesign();
     void autoSaveAndCloseKeepTheXmlDesigns();
@@ -276,6 +277,21 @@ void MainWindowTest::unreadableDuilibFileShowsTheReason()
     QVERIFY(!window->m_codeSaveBeforeBuildFailed);
     QCOMPARE(ZQTest::readBytes(mainFile), mainText);
     QCOMPARE(ZQTest::readBytes(broken), QByteArray("<Window><Label"));
+}
+
+void MainWindowTest::saveOnTheDesignPageWritesTheDuilibDesign()
+{
+    ZQTest::MainWindowFixture fixture;
+    MainWindow *window = withProject(fixture, QStringLiteral("dezu"));
+    QVERIFY(window);
+    const QString file = m_projectPath + QStringLiteral("/ui/主窗口.xml");
+    const int labels = ZQTest::readBytes(file).count("<Label");
+    window->addDuilibControlAtCenter(DuilibControlType::Label);
+    window->m_centralTabWidget->setCurrentIndex(1);
+    window->onSave();
+    QVERIFY(!window->m_duilibCanvas->isModified());
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("界面已保存: 主窗口.xml"));
+    QCOMPARE(ZQTest::readBytes(file).count("<Label"), labels + 1);
 }
 
 void MainWindowTest::buildWritesTheDuilibDesign()
