@@ -22,11 +22,16 @@
 //   mainwindowsaving.cpp       new, open, save, close, window settings, component tree, auto-save
 //   mainwindowbuild.cpp        build, run, debug, clean, compile results, build settings
 //   mainwindowdesigncode.cpp   designer-to-code: event handlers, names and symbols to the editor
-//   mainwindowlater.cpp        edit/view/layout, project files, help menu, external libraries,
-//                              project tree menus, the Duilib and Direct2D pieces
+//   mainwindowlater.cpp        the update check, not written yet
 //   mainwindowprojecttree*.cpp the project tree's double-click, right-click menu and file
 //                              operations
 //   mainwindowprojectfiles.cpp the project menu's file commands and the project settings
+//   mainwindowedit.cpp         the Edit menu and the design tool bar's alignment
+//   mainwindowview.cpp         tool windows, dock switches, code and design pages, zoom, layout
+//   mainwindowhelp.cpp         the settings dialog and the help menu; changelogdialog.h
+//   mainwindowexternal.cpp     external DLL libraries; externallibrarydialog.h
+//   mainwindowduilib.cpp       the Duilib page and the XML designs written before a build
+//   mainwindowd2d.cpp          the Direct2D page
 //
 // Tests in tests/mainwindow name their QtTest class MainWindowTest, which may read the members.
 
@@ -96,6 +101,8 @@ class ZQWinDesignCanvas;
 class ZQWinPropertyPanel;
 class ZQWinToolBox;
 enum class DuilibControlType : qint32;
+enum class D2DControlType : int;
+class DuilibComponentWidget;
 struct ModifiedDesigns;
 struct SyntaxColors;
 
@@ -609,6 +616,53 @@ private:
     bool activeProjectRuns() const;
     void applyBuildSettings(const BuildSettingsDialog &dialog);
     bool m_codeSaveBeforeBuildFailed = false;
+
+    // ---- Edit, view and help commands, external DLL libraries, the change log, the Duilib and
+    // Direct2D pages (mainwindowedit.cpp, mainwindowview.cpp, mainwindowhelp.cpp,
+    // mainwindowexternal.cpp, mainwindowduilib.cpp, mainwindowd2d.cpp) ----
+private slots:
+    void onD2dToolboxComponentDoubleClicked(D2DControlType type);
+
+private:
+    CodeEditor *currentCodeEditor() const;
+    bool designPageShown() const;
+    // Made on first use; the current code editor becomes its target.
+    void ensureFindDialog();
+    // An alignment or same-size command: the native canvas for "zqwin", else the legacy one.
+    void alignOnDesignCanvas(void (ZQWinDesignCanvas::*native)(), void (DesignCanvas::*legacy)());
+    // The settings dialog on a category; afterwards the colours (accepted) or the stored
+    // editor background (rejected) reach every open editor.
+    void runSettingsDialog(int category);
+    // The web site of the help pages: the setting Help/siteUrl without trailing slashes.
+    QString siteAddress() const;
+    void insertTemplateAtCursor(QTreeWidget *templates);
+    // "无法保存界面文件: %1" with the designer's reason, or the file when it gives none.
+    static QString designSaveFailureText(const QString &file, const QString &reason);
+    // The deletion of the Delete key (the Direct2D canvas too) and of Backspace (without it);
+    // false when nothing was selected.
+    bool deleteDesignSelection(bool includeDirect2D);
+    void ensureDuilibToolBox();
+    void onDuilibSelectionChanged();
+    void fillDuilibComponentTree();
+    // The control a component-tree row names, when the canvas still holds it.
+    DuilibComponentWidget *duilibControlOfRow(const QTreeWidgetItem *row) const;
+    // Selects the rows' controls on the canvas; the first of them.
+    DuilibComponentWidget *selectDuilibRows(const QList<QTreeWidgetItem *> &rows);
+    // Saves to target (the canvas's file when empty); false with the failure text.
+    bool writeDuilibDesign(const QString &target, QString *error);
+    // A modified design with a file is written (a failure shown) before another replaces it.
+    void keepModifiedDuilibDesign();
+    void keepModifiedD2dDesign();
+    // Loads a window file into the Duilib canvas; a failure shows the designer's reason.
+    bool loadDuilibDesign(const QString &file);
+    // A project's window file in its designer (when it exists; the one already shown again only
+    // with reloadShownFile) with the designer's palette. The Direct2D canvas takes the file as
+    // its own in any case.
+    void showDuilibMainWindow(const QString &mainFile, bool reloadShownFile);
+    void showDirect2DMainWindow(const QString &mainFile, bool reloadShownFile);
+    // The Duilib design of the active project (always) and a modified Direct2D design, written
+    // before a build; false (with red lines) when one could not be written.
+    bool writeXmlDesignsBeforeBuild();
 
     // ---- Designer to code (i68) ----
     // The code file an event request of the window designed in `canvasFile` belongs to (a
