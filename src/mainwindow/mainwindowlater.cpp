@@ -3,6 +3,7 @@
 // operations, and the Duilib and Direct2D pieces. Each does nothing until it is written.
 
 #include "mainwindow.h"
+#include "updatecheck.h"
 
 void MainWindow::onUndo()
 {
@@ -281,7 +282,7 @@ void MainWindow::onTemplateLibrary()
 
 void MainWindow::onCheckUpdate()
 {
-    // Checks for a newer version.
+    ZQ::checkForUpdates(this);
 }
 
 void MainWindow::onChangelog()
