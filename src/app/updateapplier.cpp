@@ -330,7 +330,7 @@ QString updateManifestPathFor(const QString &package)
 
 QString updateSignaturePathFor(const QString &package)
 {
-    return package + QStringLiteral(".sig");
+    return updateManifestPathFor(package) + QStringLiteral(".sig");
 }
 
 void appendUpdateLog(const QString &workDir, const QString &line)
@@ -738,9 +738,12 @@ bool ApplierRun::exchange()
             m_stopped = true;
             return false;
         }
-        if (::rename(root.constData(), previous.constData()) != 0)
+        if (::rename(root.constData(), previous.constData()) != 0) {
+            // The staging folder then holds the old tree and stays.
             log(QStringLiteral("旧版本留在 %1（无法改名为 %2：%3）")
                     .arg(m_stagingRoot, m_previous, systemError()));
+            m_staging.clear();
+        }
         return true;
     }
     // This file system cannot exchange: the old tree steps aside, then the new one takes its
@@ -808,7 +811,8 @@ UpdateApplier::Result ApplierRun::run()
     }
     if (stopAt(Point::Starting))
         return stopped();
-    removeTree(m_staging);
+    if (!m_staging.isEmpty())
+        removeTree(m_staging);
     status(QStringLiteral("正在启动新版本…"));
     const QString program = m_installDir + QLatin1Char('/') + m_programName;
     m_result.outcome = UpdateApplier::Outcome::Installed;

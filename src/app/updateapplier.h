@@ -25,7 +25,8 @@ QString updatePackagePath(const QString &workDir); // the downloaded package
 QString updateRunnerCopyPath(const QString &workDir); // the runner, a copy of the IDE
 QString updateLogPath(const QString &workDir);
 QString updateIdeLockPath(const QString &workDir);
-// The manifest and its signature beside a package.
+// The manifest and its signature beside a package: <package>.manifest, <package>.manifest.sig
+// (as the update host serves them).
 QString updateManifestPathFor(const QString &package);
 QString updateSignaturePathFor(const QString &package);
 // Appends one time-stamped line to the update log (created 0600); errors are ignored.

@@ -433,7 +433,7 @@ void TestUpdateDialog::acceptedCloseStartsRunner()
     const QString target = QStringLiteral("/pkg/") + kFile;
     m_env->server().setRoute(target, ZQTest::readFileBytes(local));
     m_env->server().setRoute(target + ".manifest", ZQTest::readFileBytes(local + ".manifest"));
-    m_env->server().setRoute(target + ".manifest.sig", ZQTest::readFileBytes(local + ".sig"));
+    m_env->server().setRoute(target + ".manifest.sig", ZQTest::readFileBytes(local + ".manifest.sig"));
 
     QCOMPARE(runDialog([](QWidget *) {}), 1);
     QCOMPARE(m_window->closeRequests, 1);
@@ -453,7 +453,7 @@ void TestUpdateDialog::acceptedCloseStartsRunner()
     QCOMPARE(int(st.st_mode & 07777), 0700);
     QCOMPARE(ZQTest::readFileBytes(w + "/update.zip.manifest"),
              ZQTest::readFileBytes(local + ".manifest"));
-    QVERIFY(QFileInfo::exists(w + "/update.zip.sig"));
+    QVERIFY(QFileInfo::exists(w + "/update.zip.manifest.sig"));
     // The IDE holds the lock until it ends: a runner would wait.
     QVERIFY(QFileInfo::exists(w + "/ide.lock"));
     QVERIFY(!ZQTest::lockIsFree(w + "/ide.lock"));

@@ -107,7 +107,7 @@ inline ServedRelease serveRelease(Environment &environment, const QString &file,
     ServedRelease release;
     release.package = ZQTest::readFileBytes(local);
     release.manifest = ZQTest::readFileBytes(local + QStringLiteral(".manifest"));
-    release.signature = ZQTest::readFileBytes(local + QStringLiteral(".sig"));
+    release.signature = ZQTest::readFileBytes(local + QStringLiteral(".manifest.sig"));
     environment.server().setRoute(QStringLiteral("/pkg/") + file, release.package);
     environment.server().setRoute(QStringLiteral("/pkg/") + file + QStringLiteral(".manifest"),
                                   release.manifest);

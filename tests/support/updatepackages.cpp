@@ -216,7 +216,7 @@ bool signPackage(const QString &package, const ManifestFields &fields, const Upd
 {
     const QByteArray manifest = manifestFor(package, fields);
     QFile manifestFile(package + QStringLiteral(".manifest"));
-    QFile signatureFile(package + QStringLiteral(".sig"));
+    QFile signatureFile(package + QStringLiteral(".manifest.sig"));
     if (manifest.isEmpty() || !manifestFile.open(QIODevice::WriteOnly)
         || manifestFile.write(manifest) != manifest.size()
         || !signatureFile.open(QIODevice::WriteOnly)

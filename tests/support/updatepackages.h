@@ -57,7 +57,7 @@ struct ManifestFields
     bool wrongHash = false;
 };
 QByteArray manifestFor(const QString &package, const ManifestFields &fields);
-// Writes package + ".manifest" and package + ".sig" (the manifest signed with key).
+// Writes package + ".manifest" and package + ".manifest.sig" (the manifest signed with key).
 bool signPackage(const QString &package, const ManifestFields &fields, const UpdateKeyPair &key,
                  QString *error);
 

@@ -3,10 +3,10 @@
 #
 #   sign-update.sh <package> <version> <private-key.pem> [platform]
 #       writes <package>.manifest (JSON: format, product, version, platform, package file name,
-#       size, SHA-256) and <package>.sig (base64 of the Ed25519 signature over the manifest's
-#       exact bytes). Upload both beside the package: the feed's download_url names the package,
-#       the program fetches <download_url>.manifest (or the feed's manifest_url) and
-#       <manifest>.sig. platform defaults to this machine's ("linux-x86_64").
+#       size, SHA-256) and <package>.manifest.sig (base64 of the Ed25519 signature over the
+#       manifest's exact bytes). Upload both beside the package: the feed's download_url names
+#       the package, the program fetches <download_url>.manifest (or the feed's manifest_url) and
+#       that + ".sig". platform defaults to this machine's ("linux-x86_64").
 #   sign-update.sh --public-key <private-key.pem>
 #       prints the key's public half as the CMake option ZQ_UPDATE_PUBLIC_KEYS takes it.
 #
@@ -54,7 +54,7 @@ name=$(basename -- "$package")
 size=$(stat -c %s -- "$package")
 sha256=$(sha256sum -- "$package" | cut -d' ' -f1)
 manifest="$package.manifest"
-signature="$package.sig"
+signature="$manifest.sig"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
