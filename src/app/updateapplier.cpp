@@ -362,14 +362,22 @@ bool holdIdeUpdateLock(const QString &workDir, QString *error)
             ::close(fd);
         return false;
     }
+    // The mark of a hand-over: the runner finds it even when this process has ended before the
+    // runner looked at the lock.
+    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.constData(), size_t(pid.size()), 0) < 0)
+        qWarning("Zelqora: cannot mark the update hand-over in %s", qPrintable(path));
     heldIdeLock = fd;
     return true;
 }
 
 void releaseIdeUpdateLock()
 {
-    if (heldIdeLock >= 0)
-        ::close(heldIdeLock);
+    if (heldIdeLock < 0)
+        return;
+    if (::ftruncate(heldIdeLock, 0) != 0)
+        qWarning("Zelqora: cannot clear the update hand-over mark");
+    ::close(heldIdeLock);
     heldIdeLock = -1;
 }
 
@@ -562,8 +570,14 @@ bool ApplierRun::waitForIde()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(50);
     }
-    log(m_result.handedOver ? QStringLiteral("主程序已退出")
-                            : QStringLiteral("没有等待中的主程序"));
+    // An IDE that handed over left its mark in the lock file, also when it had ended before this
+    // runner came to the lock; the mark is used once.
+    struct stat st;
+    if (::fstat(m_lock.fd, &st) == 0 && st.st_size > 0)
+        m_result.handedOver = true;
+    if (::ftruncate(m_lock.fd, 0) != 0)
+        log(QStringLiteral("无法清除交接标记：%1").arg(systemError()));
+    log(m_result.handedOver ? QStringLiteral("主程序已退出") : QStringLiteral("没有交接的主程序"));
     return true;
 }
 

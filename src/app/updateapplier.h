@@ -33,8 +33,9 @@ QString updateSignaturePathFor(const QString &package);
 void appendUpdateLog(const QString &workDir, const QString &line);
 
 // The IDE's side of the hand-over: an exclusive lock on W + "/ide.lock", held (by a descriptor
-// the runner does not inherit) until the process ends or releaseIdeUpdateLock. Taking it again
-// while held is a success.
+// the runner does not inherit) until the process ends or releaseIdeUpdateLock, with this
+// process's id written into the file as the mark of a hand-over (release clears it). Taking it
+// again while held is a success.
 bool holdIdeUpdateLock(const QString &workDir, QString *error);
 void releaseIdeUpdateLock();
 
@@ -95,7 +96,7 @@ public:
     {
         Outcome outcome = Outcome::Failed;
         QString message; // the reason of a failure, as the runner's box shows it
-        bool handedOver = false; // an IDE held the lock when the runner began
+        bool handedOver = false; // an IDE handed over (it held the lock, or left its mark)
         QString program; // the program started (the new one, or the old one again)
     };
 

@@ -77,6 +77,26 @@ bool saveFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+// Moves what has arrived of the package into its file and its hash; false (with the status of
+// the failure) as soon as it is longer than the manifest says or cannot be written.
+bool takePackageBytes(UpdateDialogState &state, QNetworkReply *reply)
+{
+    const QByteArray chunk = reply->readAll();
+    state.received += chunk.size();
+    if (state.received > state.manifest.size) {
+        QString reason;
+        packageMatchesManifest(state.received, QByteArray(), state.manifest, &reason);
+        state.streamFailure = updateVerificationFailure(reason);
+        return false;
+    }
+    state.packageHash->add(chunk.constData(), chunk.size());
+    if (state.packageFile->write(chunk) != chunk.size()) {
+        state.streamFailure = QStringLiteral("无法写入临时文件。");
+        return false;
+    }
+    return true;
+}
+
 // Starts one request of the attempt; its end comes to onUpdateDownloadFinished.
 bool request(UpdateDialogState &state, UpdateDialogState::Stage stage, const QUrl &url)
 {
@@ -103,22 +123,8 @@ bool request(UpdateDialogState &state, UpdateDialogState::Stage stage, const QUr
         return true;
     }
     QObject::connect(reply, &QNetworkReply::readyRead, state.dialog, [&state, reply] {
-        if (reply != state.reply || !state.packageFile)
-            return;
-        const QByteArray chunk = reply->readAll();
-        state.received += chunk.size();
-        if (state.received > state.manifest.size) {
-            QString reason;
-            packageMatchesManifest(state.received, QByteArray(), state.manifest, &reason);
-            state.streamFailure = updateVerificationFailure(reason);
+        if (reply == state.reply && state.packageFile && !takePackageBytes(state, reply))
             reply->abort();
-            return;
-        }
-        state.packageHash->add(chunk.constData(), chunk.size());
-        if (state.packageFile->write(chunk) != chunk.size()) {
-            state.streamFailure = QStringLiteral("无法写入临时文件。");
-            reply->abort();
-        }
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, state.dialog,
                      [&state, reply](qint64 received, qint64 total) {
@@ -298,6 +304,11 @@ void onUpdateDownloadFinished(UpdateDialogState &state, QNetworkReply *reply,
         startPackage(state);
         return;
     case UpdateDialogState::Stage::Package:
+        if (!takePackageBytes(state, reply)) {
+            failAttempt(state, state.streamFailure);
+            state.streamFailure.clear();
+            return;
+        }
         finishPackage(state);
         return;
     case UpdateDialogState::Stage::Idle:

@@ -45,6 +45,7 @@ private slots:
     void identicalPackageInstalls();
     void stopAtEveryStep_data();
     void stopAtEveryStep();
+    void failedHandOverStartsInstalledProgram_data();
     void failedHandOverStartsInstalledProgram();
     void ideThatDoesNotExitIsNotReplaced();
 
@@ -369,13 +370,28 @@ void TestUpdateApplier::stopAtEveryStep()
              (QStringList {QStringLiteral("zelqora"), QStringLiteral("zelqora.previous")}));
 }
 
+void TestUpdateApplier::failedHandOverStartsInstalledProgram_data()
+{
+    QTest::addColumn<bool>("ideGoneFirst");
+    QTest::newRow("IDE lets go while the runner waits") << false;
+    QTest::newRow("IDE gone before the runner looks") << true;
+}
+
 void TestUpdateApplier::failedHandOverStartsInstalledProgram()
 {
-    // An IDE holds the lock and lets go while the runner waits; the package then fails its
-    // check, and the installed program comes back.
+    // An IDE hands over (and ends); the package then fails its check, and the installed program
+    // comes back.
+    QFETCH(bool, ideGoneFirst);
     QString error;
-    QVERIFY2(ZQ::holdIdeUpdateLock(m_workDir, &error), qPrintable(error));
-    QTimer::singleShot(300, [] { ZQ::releaseIdeUpdateLock(); });
+    if (ideGoneFirst) {
+        // What an IDE leaves when it has ended: its mark in the lock file, the lock let go.
+        QFile lock(ZQ::updateIdeLockPath(m_workDir));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write("4242\n");
+    } else {
+        QVERIFY2(ZQ::holdIdeUpdateLock(m_workDir, &error), qPrintable(error));
+        QTimer::singleShot(300, [] { ZQ::releaseIdeUpdateLock(); });
+    }
     const QString package
         = makePackage(ZQTest::releaseEntries(QString(), "2.1.0"), ArchiveFormat::Zip);
     QFile tamper(package);
@@ -400,6 +416,10 @@ void TestUpdateApplier::failedHandOverStartsInstalledProgram()
     QCOMPARE(ZQTest::treeDigest(m_install), m_before);
     const QString log = QString::fromUtf8(ZQTest::readFileBytes(ZQ::updateLogPath(m_workDir)));
     QVERIFY2(log.contains(QStringLiteral("主程序已退出")), qPrintable(log));
+    // The mark is used once: a runner started by hand afterwards starts nothing.
+    m_started.clear();
+    QCOMPARE(apply(package).handedOver, false);
+    QCOMPARE(m_started, QStringList());
 }
 
 void TestUpdateApplier::ideThatDoesNotExitIsNotReplaced()

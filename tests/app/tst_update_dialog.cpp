@@ -433,7 +433,8 @@ void TestUpdateDialog::acceptedCloseStartsRunner()
     const QString target = QStringLiteral("/pkg/") + kFile;
     m_env->server().setRoute(target, ZQTest::readFileBytes(local));
     m_env->server().setRoute(target + ".manifest", ZQTest::readFileBytes(local + ".manifest"));
-    m_env->server().setRoute(target + ".manifest.sig", ZQTest::readFileBytes(local + ".manifest.sig"));
+    m_env->server().setRoute(target + ".manifest.sig",
+                             ZQTest::readFileBytes(local + ".manifest.sig"));
 
     QCOMPARE(runDialog([](QWidget *) {}), 1);
     QCOMPARE(m_window->closeRequests, 1);
@@ -455,8 +456,9 @@ void TestUpdateDialog::acceptedCloseStartsRunner()
              ZQTest::readFileBytes(local + ".manifest"));
     QVERIFY(QFileInfo::exists(w + "/update.zip.manifest.sig"));
     // The IDE holds the lock until it ends: a runner would wait.
-    QVERIFY(QFileInfo::exists(w + "/ide.lock"));
     QVERIFY(!ZQTest::lockIsFree(w + "/ide.lock"));
+    QCOMPARE(ZQTest::readFileBytes(w + "/ide.lock"),
+             QByteArray::number(QCoreApplication::applicationPid()) + '\n');
 }
 
 void TestUpdateDialog::refusedCloseKeepsIde()
@@ -478,6 +480,7 @@ void TestUpdateDialog::refusedCloseKeepsIde()
     const QString w = m_env->workDir();
     QVERIFY(QFileInfo::exists(w + "/update.zip"));
     QVERIFY(ZQTest::lockIsFree(w + "/ide.lock"));
+    QCOMPARE(ZQTest::readFileBytes(w + "/ide.lock"), QByteArray()); // no hand-over mark
 }
 
 QTEST_MAIN(TestUpdateDialog)
