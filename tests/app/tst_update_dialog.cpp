@@ -436,6 +436,9 @@ void TestUpdateDialog::acceptedCloseStartsRunner()
     m_env->server().setRoute(target + ".manifest.sig",
                              ZQTest::readFileBytes(local + ".manifest.sig"));
 
+    // Two trusted keys, as after a key rotation: the second one signed this release.
+    ZQ::setUpdateTrustedKeysForTests(ZQTest::makeUpdateKeyPair().publicBase64() + QLatin1Char(';')
+                                     + m_env->key().publicBase64());
     QCOMPARE(runDialog([](QWidget *) {}), 1);
     QCOMPARE(m_window->closeRequests, 1);
     QVERIFY(!m_window->isVisible());
