@@ -22,13 +22,13 @@
 //   mainwindowsaving.cpp       new, open, save, close, window settings, component tree, auto-save
 //   mainwindowbuild.cpp        build, run, debug, clean, compile results, build settings
 //   mainwindowdesigncode.cpp   designer-to-code: event handlers, names and symbols to the editor
-//   mainwindowlater.cpp        the update check, not written yet
 //   mainwindowprojecttree*.cpp the project tree's double-click, right-click menu and file
 //                              operations
 //   mainwindowprojectfiles.cpp the project menu's file commands and the project settings
 //   mainwindowedit.cpp         the Edit menu and the design tool bar's alignment
 //   mainwindowview.cpp         tool windows, dock switches, code and design pages, zoom, layout
-//   mainwindowhelp.cpp         the settings dialog and the help menu; changelogdialog.h
+//   mainwindowhelp.cpp         the settings dialog, the help menu and the update check;
+//                              changelogdialog.h
 //   mainwindowexternal.cpp     external DLL libraries; externallibrarydialog.h
 //   mainwindowduilib.cpp       the Duilib page and the XML designs written before a build
 //   mainwindowd2d.cpp          the Direct2D page
@@ -387,7 +387,8 @@ private:
     // ---- Designer-to-code (mainwindowdesigncode.cpp) ----
     void scheduleSyncProjectFunctionsToEditor();
 
-    // ---- Later concerns (mainwindowlater.cpp) ----
+    // ---- Design deletion, the settings dialog, the Direct2D and Duilib palettes, the project
+    //      tree's file operations (mainwindowcentral, -help, -d2d, -duilib, -projecttreefiles) ----
     void deleteSelectedDesignComponents();
     void ensureSettingsDialog();
     void ensureD2dToolBox();

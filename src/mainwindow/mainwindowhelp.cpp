@@ -1,7 +1,7 @@
 // The settings entries of the Tools menu and the Help menu: the settings dialog (made once and
 // kept) on its first page or its colour schemes, the plug-in notice, the online documentation,
-// the shortcut guide with its fuzzy search, the template library, the change log and the About
-// box. Except the settings dialog, each dialog is made when asked for, runs modally and goes.
+// the shortcut guide with its fuzzy search, the template library, the change log, the update
+// check and the About box. Except the settings dialog, each dialog is made when asked for, runs modally and goes.
 
 #include "mainwindow.h"
 
@@ -11,6 +11,7 @@
 #include "outputpanel.h"
 #include "prompts.h"
 #include "settingsdialog.h"
+#include "updatecheck.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -333,4 +334,9 @@ void MainWindow::onAbout()
 {
     AboutDialog dialog(this);
     dialog.exec();
+}
+
+void MainWindow::onCheckUpdate()
+{
+    ZQ::checkForUpdates(this);
 }
