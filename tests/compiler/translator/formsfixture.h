@@ -57,25 +57,47 @@ inline std::shared_ptr<const StdlibRegistry> formsRegistry()
              "添加菜单项(整数 菜单, 文本 标题, 整数 命令, [函数 回调])"},
             {"注册通知", "ZQ_Notify_Register", "注册通知(文本 名称, 函数 回调)"},
         };
-        for (const Row &row : rows) {
+        // Methods of library classes the classes library is to declare; 发送表单 stands for
+        // a method with three required parameters and an optional one between them.
+        static const Row methods[] = {
+            {"JSON类.读文件", "", "对象.读文件(文本 路径)"},
+            {"HTTP类.下载带进度", "", "对象.下载带进度(文本 URL, 文本 路径, 函数 进度回调)"},
+            {"HTTP类.发送表单", "", "对象.发送表单 (文本 地址, [整数 超时], 文本 字段, 文本 值)"},
+        };
+        const auto insert = [&copy](const Row &row, const char *type) {
             if (copy->hasCommand(u(row.name)))
-                continue;
+                return;
             StdlibCommandInfo command;
             command.name = u(row.name);
             command.cppFunction = u(row.cppFunction);
             command.syntax = u(row.syntax);
+            command.type = QLatin1String(type);
             copy->insertCommand(command);
-        }
+        };
+        for (const Row &row : rows)
+            insert(row, "");
+        for (const Row &row : methods)
+            insert(row, "method");
         return std::shared_ptr<const StdlibRegistry>(copy);
     }();
     return registry;
 }
 
+inline void clearLines(Node *node)
+{
+    if (!node)
+        return;
+    node->line = 0;
+    for (Node *child : node->children)
+        clearLines(child);
+}
+
 // The calls of the last statement of `program`'s first function (an expression statement,
 // or a declaration's initialiser), translated after the whole program was read as a build
-// reads it; the parser's and the translator's messages go to *messages.
+// reads it, with its nodes' lines taken away when `withoutLines` says so; the parser's and the
+// translator's messages go to *messages.
 inline QString translatedLastCall(CodeGenerator &translator, const QString &program,
-                                  QStringList *messages)
+                                  QStringList *messages, bool withoutLines = false)
 {
     translator.setRegistry(formsRegistry());
     const ParsedProgram parsed = parseInto(translator, program);
@@ -96,11 +118,13 @@ inline QString translatedLastCall(CodeGenerator &translator, const QString &prog
     for (int i = 0; i + 1 < body->children.size(); ++i)
         translator.translateStatement(body->child(i), 1);
     translator.errors.clear();
-    const Node *last = body->children.last();
+    Node *last = body->children.last(); // the parser's tree, owned by `parsed`
     const Node *expression
         = last->type == Parser::NodeExpressionStatement || last->type == Parser::NodeDeclaration
         ? last->child(0)
         : nullptr;
+    if (withoutLines)
+        clearLines(last);
     if (!expression) {
         *messages << QStringLiteral("the last statement has no expression");
         return QString();

@@ -377,7 +377,7 @@ void TestCallForms::programForms()
     QStringList seen;
     const QString text = translatedLastCall(
         translator, u("函数 test() {\n") + statements + u("\n}\n") + u(formsPrelude), &seen);
-    QCOMPARE(seen, messages);
+    QCOMPARE(seen.join(QLatin1Char('\n')), messages.join(QLatin1Char('\n')));
     QCOMPARE(text, expected);
 }
 
