@@ -7,6 +7,9 @@
 #include "callforms.h"
 #include "commandforms.h"
 #include "formsfixture.h"
+#include "syntaxcheck.h"
+
+#include <QFile>
 
 #include <QtTest>
 
@@ -25,6 +28,8 @@ private slots:
     void programForms();
     void functionReferences_data();
     void functionReferences();
+    void fixtureCompiles_data();
+    void fixtureCompiles();
 };
 
 void TestCallForms::forms_data()
@@ -396,6 +401,32 @@ void TestCallForms::functionReferences()
     QFETCH(QString, argument);
     QFETCH(QString, expected);
     QCOMPARE(functionReferenceText(argument), expected);
+}
+
+void TestCallForms::fixtureCompiles_data()
+{
+    addArchitectureRows();
+}
+
+// Every form and every library-class method the translator knows, in a program translated as a
+// build translates it, compiles with warnings as errors against the signatures the forms rely on.
+void TestCallForms::fixtureCompiles()
+{
+    ZQ_REQUIRE_MINGW();
+    QFETCH(QString, arch);
+    QFile fixture(QStringLiteral(ZQ_TEST_DATA_DIR "/callforms.zc"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    CodeGenerator translator;
+    translator.setRegistry(formsRegistry());
+    const ParsedProgram program = parseInto(translator, QString::fromUtf8(fixture.readAll()));
+    VERIFY_PARSED(program);
+    const QString source = u("#include \"callforms_runtime.h\"\n")
+        + translator.generateUserFunctionPrototypes(program.root.get()) + u("\n")
+        + translator.generateUserCode(program.root.get());
+    QCOMPARE(translator.errors.join(QLatin1Char('\n')), QString());
+    // The connection objects passed to a thread or a pool task move into shared pointers.
+    QCOMPARE(source.count(u("std::make_shared<ZQ_TcpClass>(std::move(")), 2);
+    checkCompiles(source, arch);
 }
 
 QTEST_GUILESS_MAIN(TestCallForms)
