@@ -86,11 +86,11 @@ void open(QPlainTextEdit &widget, const QString &text)
     widget.setPlainText(text);
 }
 
-template<bool Editor> void BM_Open(benchmark::State &state)
+void BM_Open(benchmark::State &state, bool editor)
 {
     const QString &text = documentText(int(state.range(0)));
     for (auto _ : state) {
-        std::unique_ptr<QPlainTextEdit> widget = makeWidget(Editor);
+        std::unique_ptr<QPlainTextEdit> widget = makeWidget(editor);
         const double start = threadSeconds();
         open(*widget, text);
         settle();
@@ -107,58 +107,64 @@ void sendKey(QWidget &widget, int key, const QString &text)
     QApplication::sendEvent(&widget, &release);
 }
 
-// A character typed at the end of a call line in the middle of the document, then taken back:
-// every iteration is one of the two key presses.
-template<bool Editor> void BM_Keystroke(benchmark::State &state)
+// A character typed after a call in the middle of the document, then taken back: every iteration
+// is one of the two key presses. An x opens completion with the catalogue's names whose initials
+// hold it; a 计 with the document's functions 计算总和… (one in 14 lines), all of them.
+void BM_Keystroke(benchmark::State &state, bool editor, const QString &typed)
 {
     const QString &text = documentText(int(state.range(0)));
-    std::unique_ptr<QPlainTextEdit> widget = makeWidget(Editor);
+    std::unique_ptr<QPlainTextEdit> widget = makeWidget(editor);
     open(*widget, text);
     QTextBlock line = widget->document()->findBlockByNumber(widget->document()->blockCount() / 2);
-    while (line.isValid() && !line.text().contains(QLatin1Char('(')))
+    while (line.isValid() && !line.text().startsWith(QStringLiteral("        信息框(")))
         line = line.next();
     QTextCursor cursor(line);
     cursor.movePosition(QTextCursor::EndOfBlock);
     widget->setTextCursor(cursor);
     settle();
-    bool typed = false;
+    bool inserted = false;
     for (auto _ : state) {
         const double start = threadSeconds();
-        if (typed)
+        if (inserted)
             sendKey(*widget, Qt::Key_Backspace, QString());
         else
-            sendKey(*widget, Qt::Key_unknown, QStringLiteral("计"));
-        typed = !typed;
+            sendKey(*widget, Qt::Key_unknown, typed);
+        inserted = !inserted;
         settle();
         state.SetIterationTime(threadSeconds() - start);
     }
-    if (widget->document()->characterCount() - 1 != text.size() + (typed ? 1 : 0))
+    if (widget->document()->characterCount() - 1 != text.size() + (inserted ? 1 : 0))
         state.SkipWithError("the keystrokes did not reach the document");
     state.SetLabel(documentLabel(int(state.range(0))));
 }
 
-// The bare widget's rows first, then the editor's, each document in turn.
+// Per benchmark the bare widget's rows first, then the editor's, each document in turn.
 const bool registered = [] {
     for (const bool editor : {false, true}) {
         const std::string widget = editor ? "/editor" : "/bare";
-        benchmark::RegisterBenchmark(("BM_Open" + widget).c_str(),
-                                     editor ? BM_Open<true> : BM_Open<false>)
+        benchmark::RegisterBenchmark(("BM_Open" + widget).c_str(), BM_Open, editor)
             ->Arg(Lines20k)
             ->Arg(Lines100k)
             ->UseManualTime()
             ->Iterations(3)
             ->Unit(benchmark::kMillisecond);
     }
-    for (const bool editor : {false, true}) {
-        const std::string widget = editor ? "/editor" : "/bare";
-        benchmark::RegisterBenchmark(("BM_Keystroke" + widget).c_str(),
-                                     editor ? BM_Keystroke<true> : BM_Keystroke<false>)
-            ->Arg(Lines20k)
-            ->Arg(Lines100k)
-            ->Arg(FiveMegabytes)
-            ->UseManualTime()
-            ->Iterations(8)
-            ->Unit(benchmark::kMillisecond);
+    const std::pair<const char *, QString> keys[] = {
+        {"BM_Keystroke", QStringLiteral("x")},
+        {"BM_KeystrokeAlikeNames", QStringLiteral("计")},
+    };
+    for (const auto &key : keys) {
+        for (const bool editor : {false, true}) {
+            const std::string widget = editor ? "/editor" : "/bare";
+            benchmark::RegisterBenchmark((key.first + widget).c_str(), BM_Keystroke, editor,
+                                         key.second)
+                ->Arg(Lines20k)
+                ->Arg(Lines100k)
+                ->Arg(FiveMegabytes)
+                ->UseManualTime()
+                ->Iterations(16)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     return true;
 }();

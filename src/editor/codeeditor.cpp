@@ -99,7 +99,10 @@ CodeEditor::CodeEditor(QWidget *parent)
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int position, int removed, int added) {
                 ++textGeneration;
-                noteOutlineChange(position, removed, added);
+                outlineBlocks.noteChange(document(), position, added);
+                symbolBlocks.noteChange(document(), position, added);
+                if (position < commentWalkStart)
+                    commentWalkBlock = -1;
                 noteLiveCheckChange(position, removed, added);
             });
     connect(document(), &QTextDocument::modificationChanged, this,
