@@ -109,7 +109,8 @@ void sendKey(QWidget &widget, int key, const QString &text)
 
 // A character typed after a call in the middle of the document, then taken back: every iteration
 // is one of the two key presses. An x opens completion with the catalogue's names whose initials
-// hold it; a 计 with the document's functions 计算总和… (one in 14 lines), all of them.
+// hold it; a 计 with the document's functions 计算总和… (one in 14 lines), all of them; a blank
+// opens none, which leaves the editor's own upkeep of its text.
 void BM_Keystroke(benchmark::State &state, bool editor, const QString &typed)
 {
     const QString &text = documentText(int(state.range(0)));
@@ -121,6 +122,14 @@ void BM_Keystroke(benchmark::State &state, bool editor, const QString &typed)
     QTextCursor cursor(line);
     cursor.movePosition(QTextCursor::EndOfBlock);
     widget->setTextCursor(cursor);
+    settle();
+    // The first pair of key presses after opening also gathers the outline's lists (the
+    // outline reads its blocks while the text rests): timed on its own, as "first_ms".
+    const double first = threadSeconds();
+    sendKey(*widget, Qt::Key_unknown, typed);
+    settle();
+    state.counters["first_ms"] = (threadSeconds() - first) * 1e3;
+    sendKey(*widget, Qt::Key_Backspace, QString());
     settle();
     bool inserted = false;
     for (auto _ : state) {
@@ -152,6 +161,7 @@ const bool registered = [] {
     const std::pair<const char *, QString> keys[] = {
         {"BM_Keystroke", QStringLiteral("x")},
         {"BM_KeystrokeAlikeNames", QStringLiteral("计")},
+        {"BM_KeystrokeNoCompletion", QStringLiteral(" ")},
     };
     for (const auto &key : keys) {
         for (const bool editor : {false, true}) {

@@ -78,6 +78,8 @@ public:
             m_blocks.assign(size_t(doc->blockCount()), Block());
             m_firstStale = 0;
             m_entriesChanged = true;
+            readAll(doc, initial, scan);
+            return true;
         }
         if (!(m_initial == initial)) {
             m_initial = initial;
@@ -126,6 +128,33 @@ public:
     const std::vector<Block> &blocks() const { return m_blocks; }
 
 private:
+    // Every block from the document's raw text, read in one pass (a block's own text is found
+    // in the document's fragment tree each time, which costs more than the scan of a line).
+    template<typename Scan> void readAll(const QTextDocument *doc, const State &initial, Scan scan)
+    {
+        const QString raw = doc->toRawText();
+        State state = initial;
+        int index = 0;
+        int from = 0;
+        while (index < int(m_blocks.size())) {
+            int end = raw.indexOf(QChar(QChar::ParagraphSeparator), from);
+            if (end < 0)
+                end = raw.size();
+            Block &record = m_blocks[size_t(index)];
+            record.start = state;
+            record.end = state;
+            scan(raw.mid(from, end - from), record.end, record.entries);
+            record.valid = true;
+            state = record.end;
+            from = end + 1;
+            ++index;
+        }
+        m_initial = initial;
+        m_firstStale = int(m_blocks.size());
+        m_lastStale = -1;
+        m_entriesChanged = false;
+    }
+
     std::vector<Block> m_blocks;
     // The stale blocks lie between these two (both included).
     int m_firstStale = 0;

@@ -65,7 +65,10 @@ CodeEditor::CodeEditor(QWidget *parent)
     symbolScanTimer = new QTimer(this);
     symbolScanTimer->setSingleShot(true);
     symbolScanTimer->setInterval(100);
-    connect(symbolScanTimer, &QTimer::timeout, this, &CodeEditor::scanDocumentSymbols);
+    connect(symbolScanTimer, &QTimer::timeout, this, [this] {
+        scanDocumentSymbols();
+        readOutlineBlocks();
+    });
 
     inlineSuggestionTimer = new QTimer(this);
     inlineSuggestionTimer->setSingleShot(true);

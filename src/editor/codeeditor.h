@@ -211,7 +211,8 @@ public:
     QLabel *paramHintLabel = nullptr;
     QLabel *inlineSuggestionLabel = nullptr;
     QTimer *inlineSuggestionTimer = nullptr;
-    // Single-shot, 100 ms: the symbol scan after the text has rested.
+    // Single-shot, 100 ms: the symbol scan (and the outline's reading) after the text has
+    // rested.
     QTimer *symbolScanTimer = nullptr;
     // The side files of the symbol scan, read again only when they change.
     SideFileCache sideFiles;
@@ -352,12 +353,18 @@ private:
     quint64 outlineGeneration = quint64(-1);
 
     // --- the outline kept per block (its records are declared public) ---
+    // Reads the blocks an edit made stale. Also when the text rests, so that the first key
+    // press after opening a large file does not read all of it; the lists wait for the next
+    // parseCurrentDocument.
+    void readOutlineBlocks();
     // Rebuilds the lists from the blocks' entries, in document order.
     void rebuildOutlineLists();
     // Gathers an edit since the last live check into one replaced range.
     void noteLiveCheckChange(int position, int removed, int added);
 
     OutlineBlocks outlineBlocks;
+    // Whether a block's entries changed since the lists were rebuilt.
+    bool outlineListsStale = false;
 
     // Whether the lines before block commentWalkBlock (starting at commentWalkStart) leave a
     // block comment open, for completion; -1 once an edit reached before it.

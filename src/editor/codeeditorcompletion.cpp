@@ -246,14 +246,19 @@ void CodeEditor::presentPlainWordCompletions(const QString &word, const QString 
     }
     QStringList result = autoCompleter->completionsFor(word, contextText);
     const bool ascii = isAsciiLetterWord(word);
-    const auto shortTest = [&](const QString &name) {
-        return name.startsWith(word, Qt::CaseInsensitive)
-            || (ascii && matchesPinyinInitials(word, name));
+    // The initials come from the engine's cache, which the scans fill with the document's names:
+    // computed for each of thousands of names on every key press, they were much of its cost.
+    const auto nameTest = [&](const QString &name, bool full) {
+        if (name.startsWith(word, Qt::CaseInsensitive))
+            return true;
+        if (!ascii)
+            return false;
+        const QString initials = autoCompleter->cachedInitials(name);
+        return matchesPinyinInitials(word, name, initials)
+            || (full && initials.contains(word, Qt::CaseInsensitive));
     };
-    const auto fullTest = [&](const QString &name) {
-        return shortTest(name)
-            || (ascii && pinyinInitials(name).contains(word, Qt::CaseInsensitive));
-    };
+    const auto shortTest = [&](const QString &name) { return nameTest(name, false); };
+    const auto fullTest = [&](const QString &name) { return nameTest(name, true); };
     // Every label found so far, looked up instead of scanned: with tens of thousands of
     // matching names a scan per name made each keystroke quadratic (25 s for 50k names).
     QSet<QString> labels(result.cbegin(), result.cend());

@@ -288,6 +288,15 @@ void CodeEditor::parseCurrentDocument()
     outlineGeneration = textGeneration;
     normalizedLineCache.clear();
 
-    if (outlineBlocks.update(document(), OutlineState(), scanOutlineBlock))
+    readOutlineBlocks();
+    if (outlineListsStale) {
         rebuildOutlineLists();
+        outlineListsStale = false;
+    }
+}
+
+void CodeEditor::readOutlineBlocks()
+{
+    if (outlineBlocks.update(document(), OutlineState(), scanOutlineBlock))
+        outlineListsStale = true;
 }

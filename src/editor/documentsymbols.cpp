@@ -1,6 +1,7 @@
 #include "documentsymbols.h"
 
 #include "autocompleter.h"
+#include "linescan.h"
 
 #include "namecatalogue.h"
 #include "pinyininitials.h"
@@ -12,12 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-const QRegularExpression &whiteSpaceRun()
-{
-    static const QRegularExpression pattern(QStringLiteral("\\s+"));
-    return pattern;
-}
 
 // "[10]", "[ ]": the size brackets of an array declaration.
 const QRegularExpression &arrayBrackets()
@@ -38,14 +33,28 @@ const QSet<QString> &reservedNames()
 // The second word of a declaration ("整数 年龄" -> 年龄), or empty.
 QString secondWord(const QString &text)
 {
-    const QStringList words = text.split(whiteSpaceRun(), Qt::SkipEmptyParts);
+    const QStringList words = patternWords(text);
     return words.size() >= 2 ? words.at(1).trimmed() : QString();
 }
 
 QString firstWord(const QString &text)
 {
-    const QRegularExpressionMatch gap = whiteSpaceRun().match(text);
-    return (gap.hasMatch() ? text.left(gap.capturedStart()) : text).trimmed();
+    return text.left(patternSpaceIndex(text)).trimmed();
+}
+
+// Array brackets removed ("[10]", "[ ]"); most declarations have none.
+void removeArrayBrackets(QString &text)
+{
+    if (text.contains(QLatin1Char('[')))
+        text.remove(arrayBrackets());
+}
+
+// A name of word characters (ASCII ones, "\\w" of the scan's pattern) and CJK ideographs.
+bool isSymbolName(const QString &name)
+{
+    return std::all_of(name.cbegin(), name.cend(), [](QChar ch) {
+        return isPatternWordChar(ch) || (ch.unicode() >= 0x4E00 && ch.unicode() <= 0x9FFF);
+    });
 }
 
 // The parameter texts of a function header, cut at the commas outside square brackets (an
@@ -118,8 +127,6 @@ void DocumentSymbolScanner::recordVariable(const QString &name, const QString &t
 
 void DocumentSymbolScanner::scanLine(QStringView line, State &state, Records &records)
 {
-    static const QRegularExpression declarationSplit(QStringLiteral("[=\\s]+"));
-    static const QRegularExpression notNameCharacter(QStringLiteral("[^\\w\\x{4e00}-\\x{9fff}]"));
     QStringList &types = m_engine.types;
 
     const QString t = line.trimmed().toString();
@@ -164,9 +171,14 @@ void DocumentSymbolScanner::scanLine(QStringView line, State &state, Records &re
             if (!after.isSpace() && after != QLatin1Char('['))
                 continue;
             QString rest = t.mid(type.size()).trimmed();
-            rest.remove(arrayBrackets());
-            const QString variable = rest.split(declarationSplit).value(0).trimmed();
-            if (!variable.isEmpty() && !variable.contains(notNameCharacter)) {
+            removeArrayBrackets(rest);
+            // The text before the first "=" or white space.
+            int end = 0;
+            while (end < rest.size() && rest.at(end) != QLatin1Char('=')
+                   && !isPatternSpace(rest.at(end)))
+                ++end;
+            const QString variable = rest.left(end).trimmed();
+            if (!variable.isEmpty() && isSymbolName(variable)) {
                 recordVariable(variable, type, records);
                 variableRecorded = true;
             }
@@ -190,7 +202,7 @@ void DocumentSymbolScanner::scanLine(QStringView line, State &state, Records &re
                 const int equals = piece.indexOf(QLatin1Char('='));
                 if (equals >= 0)
                     piece = piece.left(equals).trimmed();
-                const QStringList words = piece.split(whiteSpaceRun(), Qt::SkipEmptyParts);
+                const QStringList words = patternWords(piece);
                 if (words.size() >= 2)
                     recordVariable(words.at(1), words.at(0), records);
             }
@@ -208,7 +220,7 @@ void DocumentSymbolScanner::scanLine(QStringView line, State &state, Records &re
         } else {
             const int equals = t.indexOf(QLatin1Char('='));
             QString field = (equals >= 0 ? t.left(equals) : t).trimmed();
-            field.remove(arrayBrackets());
+            removeArrayBrackets(field);
             member = secondWord(field);
         }
         if (!member.isEmpty()) {

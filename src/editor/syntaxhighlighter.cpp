@@ -2,6 +2,7 @@
 
 #include "bracketbalance.h"
 #include "editornamelists.h"
+#include "linescan.h"
 #include "namecatalogue.h"
 #include "rawstrings.h"
 #include "sourcetext.h"
@@ -31,19 +32,6 @@ const char16_t *const fixedKnownNames[] = {
     u"当",   u"遍历", u"返回", u"真",       u"假",   u"空值",
 };
 
-// The characters of the rules' patterns: PCRE's \s and \b read ASCII only.
-bool isPatternSpace(QChar ch)
-{
-    const ushort u = ch.unicode();
-    return u == ' ' || (u >= '\t' && u <= '\r');
-}
-
-bool isAsciiWordChar(QChar ch)
-{
-    const ushort u = ch.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_';
-}
-
 bool isAsciiDigit(QChar ch)
 {
     return ch.unicode() >= '0' && ch.unicode() <= '9';
@@ -58,7 +46,7 @@ bool isCjkIdeograph(QChar ch)
 // and component rules.
 bool isNameChar(QChar ch)
 {
-    return isAsciiWordChar(ch) || isCjkIdeograph(ch);
+    return isPatternWordChar(ch) || isCjkIdeograph(ch);
 }
 
 int nameRunEnd(const QString &text, int from)
@@ -522,10 +510,10 @@ void SyntaxHighlighter::paintWords(const QString &text, HighlightWordIndex::List
 void SyntaxHighlighter::highlightNumbers(const QString &text)
 {
     const int length = text.size();
-    const auto boundaryAt = [&](int at) { return at >= length || !isAsciiWordChar(text.at(at)); };
+    const auto boundaryAt = [&](int at) { return at >= length || !isPatternWordChar(text.at(at)); };
     int at = 0;
     while (at < length) {
-        if (!isAsciiDigit(text.at(at)) || (at > 0 && isAsciiWordChar(text.at(at - 1)))) {
+        if (!isAsciiDigit(text.at(at)) || (at > 0 && isPatternWordChar(text.at(at - 1)))) {
             ++at;
             continue;
         }

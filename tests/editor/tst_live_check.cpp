@@ -300,7 +300,10 @@ const char symbolFixture[] = "类 学生 {\n"
                              "函数 求和(整数 a, 小数 b) {\n"
                              "    整数 和 = a + b\n"
                              "}\n"
-                             "文本 标题 = \"x\"\n";
+                             "文本 标题 = \"x\"\n"
+                             // A line separator breaks the line, a no-break space reads as
+                             // a blank.
+                             "小数 分\u2028整数\u00A0秒 = 1\n";
 
 // The engine's variables and functions as "name:type" and "name=signature", in key order.
 QString symbolRows(const AutoCompleter &engine)
@@ -331,6 +334,9 @@ void TestLiveCheck::symbolScanAfterEditsMatchesAWholeScan_data()
     for (int i = 0; i < 30; ++i)
         pasted += QStringLiteral("函数 贴%1(文本 p%1) {\n    小数 v%1 = %1\n}\n").arg(i);
 
+    QTest::newRow("line separator typed")
+        << QVector<Edit> {{"计数 = 1", 4, "\u2028整数 新数 = 2"}} << "新数"
+        << "整数";
     QTest::newRow("declaration typed in the middle")
         << QVector<Edit> {{"文本 标题", 0, "小数 比例 = 0.5\n"}} << "比例"
         << "小数";
@@ -376,6 +382,8 @@ void TestLiveCheck::symbolScanAfterEditsMatchesAWholeScan()
         host.editor->setFilePath(file);
         host.type(QStringLiteral(" "));
         waitForSymbolScan(host.editor);
+        QCOMPARE(host.editor->autoCompleter->symbolTypeOf(QStringLiteral("秒")),
+                 QStringLiteral("整数"));
         for (const Edit &edit : qAsConst(edits)) {
             applyEdit(host, edit);
             if (scanBetween)
