@@ -4,15 +4,27 @@
 //
 // Every command answers at once; playing runs in the background. A failure (a file that is not
 // there, no sound device) returns false, 0 or -1 and leaves the reason for 音频_取错误信息.
+// Where MCI cannot start at all (a machine without a sound device), a WAV file still opens:
+// its length comes from its header and its position is kept here, and playing fails with
+// MCI's reason.
 
 #include <mutex>
 
 namespace {
 
+struct ZQ_AudioEntry
+{
+    bool loop = false; // replayed at its end by the notify window
+    bool mci = true; // false: opened without MCI (see above)
+    std::wstring mciError; // why MCI refused it
+    intptr_t length = -1; // of a file opened without MCI, in ms
+    intptr_t position = 0;
+};
+
 struct ZQ_AudioState
 {
     std::mutex lock;
-    std::map<intptr_t, bool> open; // handle -> plays in a loop
+    std::map<intptr_t, ZQ_AudioEntry> open;
     intptr_t next = 0;
     HWND window = NULL; // receives the end of a looped file that MCI cannot repeat itself
 };
@@ -55,23 +67,86 @@ bool ZQ_Audio_Command(const std::wstring &command, std::wstring *answer = nullpt
     return true;
 }
 
-bool ZQ_Audio_Known(intptr_t handle, bool *loop = nullptr)
+// A copy of the handle's entry; false for a handle that is none.
+bool ZQ_Audio_Known(intptr_t handle, ZQ_AudioEntry *entry = nullptr)
 {
     ZQ_AudioState &state = ZQ_Audio_State();
     std::lock_guard<std::mutex> guard(state.lock);
     const auto it = state.open.find(handle);
     if (it == state.open.end())
         return ZQ_Audio_Fail(L"无效的音频句柄");
-    if (loop)
-        *loop = it->second;
+    if (entry)
+        *entry = it->second;
     return true;
+}
+
+// A handle that MCI plays; otherwise false with the reason MCI gave when it was opened.
+bool ZQ_Audio_Playable(intptr_t handle)
+{
+    ZQ_AudioEntry entry;
+    if (!ZQ_Audio_Known(handle, &entry))
+        return false;
+    return entry.mci || ZQ_Audio_Fail(L"无法播放：" + entry.mciError);
+}
+
+void ZQ_Audio_Update(intptr_t handle, const std::function<void(ZQ_AudioEntry &)> &change)
+{
+    ZQ_AudioState &state = ZQ_Audio_State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    const auto it = state.open.find(handle);
+    if (it != state.open.end())
+        change(it->second);
+}
+
+// The length in ms of a PCM WAV file from its header; -1 for a file that is none.
+intptr_t ZQ_Audio_WavLength(const std::wstring &path)
+{
+    FILE *file = _wfopen(path.c_str(), L"rb");
+    if (!file)
+        return -1;
+    const auto read32 = [](const unsigned char *p) {
+        return static_cast<unsigned>(p[0]) | (static_cast<unsigned>(p[1]) << 8)
+            | (static_cast<unsigned>(p[2]) << 16) | (static_cast<unsigned>(p[3]) << 24);
+    };
+    unsigned char head[12];
+    intptr_t length = -1;
+    unsigned byteRate = 0;
+    if (fread(head, 1, 12, file) == 12 && memcmp(head, "RIFF", 4) == 0
+        && memcmp(head + 8, "WAVE", 4) == 0) {
+        unsigned char chunk[8];
+        while (fread(chunk, 1, 8, file) == 8) {
+            const unsigned size = read32(chunk + 4);
+            if (memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
+                unsigned char format[16];
+                if (fread(format, 1, 16, file) != 16)
+                    break;
+                byteRate = read32(format + 8);
+                fseek(file, static_cast<long>(size - 16 + (size & 1)), SEEK_CUR);
+            } else if (memcmp(chunk, "data", 4) == 0) {
+                if (byteRate > 0)
+                    length = static_cast<intptr_t>(static_cast<unsigned long long>(size) * 1000
+                                                   / byteRate);
+                break;
+            } else if (fseek(file, static_cast<long>(size + (size & 1)), SEEK_CUR) != 0) {
+                break;
+            }
+        }
+    }
+    fclose(file);
+    return length;
 }
 
 intptr_t ZQ_Audio_Status(intptr_t handle, const wchar_t *item)
 {
+    ZQ_AudioEntry entry;
+    if (!ZQ_Audio_Known(handle, &entry))
+        return -1;
+    if (!entry.mci) {
+        ZQ_Audio_Error.clear();
+        return wcscmp(item, L"length") == 0 ? entry.length : entry.position;
+    }
     std::wstring answer;
-    if (!ZQ_Audio_Known(handle)
-        || !ZQ_Audio_Command(L"status " + ZQ_Audio_Alias(handle) + L" " + item, &answer))
+    if (!ZQ_Audio_Command(L"status " + ZQ_Audio_Alias(handle) + L" " + item, &answer))
         return -1;
     return static_cast<intptr_t>(_wtoi64(answer.c_str()));
 }
@@ -85,7 +160,7 @@ LRESULT CALLBACK ZQ_Audio_WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
         {
             std::lock_guard<std::mutex> guard(state.lock);
             for (const auto &entry : state.open) {
-                if (entry.second
+                if (entry.second.loop
                     && mciGetDeviceIDW(ZQ_Audio_Alias(entry.first).c_str())
                         == static_cast<MCIDEVICEID>(lParam))
                     loops.push_back(entry.first);
@@ -135,11 +210,16 @@ intptr_t ZQ_音频_打开(const std::wstring &path)
         handle = ++state.next;
     }
     const std::wstring alias = ZQ_Audio_Alias(handle);
+    ZQ_AudioEntry entry;
     // The device of the file's type, else the media player's device, which takes MP3 and WAV.
     if (!ZQ_Audio_Command(L"open \"" + path + L"\" alias " + alias)
-        && !ZQ_Audio_Command(L"open \"" + path + L"\" type mpegvideo alias " + alias))
-        return 0;
-    if (!ZQ_Audio_Command(L"set " + alias + L" time format milliseconds")) {
+        && !ZQ_Audio_Command(L"open \"" + path + L"\" type mpegvideo alias " + alias)) {
+        entry.mci = false;
+        entry.mciError = ZQ_Audio_Error;
+        entry.length = ZQ_Audio_WavLength(path);
+        if (entry.length < 0)
+            return 0;
+    } else if (!ZQ_Audio_Command(L"set " + alias + L" time format milliseconds")) {
         const std::wstring reason = ZQ_Audio_Error;
         ZQ_Audio_Command(L"close " + alias);
         ZQ_Audio_Fail(reason);
@@ -147,7 +227,7 @@ intptr_t ZQ_音频_打开(const std::wstring &path)
     }
     ZQ_AudioState &state = ZQ_Audio_State();
     std::lock_guard<std::mutex> guard(state.lock);
-    state.open[handle] = false;
+    state.open[handle] = entry;
     ZQ_Audio_Error.clear();
     return handle;
 }
@@ -155,59 +235,57 @@ intptr_t ZQ_音频_打开(const std::wstring &path)
 // Plays from the current position; with `loop` the file starts again at its end.
 bool ZQ_音频_播放(intptr_t handle, bool loop = false)
 {
-    if (!ZQ_Audio_Known(handle))
+    if (!ZQ_Audio_Playable(handle))
         return false;
     const std::wstring alias = ZQ_Audio_Alias(handle);
-    {
-        ZQ_AudioState &state = ZQ_Audio_State();
-        std::lock_guard<std::mutex> guard(state.lock);
-        state.open[handle] = false;
-    }
+    ZQ_Audio_Update(handle, [](ZQ_AudioEntry &entry) { entry.loop = false; });
     if (!loop)
         return ZQ_Audio_Command(L"play " + alias);
     if (ZQ_Audio_Command(L"play " + alias + L" repeat"))
         return true;
-    HWND window = ZQ_Audio_NotifyWindow();
-    if (!ZQ_Audio_Command(L"play " + alias + L" notify", nullptr, window))
+    if (!ZQ_Audio_Command(L"play " + alias + L" notify", nullptr, ZQ_Audio_NotifyWindow()))
         return false;
-    ZQ_AudioState &state = ZQ_Audio_State();
-    std::lock_guard<std::mutex> guard(state.lock);
-    state.open[handle] = true;
+    ZQ_Audio_Update(handle, [](ZQ_AudioEntry &entry) { entry.loop = true; });
     return true;
 }
 
 // Stops and goes back to the start.
 bool ZQ_音频_停止(intptr_t handle)
 {
-    if (!ZQ_Audio_Known(handle))
+    ZQ_AudioEntry entry;
+    if (!ZQ_Audio_Known(handle, &entry))
         return false;
-    {
-        ZQ_AudioState &state = ZQ_Audio_State();
-        std::lock_guard<std::mutex> guard(state.lock);
-        state.open[handle] = false;
-    }
+    ZQ_Audio_Update(handle, [](ZQ_AudioEntry &e) {
+        e.loop = false;
+        e.position = 0;
+    });
     const std::wstring alias = ZQ_Audio_Alias(handle);
-    return ZQ_Audio_Command(L"stop " + alias) && ZQ_Audio_Command(L"seek " + alias + L" to start");
+    return !entry.mci
+        || (ZQ_Audio_Command(L"stop " + alias)
+            && ZQ_Audio_Command(L"seek " + alias + L" to start"));
 }
 
 bool ZQ_音频_暂停(intptr_t handle)
 {
-    return ZQ_Audio_Known(handle) && ZQ_Audio_Command(L"pause " + ZQ_Audio_Alias(handle));
+    return ZQ_Audio_Playable(handle) && ZQ_Audio_Command(L"pause " + ZQ_Audio_Alias(handle));
 }
 
 bool ZQ_音频_继续(intptr_t handle)
 {
-    return ZQ_Audio_Known(handle) && ZQ_Audio_Command(L"resume " + ZQ_Audio_Alias(handle));
+    return ZQ_Audio_Playable(handle) && ZQ_Audio_Command(L"resume " + ZQ_Audio_Alias(handle));
 }
 
 bool ZQ_音频_关闭(intptr_t handle)
 {
-    if (!ZQ_Audio_Known(handle))
+    ZQ_AudioEntry entry;
+    if (!ZQ_Audio_Known(handle, &entry))
         return false;
-    ZQ_Audio_Command(L"close " + ZQ_Audio_Alias(handle));
+    if (entry.mci)
+        ZQ_Audio_Command(L"close " + ZQ_Audio_Alias(handle));
     ZQ_AudioState &state = ZQ_Audio_State();
     std::lock_guard<std::mutex> guard(state.lock);
     state.open.erase(handle);
+    ZQ_Audio_Error.clear();
     return true;
 }
 
@@ -218,6 +296,8 @@ bool ZQ_音频_置音量(intptr_t handle, intptr_t volume)
         return false;
     if (volume < 0 || volume > 100)
         return ZQ_Audio_Fail(L"音量须在 0 到 100 之间");
+    if (!ZQ_Audio_Playable(handle))
+        return false;
     if (ZQ_Audio_Command(L"setaudio " + ZQ_Audio_Alias(handle) + L" volume to "
                          + std::to_wstring(volume * 10)))
         return true;
@@ -244,10 +324,18 @@ intptr_t ZQ_音频_取位置(intptr_t handle)
 // Moves to a position (milliseconds); a playing file plays on from there.
 bool ZQ_音频_置位置(intptr_t handle, intptr_t position)
 {
-    if (!ZQ_Audio_Known(handle))
+    ZQ_AudioEntry entry;
+    if (!ZQ_Audio_Known(handle, &entry))
         return false;
     if (position < 0)
         return ZQ_Audio_Fail(L"位置不能小于 0");
+    if (!entry.mci) {
+        if (position > entry.length)
+            return ZQ_Audio_Fail(L"位置超出音频长度");
+        ZQ_Audio_Update(handle, [position](ZQ_AudioEntry &e) { e.position = position; });
+        ZQ_Audio_Error.clear();
+        return true;
+    }
     const std::wstring alias = ZQ_Audio_Alias(handle);
     std::wstring mode;
     ZQ_Audio_Command(L"status " + alias + L" mode", &mode);

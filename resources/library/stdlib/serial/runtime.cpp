@@ -93,8 +93,8 @@ bool ZQ_Serial_ReadBytes(intptr_t handle, intptr_t count, intptr_t timeout,
     const std::shared_ptr<ZQ_SerialPort> port = ZQ_Serial_Find(handle);
     if (!port)
         return false;
-    if (count <= 0)
-        return ZQ_Serial_Fail(L"读取的字节数必须大于 0");
+    if (count <= 0 || count > 16 * 1024 * 1024)
+        return ZQ_Serial_Fail(L"读取的字节数须在 1 到 16777216 之间");
     std::lock_guard<std::mutex> guard(port->lock);
     COMMTIMEOUTS timeouts = {};
     const DWORD wait = timeout < 0 ? 0 : static_cast<DWORD>(timeout);
