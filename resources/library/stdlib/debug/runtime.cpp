@@ -372,9 +372,12 @@ long long ZQ_Debug_PeakWorkingSet()
     return static_cast<long long>(ZQ_Debug_MemoryCounters().PeakWorkingSetSize);
 }
 
+// The commit charge, which Windows reports twice (wine only as the page-file use).
 long long ZQ_Debug_PrivateBytes()
 {
-    return static_cast<long long>(ZQ_Debug_MemoryCounters().PrivateUsage);
+    const PROCESS_MEMORY_COUNTERS_EX counters = ZQ_Debug_MemoryCounters();
+    return static_cast<long long>(counters.PrivateUsage ? counters.PrivateUsage
+                                                        : counters.PagefileUsage);
 }
 
 // Remembers the private bytes under a name, for ZQ_Debug_MemoryDelta.
