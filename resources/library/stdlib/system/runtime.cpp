@@ -410,9 +410,15 @@ bool ZQ_系统_是否开机启动(const std::wstring &name, bool allUsers = fals
 {
     if (!ZQ_System_ValidRunName(name))
         return false;
-    return RegGetValueW(ZQ_System_RunRoot(allUsers), ZQ_System_RunKey, name.c_str(),
-                        RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ, NULL, NULL, NULL)
-        == ERROR_SUCCESS;
+    HKEY key = NULL;
+    if (RegOpenKeyExW(ZQ_System_RunRoot(allUsers), ZQ_System_RunKey, 0, KEY_QUERY_VALUE, &key)
+        != ERROR_SUCCESS)
+        return false;
+    DWORD type = 0;
+    const bool found = RegQueryValueExW(key, name.c_str(), NULL, &type, NULL, NULL) == ERROR_SUCCESS
+        && (type == REG_SZ || type == REG_EXPAND_SZ);
+    RegCloseKey(key);
+    return found;
 }
 
 // The entries of the Run key as "名称=命令行": the current user's, or the machine's.
