@@ -92,6 +92,10 @@ function(zq_add_qtests)
             # Builds and runs of programs are bounded by the test's TIMEOUT; QtTest's own limit
             # of five minutes for all rows of one function cut them short and left programs behind.
             list(APPEND testenv "QTEST_FUNCTION_TIMEOUT=1800000")
+            # The wine tests take minutes where the others take seconds: a run without timings of
+            # its own (a fresh clone) starts them first, so that none of them is left alone at
+            # the end of a parallel run.
+            set_tests_properties(${exe} PROPERTIES COST 1000)
         endif()
         set_tests_properties(${exe} PROPERTIES
             LABELS "${labels}"
