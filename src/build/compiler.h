@@ -116,8 +116,15 @@ public:
     // A failure text of the running build, for helpers of the drivers.
     void appendBuildError(const QString &text) { m_errors.append(text); }
     // A tool the driver runs and reads itself (the Visual Studio environment capture, a step of
-    // the stepwise build): not attached, but stop() kills it. Null when it has ended.
-    void watchToolProcess(QProcess *process) { m_toolProcess = process; }
+    // the stepwise build, the parts a MinGW build compiles side by side): not attached, but
+    // stop() kills it with the tools it started. Each call adds one; null forgets them all.
+    void watchToolProcess(QProcess *process)
+    {
+        if (process)
+            m_toolProcesses.append(process);
+        else
+            m_toolProcesses.clear();
+    }
 
     // How built programs run off Windows: the wine prefix ("" for defaultWinePrefix()) and
     // wine's debug channels (WINEDEBUG, "-all" unless set).
@@ -342,7 +349,7 @@ private:
     bool m_shutdownRequested = false;
     QList<KeptCall> m_keptCalls;
     QPointer<QProcess> m_outputProcess;
-    QPointer<QProcess> m_toolProcess;
+    QList<QPointer<QProcess>> m_toolProcesses; // null once ended
     ToolOutputLines m_standardOutputLines;
     ToolOutputLines m_standardErrorLines;
     std::unique_ptr<CompilerCheckServices> m_checkServices;

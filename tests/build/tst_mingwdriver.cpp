@@ -74,7 +74,7 @@ private slots:
     void buildsBothArchitectures_data();
     void buildsBothArchitectures();
     void errorMapsToTheZppLine();
-    void precompiledPreambleOnlyWhenChanged();
+    void sharedPreambleOncePerText();
     void touchSetsOnlyTheModificationTime();
     void resourceCompilerGetsNamesNotPaths();
     void stopArrivesWhileTheToolsRun_data();
@@ -99,6 +99,7 @@ private:
     }
 
     QTemporaryDir m_dir;
+    QString m_preambleText; // what the units include as "pch.h"
 };
 
 void TestMinGWDriver::initTestCase()
@@ -139,6 +140,7 @@ DriverRun TestMinGWDriver::runDriver(const QString &unit, const QString &arch,
             build.projectPath = projectFolder();
             build.projectName = QStringLiteral("Demo");
             build.mainWindowComponents = components;
+            build.preambleText = m_preambleText;
             run.ok = MinGWDriver(options).build(c, build, &c.m_errors);
             run.errors = c.m_errors;
             run.slotEmpty = c.m_buildProcess == nullptr;
@@ -380,32 +382,70 @@ void TestMinGWDriver::errorMapsToTheZppLine()
 }
 
 // The preamble behind pch.h is precompiled on the first build and again only when it changes.
-void TestMinGWDriver::precompiledPreambleOnlyWhenChanged()
+void TestMinGWDriver::sharedPreambleOncePerText()
 {
     ZQ_REQUIRE_MINGW();
-    const QString folder = projectFolder() + QStringLiteral("/build/x64/release");
-    const QString unit = folder + QStringLiteral("/main.cpp");
-    QFile::remove(folder + QStringLiteral("/pch.h.gch"));
-    QFile::remove(folder + QStringLiteral("/.pch_gch_hash"));
-    writeFile(folder + QStringLiteral("/pch.h"), "\xEF\xBB\xBF#include <windows.h>\n");
+    const QString root = m_dir.filePath(QStringLiteral("cache/zelqora/build"));
     QByteArray body = fixtureUnit("    int value = 3;");
     body.replace("#include <windows.h>\n", "#include \"pch.h\"\n");
-    writeFile(unit, body);
+    const auto unitIn = [&](const QString &folder) {
+        const QString unit = folder + QStringLiteral("/main.cpp");
+        writeFile(unit, body);
+        return unit;
+    };
+    const QString first = unitIn(projectFolder() + QStringLiteral("/build/x64/release"));
+    const QString second = unitIn(m_dir.filePath(QStringLiteral("other/build/x64/release")));
     const auto precompiled = [&](const DriverRun &run) {
         return run.debugOutput.join('\n').contains(QStringLiteral("[PCH] Precompiling pch.h..."));
     };
-    DriverRun run = runDriver(unit, QStringLiteral("x64"), options());
+    const auto preambles
+        = [&] { return QDir(root).entryList({QStringLiteral("preamble-x64-*")}, QDir::Dirs); };
+    for (const QString &folder : preambles())
+        QDir(root + QLatin1Char('/') + folder).removeRecursively();
+
+    m_preambleText = QStringLiteral("#include <windows.h>\n");
+    DriverRun run = runDriver(first, QStringLiteral("x64"), options());
     QVERIFY2(run.ok, qPrintable(run.errors.join('\n')));
     QVERIFY(precompiled(run));
-    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/pch.h.gch")));
-    run = runDriver(unit, QStringLiteral("x64"), options());
+    QCOMPARE(preambles().size(), 1);
+    const QString shared = root + QLatin1Char('/') + preambles().constFirst();
+    QCOMPARE(readAll(shared + QStringLiteral("/pch.h")),
+             QByteArray("\xEF\xBB\xBF#include <windows.h>\n"));
+    QVERIFY(QFileInfo(shared + QStringLiteral("/pch.h.gch")).size() > 0);
+    QVERIFY(!QFileInfo::exists(QFileInfo(first).absolutePath() + QStringLiteral("/pch.h")));
+    // Another project with the same preamble, and the first one again: nothing to precompile.
+    run = runDriver(second, QStringLiteral("x64"), options());
+    QVERIFY2(run.ok, qPrintable(run.errors.join('\n')));
+    QVERIFY(!precompiled(run));
+    run = runDriver(first, QStringLiteral("x64"), options());
     QVERIFY(run.ok);
     QVERIFY(!precompiled(run));
-    writeFile(folder + QStringLiteral("/pch.h"),
-              "\xEF\xBB\xBF#include <windows.h>\n#include <commctrl.h>\n");
-    run = runDriver(unit, QStringLiteral("x64"), options());
+
+    // Two more preambles, the older ones unused for an hour: two stay, the newest among them.
+    const auto age = [&](const QString &folder, int seconds) {
+        QFile used(root + QLatin1Char('/') + folder + QStringLiteral("/.used"));
+        QVERIFY(used.open(QIODevice::ReadWrite));
+        QVERIFY(used.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-seconds),
+                                 QFileDevice::FileModificationTime));
+    };
+    age(preambles().constFirst(), 7200);
+    m_preambleText = QStringLiteral("#include <windows.h>\n#include <commctrl.h>\n");
+    run = runDriver(first, QStringLiteral("x64"), options());
     QVERIFY(run.ok);
     QVERIFY(precompiled(run));
+    QCOMPARE(preambles().size(), 2);
+    for (const QString &folder : preambles()) {
+        if (folder != QFileInfo(shared).fileName())
+            age(folder, 3600);
+    }
+    m_preambleText = QStringLiteral("#include <windows.h>\n#include <shellapi.h>\n");
+    run = runDriver(first, QStringLiteral("x64"), options());
+    QVERIFY(run.ok);
+    QVERIFY(precompiled(run));
+    const QStringList kept = preambles();
+    QCOMPARE(kept.size(), 2);
+    QVERIFY(!kept.contains(QFileInfo(shared).fileName()));
+    m_preambleText.clear();
 }
 
 void TestMinGWDriver::touchSetsOnlyTheModificationTime()
