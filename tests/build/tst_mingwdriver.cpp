@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 
 using namespace ControllerTest;
@@ -79,6 +80,8 @@ private slots:
     void resourceCompilerGetsNamesNotPaths();
     void stopArrivesWhileTheToolsRun_data();
     void stopArrivesWhileTheToolsRun();
+    void splitPartsSideBySide_data();
+    void splitPartsSideBySide();
 
 private:
     // Runs the driver on the worker thread as the pipeline does at its tool-chain stage.
@@ -579,6 +582,88 @@ void TestMinGWDriver::stopArrivesWhileTheToolsRun()
     QVERIFY(!processRuns(childPid));
     QVERIFY(!QFileInfo::exists(exe));
     QVERIFY(!QFileInfo::exists(toolTemp));
+}
+
+void TestMinGWDriver::splitPartsSideBySide_data()
+{
+    QTest::addColumn<QString>("failing"); // the object whose compile fails, "" for none
+    QTest::addColumn<QStringList>("built"); // the parts marked built afterwards
+    QTest::newRow("all compile") << QString()
+                                 << QStringList {"framework_runtime", "framework_core",
+                                                 "framework_controls", "framework_main"};
+    // The main unit is started last: once the core fails it is not started; the two running
+    // beside the core end and count.
+    QTest::newRow("the core fails")
+        << QStringLiteral("framework.o") << QStringList {"framework_runtime", "framework_controls"};
+}
+
+// The parts of a split layout compile side by side, at most three tools at once; each part that
+// compiled is built even when another failed.
+void TestMinGWDriver::splitPartsSideBySide()
+{
+    QFETCH(QString, failing);
+    QFETCH(QStringList, built);
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    writeScript(tools.filePath(ZQPlatform::mingwResourceCompilerName("x64")),
+                "#!/bin/sh\nexit 0\n");
+    const QString gxx = tools.filePath(ZQPlatform::mingwCompilerName("x64"));
+    // A compile notes its start and end (nanoseconds) and writes its object; the failing one
+    // ends first. The link writes the executable.
+    writeScript(gxx,
+                "#!/bin/sh\n"
+                "out=''; compile=0; prev=''\n"
+                "for a in \"$@\"; do\n"
+                "  [ \"$prev\" = -o ] && out=\"$a\"; [ \"$a\" = -c ] && compile=1; prev=\"$a\"\n"
+                "done\n"
+                "if [ $compile = 0 ]; then printf MZ > \"$out\"; exit 0; fi\n"
+                "echo \"start $(date +%s%N)\" >> \"$0.log\"\n"
+                "if [ -e \"$0.fail-$(basename \"$out\")\" ]; then\n"
+                "  sleep 0.2; echo \"end $(date +%s%N)\" >> \"$0.log\"; echo bad; exit 1\n"
+                "fi\n"
+                "sleep 1\n"
+                "echo \"end $(date +%s%N)\" >> \"$0.log\"\n"
+                "printf o > \"$out\"\n");
+    if (!failing.isEmpty())
+        writeFile(gxx + QStringLiteral(".fail-") + failing, "");
+    const QString folder = m_dir.filePath(QStringLiteral("side/build/x64/release"));
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    const QString unit = folder + QStringLiteral("/main.cpp");
+    writeFile(unit, "\xEF\xBB\xBF// DA_ZOR_FRAMEWORK_SPLIT_V1\nint main();\n");
+    for (const char *name : {"generated_framework.cpp", "generated_framework_controls.cpp",
+                             "generated_framework_runtime.cpp", "generated_framework_decl.h"})
+        writeFile(folder + QLatin1Char('/') + QLatin1String(name), name);
+    MinGWDriverOptions o = options();
+    o.toolDirs = QStringList {tools.path()};
+    o.waitSliceMs = 100;
+    DriverRun run = runDriver(unit, QStringLiteral("x64"), o);
+    QCOMPARE(run.ok, failing.isEmpty());
+
+    // The most tools that ran at once.
+    QList<QPair<qint64, int>> events;
+    for (const QByteArray &line : readAll(gxx + QStringLiteral(".log")).split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 2)
+            events.append({words.at(1).toLongLong(), words.at(0) == "start" ? 1 : -1});
+    }
+    std::sort(events.begin(), events.end());
+    int running = 0;
+    int most = 0;
+    for (const auto &event : qAsConst(events)) {
+        running += event.second;
+        most = qMax(most, running);
+    }
+    QCOMPARE(events.size(), failing.isEmpty() ? 8 : 6);
+    QCOMPARE(most, maxParallelTools);
+    QStringList marked;
+    for (const char *part :
+         {"framework_runtime", "framework_core", "framework_controls", "framework_main"}) {
+        if (QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(part)
+                              + QStringLiteral("_built.hash")))
+            marked << QLatin1String(part);
+    }
+    QCOMPARE(marked, built);
 }
 
 ZQ_HANDOVER_TEST_MAIN(TestMinGWDriver)
