@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -336,6 +337,22 @@ void finishDeclarationHeader(QString &header)
     removeStrayStatementLines(header);
     header.remove(QStringLiteral("#define _CRT_SECURE_NO_WARNINGS\r\n"));
     header.remove(QStringLiteral("#define _CRT_SECURE_NO_WARNINGS\n"));
+}
+
+// The declarations header of a runtime. The runtime seldom changes between builds: the last
+// one's header is kept for the process.
+QString runtimeHeader(const QString &runtime)
+{
+    static QMutex mutex;
+    static QString lastRuntime;
+    static QString lastHeader;
+    const QMutexLocker locker(&mutex);
+    if (runtime != lastRuntime) {
+        lastHeader = buildFrameworkDeclHeader(runtime);
+        finishDeclarationHeader(lastHeader);
+        lastRuntime = runtime;
+    }
+    return lastHeader;
 }
 
 const QString splitBlockFile = QStringLiteral("framework_split_blocked.hash");
@@ -689,12 +706,11 @@ bool writeFrameworkSplitBuild(const QString &folder, const QString &mainUnitPath
     QString coreUnit;
     QString runtimeUnit;
     if (runtime.cut) {
-        QString header = buildFrameworkDeclHeader(runtime.runtime);
-        finishDeclarationHeader(header);
-        if (!writeTextFile(pathIn(folder, QStringLiteral("generated_framework_runtime.h")),
-                           withBom(QStringLiteral("#pragma once\n") + header)))
-            return fail("无法写入界面框架运行库声明文件，请检查输出目录权限与磁盘空间");
         runtimeUnit = pchLine + runtime.runtime.mid(cut);
+        if (!writeTextFile(
+                pathIn(folder, QStringLiteral("generated_framework_runtime.h")),
+                withBom(QStringLiteral("#pragma once\n") + runtimeHeader(runtime.runtime))))
+            return fail("无法写入界面框架运行库声明文件，请检查输出目录权限与磁盘空间");
         if (!writeTextFile(pathIn(folder, QStringLiteral("generated_framework_runtime.cpp")),
                            withBom(runtimeUnit)))
             return fail("无法写入界面框架运行库文件，请检查输出目录权限与磁盘空间");
