@@ -217,6 +217,8 @@ protected:
     QList<RunningProgram> m_runningPrograms;
     QTimer *m_runPollTimer = nullptr;
     bool m_compiling = false;
+    // A stop arrived while the tools of the running build waited: no retry builds on.
+    bool m_buildStopped = false;
     mutable QMutex m_mutex; // guards m_mainSourceFile
     QString m_mainSourceFile;
     SourceLineMap m_lineMap;
