@@ -546,10 +546,7 @@ void TestMinGWDriver::stopArrivesWhileTheToolsRun()
                       "wait\n");
     writeFile(unit, fixtureUnit("    int value = 3;"));
     QFile::remove(exe);
-    const QString header = QFileInfo(unit).absolutePath() + QStringLiteral("/pch.h");
-    QFile::remove(header);
-    if (!waitsIn.isEmpty())
-        writeFile(header, "#include <windows.h>\n");
+    QFile::remove(QFileInfo(unit).absolutePath() + QStringLiteral("/pch.h"));
     MinGWDriverOptions o = options();
     o.toolDirs = QStringList {tools.path()};
     o.waitSliceMs = 100;
@@ -563,6 +560,9 @@ void TestMinGWDriver::stopArrivesWhileTheToolsRun()
             build.mainUnitPath = unit;
             build.exePath = exe;
             build.platform = QStringLiteral("x64");
+            // The shared preamble is precompiled first, for this stand-in compiler only.
+            if (!waitsIn.isEmpty())
+                build.preambleText = QStringLiteral("#include <windows.h>\n");
             MinGWDriver(o).build(c, build, &c.m_errors);
             {
                 // The semaphore's hand-over is inside Qt, unseen by the thread sanitizer.

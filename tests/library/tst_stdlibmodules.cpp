@@ -7,6 +7,7 @@
 // is complete.
 
 #include "stdlibloader.h"
+#include "stdlibforms.h"
 #include "stdlibtestsupport.h"
 #include "stdlibvalidate.h"
 #include "tablefile.h"

@@ -10,6 +10,7 @@
 #include "programsections.h"
 #include "runtimedriver.h"
 #include "stdlibloader.h"
+#include "stdlibforms.h"
 #include "stdlibtestsupport.h"
 #include "translatedcode.h"
 
