@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QString>
 
 namespace MsvcTest {
@@ -103,6 +104,15 @@ inline QStringList toolRecord(const QString &recordDir, const char *tool)
     return QString::fromUtf8(BuildTest::readAll(recordDir + QLatin1Char('/') + QLatin1String(tool)
                                                 + QStringLiteral(".record")))
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The first argument of every signal the spy caught, as text: the lines a build reported.
+inline QStringList spiedTexts(const QSignalSpy &spy)
+{
+    QStringList lines;
+    for (const QList<QVariant> &arguments : spy)
+        lines << arguments.at(0).toString();
+    return lines;
 }
 
 } // namespace MsvcTest

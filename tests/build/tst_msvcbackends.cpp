@@ -9,6 +9,7 @@
 #include "compiler.h"
 #include "flexlayoutdecision.h"
 #include "msvcbackends.h"
+#include "msvcstandins.h"
 #include "projectrequest.h"
 
 #include <QSignalSpy>
@@ -41,14 +42,6 @@ void plantWx(const QString &root, bool msvcHeaders = true, bool mswu = true)
 QString canonical(const QString &path)
 {
     return QFileInfo(path).canonicalFilePath();
-}
-
-QStringList outputs(const QSignalSpy &spy)
-{
-    QStringList lines;
-    for (const QList<QVariant> &arguments : spy)
-        lines << arguments.at(0).toString();
-    return lines;
 }
 
 } // namespace
@@ -276,7 +269,7 @@ void TestMsvcBackends::duilibFinishing()
     finishMsvcDuilib(controller, duilib, exeFolder, project, &errors);
     for (QString &line : lines)
         line.replace("@EXE@", QDir::toNativeSeparators(exeFolder));
-    QCOMPARE(outputs(output), lines);
+    QCOMPARE(MsvcTest::spiedTexts(output), lines);
     QVERIFY(errors.isEmpty());
     dllContent.replace("@LIB@", libRoot).replace("@IDE@", ide());
     QCOMPARE(QString::fromUtf8(BuildTest::readAll(exeFolder + "/duilib.dll")), dllContent);
