@@ -1,5 +1,7 @@
 #include "msvcbatch.h"
 
+#include "buildsteprunner.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -274,6 +276,18 @@ bool writeMsvcBatchScript(const QString &buildFolder, const QString &text)
         return true;
     current.close();
     QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    file.write(text.toUtf8());
+    return file.commit();
+}
+
+bool writeMsvcResponseFile(const MsvcBuildPlan &plan)
+{
+    QString text;
+    for (const QString &argument : splitQuotedCommandLine(msvcEffectiveLinkerOptions(plan.options)))
+        text += argument + QLatin1Char('\n');
+    QSaveFile file(plan.buildFolder + QStringLiteral("/link_opts.rsp"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     file.write(text.toUtf8());

@@ -18,3 +18,7 @@ QString msvcBatchScript(const MsvcBuildPlan &plan);
 // "compile.bat" of the folder replaced by the text unless it holds that text already (its time
 // stamp then stays). False when it cannot be written.
 bool writeMsvcBatchScript(const QString &buildFolder, const QString &text);
+
+// "link_opts.rsp" of the build folder: the effective linker options, one per line. False when it
+// cannot be written.
+bool writeMsvcResponseFile(const MsvcBuildPlan &plan);

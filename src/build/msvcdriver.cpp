@@ -11,6 +11,7 @@
 #include "msvcfingerprints.h"
 #include "msvcfinish.h"
 #include "msvcoptions.h"
+#include "msvcstepwise.h"
 #include "resourcescript.h"
 #include "stdlibloader.h"
 #include "toolprocess.h"
@@ -145,19 +146,6 @@ QProcess *startBuildProcess(Compiler &c, const QProcessEnvironment &environment,
     return process;
 }
 
-// The effective linker options one per line, for the linker's response file.
-bool writeResponseFile(const MsvcBuildPlan &plan)
-{
-    QString text;
-    for (const QString &argument : splitQuotedCommandLine(msvcEffectiveLinkerOptions(plan.options)))
-        text += argument + QLatin1Char('\n');
-    QSaveFile file(plan.buildFolder + QStringLiteral("/link_opts.rsp"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
-}
-
 } // namespace
 
 MsvcDriver::MsvcDriver(MsvcDriverOptions options)
@@ -260,10 +248,19 @@ bool MsvcDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *er
                          &plan.kit);
     in.layoutKitFolder = plan.kit.folder;
     in.layoutKitSources = plan.kit.sources;
+    const bool split = plan.layout.frameworkSplit;
+    if (split) {
+        plan.gates = BuildHashFiles::evaluateSplitGates(plan.buildFolder, plan.layout,
+                                                        QStringLiteral(".obj"));
+        evaluateSourceSetGates(&plan);
+    }
 
-    // 10. The mode: only the tool-chain folder compiles a single file directly; Visual Studio
-    // sets up its environment inside the batch script.
-    const bool direct = plan.toolchainMode && !root.isEmpty() && !plan.layout.frameworkSplit;
+    // 10. The mode: the framework split goes part by part, with the tool-chain folder or the
+    // installed Visual Studio; a single file compiles directly with the tool-chain folder, and
+    // through the batch script with Visual Studio, which sets up its environment there.
+    const bool direct = plan.toolchainMode && !root.isEmpty() && !split;
+    const bool stepwise
+        = split && (plan.toolchainMode ? !root.isEmpty() : QFileInfo::exists(plan.setupScript));
 
     // 6. The resources: reused when unchanged, else written and compiled with rc.exe (by the
     // batch script in that mode; the old object goes at once, so that no stale object ever
@@ -317,14 +314,20 @@ bool MsvcDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *er
     if (direct)
         plan.resourceReused = true; // compiled already
 
+    // 11. Nothing to compile and the executable there: no tool runs.
+    if (split && stepwiseHasNothingToDo(plan))
+        return true;
+
     // 13 and 14. The run, its wait and the finishing steps.
+    if (stepwise)
+        return runMsvcStepwise(c, plan, m_options, errors);
     QProcess *process = nullptr;
     if (direct) {
         process = startBuildProcess(c, environment, plan.buildFolder,
                                     msvcToolchainTool(in, QStringLiteral("cl.exe")),
                                     msvcDirectArguments(in));
     } else {
-        if (!writeResponseFile(plan)
+        if (!writeMsvcResponseFile(plan)
             || !writeMsvcBatchScript(plan.buildFolder, msvcBatchScript(plan))) {
             errors->append(QStringLiteral("无法创建编译脚本"));
             return false;

@@ -13,6 +13,16 @@
 #include <QString>
 #include <QStringList>
 
+// The gate of sources compiled with the program that are no part of the generated layout (the
+// flexbox kit's, the engine's): a hash file pair like a part's, the fingerprint of the sources'
+// bytes and the options they are compiled with.
+struct SourceSetGate
+{
+    QString name; // the hash file is name + ".hash", the built-hash file name + "_built.hash"
+    QString fingerprint;
+    bool needed = false; // an object is missing or the fingerprint is not the built one
+};
+
 struct MsvcBuildPlan
 {
     // Platform, configuration, tool-chain root, libraries, folders of the back-ends and of the
@@ -33,6 +43,10 @@ struct MsvcBuildPlan
     QString projectPath; // "" without a project
     bool hasIcon = false;
     QStringList runtimeDlls; // of the support libraries the program uses
+    // Stepwise only: the engine's objects when it is compiled from sources, and the two gates.
+    QStringList engineObjects;
+    SourceSetGate kitGate;
+    SourceSetGate engineGate;
 
     bool compilesResources() const { return !options.resourceObject.isEmpty() && !resourceReused; }
 };

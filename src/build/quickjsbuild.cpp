@@ -2,7 +2,6 @@
 
 #include "apppaths.h"
 #include "compiler.h"
-#include "hashfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -182,16 +181,6 @@ bool checkScriptEngine(const ScriptEngineUse &engine, const QString &settingsPat
                                                 : QStringLiteral("★ QuickJS 静态库：%1"))
                 .arg(libraries.join(QStringLiteral("; ")));
     return true;
-}
-
-QString scriptEngineFingerprint(const ScriptEngineSources &sources, const QStringList &options)
-{
-    QString text;
-    for (const QString &source : sources.sources)
-        text += source + QLatin1Char('\n') + BuildHashFiles::fileContentHash(source)
-            + QLatin1Char('\n');
-    text += options.join(QLatin1Char('\n'));
-    return BuildHashFiles::textFingerprint(text);
 }
 
 int copyScriptEngineDlls(const QString &root, const QString &exeFolder)

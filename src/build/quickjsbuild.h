@@ -65,12 +65,6 @@ QStringList appendScriptEngineCompileLines(QString *script, const QString &prefi
 bool checkScriptEngine(const ScriptEngineUse &engine, const QString &settingsPath, QString *info,
                        QString *error);
 
-// The hash file pair of the engine's compiled objects: the fingerprint of the sources' bytes and
-// the compile options, so an unchanged engine is not compiled again.
-inline constexpr char scriptEngineHashName[] = "script_engine.hash";
-inline constexpr char scriptEngineBuiltHashName[] = "script_engine_built.hash";
-QString scriptEngineFingerprint(const ScriptEngineSources &sources, const QStringList &options);
-
 // Copies every DLL of the engine's folders (root/lib/quickjs, root/lib, root/dll, root/runtime,
 // the root, root/bin) beside the program, replacing one of the same name; libquickjs.dll is
 // copied once more as quickjs.dll. Returns the number of copies made.

@@ -5,6 +5,7 @@
 
 #include "buildfiles.h"
 #include "compiler.h"
+#include "msvcproject.h"
 #include "msvcstandins.h"
 #include "quickjsbuild.h"
 
@@ -21,6 +22,7 @@ class TestMsvcEngine : public QObject
 
 private slots:
     void init();
+    void cleanup() { qunsetenv("DA_ZOR_ENABLE_FRAMEWORK_SPLIT"); }
     void headerFolder_data();
     void headerFolder();
     void libraries_data();
@@ -33,6 +35,8 @@ private slots:
     void batchLines();
     void runtimeDlls();
     void noEngineRemovesDlls();
+    void compiledOnceInTheStepwiseBuild();
+    void oneOfTwoBuildsLinked();
 
 private:
     QString root() const { return m_dir->filePath("quickjs"); }
@@ -316,5 +320,76 @@ void TestMsvcEngine::noEngineRemovesDlls()
     QVERIFY(output.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestMsvcEngine)
+void TestMsvcEngine::compiledOnceInTheStepwiseBuild()
+{
+    qputenv("DA_ZOR_ENABLE_FRAMEWORK_SPLIT", "1");
+    MsvcTest::DemoBuilds demo;
+    const QString engine = demo.path("quickjs");
+    for (const char *name : {"quickjs.h", "quickjs.c", "cutils.c"})
+        writeFile(engine + "/" + name, "");
+    demo.setDriver(std::make_unique<MsvcTest::EngineDriver>(ScriptEngineUse {true, engine, true}));
+    MsvcTest::plantToolchain(demo.app(), {"x64"});
+    const ControllerTest::FinishedBuild first = demo.build();
+    QVERIFY2(first.success, qPrintable(first.events.join('\n')));
+    const QString options = "/nologo /MD /EHsc /std:c++17 /utf-8 /O2 /MP /cgthreads8 "
+                            "/D_CRT_SECURE_NO_WARNINGS /Zc:inline";
+    const QString f = demo.buildFolder();
+    QStringList runs = demo.takeToolRuns();
+    QCOMPARE(runs.size(), 7); // rc, the header, three parts, the engine, the link
+    QCOMPARE(runs.at(5),
+             QStringLiteral("cl %1 /I %2 /TC /c %2/quickjs.c /Foqjs_quickjs.obj /TC /c "
+                            "%2/cutils.c /Foqjs_cutils.obj")
+                 .arg(options, engine));
+    QCOMPARE(runs.at(6),
+             QStringLiteral("link /NOLOGO pch.obj framework.obj framework_controls.obj "
+                            "main.obj qjs_quickjs.obj qjs_cutils.obj "
+                            "%1/app_resource.res /OUT:%1/Demo.exe @%1/link_opts.rsp")
+                 .arg(f));
+
+    // An edit of the program compiles its main part, not the engine again.
+    QString source = QString::fromUtf8(DemoProject::mainSource);
+    source.replace("信息框(\"已点击\")", "信息框(\"已点击\")\n    输出(\"再见\")");
+    QVERIFY(DemoProject::writeProject(demo.project(), source));
+    QVERIFY(demo.build().success);
+    runs = demo.takeToolRuns();
+    QCOMPARE(runs.size(), 2);
+    QVERIFY(runs.at(0).endsWith("/c main.cpp /Fomain.obj"));
+    QVERIFY(runs.at(1).contains(" qjs_quickjs.obj qjs_cutils.obj "));
+
+    // A changed engine source compiles the engine once more.
+    writeFile(engine + "/cutils.c", "int x;");
+    QVERIFY(QFile::remove(f + "/source.hash"));
+    QVERIFY(demo.build().success);
+    runs = demo.takeToolRuns();
+    QCOMPARE(runs.size(), 2);
+    QVERIFY(runs.at(0).contains("/Foqjs_quickjs.obj"));
+}
+
+void TestMsvcEngine::oneOfTwoBuildsLinked()
+{
+    qputenv("DA_ZOR_ENABLE_FRAMEWORK_SPLIT", "1");
+    MsvcTest::DemoBuilds demo;
+    const QString engine = demo.path("quickjs");
+    writeFile(engine + "/include/quickjs.h", "");
+    writeFile(engine + "/lib/Debug/quickjs.lib", "");
+    writeFile(engine + "/lib/Release/quickjs.lib", "");
+    demo.setDriver(std::make_unique<MsvcTest::EngineDriver>(ScriptEngineUse {true, engine, false}));
+    const QString root
+        = QFileInfo(MsvcTest::plantToolchain(demo.app(), {"x64"})).canonicalFilePath();
+    const ControllerTest::FinishedBuild b = demo.build();
+    QVERIFY2(b.success, qPrintable(b.events.join('\n')));
+    QVERIFY(b.events.contains("output ★ QuickJS 静态库：" + engine + "/lib/Release/quickjs.lib"));
+    const QStringList runs = demo.takeToolRuns();
+    QVERIFY(runs.last().startsWith("link "));
+    QVERIFY(runs.last().endsWith("/link_opts.rsp " + engine + "/lib/Release/quickjs.lib"));
+    QVERIFY(!runs.last().contains("Debug"));
+    // Its folder joins LIB once.
+    QVERIFY(
+        MsvcTest::toolRecord(demo.folder(), "link")
+            .contains(QStringLiteral("LIB %1/lib/x64;%1/lib/um/x64;%1/lib/ucrt/x64;%2/lib/Release")
+                          .arg(root, engine)));
+    QVERIFY(b.events.contains("output ★ QuickJS 使用静态库链接，无需复制 DLL。"));
+}
+
+ZQ_HANDOVER_TEST_MAIN(TestMsvcEngine)
 #include "tst_msvcengine.moc"
