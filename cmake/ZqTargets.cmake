@@ -31,6 +31,14 @@ function(zq_add_library target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
+# zq_strip_test_debug_info(<target>): links a test or benchmark program without debug information
+# unless ZQ_TEST_DEBUG_INFO is on or the build is a sanitizer's.
+function(zq_strip_test_debug_info target)
+    if(NOT ZQ_TEST_DEBUG_INFO AND NOT ZQ_ASAN AND NOT ZQ_TSAN)
+        target_link_options(${target} PRIVATE -Wl,-S)
+    endif()
+endfunction()
+
 # zq_add_qtests(LABEL <label> LIBS <target>... [DIR <dir>])
 #   Every tst_*.cpp in the folder becomes one QtTest executable and one CTest test, named after
 #   the file, labelled with the subsystem folder, run offscreen. A test that also needs wine names
@@ -56,6 +64,7 @@ function(zq_add_qtests)
         endif()
         set(exe ${ARG_LABEL}_${name})
         add_executable(${exe} ${src} ${qrcs})
+        zq_strip_test_debug_info(${exe})
         target_link_libraries(${exe} PRIVATE ${ARG_LIBS} zq_testsupport Qt5::Test)
         target_compile_definitions(${exe} PRIVATE
             ZQ_TEST_DATA_DIR="${ARG_DIR}/data"
@@ -83,6 +92,10 @@ function(zq_add_qtests)
             # Builds and runs of programs are bounded by the test's TIMEOUT; QtTest's own limit
             # of five minutes for all rows of one function cut them short and left programs behind.
             list(APPEND testenv "QTEST_FUNCTION_TIMEOUT=1800000")
+            # The wine tests take minutes where the others take seconds: a run without timings of
+            # its own (a fresh clone) starts them first, so that none of them is left alone at
+            # the end of a parallel run.
+            set_tests_properties(${exe} PROPERTIES COST 1000)
         endif()
         set_tests_properties(${exe} PROPERTIES
             LABELS "${labels}"

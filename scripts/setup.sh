@@ -13,6 +13,7 @@ PACKAGES=(
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     libz-mingw-w64-dev  # static zlib in each cross compiler's library folder (the zip module links "z")
     wine wine64 wine32:i386
+    libgl1-mesa-dri:i386 libglx-mesa0:i386  # 32-bit wine's Direct2D render targets need its OpenGL
     zbar-tools  # zbarimg decodes the QR codes of the qrcode module in its tests
     libssl-dev libarchive-dev openssl  # the self-updater's signatures and packages; openssl signs
 )

@@ -138,9 +138,10 @@ void applyLayoutKitSwitch(const QString &buildFolder, bool inUse, LayoutKit *kit
         stale << name + QStringLiteral(".obj");
     stale << QStringLiteral("pch.pch") << QStringLiteral("pch.obj") << QStringLiteral(".pch_hash")
           << QStringLiteral("framework.obj") << QStringLiteral("framework_controls.obj")
-          << QStringLiteral("framework_dispatch.obj") << QStringLiteral("framework_built.hash")
-          << QStringLiteral("framework_core_built.hash")
+          << QStringLiteral("framework_runtime.obj") << QStringLiteral("framework_dispatch.obj")
+          << QStringLiteral("framework_built.hash") << QStringLiteral("framework_core_built.hash")
           << QStringLiteral("framework_controls_built.hash")
+          << QStringLiteral("framework_runtime_built.hash")
           << QStringLiteral("framework_dispatch_built.hash");
     for (const QString &name : qAsConst(stale))
         folder.remove(name);

@@ -241,6 +241,9 @@ QString msvcBatchScript(const MsvcBuildPlan &plan)
             return true;
         };
         const BuildHashFiles::SplitGates &g = plan.gates;
+        if (plan.layout.runtimePart
+            && part(g.runtime, "generated_framework_runtime.cpp", "framework_runtime.obj"))
+            s += copyLine("framework_runtime");
         bool framework = false;
         if (part(g.core, "generated_framework.cpp", "framework.obj")) {
             s += copyLine("framework_core");
@@ -258,6 +261,8 @@ QString msvcBatchScript(const MsvcBuildPlan &plan)
         const QStringList engineObjects = appendScriptEngineCompileLines(&s, base, plan.engine);
         s += pch ? QStringLiteral("  link.exe pch.obj framework.obj ")
                  : QStringLiteral("link.exe framework.obj ");
+        if (plan.layout.runtimePart)
+            s += QStringLiteral("framework_runtime.obj ");
         if (plan.layout.controlsPart)
             s += QStringLiteral("framework_controls.obj ");
         s += QStringLiteral("main.obj ") + extraObjects(engineObjects, plan) + resource + output

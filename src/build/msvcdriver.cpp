@@ -169,6 +169,8 @@ bool MsvcDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *er
         in.toolchainRoot = folder.exists() ? folder.canonicalFilePath() : folder.absoluteFilePath();
     }
     const QString &root = in.toolchainRoot;
+    plan.toolchainFingerprint
+        = msvcToolchainFingerprint(plan.toolchainMode, root, plan.setupScript);
 
     // 2. The support libraries the program uses (a module's libraries go only into programs
     // that use it, as with MinGW).
@@ -238,8 +240,7 @@ bool MsvcDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *er
     // 5 and 9. The layout, the settings its objects were compiled under, and the flexbox kit:
     // both may remove objects, so the gates are read after them.
     plan.layout = BuildHashFiles::detectBuildLayout(plan.buildFolder);
-    refreshMsvcFingerprints(plan.buildFolder, in.debug, plan.layout,
-                            msvcToolchainFingerprint(plan.toolchainMode, root, plan.setupScript));
+    refreshMsvcFingerprints(plan.buildFolder, in.debug, plan.layout, plan.toolchainFingerprint);
     plan.kit = findLayoutKit();
     applyLayoutKitSwitch(plan.buildFolder,
                          plan.kit.inUse()
@@ -250,8 +251,13 @@ bool MsvcDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *er
     in.layoutKitSources = plan.kit.sources;
     const bool split = plan.layout.frameworkSplit;
     if (split) {
-        plan.gates = BuildHashFiles::evaluateSplitGates(plan.buildFolder, plan.layout,
-                                                        QStringLiteral(".obj"));
+        plan.gateOptions.objectSuffix = QStringLiteral(".obj");
+        plan.gateOptions.toolKey = msvcPartToolKey(plan);
+        plan.gates
+            = BuildHashFiles::evaluateSplitGates(plan.buildFolder, plan.layout, plan.gateOptions);
+        for (const QString &name : qAsConst(plan.gates.restored))
+            emit c.debugOutput(
+                QStringLiteral("[CACHE] %1 restored from the object cache").arg(name));
         evaluateSourceSetGates(&plan);
     }
 

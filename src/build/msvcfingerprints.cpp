@@ -28,9 +28,10 @@ QStringList compiledWithHeader(bool split)
         return names;
     }
     names << QStringLiteral("framework.obj") << QStringLiteral("framework_controls.obj")
-          << QStringLiteral("framework_dispatch.obj") << QStringLiteral("main.obj")
-          << QStringLiteral("framework_core_built.hash")
+          << QStringLiteral("framework_runtime.obj") << QStringLiteral("framework_dispatch.obj")
+          << QStringLiteral("main.obj") << QStringLiteral("framework_core_built.hash")
           << QStringLiteral("framework_controls_built.hash")
+          << QStringLiteral("framework_runtime_built.hash")
           << QStringLiteral("framework_dispatch_built.hash")
           << QStringLiteral("framework_built.hash") << QStringLiteral("framework_main_built.hash");
     return names;

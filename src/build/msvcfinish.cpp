@@ -39,24 +39,25 @@ void syncProjectResources(Compiler &c, const QString &projectPath, const QString
                              + QDir::toNativeSeparators(to.path()));
 }
 
-// The framework objects under their hashes, unless the cache holds them already.
+// The framework objects under their hashes (and the parts' tool key, as the gates look for
+// them), unless the cache holds them already.
 void keepCachedObjects(const MsvcBuildPlan &plan)
 {
     using namespace BuildHashFiles;
     const QString cache = plan.buildFolder + QStringLiteral("/.obj_cache");
     const auto keep = [&](const QString &hash, const char *tag, const char *object) {
         const QString path = plan.buildFolder + QLatin1Char('/') + QLatin1String(object);
-        if (hash.isEmpty() || !QFileInfo::exists(path))
+        const QString key = cachedObjectKey(hash, plan.gateOptions.toolKey);
+        if (key.isEmpty() || !QFileInfo::exists(path)
+            || QFileInfo::exists(objectCachePath(cache, QLatin1String(tag), key)))
             return;
-        const QString entry = objectCachePath(cache, QLatin1String(tag), hash);
-        if (QFileInfo::exists(entry))
-            return;
-        QDir().mkpath(cache);
-        QFile::copy(path, entry);
+        storeCachedObject(cache, QLatin1String(tag), key, path);
     };
     keep(plan.gates.coreHash, "framework", "framework.obj");
     if (plan.layout.controlsPart)
         keep(plan.gates.controlsHash, "controls", "framework_controls.obj");
+    if (plan.layout.runtimePart)
+        keep(plan.gates.runtimeHash, "runtime", "framework_runtime.obj");
 }
 
 void copySupportDlls(Compiler &c, const QStringList &dlls, const QString &exeFolder)
@@ -100,8 +101,9 @@ bool finishMsvcBuild(Compiler &c, const MsvcBuildPlan &plan, int exitCode, QStri
     }
 
     if (ok) {
-        for (const char *name : {"framework", "framework_core", "framework_controls",
-                                 "framework_dispatch", "framework_main", "user_source"})
+        for (const char *name :
+             {"framework", "framework_core", "framework_controls", "framework_runtime",
+              "framework_dispatch", "framework_main", "user_source"})
             BuildHashFiles::markStepBuilt(plan.buildFolder,
                                           QLatin1String(name) + QStringLiteral(".hash"),
                                           QLatin1String(name) + QStringLiteral("_built.hash"));

@@ -31,8 +31,10 @@ struct MsvcBuildPlan
     MsvcOptionInputs options;
     QString setupScript; // setenv.bat of the tool-chain folder or a vcvars script
     bool toolchainMode = false; // the tool-chain folder (options.toolchainRoot) is used
+    QString toolchainFingerprint; // msvcToolchainFingerprint
     QString buildFolder;
     BuildHashFiles::BuildLayout layout;
+    BuildHashFiles::PartGateOptions gateOptions; // ".obj" and the tool key of the parts
     BuildHashFiles::SplitGates gates; // only under the framework split
     QString resourceScript; // the script a resource compile reads
     bool resourceReused = false; // the resource object is current: no resource compile

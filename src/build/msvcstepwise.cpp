@@ -66,6 +66,16 @@ QStringList engineArguments(const MsvcBuildPlan &plan, const QStringList &base)
 
 } // namespace
 
+QString msvcPartToolKey(const MsvcBuildPlan &plan)
+{
+    const MsvcStepwiseOptions lists = msvcStepwiseOptions(plan.options);
+    const QStringList options = plan.layout.precompiledHeader
+        ? lists.precompiledHeader + QStringList {QStringLiteral("|")} + lists.part
+        : lists.partWithoutPch;
+    return BuildHashFiles::textFingerprint(plan.toolchainFingerprint + QChar(0)
+                                           + options.join(QChar(0)));
+}
+
 void evaluateSourceSetGates(MsvcBuildPlan *plan)
 {
     const MsvcStepwiseOptions lists = msvcStepwiseOptions(plan->options);
@@ -83,7 +93,11 @@ bool stepwiseHasNothingToDo(const MsvcBuildPlan &plan)
 {
     const BuildHashFiles::SplitGates &g = plan.gates;
     return plan.layout.frameworkSplit && !g.core && !(plan.layout.controlsPart && g.controls)
-        && !g.main && !plan.kitGate.needed && !plan.engineGate.needed && !plan.compilesResources()
+        && !(plan.layout.runtimePart && g.runtime)
+        && !g.main
+        // An object taken from the cache is not the one the executable was linked with.
+        && g.restored.isEmpty() && !plan.kitGate.needed && !plan.engineGate.needed
+        && !plan.compilesResources()
         && (!plan.layout.precompiledHeader || QFileInfo::exists(inFolder(plan, "pch.obj")))
         && QFileInfo::exists(plan.options.exePath);
 }
@@ -193,13 +207,17 @@ bool runMsvcStepwise(Compiler &c, const MsvcBuildPlan &plan, const MsvcDriverOpt
             return false;
     }
 
-    // The parts whose gates say so, each marked built right after its compile. An out-of-date
-    // object goes first: a failed compile must not leave it to be taken for the new one.
+    // The parts whose gates say so, each marked built right after its compile and its object
+    // kept in the cache. An out-of-date object goes first: a failed compile must not leave it to
+    // be taken for the new one.
     const BuildHashFiles::SplitGates &g = plan.gates;
     const bool controls = plan.layout.controlsPart;
-    for (const auto &[needed, object] : {std::pair<bool, const char *> {g.core, "framework.obj"},
-                                         {controls && g.controls, "framework_controls.obj"},
-                                         {g.main, "main.obj"}}) {
+    const bool runtime = plan.layout.runtimePart;
+    for (const auto &[needed, object] :
+         {std::pair<bool, const char *> {runtime && g.runtime, "framework_runtime.obj"},
+          {g.core, "framework.obj"},
+          {controls && g.controls, "framework_controls.obj"},
+          {g.main, "main.obj"}}) {
         if (needed)
             QFile::remove(inFolder(plan, QLatin1String(object)));
     }
@@ -216,17 +234,32 @@ bool runMsvcStepwise(Compiler &c, const MsvcBuildPlan &plan, const MsvcDriverOpt
         }
         return true;
     };
+    const QString cache = inFolder(plan, QStringLiteral(".obj_cache"));
+    const auto keep
+        = [&](const char *name, const char *tag, const QString &hash, const char *object) {
+              markBuilt(plan, QLatin1String(name));
+              BuildHashFiles::storeCachedObject(
+                  cache, QLatin1String(tag),
+                  BuildHashFiles::cachedObjectKey(hash, plan.gateOptions.toolKey),
+                  inFolder(plan, QLatin1String(object)));
+          };
+    if (runtime && g.runtime) {
+        if (!compilePart("generated_framework_runtime.cpp", "framework_runtime.obj",
+                         "framework_runtime", "本机构建失败（窗口框架基座）"))
+            return false;
+        keep("framework_runtime", "runtime", g.runtimeHash, "framework_runtime.obj");
+    }
     if (g.core) {
         if (!compilePart("generated_framework.cpp", "framework.obj", "framework",
                          "本机构建失败（窗口框架基座）"))
             return false;
-        markBuilt(plan, QStringLiteral("framework_core"));
+        keep("framework_core", "framework", g.coreHash, "framework.obj");
     }
     if (controls && g.controls) {
         if (!compilePart("generated_framework_controls.cpp", "framework_controls.obj",
                          "framework_controls", "本机构建失败（界面控件部分）"))
             return false;
-        markBuilt(plan, QStringLiteral("framework_controls"));
+        keep("framework_controls", "controls", g.controlsHash, "framework_controls.obj");
     }
     if (g.core || (controls && g.controls))
         markBuilt(plan, QStringLiteral("framework"));
@@ -252,6 +285,8 @@ bool runMsvcStepwise(Compiler &c, const MsvcBuildPlan &plan, const MsvcDriverOpt
     if (pch)
         arguments << QStringLiteral("pch.obj");
     arguments << QStringLiteral("framework.obj");
+    if (runtime)
+        arguments << QStringLiteral("framework_runtime.obj");
     if (controls)
         arguments << QStringLiteral("framework_controls.obj");
     arguments << QStringLiteral("main.obj") << plan.engineObjects << plan.kit.objects;

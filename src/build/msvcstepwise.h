@@ -12,6 +12,12 @@
 
 class Compiler;
 
+// The tool key of the parts' gates: the tool chain and the options the parts and the
+// precompiled header are compiled with, so that a part compiled under other ones (the other
+// tool chain, the kit switched, other include folders) is neither taken for current nor taken
+// from the object cache.
+QString msvcPartToolKey(const MsvcBuildPlan &plan);
+
 // The gates of the kit's and the engine's sources under the framework split (their hash files
 // written), and the engine's objects, into the plan.
 void evaluateSourceSetGates(MsvcBuildPlan *plan);

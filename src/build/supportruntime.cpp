@@ -69,8 +69,10 @@ QStringList excludedRuntimeModules(const ScriptEngineUse &use)
 
 const QVector<FrameworkStubRow> &frameworkStubRows()
 {
-    // While the hotkey, network and thread modules carry no runtime code, rows 5, 18 and 19
-    // are what every program that references those functions links against.
+    // Rows 5, 18 and 19 are what a program links against whose user part selects none of the
+    // hotkey, network and thread modules (the framework calls their functions in every
+    // program). The debug row looks into the runtime as well: a program that logs selects the
+    // debug module, whose runtime defines the same functions.
     static const QVector<FrameworkStubRow> rows = {
         {u"void ZQ_ProcessUIInvokeQueue(", nullptr, u"ZQ_ProcessUIInvokeQueue",
          u"void ZQ_ProcessUIInvokeQueue() {}\n"},
@@ -78,7 +80,7 @@ const QVector<FrameworkStubRow> &frameworkStubRows()
          u"void ZQ_InvokeUI(void (*)(void*), void* = nullptr) {}\n"},
         {u"void ZQ_Thread_JoinAll(", u"void ZQ_Thread_JoinAll(", u"ZQ_Thread_JoinAll",
          u"void ZQ_Thread_JoinAll(const std::vector<intptr_t>&) {}\n"},
-        {u"void ZQ_Debug_Log(", nullptr, u"ZQ_Debug_Log",
+        {u"void ZQ_Debug_Log(", u"void ZQ_Debug_Log(", u"ZQ_Debug_Log",
          u"void ZQ_Debug_Log(const std::wstring&, intptr_t = 0) {}\n"
          u"void ZQ_Debug_Trace(const std::wstring&) {}\nvoid ZQ_Debug_Debug(const std::wstring&) "
          u"{}\n"

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <memory>
+
 // The resource object of a static library is dropped unless something references it.
 static void initCommandsResource()
 {
@@ -16,18 +18,32 @@ namespace ZQ {
 
 namespace {
 
+void addPending(QHash<QString, QString> &table, const QString &name, const QString &module)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    table.insert(trimmed, module.trimmed());
+    table.insert(nfkc(trimmed), module.trimmed());
+}
+
+std::unique_ptr<QHash<QString, QString>> &testTable()
+{
+    static std::unique_ptr<QHash<QString, QString>> table;
+    return table;
+}
+
 const QHash<QString, QString> &pendingModules()
 {
+    if (testTable())
+        return *testTable();
     static const QHash<QString, QString> modules = [] {
         initCommandsResource();
         QHash<QString, QString> table;
         for (const QStringList &row :
              readTableRows(QStringLiteral(":/commands/module_commands.tsv"))) {
-            const QString name = row.value(0).trimmed();
-            if (row.size() < 2 || name.isEmpty())
-                continue;
-            table.insert(name, row.at(1).trimmed());
-            table.insert(nfkc(name), row.at(1).trimmed());
+            if (row.size() >= 2)
+                addPending(table, row.at(0), row.at(1));
         }
         return table;
     }();
@@ -50,6 +66,19 @@ QString missingCommandModule(const QString &name, const StdlibRegistry &registry
     if (registry.findCommand(trimmed) || registry.findCommand(nfkc(trimmed)))
         return QString();
     return module;
+}
+
+void setPendingCommandModulesForTests(const QHash<QString, QString> &table)
+{
+    auto replaced = std::make_unique<QHash<QString, QString>>();
+    for (auto it = table.cbegin(); it != table.cend(); ++it)
+        addPending(*replaced, it.key(), it.value());
+    testTable() = std::move(replaced);
+}
+
+void restorePendingCommandModules()
+{
+    testTable().reset();
 }
 
 } // namespace ZQ

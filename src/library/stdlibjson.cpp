@@ -68,6 +68,31 @@ const QStringList &syntaxTypeWords()
     return words;
 }
 
+bool hasNonAscii(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7F)
+            return true;
+    }
+    return false;
+}
+
+// Each (library, command) pair draws the implicit-binding warning once per process, even when
+// the library loads again.
+bool firstImplicitBindingWarning(const QString &libraryKey, const QString &name)
+{
+    static std::mutex lock;
+    static QSet<QString> warned;
+    std::lock_guard<std::mutex> guard(lock);
+    const QString key = libraryKey + QLatin1Char('\n') + name;
+    if (warned.contains(key))
+        return false;
+    warned.insert(key);
+    return true;
+}
+
+} // namespace
+
 QList<StdlibParamInfo> paramSpecsFromSyntax(const QString &syntax)
 {
     QList<StdlibParamInfo> specs;
@@ -125,31 +150,6 @@ QList<StdlibParamInfo> paramSpecsFromSyntax(const QString &syntax)
     }
     return specs;
 }
-
-bool hasNonAscii(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() > 0x7F)
-            return true;
-    }
-    return false;
-}
-
-// Each (library, command) pair draws the implicit-binding warning once per process, even when
-// the library loads again.
-bool firstImplicitBindingWarning(const QString &libraryKey, const QString &name)
-{
-    static std::mutex lock;
-    static QSet<QString> warned;
-    std::lock_guard<std::mutex> guard(lock);
-    const QString key = libraryKey + QLatin1Char('\n') + name;
-    if (warned.contains(key))
-        return false;
-    warned.insert(key);
-    return true;
-}
-
-} // namespace
 
 bool isStrictStdlibJson()
 {

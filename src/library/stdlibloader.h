@@ -230,6 +230,10 @@ auto StdlibLoader::update(Change change) -> decltype(change(std::declval<StdlibR
 // Strict reading of commands.json (environment variable ZPP_STRICT_STDLIB_JSON).
 bool isStrictStdlibJson();
 
+// The parameters a syntax text names, as a command's paramSpecs (the brackets are searched in
+// the whole text, so a text of several forms gives them all together: call it per line for one).
+QList<StdlibParamInfo> paramSpecsFromSyntax(const QString &syntax);
+
 // Trimmed and folded to Unicode NFKC: the form under which command names are compared.
 QString normalizeStdlibName(const QString &name);
 

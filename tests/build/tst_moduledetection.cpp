@@ -161,6 +161,21 @@ void TestModuleDetection::modulesOfTheExampleProgram_data()
                                    << QStringList {u("pugixml")};
     // The framework's own digests need no module.
     QTest::newRow("MD5") << u("    输出(MD5(\"机密\"))") << QStringList();
+    QTest::newRow("a thread start") << u("    输出(启动线程(&求和))") << QStringList {u("thread")};
+    QTest::newRow("a 系统_ call") << u("    输出(系统_取计算机名())") << QStringList {u("system")};
+    QTest::newRow("a routed timer command")
+        << u("    整数 定时器 = 创建定时器(1000, &求和)") << QStringList {u("system")};
+    QTest::newRow("调试输出") << u("    调试输出(\"按下\")") << QStringList {u("debug")};
+    QTest::newRow("a routed name of the sysinfo module")
+        << u("    输出(取CPU信息())") << QStringList {u("sysinfo")};
+    QTest::newRow("a global hot key")
+        << u("    注册全局热键(3, 65, &求和)") << QStringList {u("hotkey")};
+    QTest::newRow("keys and the mouse") << u("    键盘输入(\"你好\")\n    输出(取鼠标位置())")
+                                        << QStringList {u("keyboard"), u("mouse")};
+    QTest::newRow("a serial port")
+        << u("    输出(串口_打开(\"COM3\"))") << QStringList {u("serial")};
+    QTest::newRow("an audio file")
+        << u("    输出(音频_打开(\"a.wav\"))") << QStringList {u("audio")};
 }
 
 void TestModuleDetection::modulesOfTheExampleProgram()
@@ -215,8 +230,13 @@ void TestModuleDetection::linkedOnlyWhenUsed_data()
     QTest::addColumn<QStringList>("linked");
     QTest::addColumn<QStringList>("notLinked");
     QTest::newRow("no module") << QStringList() << QStringList()
-                               << QStringList {u("-lz"), u("-lbcrypt"), u("-lwintrust"),
-                                               u("-lsqlite3"), u("-lodbc32")};
+                               << QStringList {u("-lz"),       u("-lbcrypt"), u("-lwintrust"),
+                                               u("-lsqlite3"), u("-lodbc32"), u("-lpowrprof"),
+                                               u("-lpdh")};
+    QTest::newRow("system") << QStringList {u("system")} << QStringList {u("-lpowrprof")}
+                            << QStringList {u("-lpdh")};
+    QTest::newRow("sysinfo") << QStringList {u("sysinfo")} << QStringList {u("-lpdh")}
+                             << QStringList {u("-lpowrprof")};
     QTest::newRow("zip") << QStringList {u("zip")} << QStringList {u("-lz")}
                          << QStringList {u("-lbcrypt"), u("-lwintrust")};
     QTest::newRow("crypto") << QStringList {u("crypto")}

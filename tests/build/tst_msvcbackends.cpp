@@ -313,10 +313,12 @@ void TestMsvcBackends::layoutSwitch()
                                        ".pch_hash",
                                        "framework.obj",
                                        "framework_controls.obj",
+                                       "framework_runtime.obj",
                                        "framework_dispatch.obj",
                                        "framework_built.hash",
                                        "framework_core_built.hash",
                                        "framework_controls_built.hash",
+                                       "framework_runtime_built.hash",
                                        "framework_dispatch_built.hash"};
     const QStringList kept {"main.obj",        "framework_main_built.hash", "framework_core.hash",
                             "framework.hash",  "user_source_built.hash",    "pch.h",

@@ -151,8 +151,8 @@ void TestMsvcBatch::plannedLayouts_data()
 {
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("split, precompiled header, controls part, kit, every part")
-        << "split pch controls kit"
+    QTest::newRow("split, precompiled header, runtime and controls parts, kit, every part")
+        << "split pch runtime controls kit"
         << "split_pch_controls_kit.bat";
     QTest::newRow("split, precompiled header, no controls part, main only, resource reused")
         << "split pch main-only reused debug"
@@ -199,9 +199,11 @@ void TestMsvcBatch::plannedLayouts()
     }
     plan.layout.frameworkSplit = has("split");
     plan.layout.controlsPart = has("controls");
+    plan.layout.runtimePart = has("runtime");
     plan.layout.precompiledHeader = has("pch");
     plan.gates.core = !has("main-only");
     plan.gates.controls = !has("main-only");
+    plan.gates.runtime = !has("main-only");
     plan.gates.main = true;
     if (has("kit")) {
         plan.kit.folder = tmp + "/kit";

@@ -335,14 +335,14 @@ void TestMsvcEngine::compiledOnceInTheStepwiseBuild()
                             "/D_CRT_SECURE_NO_WARNINGS /Zc:inline";
     const QString f = demo.buildFolder();
     QStringList runs = demo.takeToolRuns();
-    QCOMPARE(runs.size(), 7); // rc, the header, three parts, the engine, the link
-    QCOMPARE(runs.at(5),
+    QCOMPARE(runs.size(), 8); // rc, the header, four parts, the engine, the link
+    QCOMPARE(runs.at(6),
              QStringLiteral("cl %1 /I %2 /TC /c %2/quickjs.c /Foqjs_quickjs.obj /TC /c "
                             "%2/cutils.c /Foqjs_cutils.obj")
                  .arg(options, engine));
-    QCOMPARE(runs.at(6),
-             QStringLiteral("link /NOLOGO pch.obj framework.obj framework_controls.obj "
-                            "main.obj qjs_quickjs.obj qjs_cutils.obj "
+    QCOMPARE(runs.at(7),
+             QStringLiteral("link /NOLOGO pch.obj framework.obj framework_runtime.obj "
+                            "framework_controls.obj main.obj qjs_quickjs.obj qjs_cutils.obj "
                             "%1/app_resource.res /OUT:%1/Demo.exe @%1/link_opts.rsp")
                  .arg(f));
 

@@ -25,6 +25,13 @@ const QStringList intermediates {
     "app_dpi_aware.manifest", "Demo.exe.manifest"};
 const QStringList kept {"app_resource.res", "rc.hash", "main.obj", "compile.bat", "link_opts.rsp"};
 
+// Where the gates look for a part's object of that hash (the parts' tool key is empty here).
+QString cached(const QString &folder, const char *tag, const char *hash)
+{
+    return BuildHashFiles::objectCachePath(folder + "/.obj_cache", tag,
+                                           BuildHashFiles::cachedObjectKey(hash, QString()));
+}
+
 QDateTime modified(const QString &path)
 {
     return QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
@@ -69,7 +76,8 @@ void TestMsvcFinish::init()
     writeFile(folder() + "/framework_dispatch_built.hash", "7"); // its hash file is gone
     writeFile(folder() + "/framework.obj", "core object");
     writeFile(folder() + "/framework_controls.obj", "controls object");
-    writeFile(folder() + "/.obj_cache/framework_111.obj", "cached earlier");
+    writeFile(folder() + "/framework_runtime.obj", "runtime object");
+    writeFile(cached(folder(), "framework", "111"), "cached earlier");
 }
 
 void TestMsvcFinish::cleanup()
@@ -86,8 +94,10 @@ MsvcBuildPlan TestMsvcFinish::plan() const
     p.projectPath = project();
     p.layout.frameworkSplit = true;
     p.layout.controlsPart = true;
+    p.layout.runtimePart = true;
     p.gates.coreHash = "111";
     p.gates.controlsHash = "222";
+    p.gates.runtimeHash = "333";
     return p;
 }
 
@@ -129,9 +139,11 @@ void TestMsvcFinish::success()
     QCOMPARE(readAll(folder() + "/framework_dispatch_built.hash"), QByteArray("7"));
     QCOMPARE(readAll(folder() + "/resource/logo.png"), QByteArray("png"));
     QCOMPARE(readAll(folder() + "/resource/sounds/click.wav"), QByteArray("wav"));
-    // The cache keeps what it had under the core's hash and gains the controls object.
-    QCOMPARE(readAll(folder() + "/.obj_cache/framework_111.obj"), QByteArray("cached earlier"));
-    QCOMPARE(readAll(folder() + "/.obj_cache/controls_222.obj"), QByteArray("controls object"));
+    // The cache keeps what it had under the core's hash and gains the other parts' objects, where
+    // the gates look for them.
+    QCOMPARE(readAll(cached(folder(), "framework", "111")), QByteArray("cached earlier"));
+    QCOMPARE(readAll(cached(folder(), "controls", "222")), QByteArray("controls object"));
+    QCOMPARE(readAll(cached(folder(), "runtime", "333")), QByteArray("runtime object"));
     QCOMPARE(readAll(folder() + "/zlib1.dll"), QByteArray("zlib"));
     for (const QString &name : intermediates)
         QVERIFY2(!QFileInfo::exists(folder() + "/" + name), qPrintable(name));
@@ -177,7 +189,7 @@ void TestMsvcFinish::failure()
     for (const char *name : {"framework", "framework_core", "user_source"})
         QVERIFY(!QFileInfo::exists(folder() + "/" + name + "_built.hash"));
     QVERIFY(!QFileInfo::exists(folder() + "/resource"));
-    QVERIFY(!QFileInfo::exists(folder() + "/.obj_cache/controls_222.obj"));
+    QVERIFY(!QFileInfo::exists(cached(folder(), "controls", "222")));
     QVERIFY(QFileInfo::exists(folder() + "/quickjs.dll"));
     const QList<QJsonObject> records
         = LogTest::readRecords(toolchainErrorLogPath(), toolchainLogKeyDigest());

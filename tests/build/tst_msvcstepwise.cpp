@@ -39,7 +39,8 @@ QString partRun(const QString &source, const QString &object)
 
 QString linkRun(const QString &folder)
 {
-    return QStringLiteral("link /NOLOGO pch.obj framework.obj framework_controls.obj main.obj "
+    return QStringLiteral("link /NOLOGO pch.obj framework.obj framework_runtime.obj "
+                          "framework_controls.obj main.obj "
                           "%1/app_resource.res /OUT:%1/Demo.exe @%1/link_opts.rsp")
         .arg(folder);
 }
@@ -124,6 +125,7 @@ void TestMsvcStepwise::toolchainFolder()
              (QStringList {
                  QStringLiteral("rc /nologo /fo %1/app_resource.res %1/app_resource.rc").arg(f),
                  "cl " + compileOptions + " /Ycpch.h /c pch.cpp /Fppch.pch /Fopch.obj",
+                 partRun("generated_framework_runtime.cpp", "framework_runtime.obj"),
                  partRun("generated_framework.cpp", "framework.obj"),
                  partRun("generated_framework_controls.cpp", "framework_controls.obj"),
                  partRun("main.cpp", "main.obj"), linkRun(f)}));
@@ -166,6 +168,7 @@ void TestMsvcStepwise::visualStudio()
     // The resource object is current; everything else is compiled again with the new tools.
     QCOMPARE(demo.takeToolRuns(),
              (QStringList {"cl " + compileOptions + " /Ycpch.h /c pch.cpp /Fppch.pch /Fopch.obj",
+                           partRun("generated_framework_runtime.cpp", "framework_runtime.obj"),
                            partRun("generated_framework.cpp", "framework.obj"),
                            partRun("generated_framework_controls.cpp", "framework_controls.obj"),
                            partRun("main.cpp", "main.obj"), linkRun(f)}));
@@ -220,6 +223,12 @@ void TestMsvcStepwise::incrementalBuilds()
     QCOMPARE(demo.takeToolRuns(),
              (QStringList {partRun("generated_framework_controls.cpp", "framework_controls.obj"),
                            linkRun(f)}));
+
+    // Moved back: the controls object of the first build comes from the cache.
+    QVERIFY(demo.build().success);
+    QCOMPARE(demo.takeToolRuns(), QStringList {linkRun(f)});
+    QCOMPARE(BuildTest::readAll(f + "/framework_controls_built.hash"),
+             BuildTest::readAll(f + "/framework_controls.hash"));
 }
 
 void TestMsvcStepwise::flexKit()
@@ -238,8 +247,9 @@ void TestMsvcStepwise::flexKit()
         return QStringLiteral("cl %1 /Yupch.h /Fppch.pch /c %2 /Fo%3")
             .arg(kitOptions, source, object);
     };
-    const QString link = QStringLiteral("link /NOLOGO pch.obj framework.obj framework_controls.obj "
-                                        "main.obj taitank.obj taitank_style.obj "
+    const QString link = QStringLiteral("link /NOLOGO pch.obj framework.obj framework_runtime.obj "
+                                        "framework_controls.obj main.obj taitank.obj "
+                                        "taitank_style.obj "
                                         "%1/app_resource.res /OUT:%1/Demo.exe @%1/link_opts.rsp")
                              .arg(f);
     QCOMPARE(
@@ -249,6 +259,7 @@ void TestMsvcStepwise::flexKit()
                           .arg(kitOptions, kit),
                       "cl " + kitOptions + " /I " + kit
                           + " /DTAITANK_AVAILABLE /Ycpch.h /c pch.cpp /Fppch.pch /Fopch.obj",
+                      kitPart("generated_framework_runtime.cpp", "framework_runtime.obj"),
                       kitPart("generated_framework.cpp", "framework.obj"),
                       kitPart("generated_framework_controls.cpp", "framework_controls.obj"),
                       kitPart("main.cpp", "main.obj"), link}));
@@ -265,6 +276,7 @@ void TestMsvcStepwise::flexKit()
     QVERIFY(demo.build().success);
     QCOMPARE(demo.takeToolRuns(),
              (QStringList {"cl " + compileOptions + " /Ycpch.h /c pch.cpp /Fppch.pch /Fopch.obj",
+                           partRun("generated_framework_runtime.cpp", "framework_runtime.obj"),
                            partRun("generated_framework.cpp", "framework.obj"),
                            partRun("generated_framework_controls.cpp", "framework_controls.obj"),
                            partRun("main.cpp", "main.obj"), linkRun(f)}));
@@ -283,19 +295,21 @@ void TestMsvcStepwise::failingPart()
     const ControllerTest::FinishedBuild b = demo.build();
     const QString f = demo.buildFolder();
     const QStringList runs = demo.takeToolRuns();
-    QCOMPARE(runs.mid(1, 4),
+    QCOMPARE(runs.mid(1, 5),
              (QStringList {"cl " + compileOptions + " /Ycpch.h /c pch.cpp /Fppch.pch /Fopch.obj",
+                           partRun("generated_framework_runtime.cpp", "framework_runtime.obj"),
                            partRun("generated_framework.cpp", "framework.obj"),
                            partRun("generated_framework_controls.cpp", "framework_controls.obj"),
                            partRun("main.cpp", "main.obj")}));
     // No link after the failed part; the pipeline then builds the program as one unit.
-    QVERIFY(runs.at(5).startsWith("cl /nologo /MD"));
-    QVERIFY(runs.at(5).contains(" " + f + "/main.cpp "));
+    QVERIFY(runs.at(6).startsWith("cl /nologo /MD"));
+    QVERIFY(runs.at(6).contains(" " + f + "/main.cpp "));
     QVERIFY(b.success);
     QVERIFY2(b.events.contains("output 本机构建失败（程序主体）"), qPrintable(b.events.join('\n')));
     // The parts before the failing one were marked built when the split build ended.
     QVERIFY(observed->observed);
-    for (const char *name : {"framework", "framework_core", "framework_controls"})
+    for (const char *name :
+         {"framework", "framework_core", "framework_controls", "framework_runtime"})
         QCOMPARE(observed->hashes.value(QLatin1String(name) + "_built.hash"),
                  observed->hashes.value(QLatin1String(name) + ".hash"));
     QVERIFY(!observed->hashes.value("framework_main.hash").isEmpty());

@@ -82,7 +82,7 @@ void TestSupportRuntime::stubRows_data()
         "void ZQ_Debug_Info(const std::wstring&) {}\nvoid ZQ_Debug_Warning(const std::wstring&) "
         "{}\n"
         "void ZQ_Debug_Error(const std::wstring&) {}\n",
-        "");
+        "void ZQ_Debug_Log(const std::wstring &text, intptr_t level = 0) { }\n");
     add("ZQ_Hotkey_OnHotKey", "void ZQ_Hotkey_OnHotKey(int) {}\n",
         "void ZQ_Hotkey_OnHotKey(int id) { }\n");
     add("ZQ_Hotkey_RegisterGlobal",

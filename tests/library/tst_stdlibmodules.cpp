@@ -28,6 +28,11 @@ const QMap<QString, int> &completeModules()
         {QStringLiteral("encoding"), 36}, {QStringLiteral("json"), 35},
         {QStringLiteral("database"), 48}, {QStringLiteral("pugixml"), 19},
         {QStringLiteral("regex"), 30},    {QStringLiteral("qrcode"), 1},
+        {QStringLiteral("system"), 30},   {QStringLiteral("sysinfo"), 14},
+        {QStringLiteral("thread"), 41},   {QStringLiteral("debug"), 36},
+        {QStringLiteral("hotkey"), 3},    {QStringLiteral("keyboard"), 10},
+        {QStringLiteral("mouse"), 24},    {QStringLiteral("serial"), 10},
+        {QStringLiteral("audio"), 11},
     };
     return modules;
 }
@@ -119,7 +124,19 @@ void TestStdlibModules::commandTables()
     if (completeModules().contains(module))
         QCOMPARE(parsed.size(), completeModules().value(module));
 
-    // Each command registered under its own name: no duplicate within the shipped modules.
+    // Each name (command or alias) given once within the table, and each command registered
+    // under its own name: no duplicate within the shipped modules.
+    QSet<QString> names;
+    for (const QJsonValue &value : raw) {
+        const QJsonObject object = value.toObject();
+        QStringList own {object.value(QStringLiteral("name")).toString()};
+        for (const QJsonValue &alias : object.value(QStringLiteral("aliases")).toArray())
+            own << alias.toString();
+        for (const QString &name : qAsConst(own)) {
+            QVERIFY2(!names.contains(name), qPrintable(name + QStringLiteral(" is given twice")));
+            names.insert(name);
+        }
+    }
     for (const QString &line : m_loadLog) {
         QVERIFY2(!(line.contains(QLatin1String("duplicate command name"))
                    && line.contains(QStringLiteral("newLib=") + module)),
@@ -152,18 +169,24 @@ void TestStdlibModules::commandTables()
                     + QStringLiteral(" is defined neither by the runtime nor by the framework");
             continue;
         }
-        int required = 0;
-        for (const StdlibParamInfo &p : command.paramSpecs)
-            required += p.optional ? 0 : 1;
-        const int full = command.paramSpecs.size();
-        const QString code = QStringLiteral("void f()\n{\n") + callText(function, required)
-            + callText(function, full) + QStringLiteral("}\n");
-        const QStringList messages
-            = m_registry->validateLibraryCalls(code, {}, QSet<QString> {module});
-        if (!messages.isEmpty())
-            problems << command.name + QStringLiteral(" (") + QString::number(required)
-                    + QLatin1Char('/') + QString::number(full) + QStringLiteral(" arguments): ")
-                    + messages.join(QLatin1Char(' '));
+        // Each line of a syntax is a form of its own.
+        const QStringList forms = command.syntax.split(QLatin1Char('\n'));
+        for (const QString &form : forms) {
+            const QList<StdlibParamInfo> parameters
+                = StdlibTest::formParameters(command, form, forms.size() == 1);
+            int required = 0;
+            for (const StdlibParamInfo &p : parameters)
+                required += p.optional ? 0 : 1;
+            const int full = parameters.size();
+            const QString code = QStringLiteral("void f()\n{\n") + callText(function, required)
+                + callText(function, full) + QStringLiteral("}\n");
+            const QStringList messages
+                = m_registry->validateLibraryCalls(code, {}, QSet<QString> {module});
+            if (!messages.isEmpty())
+                problems << command.name + QStringLiteral(" (") + QString::number(required)
+                        + QLatin1Char('/') + QString::number(full) + QStringLiteral(" arguments): ")
+                        + messages.join(QLatin1Char(' '));
+        }
         // The translator fills in exactly the parameters that the syntax line marks optional.
         const auto defaults = m_defaults.constFind(function);
         if (defaults != m_defaults.constEnd()) {
@@ -194,6 +217,17 @@ void TestStdlibModules::routedNamesAreModuleCommands_data()
     QTest::newRow("到十六进制") << QStringLiteral("到十六进制") << QStringLiteral("encoding");
     for (const char *name : {"取JSON值", "置JSON值", "JSON是否有键"})
         QTest::newRow(name) << QString::fromUtf8(name) << QStringLiteral("json");
+    for (const char *name :
+         {"创建定时器", "销毁定时器", "启动定时器", "停止定时器", "取定时器状态", "置定时器间隔"})
+        QTest::newRow(name) << QString::fromUtf8(name) << QStringLiteral("system");
+    for (const char *name :
+         {"取CPU信息", "取内存使用率", "取屏幕数量", "取系统时区", "取全部环境变量", "删除环境变量",
+          "取磁盘使用率", "取磁盘卷标", "磁盘是否就绪"})
+        QTest::newRow(name) << QString::fromUtf8(name) << QStringLiteral("sysinfo");
+    for (const char *name : {"鼠标双击", "鼠标右击", "鼠标滚轮", "取鼠标位置"})
+        QTest::newRow(name) << QString::fromUtf8(name) << QStringLiteral("mouse");
+    for (const char *name : {"键盘按下", "键盘弹起", "键盘输入", "发送文本", "组合键"})
+        QTest::newRow(name) << QString::fromUtf8(name) << QStringLiteral("keyboard");
 }
 
 // The built-in names the catalogue routes to a module reach one of its commands, the C++

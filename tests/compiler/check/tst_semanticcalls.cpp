@@ -2,6 +2,7 @@
 // constructors, unknown names and initial values.
 
 #include "catalogue.h"
+#include "modulecommands.h"
 #include "semanticmessages.h"
 #include "semanticsyntax.h"
 #include "semantictesting.h"
@@ -30,6 +31,8 @@ class TestSemanticCalls : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void calls_data();
     void calls();
     void callWithoutChildren();
@@ -39,6 +42,19 @@ private slots:
     void authoredCatalogueLines_data();
     void authoredCatalogueLines();
 };
+
+// Every command of module_commands.tsv is supplied by now: the missing module is a fixture's.
+void TestSemanticCalls::initTestCase()
+{
+    ZQ::setPendingCommandModulesForTests(
+        {{QStringLiteral("取传感器名称"), QStringLiteral("sensor")},
+         {QStringLiteral("取传感器温度"), QStringLiteral("sensor")}});
+}
+
+void TestSemanticCalls::cleanupTestCase()
+{
+    ZQ::restorePendingCommandModules();
+}
 
 void TestSemanticCalls::calls_data()
 {
@@ -76,11 +92,11 @@ void TestSemanticCalls::calls_data()
     // The catalogue offers commands whose support-library module is not written yet; a call
     // stops at the check with the module's name instead of passing on to an unknown name.
     QTest::newRow("command of a module this version lacks")
-        << inFunction(QStringLiteral("输出(1)\n文本 名 = 取CPU信息()\n"
-                                     "整数 率 = 取内存使用率()"))
-        << QStringList {QStringLiteral("第 3 行：命令「取CPU信息」由支持库「sysinfo」提供，当前版本"
-                                       "尚未提供该支持库，暂时不能使用此命令。"),
-                        QStringLiteral("第 4 行：命令「取内存使用率」由支持库「sysinfo」提供，当前"
+        << inFunction(QStringLiteral("输出(1)\n文本 名 = 取传感器名称()\n"
+                                     "整数 度 = 取传感器温度()"))
+        << QStringList {QStringLiteral("第 3 行：命令「取传感器名称」由支持库「sensor」提供，当前"
+                                       "版本尚未提供该支持库，暂时不能使用此命令。"),
+                        QStringLiteral("第 4 行：命令「取传感器温度」由支持库「sensor」提供，当前"
                                        "版本尚未提供该支持库，暂时不能使用此命令。")};
     QTest::newRow("library class methods of the registry")
         << inFunction(QStringLiteral("HTTP类 请求\n请求.设置超时(5)\n请求.不存在的方法()"))

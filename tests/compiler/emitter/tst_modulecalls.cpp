@@ -10,6 +10,7 @@
 #include "programsections.h"
 #include "runtimedriver.h"
 #include "stdlibloader.h"
+#include "stdlibtestsupport.h"
 #include "translatedcode.h"
 
 #include <QTemporaryDir>
@@ -21,6 +22,9 @@ namespace {
 QString argumentOf(const StdlibParamInfo &parameter)
 {
     const QString &type = parameter.type;
+    // A callback: a function the program defines (see callbackDefinition).
+    if (type == QStringLiteral("函数") || parameter.name.startsWith(QLatin1Char('&')))
+        return QStringLiteral("&zqt_callback");
     if (type == QStringLiteral("文本"))
         return QStringLiteral("\"a\"");
     if (type == QStringLiteral("小数") || type == QStringLiteral("双浮点"))
@@ -46,6 +50,15 @@ QString callOf(const QString &name, const QList<StdlibParamInfo> &parameters, bo
     }
     return QStringLiteral("    %1(%2)\n").arg(name, arguments.join(QStringLiteral(", ")));
 }
+
+// The function the callbacks name: callable with no argument, with the index of a parallel loop
+// and with the integers of a callback adapter, as user functions of those shapes are.
+const char *const callbackDefinition = "struct ZQT_AnyCallback\n"
+                                       "{\n"
+                                       "    template<typename... A>\n"
+                                       "    void operator()(A &&...) const {}\n"
+                                       "};\n"
+                                       "static const ZQT_AnyCallback zqt_callback {};\n";
 
 bool isFreeCommand(const StdlibCommandInfo &command)
 {
@@ -85,7 +98,10 @@ const QStringList &writtenModules()
         = {QStringLiteral("file"),     QStringLiteral("csv"),      QStringLiteral("zip"),
            QStringLiteral("crypto"),   QStringLiteral("encoding"), QStringLiteral("json"),
            QStringLiteral("database"), QStringLiteral("pugixml"),  QStringLiteral("regex"),
-           QStringLiteral("qrcode")};
+           QStringLiteral("qrcode"),   QStringLiteral("system"),   QStringLiteral("sysinfo"),
+           QStringLiteral("thread"),   QStringLiteral("debug"),    QStringLiteral("hotkey"),
+           QStringLiteral("keyboard"), QStringLiteral("mouse"),    QStringLiteral("serial"),
+           QStringLiteral("audio")};
     return modules;
 }
 
@@ -112,10 +128,16 @@ void TestModuleCalls::callsCompile()
             if (command.library != module || !isFreeCommand(command))
                 continue;
             ++commands;
-            body += callOf(command.name, command.paramSpecs, false);
-            body += callOf(command.name, command.paramSpecs, true);
-            for (const QString &alias : command.aliases)
-                body += callOf(alias, command.paramSpecs, true);
+            // Each line of a syntax is a form of its own.
+            const QStringList forms = command.syntax.split(QLatin1Char('\n'));
+            for (const QString &form : forms) {
+                const QList<StdlibParamInfo> parameters
+                    = StdlibTest::formParameters(command, form, forms.size() == 1);
+                body += callOf(command.name, parameters, false);
+                body += callOf(command.name, parameters, true);
+                for (const QString &alias : command.aliases)
+                    body += callOf(alias, parameters, true);
+            }
         }
         QVERIFY2(commands > 0, qPrintable(module));
         modules.insert(module);
@@ -142,6 +164,7 @@ void TestModuleCalls::callsCompile()
     const int at = unit.indexOf(anchor);
     QVERIFY(at > 0);
     unit.insert(at + anchor.size(), runtime);
+    unit += QLatin1String(callbackDefinition);
     unit += QStringLiteral("\nvoid ZQT_ModuleCalls()\n{\n") + statements + QStringLiteral("}\n");
     const QString path = m_dir.filePath(QStringLiteral("modules_%1.cpp").arg(arch));
     QFile file(path);

@@ -2,6 +2,7 @@
 // argument texts and defaults.
 
 #include "callfixture.h"
+#include "modulecommands.h"
 
 #include <QtTest>
 
@@ -19,9 +20,22 @@ class TestCalls : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void calls_data();
     void calls();
 };
+
+// Every command of module_commands.tsv is supplied by now: the missing module is a fixture's.
+void TestCalls::initTestCase()
+{
+    ZQ::setPendingCommandModulesForTests({{u("取传感器温度"), u("sensor")}});
+}
+
+void TestCalls::cleanupTestCase()
+{
+    ZQ::restorePendingCommandModules();
+}
 
 void TestCalls::calls_data()
 {
@@ -72,8 +86,8 @@ void TestCalls::calls_data()
                u("0"), {u("第8行：未定义的命令或函数「未知命令」。\n") + undefinedHint});
     // The check stops such a call first; the translator says the same where it meets one.
     addCallRow("a command of a module this version lacks",
-               [] { return onLine(call("取CPU信息", {}), 5); }, u("0"),
-               {u("第 5 行：命令「取CPU信息」由支持库「sysinfo」提供，当前版本尚未提供该支持库，"
+               [] { return onLine(call("取传感器温度", {}), 5); }, u("0"),
+               {u("第 5 行：命令「取传感器温度」由支持库「sensor」提供，当前版本尚未提供该支持库，"
                   "暂时不能使用此命令。")});
     addCallRow(
         "a user class constructed",

@@ -1,5 +1,6 @@
 #include "commandlibrary.h"
 #include "extlib.h"
+#include "modulecommands.h"
 #include "stdlibloader.h"
 #include "treepath.h"
 
@@ -285,29 +286,35 @@ void TestCommandLibrary::authoredCatalogue()
 // the panel offers them greyed, and their help says why they cannot be used.
 void TestCommandLibrary::commandsOfMissingModules()
 {
+    // Every shipped line is supplied by now; the fixture names two catalogue commands as a
+    // module's that is not installed, and one whose module is.
+    ZQ::setPendingCommandModulesForTests(
+        {{QStringLiteral("取操作系统"), QStringLiteral("sensor")},
+         {QStringLiteral("取系统版本"), QStringLiteral("sensor")},
+         {QStringLiteral("创建定时器"), QStringLiteral("system")}});
     QTemporaryDir empty;
     QVERIFY(QDir::setCurrent(empty.path()));
     CommandLibrary panel;
     QVERIFY(QDir::setCurrent(catalogueDir));
     QTreeWidget *tree = treeOf(panel);
+    ZQ::restorePendingCommandModules();
 
-    for (const char *name : {"取CPU信息", "取内存使用率", "创建定时器"}) {
+    for (const char *name : {"取操作系统", "取系统版本"}) {
         QTreeWidgetItem *item = itemWithKey(tree, QString::fromUtf8(name));
         QVERIFY2(item, name);
         QCOMPARE(item->foreground(0).color(), QColor(0x80, 0x80, 0x80));
         QTextDocument help;
         help.setHtml(item->toolTip(0));
-        QVERIFY2(help.toPlainText().contains(QStringLiteral("当前版本尚未提供")),
+        QVERIFY2(help.toPlainText().endsWith(QStringLiteral(
+                     "需要支持库「sensor」，当前版本尚未提供，暂时不能使用此命令。")),
                  qPrintable(help.toPlainText()));
     }
-    QTextDocument sysinfo;
-    sysinfo.setHtml(itemWithKey(tree, QStringLiteral("取CPU信息"))->toolTip(0));
-    QVERIFY(sysinfo.toPlainText().endsWith(
-        QStringLiteral("需要支持库「sysinfo」，当前版本尚未提供，暂时不能使用此命令。")));
-    QTreeWidgetItem *translated = itemWithKey(tree, QStringLiteral("到整数"));
-    QVERIFY(translated);
-    QCOMPARE(translated->foreground(0).style(), Qt::NoBrush);
-    QVERIFY(!translated->toolTip(0).contains(QStringLiteral("支持库")));
+    for (const char *name : {"创建定时器", "到整数"}) {
+        QTreeWidgetItem *available = itemWithKey(tree, QString::fromUtf8(name));
+        QVERIFY2(available, name);
+        QCOMPARE(available->foreground(0).style(), Qt::NoBrush);
+        QVERIFY(!available->toolTip(0).contains(QStringLiteral("当前版本尚未提供")));
+    }
 }
 
 void TestCommandLibrary::supportLibraryClasses()
