@@ -31,10 +31,12 @@
 #include "zqwindesigncanvas.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDockWidget>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -94,8 +96,17 @@ public:
             if (!modal || !modal->isVisible())
                 return;
             m_timer.stop();
+            QPointer<QWidget> guarded(modal);
             m_error = act(modal);
             m_done = true;
+            // The caller's wait runs below the dialog's loop: a failed act ends the dialog, or
+            // the wait would never come back.
+            if (!m_error.isEmpty() && guarded && guarded->isVisible()) {
+                if (auto *dialog = qobject_cast<QDialog *>(guarded.data()))
+                    dialog->reject();
+                else
+                    guarded->close();
+            }
         });
         m_timer.start();
     }
@@ -127,8 +138,9 @@ QString fillNewProjectDialog(QWidget *modal, const QString &lookText)
     if (!dialog)
         return QStringLiteral("not the new-project dialog: %1")
             .arg(modal->metaObject()->className());
-    if (!QTest::qWaitForWindowActive(dialog, ZQTest::wineWaitMs()))
-        return QStringLiteral("the new-project dialog never became active");
+    // Shown is enough: the click into the name field gives it the keyboard, as a user's does.
+    if (!QTest::qWaitForWindowExposed(dialog, ZQTest::wineWaitMs()))
+        return QStringLiteral("the new-project dialog never showed");
     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("nameEdit"));
     auto *look = dialog->findChild<QComboBox *>(QStringLiteral("uiKindCombo"));
     auto *create = dialog->findChild<QPushButton *>(QStringLiteral("createButton"));
