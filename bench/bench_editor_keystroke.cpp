@@ -1,6 +1,6 @@
 // One keystroke in a 20,000-line file of a project with 20 side files, in its parts: the typed
 // character with its re-highlight and completion update (also in the member contexts), the
-// symbol scan behind the side files (read from the cache), and the live check that Return runs,
+// whole symbol scan behind the side files (read from the cache), and the live check that Return runs,
 // after an edit and from scratch.
 
 #include "autocompleter.h"
@@ -113,7 +113,9 @@ void BM_PartialMemberKeyPress(benchmark::State &state)
 }
 BENCHMARK(BM_PartialMemberKeyPress)->Unit(benchmark::kMicrosecond);
 
-// The symbol scan after typing rested: side text from the cache plus the document.
+// The whole symbol scan of the side text (from the cache) and the document, as the editor runs it
+// after opening or when a new type appears; after an edit it reads only the touched blocks
+// (bench_editor_largefile times a keystroke with it).
 void BM_SymbolScanWithCachedSideFiles(benchmark::State &state)
 {
     Editor e;

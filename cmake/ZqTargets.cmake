@@ -31,6 +31,14 @@ function(zq_add_library target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
+# zq_strip_test_debug_info(<target>): links a test or benchmark program without debug information
+# unless ZQ_TEST_DEBUG_INFO is on or the build is a sanitizer's.
+function(zq_strip_test_debug_info target)
+    if(NOT ZQ_TEST_DEBUG_INFO AND NOT ZQ_ASAN AND NOT ZQ_TSAN)
+        target_link_options(${target} PRIVATE -Wl,-S)
+    endif()
+endfunction()
+
 # zq_add_qtests(LABEL <label> LIBS <target>... [DIR <dir>])
 #   Every tst_*.cpp in the folder becomes one QtTest executable and one CTest test, named after
 #   the file, labelled with the subsystem folder, run offscreen. A test that also needs wine names
@@ -57,6 +65,7 @@ function(zq_add_qtests)
         endif()
         set(exe ${ARG_LABEL}_${name})
         add_executable(${exe} ${src} ${qrcs})
+        zq_strip_test_debug_info(${exe})
         target_link_libraries(${exe} PRIVATE ${ARG_LIBS} zq_testsupport Qt5::Test)
         target_compile_definitions(${exe} PRIVATE
             ZQ_TEST_DATA_DIR="${ARG_DIR}/data"

@@ -14,6 +14,7 @@ PACKAGES=(
     libz-mingw-w64-dev  # static zlib in each cross compiler's library folder (the zip module links "z")
     wine wine64 wine32:i386
     zbar-tools  # zbarimg decodes the QR codes of the qrcode module in its tests
+    libssl-dev libarchive-dev openssl  # the self-updater's signatures and packages; openssl signs
 )
 
 # Third-party sources that no Debian package carries, kept in a cache outside the repository:

@@ -83,6 +83,16 @@ public:
         return ok;
     }
 
+    bool getInt(QWidget *parent, const IntInputRequest &request, int *answer) override
+    {
+        bool ok = false;
+        const int value = QInputDialog::getInt(parent, request.title, request.label, request.value,
+                                               request.minimum, request.maximum, request.step, &ok);
+        if (ok && answer)
+            *answer = value;
+        return ok;
+    }
+
     QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
                             const QString &filter) override
     {

@@ -43,6 +43,17 @@ struct TextInputRequest
     QLineEdit::EchoMode echo = QLineEdit::Normal;
 };
 
+// A whole number within a range, changed in steps by the spin box's arrows.
+struct IntInputRequest
+{
+    QString title;
+    QString label;
+    int value = 0; // initial value
+    int minimum = -2147483647;
+    int maximum = 2147483647;
+    int step = 1;
+};
+
 struct ListChoiceEntry
 {
     QString text;
@@ -72,6 +83,8 @@ public:
         = 0;
     // False when cancelled; *answer is then left alone.
     virtual bool getText(QWidget *parent, const TextInputRequest &request, QString *answer) = 0;
+    // False when cancelled; *answer is then left alone. An answer lies within the range.
+    virtual bool getInt(QWidget *parent, const IntInputRequest &request, int *answer) = 0;
     // The chosen paths; empty when cancelled.
     virtual QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
                                     const QString &filter)

@@ -6,7 +6,9 @@
 
 namespace ZQ {
 
-// Installs package into installDir and starts exe; returns the process's exit code.
+// Installs package into installDir and starts the new program; returns the process's exit code
+// (0 when the new program was started, else 1 after a box with the reason). With a display it
+// shows a small window with the step under way, else it writes the steps to standard error.
 int runUpdateRunner(const QString &package, const QString &installDir, const QString &exe);
 
 } // namespace ZQ

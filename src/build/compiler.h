@@ -118,6 +118,9 @@ public:
     // A tool the driver runs and reads itself (the Visual Studio environment capture, a step of
     // the stepwise build): not attached, but stop() kills it. Null when it has ended.
     void watchToolProcess(QProcess *process) { m_toolProcess = process; }
+    // True once stop() arrived during the running build: a driver starts no further tool and
+    // the pipeline tries no fallback, so a stopped build ends at the tool that was killed.
+    bool buildStopRequested() const { return m_buildStopRequested; }
 
     // How built programs run off Windows: the wine prefix ("" for defaultWinePrefix()) and
     // wine's debug channels (WINEDEBUG, "-all" unless set).
@@ -210,6 +213,7 @@ protected:
     QList<RunningProgram> m_runningPrograms;
     QTimer *m_runPollTimer = nullptr;
     bool m_compiling = false;
+    bool m_buildStopRequested = false;
     mutable QMutex m_mutex; // guards m_mainSourceFile
     QString m_mainSourceFile;
     SourceLineMap m_lineMap;

@@ -489,6 +489,7 @@ bool Compiler::compile(const QString &sourceFile)
     if (m_compiling)
         return false;
     m_compiling = true;
+    m_buildStopRequested = false;
     m_errors.clear();
     m_warnings.clear();
     m_lastExePath.clear();
@@ -613,7 +614,7 @@ bool Compiler::compile(const QString &sourceFile)
     build.excludedModules = m_excludedModules;
     build.registry = m_registry;
     bool built = driver.build(*this, build, &m_errors);
-    if (!built && parts.split) {
+    if (!built && parts.split && !m_buildStopRequested) {
         // A split that the tool chain refuses is not lost: the whole program as one unit is built
         // at once, and this program stays single-file until it changes. The split's errors are
         // shown first, so that a fix can bring the split back.

@@ -203,6 +203,8 @@ void Compiler::finishStoppedProgram(const QPointer<QProcess> &process, const QSt
 
 void Compiler::stop()
 {
+    if (buildRunning())
+        m_buildStopRequested = true;
     // Every tool the driver started (cc1plus, ld below g++) ends with it.
     if (m_buildProcess)
         ZQPlatform::killToolProcess(m_buildProcess);

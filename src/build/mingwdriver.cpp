@@ -497,11 +497,16 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
                                QStringLiteral("正在编译...（已等待 %1 秒）").arg(n));
         QCoreApplication::processEvents();
     };
+    hooks.stopped = [&c] { return c.buildStopRequested(); };
     const MinGWPlanResult result
         = runMinGWPlan(plan, env, hooks, m_options.waitSliceMs, m_options.maxWaitSteps);
     if (result.end == MinGWPlanEnd::TimedOut) {
         errors->append(
             QStringLiteral("编译超时（%1 秒），本机构建已中止").arg(m_options.maxWaitSteps));
+        return false;
+    }
+    if (result.end == MinGWPlanEnd::Stopped) {
+        errors->append(QStringLiteral("编译已停止"));
         return false;
     }
     if (result.end == MinGWPlanEnd::FailedToStart) {

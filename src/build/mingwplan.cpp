@@ -108,8 +108,15 @@ MinGWPlanResult runMinGWPlan(const MinGWPlan &plan, const QProcessEnvironment &e
             env.insert(QString::fromLatin1(name), temp);
     }
 
+    const auto stopped = [&hooks] { return hooks.stopped && hooks.stopped(); };
     int waited = 0;
     for (const MinGWStep &step : plan.steps) {
+        // A stop kills the running tool; an optional step's failure would otherwise go on to
+        // the next tool as if nothing had happened.
+        if (stopped()) {
+            result.end = MinGWPlanEnd::Stopped;
+            return result;
+        }
         if (!step.startEcho.isEmpty())
             hooks.echo(step.startEcho + QLatin1Char('\n'));
         auto *process = new ZQPlatform::ToolGroupProcess;
@@ -143,6 +150,10 @@ MinGWPlanResult runMinGWPlan(const MinGWPlan &plan, const QProcessEnvironment &e
         // A tool ended by a signal (stop(), a crash) has no exit code of its own.
         const int code = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
         hooks.release();
+        if (stopped()) {
+            result.end = MinGWPlanEnd::Stopped;
+            return result;
+        }
         if (step.optional) {
             if (code != 0)
                 hooks.echo(step.failureEcho + QLatin1Char('\n'));

@@ -49,6 +49,7 @@ enum class MinGWPlanEnd {
     Finished, // exitCode holds the plan's exit code
     TimedOut, // the waiting steps ran out; the tool was killed
     FailedToStart, // `program` could not be started
+    Stopped, // the hooks' stopped() said so after a tool ended; no further tool was started
 };
 
 struct MinGWPlanResult
@@ -66,6 +67,7 @@ struct MinGWPlanHooks
     std::function<void()> release; // ends and deletes the attached process
     std::function<void(const QString &)> echo;
     std::function<void(int)> waitingStep;
+    std::function<bool()> stopped; // may be empty
 };
 
 // Runs the plan. Each tool waits in slices of waitSliceMs; a tool still running after maxWaitSteps

@@ -200,9 +200,9 @@ bool ensurePrivateFolder(const QString &folder, QString *error)
 
 QString privateTempDir(PrivateDirKind kind, QString *error)
 {
-    const bool build = kind == PrivateDirKind::BuildOutput;
+    const bool cached = kind != PrivateDirKind::Trace;
     const QString base = cleanSlashes(QStandardPaths::writableLocation(
-        build ? QStandardPaths::GenericCacheLocation : QStandardPaths::RuntimeLocation));
+        cached ? QStandardPaths::GenericCacheLocation : QStandardPaths::RuntimeLocation));
     if (base.isEmpty()) {
         if (error)
             *error = QStringLiteral("找不到用户的临时文件夹。");
@@ -214,7 +214,9 @@ QString privateTempDir(PrivateDirKind kind, QString *error)
         return QString();
     }
     const QString root = base + QStringLiteral("/zelqora");
-    const QString folder = build ? root + QStringLiteral("/build") : root;
+    const QString folder = kind == PrivateDirKind::BuildOutput ? root + QStringLiteral("/build")
+        : kind == PrivateDirKind::Update                       ? root + QStringLiteral("/update")
+                                                               : root;
 #ifdef Q_OS_WIN
     if (!QDir().mkpath(folder)) {
         if (error)
@@ -224,7 +226,7 @@ QString privateTempDir(PrivateDirKind kind, QString *error)
 #else
     if (!ensurePrivateFolder(root, error))
         return QString();
-    if (build && !ensurePrivateFolder(folder, error))
+    if (folder != root && !ensurePrivateFolder(folder, error))
         return QString();
 #endif
     return folder;

@@ -36,11 +36,13 @@ QString normalizeProjectPath(const QString &path);
 
 enum class PrivateDirKind {
     BuildOutput, // builds without a project folder
-    Trace // debug traces
+    Trace, // debug traces
+    Update // the self-updater's downloads, its runner copy, lock and log
 };
 
 // A folder only the current user can reach: the per-user cache folder + "/zelqora/build" for build
-// output, the per-user runtime folder + "/zelqora" for traces. Folders it makes get mode 0700; an
+// output (+ "/zelqora/update" for the self-updater), the per-user runtime folder + "/zelqora" for
+// traces. Folders it makes get mode 0700; an
 // existing "zelqora" or kind folder must be a real directory (not a link) owned by the effective
 // user, and a wider mode is cut to 0700. On refusal returns "" and sets *error to a Chinese text.
 QString privateTempDir(PrivateDirKind kind, QString *error = nullptr);

@@ -85,6 +85,9 @@ public:
     QString componentTypeFromInitials(const QString &word) const;
     // The type the document scan recorded for a name, or empty.
     QString symbolTypeOf(const QString &name) const;
+    // The pinyin initials of a name from the cache (which the scans and rebuildPinyinCache
+    // fill), computed when the cache holds none.
+    QString cachedInitials(const QString &name) const;
 
     // --- the document and the registrations of the main window ---
     // Records the document's types with their members, typed variables, functions and their
@@ -135,7 +138,6 @@ private:
 
 private:
     void mergeSnippetStore();
-    QString cachedInitials(const QString &name) const;
     QString initialsCachingMissing(const QString &name);
     // The one name of the candidate lists that passes the test (`memberTest` for the member
     // lists), or empty when none or several do.

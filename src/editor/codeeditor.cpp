@@ -65,7 +65,10 @@ CodeEditor::CodeEditor(QWidget *parent)
     symbolScanTimer = new QTimer(this);
     symbolScanTimer->setSingleShot(true);
     symbolScanTimer->setInterval(100);
-    connect(symbolScanTimer, &QTimer::timeout, this, &CodeEditor::scanDocumentSymbols);
+    connect(symbolScanTimer, &QTimer::timeout, this, [this] {
+        scanDocumentSymbols();
+        readOutlineBlocks();
+    });
 
     inlineSuggestionTimer = new QTimer(this);
     inlineSuggestionTimer->setSingleShot(true);
@@ -99,7 +102,10 @@ CodeEditor::CodeEditor(QWidget *parent)
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int position, int removed, int added) {
                 ++textGeneration;
-                noteOutlineChange(position, removed, added);
+                outlineBlocks.noteChange(document(), position, added);
+                symbolBlocks.noteChange(document(), position, added);
+                if (position < commentWalkStart)
+                    commentWalkBlock = -1;
                 noteLiveCheckChange(position, removed, added);
             });
     connect(document(), &QTextDocument::modificationChanged, this,

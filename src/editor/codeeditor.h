@@ -10,6 +10,8 @@
 // writes the project's symbol lists and follows the nine signals. Everything runs on the GUI
 // thread.
 
+#include "blockscan.h"
+#include "documentsymbols.h"
 #include "editortheme.h"
 #include "sidefiles.h"
 #include "sourcecheck.h"
@@ -81,13 +83,7 @@ public:
         QString enclosing;
         bool operator==(const OutlineState &other) const;
     };
-    struct OutlineBlock
-    {
-        bool valid = false;
-        OutlineState start;
-        OutlineState end;
-        QVector<OutlineEntry> entries;
-    };
+    using OutlineBlocks = BlockScan<OutlineState, QVector<OutlineEntry>>;
     // One block's step of the caret's function, read from the block's text as it stands.
     static void scanEnclosingBlock(const QString &text, OutlineState &state);
 
@@ -215,7 +211,8 @@ public:
     QLabel *paramHintLabel = nullptr;
     QLabel *inlineSuggestionLabel = nullptr;
     QTimer *inlineSuggestionTimer = nullptr;
-    // Single-shot, 100 ms: the symbol scan after the text has rested.
+    // Single-shot, 100 ms: the symbol scan (and the outline's reading) after the text has
+    // rested.
     QTimer *symbolScanTimer = nullptr;
     // The side files of the symbol scan, read again only when they change.
     SideFileCache sideFiles;
@@ -341,7 +338,8 @@ private:
     // its own, or with `joinPreviousStep` part of the document's last one.
     static void replaceLineText(const QTextBlock &block, const QString &text,
                                 bool joinPreviousStep);
-    // The completion engine's symbols of the project's side files and the document.
+    // The completion engine's symbols of the project's side files and the document: the side
+    // text and the blocks an edit touched are read again, the others keep what they yielded.
     void scanDocumentSymbols();
     // Recomputes the grey inline suggestion after the caret or the text rested.
     void updateInlineSuggestion();
@@ -355,18 +353,39 @@ private:
     quint64 outlineGeneration = quint64(-1);
 
     // --- the outline kept per block (its records are declared public) ---
-    // Marks the blocks an edit touched as stale, keeping the block list in step with the
-    // document's blocks.
-    void noteOutlineChange(int position, int removed, int added);
+    // Reads the blocks an edit made stale. Also when the text rests, so that the first key
+    // press after opening a large file does not read all of it; the lists wait for the next
+    // parseCurrentDocument.
+    void readOutlineBlocks();
     // Rebuilds the lists from the blocks' entries, in document order.
     void rebuildOutlineLists();
     // Gathers an edit since the last live check into one replaced range.
     void noteLiveCheckChange(int position, int removed, int added);
 
-    std::vector<OutlineBlock> outlineBlocks;
-    int firstStaleOutlineBlock = 0;
-    // Whether the lists may differ from the blocks' entries.
+    OutlineBlocks outlineBlocks;
+    // Whether a block's entries changed since the lists were rebuilt.
     bool outlineListsStale = false;
+
+    // Whether the lines before block commentWalkBlock (starting at commentWalkStart) leave a
+    // block comment open, for completion; -1 once an edit reached before it.
+    int commentWalkBlock = -1;
+    int commentWalkStart = 0;
+    bool commentWalkOpen = false;
+
+    // --- the completion engine's symbol scan kept per block ---
+    using SymbolBlocks = BlockScan<DocumentSymbolScanner::State, DocumentSymbolScanner::Records>;
+    SymbolBlocks symbolBlocks;
+    // The side text the last scan read, what it yielded and the state it ends in (the state the
+    // document's first block starts in).
+    bool symbolSideRead = false;
+    QString symbolSideText;
+    DocumentSymbolScanner::Records symbolSideRecords;
+    DocumentSymbolScanner::State symbolSideEnd;
+    // The engine's types the blocks were read with, and the maps the last gathering left: a
+    // change to either from elsewhere makes the scan read everything again, or gather again.
+    QStringList symbolScanTypes;
+    QMap<QString, QString> gatheredVariables;
+    QMap<QString, QString> gatheredFunctions;
 
     // --- the live check kept from call to call ---
     SourceChecker liveChecker;

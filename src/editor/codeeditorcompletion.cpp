@@ -160,7 +160,15 @@ void CodeEditor::updateCompletions()
         hideCompletions();
         return;
     }
-    if (prefixEndsInComment(prefix, earlierLinesOpenBlockComment(block))) {
+    // The walk over the earlier lines depends on nothing at or after the caret's block: kept
+    // until an edit reaches before it (typing on one line would walk back over the document on
+    // every key press).
+    if (block.blockNumber() != commentWalkBlock || block.position() != commentWalkStart) {
+        commentWalkOpen = earlierLinesOpenBlockComment(block);
+        commentWalkBlock = block.blockNumber();
+        commentWalkStart = block.position();
+    }
+    if (prefixEndsInComment(prefix, commentWalkOpen)) {
         hideCompletions();
         return;
     }
@@ -238,35 +246,48 @@ void CodeEditor::presentPlainWordCompletions(const QString &word, const QString 
     }
     QStringList result = autoCompleter->completionsFor(word, contextText);
     const bool ascii = isAsciiLetterWord(word);
-    const auto shortTest = [&](const QString &name) {
-        return name.startsWith(word, Qt::CaseInsensitive)
-            || (ascii && matchesPinyinInitials(word, name));
+    // The initials come from the engine's cache, which the scans fill with the document's names:
+    // computed for each of thousands of names on every key press, they were much of its cost.
+    const auto nameTest = [&](const QString &name, bool full) {
+        if (name.startsWith(word, Qt::CaseInsensitive))
+            return true;
+        if (!ascii)
+            return false;
+        const QString initials = autoCompleter->cachedInitials(name);
+        return matchesPinyinInitials(word, name, initials)
+            || (full && initials.contains(word, Qt::CaseInsensitive));
     };
-    const auto fullTest = [&](const QString &name) {
-        return shortTest(name)
-            || (ascii && pinyinInitials(name).contains(word, Qt::CaseInsensitive));
-    };
+    const auto shortTest = [&](const QString &name) { return nameTest(name, false); };
+    const auto fullTest = [&](const QString &name) { return nameTest(name, true); };
     // Every label found so far, looked up instead of scanned: with tens of thousands of
     // matching names a scan per name made each keystroke quadratic (25 s for 50k names).
     QSet<QString> labels(result.cbegin(), result.cend());
+    // The labels that begin with one of these markers, without it: a name is then looked up
+    // twice instead of once per marker, each time a new string (thousands of names when the
+    // document has many alike).
+    static const char16_t *const markers[] = {u"○ ", u"◇ ", u"● ", u"★ "};
+    QSet<QString> markedNames;
+    const auto noteMarked = [&markedNames](const QString &label) {
+        for (const char16_t *marker : markers) {
+            if (label.startsWith(QStringView(marker))) {
+                markedNames.insert(label.mid(2));
+                return;
+            }
+        }
+    };
+    for (const QString &label : qAsConst(result))
+        noteMarked(label);
     const auto add = [&](const QString &label, bool front) {
         labels.insert(label);
+        noteMarked(label);
         if (front)
             result.prepend(label);
         else
             result.append(label);
     };
-    static const char16_t *const markers[] = {u"○ ", u"◇ ", u"● ", u"★ "};
-    // Whether the name is listed already, bare or behind one of the list's markers.
-    const auto listed = [&labels](const QString &name) {
-        if (labels.contains(name))
-            return true;
-        for (const char16_t *marker : markers) {
-            if (labels.contains(QString::fromUtf16(marker) + name))
-                return true;
-        }
-        return false;
-    };
+    // Whether the name is listed already, bare or behind one of the markers.
+    const auto listed
+        = [&](const QString &name) { return labels.contains(name) || markedNames.contains(name); };
     const auto addFront = [&](const QStringList &names, const QString &marker, bool full) {
         for (const QString &name : names) {
             if ((full ? fullTest(name) : shortTest(name)) && !listed(name))
@@ -313,9 +334,10 @@ QString CodeEditor::enclosingFunctionName() const
     const QTextBlock caretBlock = textCursor().block();
     // The outline's blocks hold the answer once it has read the current text.
     const int caretNumber = caretBlock.blockNumber();
-    if (outlineGeneration == textGeneration && caretNumber >= 0
-        && caretNumber < int(outlineBlocks.size()) && outlineBlocks[size_t(caretNumber)].valid)
-        return outlineBlocks[size_t(caretNumber)].end.enclosing;
+    const auto &blocks = outlineBlocks.blocks();
+    if (outlineGeneration == textGeneration && caretNumber >= 0 && caretNumber < int(blocks.size())
+        && blocks[size_t(caretNumber)].valid)
+        return blocks[size_t(caretNumber)].end.enclosing;
     OutlineState state;
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
         scanEnclosingBlock(block.text(), state);

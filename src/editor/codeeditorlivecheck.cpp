@@ -28,10 +28,67 @@ void CodeEditor::scanDocumentSymbols()
 {
     if (!autoCompleter)
         return;
-    autoCompleter->variables.clear();
-    autoCompleter->userFunctions.clear();
+    AutoCompleter &engine = *autoCompleter;
     const QString side = autoIncludeText(m_filePath, sideFiles);
-    autoCompleter->scanDocumentSymbols(side + toPlainText());
+    using Scanner = DocumentSymbolScanner;
+    // The blocks' records depend on the types known when they were read.
+    bool readAll = !symbolSideRead
+        || (!engine.types.isSharedWith(symbolScanTypes) && engine.types != symbolScanTypes);
+    bool gather = false;
+    // A type found on the way changes how the lines before it read (学生 小明 declares a
+    // variable once 学生 is a type): one more pass over everything. The types a pass finds do
+    // not depend on the types known, so the second pass finds none.
+    for (int pass = 0; pass < 3; ++pass) {
+        Scanner scanner(engine);
+        if (readAll) {
+            symbolBlocks.invalidate();
+            symbolSideRead = false;
+        }
+        if (!symbolSideRead || side != symbolSideText) {
+            // The scan text is the side text, whose parts each end with a line feed, then the
+            // document.
+            Scanner::State state;
+            Scanner::Records records;
+            if (!side.isEmpty()) {
+                const QVector<QStringRef> lines
+                    = side.leftRef(side.size() - 1).split(QLatin1Char('\n'));
+                for (const QStringRef &line : lines)
+                    scanner.scanLine(line, state, records);
+            }
+            symbolSideRead = true;
+            symbolSideText = side;
+            symbolSideRecords = records;
+            symbolSideEnd = state;
+            gather = true;
+        }
+        const auto scanBlock
+            = [&scanner](const QString &text, Scanner::State &state, Scanner::Records &records) {
+                  forEachPlainLine(
+                      text, [&](const QString &line) { scanner.scanLine(line, state, records); });
+              };
+        if (symbolBlocks.update(document(), symbolSideEnd, scanBlock))
+            gather = true;
+        if (!scanner.addedTypes())
+            break;
+        readAll = true;
+    }
+    symbolScanTypes = engine.types;
+
+    // The maps hold the records in text order, a later record of a name replacing an earlier
+    // one; they are gathered again when a record changed, or when someone else changed them.
+    if (!gather && engine.variables.isSharedWith(gatheredVariables)
+        && engine.userFunctions.isSharedWith(gatheredFunctions))
+        return;
+    // Released first, so that the maps are not copied on the first change.
+    gatheredVariables = {};
+    gatheredFunctions = {};
+    engine.variables.clear();
+    engine.userFunctions.clear();
+    Scanner::apply(symbolSideRecords, engine);
+    for (const SymbolBlocks::Block &block : symbolBlocks.blocks())
+        Scanner::apply(block.entries, engine);
+    gatheredVariables = engine.variables;
+    gatheredFunctions = engine.userFunctions;
 }
 
 void CodeEditor::noteLiveCheckChange(int position, int removed, int added)

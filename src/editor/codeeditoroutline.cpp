@@ -216,23 +216,13 @@ void scanOutlineLine(const QString &line, CodeEditor::OutlineState &state,
     entries.append(entry);
 }
 
-// A block's lines as the plain text has them: a line separator inside the block breaks the line
-// and a no-break space reads as a blank.
-void scanOutlineBlock(const QString &blockText, CodeEditor::OutlineBlock &block)
+// One block: the caret's function from the block as it stands, the outline from its plain lines.
+void scanOutlineBlock(const QString &blockText, CodeEditor::OutlineState &state,
+                      QVector<CodeEditor::OutlineEntry> &entries)
 {
-    block.end = block.start;
-    block.entries.clear();
-    CodeEditor::scanEnclosingBlock(blockText, block.end);
-    const QChar lineSeparator(QChar::LineSeparator);
-    const QChar noBreakSpace(QChar::Nbsp);
-    if (!blockText.contains(lineSeparator) && !blockText.contains(noBreakSpace)) {
-        scanOutlineLine(blockText, block.end, block.entries);
-        return;
-    }
-    QString plain = blockText;
-    plain.replace(noBreakSpace, QLatin1Char(' '));
-    for (const QString &line : plain.split(lineSeparator))
-        scanOutlineLine(line, block.end, block.entries);
+    CodeEditor::scanEnclosingBlock(blockText, state);
+    forEachPlainLine(blockText,
+                     [&](const QString &line) { scanOutlineLine(line, state, entries); });
 }
 
 } // namespace
@@ -252,41 +242,6 @@ void CodeEditor::scanEnclosingBlock(const QString &text, OutlineState &state)
     countBraces(t, state.enclosingDepth, state.enclosing);
 }
 
-void CodeEditor::noteOutlineChange(int position, int removed, int added)
-{
-    Q_UNUSED(removed)
-    const QTextDocument *doc = document();
-    const int blockCount = doc->blockCount();
-    const int first = doc->findBlock(position).blockNumber();
-    const int lastNew
-        = doc->findBlock(qBound(0, position + added, doc->characterCount() - 1)).blockNumber();
-    const int lastOld = lastNew - (blockCount - int(outlineBlocks.size()));
-    if (first < 0 || lastNew < first || lastOld < first || lastOld >= int(outlineBlocks.size())) {
-        // Not an edit of the blocks held: every block is read again.
-        outlineBlocks.assign(size_t(blockCount), OutlineBlock());
-        firstStaleOutlineBlock = 0;
-        outlineListsStale = true;
-        return;
-    }
-    // The blocks of the edited range keep their old entries (the lists still hold them) until
-    // they are read again; blocks the edit took away leave the lists stale.
-    const int oldCount = lastOld - first + 1;
-    const int newCount = lastNew - first + 1;
-    const auto begin = outlineBlocks.begin();
-    if (oldCount > newCount) {
-        for (auto it = begin + first + newCount; it != begin + first + oldCount; ++it) {
-            if (!it->entries.isEmpty())
-                outlineListsStale = true;
-        }
-        outlineBlocks.erase(begin + first + newCount, begin + first + oldCount);
-    } else if (newCount > oldCount) {
-        outlineBlocks.insert(begin + first + oldCount, size_t(newCount - oldCount), OutlineBlock());
-    }
-    for (int i = first; i < first + newCount; ++i)
-        outlineBlocks[size_t(i)].valid = false;
-    firstStaleOutlineBlock = qMin(firstStaleOutlineBlock, first);
-}
-
 void CodeEditor::rebuildOutlineLists()
 {
     globalVariables.clear();
@@ -301,7 +256,7 @@ void CodeEditor::rebuildOutlineLists()
         if (!functionLocals.contains(name))
             functionLocals.insert(name, QStringList());
     };
-    for (const OutlineBlock &block : outlineBlocks) {
+    for (const OutlineBlocks::Block &block : outlineBlocks.blocks()) {
         for (const OutlineEntry &entry : block.entries) {
             switch (entry.kind) {
             case OutlineEntry::Header:
@@ -333,43 +288,15 @@ void CodeEditor::parseCurrentDocument()
     outlineGeneration = textGeneration;
     normalizedLineCache.clear();
 
-    const QTextDocument *doc = document();
-    if (int(outlineBlocks.size()) != doc->blockCount()) {
-        outlineBlocks.assign(size_t(doc->blockCount()), OutlineBlock());
-        firstStaleOutlineBlock = 0;
-        outlineListsStale = true;
-    }
-    const int count = int(outlineBlocks.size());
-    int index = firstStaleOutlineBlock;
-    OutlineState state = index > 0 ? outlineBlocks[size_t(index - 1)].end : OutlineState();
-    QTextBlock block = doc->findBlockByNumber(index);
-    while (index < count && block.isValid()) {
-        OutlineBlock &record = outlineBlocks[size_t(index)];
-        if (record.valid && record.start == state) {
-            // From here on the blocks read as before, up to the next stale one.
-            int next = index + 1;
-            while (next < count && outlineBlocks[size_t(next)].valid)
-                ++next;
-            if (next >= count)
-                break;
-            index = next;
-            state = outlineBlocks[size_t(index - 1)].end;
-            block = doc->findBlockByNumber(index);
-            continue;
-        }
-        const QVector<OutlineEntry> previous = record.entries;
-        record.start = state;
-        scanOutlineBlock(block.text(), record);
-        record.valid = true;
-        if (!(record.entries == previous))
-            outlineListsStale = true;
-        state = record.end;
-        ++index;
-        block = block.next();
-    }
-    firstStaleOutlineBlock = count;
+    readOutlineBlocks();
     if (outlineListsStale) {
         rebuildOutlineLists();
         outlineListsStale = false;
     }
+}
+
+void CodeEditor::readOutlineBlocks()
+{
+    if (outlineBlocks.update(document(), OutlineState(), scanOutlineBlock))
+        outlineListsStale = true;
 }

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSettings>
+#include <QStyle>
 #include <QSvgRenderer>
 
 void initEditorResources()
@@ -243,12 +244,36 @@ QString completionLabelName(const QString &label)
 
 CompletionDelegate::~CompletionDelegate() = default;
 
+bool CompletionDelegate::SizeOptions::operator==(const SizeOptions &other) const
+{
+    return font == other.font && decorationSize == other.decorationSize
+        && rectSize == other.rectSize && features == other.features && alignment == other.alignment
+        && decorationPosition == other.decorationPosition && direction == other.direction
+        && widget == other.widget && style == other.style;
+}
+
 QSize CompletionDelegate::sizeHint(const QStyleOptionViewItem &option,
                                    const QModelIndex &index) const
 {
+    const SizeOptions options {
+        option.font, option.decorationSize,
+        // The rectangle bounds a wrapped text only.
+        option.features & QStyleOptionViewItem::WrapText ? option.rect.size() : QSize(),
+        int(option.features), int(option.displayAlignment), int(option.decorationPosition),
+        int(option.direction), option.widget, option.widget ? option.widget->style() : nullptr};
+    // Names come and go with the documents edited: the cache does not keep all of them.
+    if (!(options == m_sizeOptions) || m_sizes.size() > 100000) {
+        m_sizeOptions = options;
+        m_sizes.clear();
+    }
+    const QString label = index.data(Qt::DisplayRole).toString();
+    const auto known = m_sizes.constFind(label);
+    if (known != m_sizes.constEnd())
+        return *known;
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     if (size.height() < 40)
         size.setHeight(40);
+    m_sizes.insert(label, size);
     return size;
 }
 

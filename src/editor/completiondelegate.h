@@ -6,6 +6,7 @@
 // and, for members, a small badge; the secondary text is drawn in grey at the right.
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <QStyledItemDelegate>
 
@@ -59,6 +60,27 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    // Sizes by label. The pop-up is as wide as its widest row, measured over every row on each
+    // key press (thousands of rows when the document has many names alike, a text layout each).
+    // The completion models hold plain labels, so a row's size depends on its label and on the
+    // view's options alone: the sizes hold while the options that shape them stay.
+    struct SizeOptions
+    {
+        QFont font;
+        QSize decorationSize;
+        QSize rectSize;
+        int features = 0;
+        int alignment = 0;
+        int decorationPosition = 0;
+        int direction = 0;
+        const QWidget *widget = nullptr;
+        const QStyle *style = nullptr;
+        bool operator==(const SizeOptions &other) const;
+    };
+    mutable SizeOptions m_sizeOptions;
+    mutable QHash<QString, QSize> m_sizes;
 };
 
 // Registers the editor's resources (the kind icons); the library is static, so the resource

@@ -1,4 +1,7 @@
+#include "documentsymbols.h"
+
 #include "autocompleter.h"
+#include "linescan.h"
 
 #include "namecatalogue.h"
 #include "pinyininitials.h"
@@ -7,13 +10,9 @@
 #include <QRegularExpression>
 #include <QVector>
 
-namespace {
+#include <algorithm>
 
-const QRegularExpression &whiteSpaceRun()
-{
-    static const QRegularExpression pattern(QStringLiteral("\\s+"));
-    return pattern;
-}
+namespace {
 
 // "[10]", "[ ]": the size brackets of an array declaration.
 const QRegularExpression &arrayBrackets()
@@ -34,14 +33,28 @@ const QSet<QString> &reservedNames()
 // The second word of a declaration ("整数 年龄" -> 年龄), or empty.
 QString secondWord(const QString &text)
 {
-    const QStringList words = text.split(whiteSpaceRun(), Qt::SkipEmptyParts);
+    const QStringList words = patternWords(text);
     return words.size() >= 2 ? words.at(1).trimmed() : QString();
 }
 
 QString firstWord(const QString &text)
 {
-    const QRegularExpressionMatch gap = whiteSpaceRun().match(text);
-    return (gap.hasMatch() ? text.left(gap.capturedStart()) : text).trimmed();
+    return text.left(patternSpaceIndex(text)).trimmed();
+}
+
+// Array brackets removed ("[10]", "[ ]"); most declarations have none.
+void removeArrayBrackets(QString &text)
+{
+    if (text.contains(QLatin1Char('[')))
+        text.remove(arrayBrackets());
+}
+
+// A name of word characters (ASCII ones, "\\w" of the scan's pattern) and CJK ideographs.
+bool isSymbolName(const QString &name)
+{
+    return std::all_of(name.cbegin(), name.cend(), [](QChar ch) {
+        return isPatternWordChar(ch) || (ch.unicode() >= 0x4E00 && ch.unicode() <= 0x9FFF);
+    });
 }
 
 // The parameter texts of a function header, cut at the commas outside square brackets (an
@@ -93,117 +106,147 @@ QString typeHeaderName(const QString &t)
 
 } // namespace
 
-void AutoCompleter::scanDocumentSymbols(const QString &text)
+DocumentSymbolScanner::DocumentSymbolScanner(AutoCompleter &engine)
+    : m_engine(engine)
 {
-    static const QRegularExpression declarationSplit(QStringLiteral("[=\\s]+"));
-    static const QRegularExpression notNameCharacter(QStringLiteral("[^\\w\\x{4e00}-\\x{9fff}]"));
-    QSet<QString> knownTypes(types.cbegin(), types.cend());
-    // The positions in `types` of the names beginning with each character, in list order: a
-    // line is compared with the types of its own first character only.
-    QHash<QChar, QVector<int>> typesByFirst;
+    const QStringList &types = engine.types;
     for (int i = 0; i < types.size(); ++i) {
         if (!types.at(i).isEmpty())
-            typesByFirst[types.at(i).at(0)].append(i);
+            m_typesByFirst[types.at(i).at(0)].append(i);
+    }
+}
+
+void DocumentSymbolScanner::recordVariable(const QString &name, const QString &type,
+                                           Records &records)
+{
+    if (reservedNames().contains(name))
+        return;
+    m_engine.pinyinCache.insert(name, pinyinInitials(name));
+    records.append({false, name, type});
+}
+
+void DocumentSymbolScanner::scanLine(QStringView line, State &state, Records &records)
+{
+    QStringList &types = m_engine.types;
+
+    const QString t = line.trimmed().toString();
+    const int before = state.depth;
+    for (const QChar ch : t) {
+        if (ch == QLatin1Char('{'))
+            ++state.depth;
+        else if (ch == QLatin1Char('}'))
+            state.depth = qMax(0, state.depth - 1);
+    }
+    if (!state.current.isEmpty() && before < state.typeDepth) {
+        state.current.clear();
+        state.typeDepth = -1;
     }
 
-    int depth = 0;
-    QString current; // the type whose body is open
-    int typeDepth = -1;
-    for (const QStringRef &line : text.splitRef(QLatin1Char('\n'))) {
-        const QString t = line.trimmed().toString();
-        const int before = depth;
-        for (const QChar ch : t) {
-            if (ch == QLatin1Char('{'))
-                ++depth;
-            else if (ch == QLatin1Char('}'))
-                depth = qMax(0, depth - 1);
+    if (before == 0) {
+        const QString name = typeHeaderName(t);
+        if (!name.isEmpty()) {
+            QVector<int> &sameFirst = m_typesByFirst[name.at(0)];
+            const bool known = std::any_of(sameFirst.cbegin(), sameFirst.cend(),
+                                           [&](int index) { return types.at(index) == name; });
+            if (!known) {
+                sameFirst.append(types.size());
+                types.append(name);
+                m_engine.pinyinCache.insert(name, pinyinInitials(name));
+                m_addedTypes = true;
+            }
+            if (t.contains(QLatin1Char('{'))) {
+                state.current = name;
+                state.typeDepth = before + 1;
+            }
         }
-        if (!current.isEmpty() && before < typeDepth) {
-            current.clear();
-            typeDepth = -1;
-        }
+    }
 
-        if (before == 0) {
-            const QString name = typeHeaderName(t);
+    bool variableRecorded = false;
+    if (!t.isEmpty() && (state.current.isEmpty() || state.typeDepth != before)) {
+        for (const int index : m_typesByFirst.value(t.at(0))) {
+            const QString &type = types.at(index);
+            if (!t.startsWith(type) || t.size() <= type.size())
+                continue;
+            const QChar after = t.at(type.size());
+            if (!after.isSpace() && after != QLatin1Char('['))
+                continue;
+            QString rest = t.mid(type.size()).trimmed();
+            removeArrayBrackets(rest);
+            // The text before the first "=" or white space.
+            int end = 0;
+            while (end < rest.size() && rest.at(end) != QLatin1Char('=')
+                   && !isPatternSpace(rest.at(end)))
+                ++end;
+            const QString variable = rest.left(end).trimmed();
+            if (!variable.isEmpty() && isSymbolName(variable)) {
+                recordVariable(variable, type, records);
+                variableRecorded = true;
+            }
+            break;
+        }
+    }
+
+    if (!variableRecorded && t.startsWith(QStringLiteral("函数"))) {
+        const int open = t.indexOf(QLatin1Char('('));
+        const int close = t.indexOf(QLatin1Char(')'));
+        if (open >= 1 && close > open) {
+            const QString name = t.mid(2, open - 2).trimmed();
+            const QString params = t.mid(open + 1, close - open - 1);
             if (!name.isEmpty()) {
-                if (!knownTypes.contains(name)) {
-                    knownTypes.insert(name);
-                    typesByFirst[name.at(0)].append(types.size());
-                    types.append(name);
-                    pinyinCache.insert(name, pinyinInitials(name));
-                }
-                if (t.contains(QLatin1Char('{'))) {
-                    current = name;
-                    typeDepth = before + 1;
-                }
+                records.append({true, name, name + QLatin1Char('(') + params + QLatin1Char(')')});
+                m_engine.pinyinCache.insert(name, pinyinInitials(name));
             }
-        }
-
-        bool variableRecorded = false;
-        if (!t.isEmpty() && (current.isEmpty() || typeDepth != before)) {
-            for (const int index : typesByFirst.value(t.at(0))) {
-                const QString &type = types.at(index);
-                if (!t.startsWith(type) || t.size() <= type.size())
-                    continue;
-                const QChar after = t.at(type.size());
-                if (!after.isSpace() && after != QLatin1Char('['))
-                    continue;
-                QString rest = t.mid(type.size()).trimmed();
-                rest.remove(arrayBrackets());
-                const QString variable = rest.split(declarationSplit).value(0).trimmed();
-                if (!variable.isEmpty() && !variable.contains(notNameCharacter)) {
-                    recordSymbolType(variable, type);
-                    variableRecorded = true;
-                }
-                break;
-            }
-        }
-
-        if (!variableRecorded && t.startsWith(QStringLiteral("函数"))) {
-            const int open = t.indexOf(QLatin1Char('('));
-            const int close = t.indexOf(QLatin1Char(')'));
-            if (open >= 1 && close > open) {
-                const QString name = t.mid(2, open - 2).trimmed();
-                const QString params = t.mid(open + 1, close - open - 1);
-                if (!name.isEmpty()) {
-                    userFunctions.insert(name, name + QLatin1Char('(') + params + QLatin1Char(')'));
-                    pinyinCache.insert(name, pinyinInitials(name));
-                }
-                for (QString piece : parameterPieces(params)) {
-                    if (piece.startsWith(QLatin1Char('[')) && piece.endsWith(QLatin1Char(']')))
-                        piece = piece.mid(1, piece.size() - 2).trimmed();
-                    const int equals = piece.indexOf(QLatin1Char('='));
-                    if (equals >= 0)
-                        piece = piece.left(equals).trimmed();
-                    const QStringList words = piece.split(whiteSpaceRun(), Qt::SkipEmptyParts);
-                    if (words.size() >= 2)
-                        recordSymbolType(words.at(1), words.at(0));
-                }
-            }
-        }
-
-        if (!current.isEmpty() && typeDepth == before && !t.isEmpty()) {
-            QString member;
-            if (t.startsWith(QStringLiteral("属性 "))) {
-                member = secondWord(t.mid(2).trimmed());
-            } else if (t.startsWith(QStringLiteral("方法 "))) {
-                const QString r = t.mid(2).trimmed();
-                const int paren = r.indexOf(QLatin1Char('('));
-                member = paren >= 1 ? r.left(paren).trimmed() : firstWord(r);
-            } else {
-                const int equals = t.indexOf(QLatin1Char('='));
-                QString field = (equals >= 0 ? t.left(equals) : t).trimmed();
-                field.remove(arrayBrackets());
-                member = secondWord(field);
-            }
-            if (!member.isEmpty()) {
-                QStringList &members = typeMembers[current];
-                if (!members.contains(member))
-                    members.append(member);
-                pinyinCache.insert(member, pinyinInitials(member));
+            for (QString piece : parameterPieces(params)) {
+                if (piece.startsWith(QLatin1Char('[')) && piece.endsWith(QLatin1Char(']')))
+                    piece = piece.mid(1, piece.size() - 2).trimmed();
+                const int equals = piece.indexOf(QLatin1Char('='));
+                if (equals >= 0)
+                    piece = piece.left(equals).trimmed();
+                const QStringList words = patternWords(piece);
+                if (words.size() >= 2)
+                    recordVariable(words.at(1), words.at(0), records);
             }
         }
     }
+
+    if (!state.current.isEmpty() && state.typeDepth == before && !t.isEmpty()) {
+        QString member;
+        if (t.startsWith(QStringLiteral("属性 "))) {
+            member = secondWord(t.mid(2).trimmed());
+        } else if (t.startsWith(QStringLiteral("方法 "))) {
+            const QString r = t.mid(2).trimmed();
+            const int paren = r.indexOf(QLatin1Char('('));
+            member = paren >= 1 ? r.left(paren).trimmed() : firstWord(r);
+        } else {
+            const int equals = t.indexOf(QLatin1Char('='));
+            QString field = (equals >= 0 ? t.left(equals) : t).trimmed();
+            removeArrayBrackets(field);
+            member = secondWord(field);
+        }
+        if (!member.isEmpty()) {
+            QStringList &members = m_engine.typeMembers[state.current];
+            if (!members.contains(member))
+                members.append(member);
+            m_engine.pinyinCache.insert(member, pinyinInitials(member));
+        }
+    }
+}
+
+void DocumentSymbolScanner::apply(const Records &records, AutoCompleter &engine)
+{
+    for (const Record &record : records)
+        (record.function ? engine.userFunctions : engine.variables)
+            .insert(record.name, record.value);
+}
+
+void AutoCompleter::scanDocumentSymbols(const QString &text)
+{
+    DocumentSymbolScanner scanner(*this);
+    DocumentSymbolScanner::State state;
+    DocumentSymbolScanner::Records records;
+    for (const QStringRef &line : text.splitRef(QLatin1Char('\n')))
+        scanner.scanLine(line, state, records);
+    DocumentSymbolScanner::apply(records, *this);
 }
 
 void AutoCompleter::recordSymbolType(const QString &name, const QString &type)

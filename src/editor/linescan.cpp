@@ -79,3 +79,28 @@ int openCallBefore(const QString &text, bool fullWidthApostrophe, bool startInQu
         *commas = count;
     return open;
 }
+
+int patternSpaceIndex(const QString &text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        if (isPatternSpace(text.at(i)))
+            return i;
+    }
+    return -1;
+}
+
+QStringList patternWords(const QString &text)
+{
+    QStringList words;
+    int i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isPatternSpace(text.at(i)))
+            ++i;
+        const int start = i;
+        while (i < text.size() && !isPatternSpace(text.at(i)))
+            ++i;
+        if (i > start)
+            words.append(text.mid(start, i - start));
+    }
+    return words;
+}

@@ -4,6 +4,7 @@
 // right, and the open call found walking right to left.
 
 #include <QString>
+#include <QStringList>
 
 // The quote state of a line read from its first character: the ASCII double and single quote
 // toggle, the typographic pairs “ ” and ‘ ’ open and close; a character that follows a backslash
@@ -38,3 +39,24 @@ bool hasLineComment(const QString &text);
 // or full-width) met at depth 0.
 int openCallBefore(const QString &text, bool fullWidthApostrophe, bool startInQuotes,
                    int *commas = nullptr);
+
+// The character classes of the editor's patterns, which read ASCII only, as the regular
+// expressions' \s and \w do without Unicode properties: white space is the blank, tab, line
+// feed, vertical tab, form feed and carriage return; a word character is A to Z, a to z, 0 to 9
+// or "_".
+inline bool isPatternSpace(QChar ch)
+{
+    const ushort u = ch.unicode();
+    return u == ' ' || (u >= '\t' && u <= '\r');
+}
+
+inline bool isPatternWordChar(QChar ch)
+{
+    const ushort u = ch.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_';
+}
+
+// The index of the first pattern white space in the text, or -1.
+int patternSpaceIndex(const QString &text);
+// The words between runs of pattern white space (a split at "\s+" without empty parts).
+QStringList patternWords(const QString &text);

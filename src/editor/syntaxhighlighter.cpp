@@ -2,14 +2,15 @@
 
 #include "bracketbalance.h"
 #include "editornamelists.h"
+#include "linescan.h"
 #include "namecatalogue.h"
 #include "rawstrings.h"
 #include "sourcetext.h"
 
-#include <QRegularExpressionMatchIterator>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -31,60 +32,115 @@ const char16_t *const fixedKnownNames[] = {
     u"当",   u"遍历", u"返回", u"真",       u"假",   u"空值",
 };
 
-const QRegularExpression &functionDefinitionPattern()
+bool isAsciiDigit(QChar ch)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("(?:^|\\s)(?:函数|子程序)\\s+([^\\s(]+)\\s*\\("));
-    return pattern;
+    return ch.unicode() >= '0' && ch.unicode() <= '9';
 }
 
-const QRegularExpression &declarationPattern()
+bool isCjkIdeograph(QChar ch)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "(文本|整数|长整数|小数|单浮点|双浮点|逻辑|变量|数组|二维数组|三维数组|通用|字节集|空)\\s+"
-        "([A-Za-z0-9_\\x{4e00}-\\x{9fff}]+)(\\[\\])?"));
-    return pattern;
+    return ch.unicode() >= 0x4E00 && ch.unicode() <= 0x9FFF;
 }
 
-const QRegularExpression &parameterPattern()
+// [0-9A-Za-z_\x{4e00}-\x{9fff}]: the characters of a name in the declaration, parameter, call
+// and component rules.
+bool isNameChar(QChar ch)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("[\\(,]\\s*(整数|长整数|小数|单浮点|双浮点|逻辑|文本|数组|二维数组|三维数组|"
-                       "通用|字节集|空)\\s+"
-                       "([A-Za-z0-9_\\x{4e00}-\\x{9fff}]+)"));
-    return pattern;
+    return isPatternWordChar(ch) || isCjkIdeograph(ch);
 }
 
-const QRegularExpression &callPattern()
+int nameRunEnd(const QString &text, int from)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("(?<![0-9A-Za-z_\\x{4e00}-\\x{9fff}])"
-                       "([A-Za-z_\\x{4e00}-\\x{9fff}][0-9A-Za-z_\\x{4e00}-\\x{9fff}]*)\\s*\\("));
-    return pattern;
+    while (from < text.size() && isNameChar(text.at(from)))
+        ++from;
+    return from;
 }
 
-const QRegularExpression &numberPattern()
+int spaceRunEnd(const QString &text, int from)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\b[0-9]+(\\.[0-9]+)?\\b"));
-    return pattern;
+    while (from < text.size() && isPatternSpace(text.at(from)))
+        ++from;
+    return from;
 }
 
-const QRegularExpression &operatorPattern()
+bool standsAt(const QString &text, int at, const QString &word)
 {
-    static const QRegularExpression pattern(QStringLiteral("[≠≤≥≈]"));
-    return pattern;
+    if (at + word.size() > text.size())
+        return false;
+    const QChar *units = text.constData() + at;
+    for (int i = 0; i < word.size(); ++i) {
+        if (units[i] != word.at(i))
+            return false;
+    }
+    return true;
 }
 
-const QRegularExpression &doubleQuotedPattern()
+// The type words of the declaration rule (文本|整数|…|空) and of the parameter rule (the same
+// without 变量), in the rules' order. No two begin with the same character, so at most one
+// stands at a position, and the rules ask at nearly every position of a line.
+class TypeWords
 {
-    static const QRegularExpression pattern(QStringLiteral("\"[^\"\\\\]*(\\\\.[^\"\\\\]*)*\""));
-    return pattern;
+public:
+    explicit TypeWords(const QString &spaced)
+        : m_words(spaced.split(QLatin1Char(' ')))
+    {
+        for (int i = 0; i < m_words.size(); ++i)
+            m_byFirst[m_words.at(i).at(0).unicode()] = qint8(i);
+    }
+
+    // A type word at `at`, white space and a name: the end of the name, or -1; the word's
+    // length and the name's start into `word` and `name`.
+    int typedNameAt(const QString &text, int at, int &word, int &name) const
+    {
+        if (at >= text.size())
+            return -1;
+        const qint8 index = m_byFirst[text.at(at).unicode()];
+        if (index < 0 || !standsAt(text, at, m_words.at(index)))
+            return -1;
+        word = m_words.at(index).size();
+        if (at + word >= text.size() || !isPatternSpace(text.at(at + word)))
+            return -1;
+        name = spaceRunEnd(text, at + word);
+        const int end = nameRunEnd(text, name);
+        return end > name ? end : -1;
+    }
+
+private:
+    QStringList m_words;
+    std::vector<qint8> m_byFirst = std::vector<qint8>(0x10000, -1);
+};
+
+const TypeWords &declarationTypeWords()
+{
+    static const TypeWords words(QStringLiteral(
+        "文本 整数 长整数 小数 单浮点 双浮点 逻辑 变量 数组 二维数组 三维数组 通用 字节集 空"));
+    return words;
 }
 
-const QRegularExpression &singleQuotedPattern()
+const TypeWords &parameterTypeWords()
 {
-    static const QRegularExpression pattern(QStringLiteral("'[^'\\\\]*(\\\\.[^'\\\\]*)*'"));
-    return pattern;
+    static const TypeWords words(QStringLiteral(
+        "整数 长整数 小数 单浮点 双浮点 逻辑 文本 数组 二维数组 三维数组 通用 字节集 空"));
+    return words;
+}
+
+// The end of the string "[^"\\]*(\\.[^"\\]*)*" (with `quote` for ") that opens at `open`,
+// or -1 when it does not close.
+int quotedEnd(const QString &text, int open, QChar quote)
+{
+    const int length = text.size();
+    for (int i = open + 1; i < length; ++i) {
+        const QChar ch = text.at(i);
+        if (ch == quote)
+            return i + 1;
+        if (ch == QLatin1Char('\\')) {
+            // "." takes any character but a line feed.
+            if (i + 1 >= length || text.at(i + 1) == QLatin1Char('\n'))
+                return -1;
+            ++i;
+        }
+    }
+    return -1;
 }
 
 bool inRanges(const QVector<SyntaxHighlighter::Range> &ranges, int position)
@@ -202,21 +258,6 @@ void scanRawStrings(const QString &text, int previousState, SyntaxHighlighter::L
     }
 }
 
-// Whether a second occurrence of the name may begin inside a first one (for a name searched at
-// word starts only: right after a character that is no word character, as 1.1 does in 1.1.1).
-// Only for such a name does the search that goes on after each occurrence it found pass over
-// occurrences that a scan of the line's positions would take.
-bool overlapsItself(const QString &name, bool atWordStarts)
-{
-    for (int shift = 1; shift < name.size(); ++shift) {
-        if (atWordStarts && isHighlighterWordChar(name.at(shift - 1)))
-            continue;
-        if (name.midRef(shift) == name.leftRef(name.size() - shift))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 bool isHighlighterWordChar(QChar ch)
@@ -256,8 +297,6 @@ void SyntaxHighlighter::buildRules()
     std::stable_sort(controlTypeNames.begin(), controlTypeNames.end(),
                      [](const QString &a, const QString &b) { return a.size() > b.size(); });
 
-    const QString pattern = buildComponentPattern(controlTypeNames);
-    componentPattern = QRegularExpression(pattern);
     rebuildKnownNames();
 
     constantNames = wordList(fixedConstantNames);
@@ -357,15 +396,23 @@ SyntaxHighlighter::LineScan SyntaxHighlighter::scanLine(const QString &text, int
     const auto isProtectedAt = [&scan](int position) {
         return inRanges(scan.stringRanges, position) || inRanges(scan.commentRanges, position);
     };
-    for (const QRegularExpression *pattern : {&doubleQuotedPattern(), &singleQuotedPattern()}) {
-        QRegularExpressionMatchIterator it = pattern->globalMatch(text);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch match = it.next();
-            if (isProtectedAt(match.capturedStart()))
+    // Double-quoted strings first: they shield the single quotes inside them.
+    for (const QChar quote : {QLatin1Char('"'), QLatin1Char('\'')}) {
+        int from = 0;
+        while (from < length) {
+            const int open = text.indexOf(quote, from);
+            if (open < 0)
+                break;
+            const int end = quotedEnd(text, open, quote);
+            if (end < 0) {
+                from = open + 1;
                 continue;
-            const Range range {match.capturedStart(), match.capturedEnd()};
-            scan.stringRanges.append(range);
-            scan.spans.append({range, false});
+            }
+            from = end;
+            if (isProtectedAt(open))
+                continue;
+            scan.stringRanges.append({open, end});
+            scan.spans.append({{open, end}, false});
         }
     }
 
@@ -415,154 +462,242 @@ void SyntaxHighlighter::highlightBlock(const QString &text)
 {
     // Kept for the editor's bracket search (every changed line passes through here).
     setCurrentBlockUserData(BracketBalance::of(text));
-    const LineScan scan = scanLine(text, previousBlockState());
-    stringRanges = scan.stringRanges;
-    commentRanges = scan.commentRanges;
+    LineScan scan = scanLine(text, previousBlockState());
     setCurrentBlockState(scan.endState);
-    for (const auto &span : scan.spans) {
+    for (const auto &span : qAsConst(scan.spans)) {
         setFormat(span.first.first, span.first.second - span.first.first,
                   span.second ? commentFormat : stringFormat);
     }
+    stringRanges = std::move(scan.stringRanges);
+    commentRanges = std::move(scan.commentRanges);
     if (scan.finished)
         return;
 
-    highlightMatches(text, numberPattern(), numberFormat);
-    highlightWords(text, keywords, keywordIndex, keywordFormat, isKeywordFollower, true);
-    highlightWords(text, commandNames, commandIndex, functionFormat, isCommandFollower, true);
-    highlightWords(text, extraCommandNames, extraCommandIndex, functionFormat, isCommandFollower,
-                   true);
-    highlightWords(text, memberNames, memberIndex, memberEventFormat, isMemberFollower, true);
+    highlightNumbers(text);
+    wordIndex.update({&keywords, &commandNames, &extraCommandNames, &memberNames, &constantNames,
+                      &controlTypeNames});
+    wordIndex.find(text, wordHits);
+    paintWords(text, HighlightWordIndex::Keywords, keywordFormat, isKeywordFollower);
+    paintWords(text, HighlightWordIndex::Commands, functionFormat, isCommandFollower);
+    paintWords(text, HighlightWordIndex::ExtraCommands, functionFormat, isCommandFollower);
+    paintWords(text, HighlightWordIndex::Members, memberEventFormat, isMemberFollower);
     highlightFunctionDefinitions(text);
-    findNames(text, constantNames, constantIndex, false,
-              [this](int at, int) { return !isProtected(at); });
-    for (const auto &match : qAsConst(nameMatches))
-        setFormat(match.second, constantNames.at(match.first).size(), constantFormat);
-    if (!componentPattern.pattern().isEmpty())
-        highlightMatches(text, componentPattern, componentFormat);
-    highlightTypedNames(text, declarationPattern());
-    highlightTypedNames(text, parameterPattern());
+    paintWords(text, HighlightWordIndex::Constants, constantFormat, nullptr);
+    highlightComponents(text);
+    highlightDeclarations(text);
+    highlightParameters(text);
     highlightCalls(text);
-    highlightMatches(text, operatorPattern(), operatorFormat);
+    highlightOperators(text);
 }
 
-void SyntaxHighlighter::findNames(const QString &text, const QStringList &names, NameIndex &index,
-                                  bool atWordStarts, const std::function<bool(int, int)> &accepted)
-{
-    if (!index.names.isSharedWith(names) || index.atWordStarts != atWordStarts) {
-        index.names = names;
-        index.atWordStarts = atWordStarts;
-        index.byFirstCharacter.clear();
-        index.searchedAlone.clear();
-        for (int i = 0; i < names.size(); ++i) {
-            const QString &name = names.at(i);
-            if (name.isEmpty())
-                continue;
-            if (overlapsItself(name, atWordStarts))
-                index.searchedAlone.append(i);
-            else
-                index.byFirstCharacter[name.at(0)].append(i);
-        }
-    }
-
-    const int length = text.size();
-    const auto atWordStart
-        = [&](int at) { return at == 0 || !isHighlighterWordChar(text.at(at - 1)); };
-    nameMatches.clear();
-    if (!index.byFirstCharacter.isEmpty()) {
-        for (int at = 0; at < length; ++at) {
-            if (atWordStarts && !atWordStart(at))
-                continue;
-            const auto candidates = index.byFirstCharacter.constFind(text.at(at));
-            if (candidates == index.byFirstCharacter.cend())
-                continue;
-            for (const int i : *candidates) {
-                const QString &name = names.at(i);
-                if (text.midRef(at, name.size()) == name && accepted(at, name.size()))
-                    nameMatches.append({i, at});
-            }
-        }
-    }
-    for (const int i : qAsConst(index.searchedAlone)) {
-        const QString &name = names.at(i);
-        for (int at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + name.size())) {
-            if ((!atWordStarts || atWordStart(at)) && accepted(at, name.size()))
-                nameMatches.append({i, at});
-        }
-    }
-    // In the list's order, so that a later name paints over an earlier one.
-    std::stable_sort(
-        nameMatches.begin(), nameMatches.end(),
-        [](const QPair<int, int> &a, const QPair<int, int> &b) { return a.first < b.first; });
-}
-
-void SyntaxHighlighter::highlightWords(const QString &text, const QStringList &names,
-                                       NameIndex &index, const QTextCharFormat &format,
-                                       bool (*followerAllowed)(QChar), bool checkFollower)
+// Every occurrence whose start is not protected and, with `followerAllowed`, that ends the line
+// or is followed by an allowed character. All occurrences of a list take one format, so their
+// order does not matter.
+void SyntaxHighlighter::paintWords(const QString &text, HighlightWordIndex::List list,
+                                   const QTextCharFormat &format, bool (*followerAllowed)(QChar))
 {
     const int length = text.size();
-    findNames(text, names, index, true, [&](int at, int size) {
-        if (isProtected(at))
-            return false;
-        const int end = at + size;
-        return !(checkFollower && end < length && !followerAllowed(text.at(end)));
-    });
-    for (const auto &match : qAsConst(nameMatches))
-        setFormat(match.second, names.at(match.first).size(), format);
-}
-
-void SyntaxHighlighter::highlightMatches(const QString &text, const QRegularExpression &pattern,
-                                         const QTextCharFormat &format)
-{
-    QRegularExpressionMatchIterator it = pattern.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        if (!isProtected(match.capturedStart()))
-            setFormat(match.capturedStart(), match.capturedLength(), format);
+    for (const HighlightWordIndex::Hit &hit : qAsConst(wordHits[size_t(list)])) {
+        const int end = hit.at + hit.length;
+        if (isProtected(hit.at)
+            || (followerAllowed && end < length && !followerAllowed(text.at(end))))
+            continue;
+        setFormat(hit.at, hit.length, format);
     }
 }
 
+// "\b[0-9]+(\.[0-9]+)?\b", where \b parts an ASCII word character from anything else.
+void SyntaxHighlighter::highlightNumbers(const QString &text)
+{
+    const int length = text.size();
+    const auto boundaryAt = [&](int at) { return at >= length || !isPatternWordChar(text.at(at)); };
+    int at = 0;
+    while (at < length) {
+        if (!isAsciiDigit(text.at(at)) || (at > 0 && isPatternWordChar(text.at(at - 1)))) {
+            ++at;
+            continue;
+        }
+        int end = at;
+        while (end < length && isAsciiDigit(text.at(end)))
+            ++end;
+        int matchEnd = -1;
+        if (end + 1 < length && text.at(end) == QLatin1Char('.')
+            && isAsciiDigit(text.at(end + 1))) {
+            int fraction = end + 1;
+            while (fraction < length && isAsciiDigit(text.at(fraction)))
+                ++fraction;
+            if (boundaryAt(fraction))
+                matchEnd = fraction;
+        }
+        if (matchEnd < 0 && boundaryAt(end))
+            matchEnd = end;
+        if (matchEnd < 0) {
+            // No boundary inside the digits either: the next start is past them.
+            at = end;
+            continue;
+        }
+        if (!isProtected(at))
+            setFormat(at, matchEnd - at, numberFormat);
+        at = matchEnd;
+    }
+}
+
+// "(?:^|\s)(?:函数|子程序)\s+([^\s(]+)\s*\(": the name after the keyword.
 void SyntaxHighlighter::highlightFunctionDefinitions(const QString &text)
 {
-    QRegularExpressionMatchIterator it = functionDefinitionPattern().globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        const int start = match.capturedStart(1);
+    static const QString function = QStringLiteral("函数");
+    static const QString subroutine = QStringLiteral("子程序");
+    const int length = text.size();
+    // The end of the match whose keyword stands at `keyword`, or -1; the name into start, size.
+    const auto matchAt = [&](int keyword, int &start, int &size) {
+        int at = keyword;
+        if (standsAt(text, at, function))
+            at += function.size();
+        else if (standsAt(text, at, subroutine))
+            at += subroutine.size();
+        else
+            return -1;
+        if (at >= length || !isPatternSpace(text.at(at)))
+            return -1;
+        start = spaceRunEnd(text, at);
+        int end = start;
+        while (end < length && !isPatternSpace(text.at(end)) && text.at(end) != QLatin1Char('('))
+            ++end;
+        if (end == start)
+            return -1;
+        size = end - start;
+        const int paren = spaceRunEnd(text, end);
+        return paren < length && text.at(paren) == QLatin1Char('(') ? paren + 1 : -1;
+    };
+    int at = 0;
+    while (at < length) {
+        int start = 0;
+        int size = 0;
+        int end = at == 0 ? matchAt(0, start, size) : -1;
+        if (end < 0 && isPatternSpace(text.at(at)))
+            end = matchAt(at + 1, start, size);
+        if (end < 0) {
+            ++at;
+            continue;
+        }
+        at = end;
         if (isProtected(start))
             continue;
-        const QString name = match.captured(1);
+        const QString name = text.mid(start, size);
         const int dot = name.indexOf(QLatin1Char('.'));
         if (dot <= 0) {
-            if (!name.isEmpty() && !knownNames.contains(name))
-                setFormat(start, name.size(), userFunctionFormat);
+            if (!knownNames.contains(name))
+                setFormat(start, size, userFunctionFormat);
             continue;
         }
         setFormat(start, dot, componentFormat);
-        if (dot + 1 < name.size())
-            setFormat(start + dot + 1, name.size() - dot - 1, memberEventFormat);
+        if (dot + 1 < size)
+            setFormat(start + dot + 1, size - dot - 1, memberEventFormat);
     }
 }
 
-void SyntaxHighlighter::highlightTypedNames(const QString &text, const QRegularExpression &pattern)
+// The component pattern (buildComponentPattern): the longest control kind at the leftmost
+// position, with the name characters after it; the next match starts after it.
+void SyntaxHighlighter::highlightComponents(const QString &text)
 {
-    QRegularExpressionMatchIterator it = pattern.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        if (isProtected(match.capturedStart()))
+    QVector<HighlightWordIndex::Hit> &hits = wordHits[HighlightWordIndex::ControlTypes];
+    std::sort(hits.begin(), hits.end(),
+              [](const HighlightWordIndex::Hit &a, const HighlightWordIndex::Hit &b) {
+                  return a.at < b.at;
+              });
+    int from = 0;
+    for (const HighlightWordIndex::Hit &hit : qAsConst(hits)) {
+        if (hit.at < from)
             continue;
-        setFormat(match.capturedStart(1), match.capturedLength(1), typeFormat);
-        setFormat(match.capturedStart(2), match.capturedLength(2), variableFormat);
+        from = nameRunEnd(text, hit.at + hit.length);
+        if (!isProtected(hit.at))
+            setFormat(hit.at, from - hit.at, componentFormat);
     }
 }
 
+// "(文本|…|空)\s+([A-Za-z0-9_\x{4e00}-\x{9fff}]+)(\[\])?": the type word and the name.
+void SyntaxHighlighter::highlightDeclarations(const QString &text)
+{
+    const int length = text.size();
+    int at = 0;
+    while (at < length) {
+        int word = 0;
+        int name = 0;
+        const int nameEnd = declarationTypeWords().typedNameAt(text, at, word, name);
+        if (nameEnd < 0) {
+            ++at;
+            continue;
+        }
+        if (!isProtected(at)) {
+            setFormat(at, word, typeFormat);
+            setFormat(name, nameEnd - name, variableFormat);
+        }
+        at = nameEnd + 1 < length && text.at(nameEnd) == QLatin1Char('[')
+                && text.at(nameEnd + 1) == QLatin1Char(']')
+            ? nameEnd + 2
+            : nameEnd;
+    }
+}
+
+// "[\(,]\s*(整数|…|空)\s+([A-Za-z0-9_\x{4e00}-\x{9fff}]+)": the type word and the name.
+void SyntaxHighlighter::highlightParameters(const QString &text)
+{
+    const int length = text.size();
+    int at = 0;
+    while (at < length) {
+        const QChar ch = text.at(at);
+        if (ch != QLatin1Char('(') && ch != QLatin1Char(',')) {
+            ++at;
+            continue;
+        }
+        const int type = spaceRunEnd(text, at + 1);
+        int word = 0;
+        int name = 0;
+        const int nameEnd = parameterTypeWords().typedNameAt(text, type, word, name);
+        if (nameEnd < 0) {
+            ++at;
+            continue;
+        }
+        if (!isProtected(at)) {
+            setFormat(type, word, typeFormat);
+            setFormat(name, nameEnd - name, variableFormat);
+        }
+        at = nameEnd;
+    }
+}
+
+// "(?<![0-9A-Za-z_\x{4e00}-\x{9fff}])([A-Za-z_\x{4e00}-\x{9fff}][0-9A-Za-z_\x{4e00}-\x{9fff}]*)\s*\(":
+// a name before "(" that no known name is.
 void SyntaxHighlighter::highlightCalls(const QString &text)
 {
-    QRegularExpressionMatchIterator it = callPattern().globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        const int start = match.capturedStart(1);
-        if (isProtected(start) || knownNames.contains(match.captured(1)))
+    const int length = text.size();
+    int at = 0;
+    while (at < length) {
+        const QChar ch = text.at(at);
+        if (!isNameChar(ch) || (at > 0 && isNameChar(text.at(at - 1)))) {
+            ++at;
             continue;
-        setFormat(start, match.capturedLength(1), userFunctionFormat);
+        }
+        const int end = nameRunEnd(text, at);
+        const int paren = spaceRunEnd(text, end);
+        if (isAsciiDigit(ch) || paren >= length || text.at(paren) != QLatin1Char('(')) {
+            // A name that starts with a digit, or no "(" after it: nothing starts inside it.
+            at = end;
+            continue;
+        }
+        if (!isProtected(at) && !knownNames.contains(text.mid(at, end - at)))
+            setFormat(at, end - at, userFunctionFormat);
+        at = paren + 1;
+    }
+}
+
+// "[≠≤≥≈]".
+void SyntaxHighlighter::highlightOperators(const QString &text)
+{
+    for (int at = 0; at < text.size(); ++at) {
+        const ushort u = text.at(at).unicode();
+        if ((u == 0x2260 || u == 0x2264 || u == 0x2265 || u == 0x2248) && !isProtected(at))
+            setFormat(at, 1, operatorFormat);
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 // Colours Z++ source in the code editor. Most rules are word lists (keywords, commands,
-// component members and events, "#" constants, control kinds) searched in each line, with CJK
-// ideographs counted as word characters; a few are patterns (numbers, declarations, parameters,
-// calls, function definitions). Strings and comments are found first and shield their contents
-// from every later rule.
+// component members and events, "#" constants, control kinds) found in each line through one
+// index of all of them, with CJK ideographs counted as word characters; a few are patterns
+// (numbers, declarations, parameters, calls, function definitions), each read by a scanner of
+// its own that takes what the pattern would match (a regular expression per rule and line cost
+// more than the rest of the colouring). Strings and comments are found first and shield their
+// contents from every later rule.
 //
 // Block states carried from line to line:
 //   0          nothing open
@@ -14,19 +16,16 @@
 //
 // GUI thread only.
 
+#include "highlightwords.h"
 #include "syntaxcolors.h"
 
-#include <QHash>
 #include <QPair>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QVector>
-
-#include <functional>
 
 class SyntaxHighlighter : public QSyntaxHighlighter
 {
@@ -85,29 +84,15 @@ private:
     void buildRules();
     void rebuildKnownNames();
     bool isProtected(int position) const;
-    // The names of one word list by their first character, rebuilt when the list changes: a line
-    // is read once for the names of a list instead of once per name. The rare name that may
-    // overlap itself is searched for on its own, as the search that goes on after each
-    // occurrence it found passes over some of its occurrences.
-    struct NameIndex
-    {
-        QStringList names; // the list the index was built for (shared with it)
-        bool atWordStarts = false;
-        QHash<QChar, QVector<int>> byFirstCharacter;
-        QVector<int> searchedAlone;
-    };
-    // The occurrences of the names that `accepted` (start, length) lets through, where a word
-    // starts or anywhere, into nameMatches in the list's order (each name's from left to right).
-    void findNames(const QString &text, const QStringList &names, NameIndex &index,
-                   bool atWordStarts, const std::function<bool(int, int)> &accepted);
-    void highlightWords(const QString &text, const QStringList &names, NameIndex &index,
-                        const QTextCharFormat &format, bool (*followerAllowed)(QChar),
-                        bool checkFollower);
-    void highlightMatches(const QString &text, const QRegularExpression &pattern,
-                          const QTextCharFormat &format);
+    void paintWords(const QString &text, HighlightWordIndex::List list,
+                    const QTextCharFormat &format, bool (*followerAllowed)(QChar));
+    void highlightNumbers(const QString &text);
     void highlightFunctionDefinitions(const QString &text);
-    void highlightTypedNames(const QString &text, const QRegularExpression &pattern);
+    void highlightComponents(const QString &text);
+    void highlightDeclarations(const QString &text);
+    void highlightParameters(const QString &text);
     void highlightCalls(const QString &text);
+    void highlightOperators(const QString &text);
 
     QTextCharFormat keywordFormat;
     QTextCharFormat typeFormat;
@@ -122,15 +107,9 @@ private:
     QTextCharFormat userFunctionFormat;
     QTextCharFormat memberEventFormat;
 
-    NameIndex keywordIndex;
-    NameIndex commandIndex;
-    NameIndex extraCommandIndex;
-    NameIndex memberIndex;
-    NameIndex constantIndex;
-    // The names found in the line being coloured: position in the list and start.
-    QVector<QPair<int, int>> nameMatches;
+    HighlightWordIndex wordIndex;
+    HighlightWordIndex::Hits wordHits; // of the line being coloured
 
-    QRegularExpression componentPattern;
     QVector<Range> stringRanges; // of the line highlighted last
     QVector<Range> commentRanges;
 };

@@ -135,6 +135,12 @@ MainWindow::~MainWindow()
     // The children are deleted after this body, and their hiding moves the focus: the
     // application's signals must not reach a window whose members are gone.
     disconnect(qApp, nullptr, this, nullptr);
+    // The same holds for the children's own signals: an editor that loses the focus while the
+    // window hides tidies its line and reports the modification, and a closing dock reports
+    // its visibility. After this body the receiver is no MainWindow any more.
+    const QList<QObject *> children = findChildren<QObject *>();
+    for (QObject *child : children)
+        disconnect(child, nullptr, this, nullptr);
     if (m_compileThread && m_compiler) {
         Compiler *compiler = m_compiler;
         m_compiler = nullptr;

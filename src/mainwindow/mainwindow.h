@@ -22,8 +22,16 @@
 //   mainwindowsaving.cpp       new, open, save, close, window settings, component tree, auto-save
 //   mainwindowbuild.cpp        build, run, debug, clean, compile results, build settings
 //   mainwindowdesigncode.cpp   designer-to-code: event handlers, names and symbols to the editor
-//   mainwindowlater.cpp        edit/view/layout, project files, help menu, external libraries,
-//                              project tree menus, the Duilib and Direct2D pieces
+//   mainwindowprojecttree*.cpp the project tree's double-click, right-click menu and file
+//                              operations
+//   mainwindowprojectfiles.cpp the project menu's file commands and the project settings
+//   mainwindowedit.cpp         the Edit menu and the design tool bar's alignment
+//   mainwindowview.cpp         tool windows, dock switches, code and design pages, zoom, layout
+//   mainwindowhelp.cpp         the settings dialog, the help menu and the update check;
+//                              changelogdialog.h
+//   mainwindowexternal.cpp     external DLL libraries; externallibrarydialog.h
+//   mainwindowduilib.cpp       the Duilib page and the XML designs written before a build
+//   mainwindowd2d.cpp          the Direct2D page
 //
 // Tests in tests/mainwindow name their QtTest class MainWindowTest, which may read the members.
 
@@ -48,6 +56,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class BuildSettingsDialog;
 class CodeEditor;
@@ -64,6 +73,7 @@ class FindReplaceDialog;
 class JsonToolDialog;
 class OutputPanel;
 class ProjectManager;
+class ProjectSettingsDialog;
 class PropertyEditor;
 class QAction;
 class QComboBox;
@@ -91,6 +101,8 @@ class ZQWinDesignCanvas;
 class ZQWinPropertyPanel;
 class ZQWinToolBox;
 enum class DuilibControlType : qint32;
+enum class D2DControlType : int;
+class DuilibComponentWidget;
 struct ModifiedDesigns;
 struct SyntaxColors;
 
@@ -375,7 +387,8 @@ private:
     // ---- Designer-to-code (mainwindowdesigncode.cpp) ----
     void scheduleSyncProjectFunctionsToEditor();
 
-    // ---- Later concerns (mainwindowlater.cpp) ----
+    // ---- Design deletion, the settings dialog, the Direct2D and Duilib palettes, the project
+    //      tree's file operations (mainwindowcentral, -help, -d2d, -duilib, -projecttreefiles) ----
     void deleteSelectedDesignComponents();
     void ensureSettingsDialog();
     void ensureD2dToolBox();
@@ -605,6 +618,53 @@ private:
     void applyBuildSettings(const BuildSettingsDialog &dialog);
     bool m_codeSaveBeforeBuildFailed = false;
 
+    // ---- Edit, view and help commands, external DLL libraries, the change log, the Duilib and
+    // Direct2D pages (mainwindowedit.cpp, mainwindowview.cpp, mainwindowhelp.cpp,
+    // mainwindowexternal.cpp, mainwindowduilib.cpp, mainwindowd2d.cpp) ----
+private slots:
+    void onD2dToolboxComponentDoubleClicked(D2DControlType type);
+
+private:
+    CodeEditor *currentCodeEditor() const;
+    bool designPageShown() const;
+    // Made on first use; the current code editor becomes its target.
+    void ensureFindDialog();
+    // An alignment or same-size command: the native canvas for "zqwin", else the legacy one.
+    void alignOnDesignCanvas(void (ZQWinDesignCanvas::*native)(), void (DesignCanvas::*legacy)());
+    // The settings dialog on a category; afterwards the colours (accepted) or the stored
+    // editor background (rejected) reach every open editor.
+    void runSettingsDialog(int category);
+    // The web site of the help pages: the setting Help/siteUrl without trailing slashes.
+    QString siteAddress() const;
+    void insertTemplateAtCursor(QTreeWidget *templates);
+    // "无法保存界面文件: %1" with the designer's reason, or the file when it gives none.
+    static QString designSaveFailureText(const QString &file, const QString &reason);
+    // The deletion of the Delete key (the Direct2D canvas too) and of Backspace (without it);
+    // false when nothing was selected.
+    bool deleteDesignSelection(bool includeDirect2D);
+    void ensureDuilibToolBox();
+    void onDuilibSelectionChanged();
+    void fillDuilibComponentTree();
+    // The control a component-tree row names, when the canvas still holds it.
+    DuilibComponentWidget *duilibControlOfRow(const QTreeWidgetItem *row) const;
+    // Selects the rows' controls on the canvas; the first of them.
+    DuilibComponentWidget *selectDuilibRows(const QList<QTreeWidgetItem *> &rows);
+    // Saves to target (the canvas's file when empty); false with the failure text.
+    bool writeDuilibDesign(const QString &target, QString *error);
+    // A modified design with a file is written (a failure shown) before another replaces it.
+    void keepModifiedDuilibDesign();
+    void keepModifiedD2dDesign();
+    // Loads a window file into the Duilib canvas; a failure shows the designer's reason.
+    bool loadDuilibDesign(const QString &file);
+    // A project's window file in its designer (when it exists; the one already shown again only
+    // with reloadShownFile) with the designer's palette. The Direct2D canvas takes the file as
+    // its own in any case.
+    void showDuilibMainWindow(const QString &mainFile, bool reloadShownFile);
+    void showDirect2DMainWindow(const QString &mainFile, bool reloadShownFile);
+    // The Duilib design of the active project (always) and a modified Direct2D design, written
+    // before a build; false (with red lines) when one could not be written.
+    bool writeXmlDesignsBeforeBuild();
+
     // ---- Designer to code (i68) ----
     // The code file an event request of the window designed in `canvasFile` belongs to (a
     // window code file, created with its two header lines when missing, or the main code
@@ -626,6 +686,52 @@ private:
     // The .zpi state the command library was last reloaded for ("": no project's commands).
     QString m_zpiSignature;
     bool m_projectSymbolSyncRunning = false;
+
+    // ---- The project tree's actions, menus and file operations, the project file commands and
+    // the project settings (mainwindowprojecttree.cpp, mainwindowprojecttreemenu.cpp,
+    // mainwindowprojecttreefiles.cpp, mainwindowprojectfiles.cpp) ----
+public:
+    // How the tree starts a program detached (the terminal); tests record the starts instead.
+    // An empty function restores QProcess::startDetached.
+    using DetachedStarter = std::function<void(const QString &program, const QStringList &arguments,
+                                               const QString &workingDirectory)>;
+    static void setDetachedStarterForTests(DetachedStarter starter);
+
+private:
+    // A tree path cleaned and made absolute against the open projects; the project owning it
+    // becomes the active one while two or more are open (which rebuilds the tree).
+    QString resolveProjectTreePath(const QString &path);
+    void openProjectTreeFile(const QString &path, bool isResource);
+    // A picture in an editor tab of its own, one tab per file.
+    void showResourcePreview(const QString &path);
+    // The right-click menu of the node at pos (viewport coordinates), or null when none opens;
+    // the caller owns it.
+    QMenu *buildProjectContextMenu(const QPoint &pos);
+    void addProjectRootEntries(QMenu *menu, const QString &path);
+    void addSourceFolderEntries(QMenu *menu);
+    void addWindowFolderEntries(QMenu *menu);
+    void addResourceFolderEntries(QMenu *menu, const QString &path, const QString &resourcePath);
+    void addWindowGroupEntries(QMenu *menu, QTreeWidgetItem *item, const QString &name);
+    void addWindowFileEntries(QMenu *menu, QTreeWidgetItem *item, const QString &path, bool design);
+    void addSourceFileEntries(QMenu *menu, QTreeWidgetItem *item, const QString &path);
+    void addResourceFileEntries(QMenu *menu, const QString &path, const QString &resourcePath);
+    void addEmptyAreaEntries(QMenu *menu);
+    bool projectTreeHolds(const QTreeWidgetItem *item) const;
+    // The double-click on a node the menu captured, when the tree still holds it.
+    void openProjectTreeNode(QTreeWidgetItem *item);
+    QString activeProjectFolder() const; // "" without an active project
+    void refreshActiveProjectTree(bool withMessage);
+    void startDetachedProgram(const QString &program, const QStringList &arguments,
+                              const QString &workingDirectory);
+    // A text input (false when cancelled) and a yes/no question with "否" as default.
+    bool askProjectFileText(const QString &title, const QString &label, const QString &initial,
+                            QString *answer);
+    bool confirmFileOperation(const QString &title, const QString &text);
+    // True with a project open; else the warning "警告" with text.
+    bool requireOpenProject(const QString &text);
+    // The settings dialog of the active project filled from the settings; null without one.
+    std::unique_ptr<ProjectSettingsDialog> createProjectSettingsDialog();
+    void applyProjectSettings(const ProjectSettingsDialog &dialog);
 };
 
 // The canonical text of a breakpoint map ("a.zc|3,5,;" for a.zc with the lines 5 and 3): files

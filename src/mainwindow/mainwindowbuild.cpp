@@ -204,6 +204,8 @@ void MainWindow::saveAllFilesBeforeBuild()
         ZQ::appendSaveTrace("saveAllFilesBeforeBuild: before saveZqwin");
         saveZqwinProjectCanvasIfModified(false);
         ZQ::appendSaveTrace("saveAllFilesBeforeBuild: after saveZqwin");
+        if (!writeXmlDesignsBeforeBuild())
+            m_codeSaveBeforeBuildFailed = true;
         m_projectManager->saveProject();
     }
     m_designModified = false;

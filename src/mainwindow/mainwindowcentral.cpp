@@ -7,7 +7,10 @@
 
 #include "codeeditor.h"
 #include "commandlibrary.h"
+#include "d2ddesigncanvas.h"
 #include "designcanvas.h"
+#include "duilibdesigncanvas.h"
+#include "duilibpropertypanel.h"
 #include "errorlistwidget.h"
 #include "outputpanel.h"
 #include "projectmanager.h"
@@ -133,19 +136,29 @@ void MainWindow::createCentralArea()
     designLayout->setSpacing(0);
     auto *stack = new QStackedWidget;
     stack->setObjectName(kDesignStackName);
-    // The Duilib and Direct2D pages hold their canvases once those designers join the window.
-    stack->addWidget(new QWidget);
+    m_duilibCanvas = new DuilibDesignCanvas;
+    stack->addWidget(m_duilibCanvas);
     m_designCanvas = createDesignCanvas();
     stack->addWidget(m_designCanvas);
     m_zqwinCanvas = new ZQWinDesignCanvas;
     stack->addWidget(m_zqwinCanvas);
-    stack->addWidget(new QWidget);
+    m_d2dCanvas = new D2DDesignCanvas;
+    stack->addWidget(m_d2dCanvas);
     designLayout->addWidget(stack, 1);
 
-    // The native property panel joins the stack after the legacy editor; the Duilib panel joins
-    // with its designer.
+    // The native and Duilib property panels join the stack after the legacy editor.
     m_zqwinPropertyPanel = new ZQWinPropertyPanel(m_zqwinCanvas);
     m_propertyStack->addWidget(m_zqwinPropertyPanel);
+    m_duilibPropertyPanel = new DuilibPropertyPanel(m_duilibCanvas);
+    m_propertyStack->addWidget(m_duilibPropertyPanel);
+
+    connect(m_duilibCanvas, &DuilibDesignCanvas::selectionChanged, this,
+            &MainWindow::onDuilibSelectionChanged);
+    // Both XML designs mark the window unsaved as the native one does.
+    connect(m_duilibCanvas, &DuilibDesignCanvas::fileModified, this,
+            [this] { onDesignModified(true); });
+    connect(m_d2dCanvas, &D2DDesignCanvas::fileModifiedChanged, this,
+            &MainWindow::onDesignModified);
 
     connect(m_zqwinCanvas, &ZQWinDesignCanvas::selectionChanged, this,
             &MainWindow::onZqwinSelectionChanged);
@@ -227,6 +240,8 @@ void MainWindow::selectDesignPageForCentralTab(int index)
     stack->setCurrentIndex(designPageForBackend(currentBackendKey()));
     if (QWidget *canvas = stack->currentWidget())
         canvas->setFocus();
+    // The tab's own handler ran before the page changed: the property page follows it now.
+    updateDesignerPanels();
 }
 
 void MainWindow::onDeleteKey()
@@ -240,29 +255,57 @@ void MainWindow::onDeleteKey()
 
 void MainWindow::deleteOnDesignPage(bool includeDirect2D)
 {
-    Q_UNUSED(includeDirect2D) // the Direct2D canvas joins the design page later
     if (!m_centralTabWidget || m_centralTabWidget->currentIndex() != 1)
         return;
     const QString backend = currentBackendKey();
     int selected = 0;
-    if (backend == QLatin1String("zqwin"))
+    if (backend == QLatin1String("dezu"))
+        selected = m_duilibCanvas ? m_duilibCanvas->selectedComponents().size() : 0;
+    else if (backend == QLatin1String("zqwin"))
         selected = m_zqwinCanvas ? m_zqwinCanvas->selection().size() : 0;
-    else if (backend != QLatin1String("dezu") && backend != QLatin1String("d2dwin"))
+    else if (backend == QLatin1String("d2dwin"))
+        selected = m_d2dCanvas ? m_d2dCanvas->selectedComponents().size() : 0;
+    else
         selected = m_designCanvas ? m_designCanvas->selectedComponents().size() : 0;
     // With one item selected the key may be meant for the text field that edits it.
     const QWidget *focus = QApplication::focusWidget();
     if (focus && selected <= 1 && isEditableText(focus))
         return;
+    deleteDesignSelection(includeDirect2D);
+}
 
+void MainWindow::deleteSelectedDesignComponents()
+{
+    deleteDesignSelection(true);
+}
+
+bool MainWindow::deleteDesignSelection(bool includeDirect2D)
+{
+    const QString backend = currentBackendKey();
+    if (backend == QLatin1String("dezu") && m_duilibCanvas
+        && !m_duilibCanvas->selectedComponents().isEmpty()) {
+        m_duilibCanvas->deleteSelectedComponents();
+        return true;
+    }
     if (backend == QLatin1String("zqwin") && m_zqwinCanvas
         && !m_zqwinCanvas->selection().isEmpty()) {
         m_zqwinCanvas->deleteSelectedComponents();
-        return;
+        return true;
+    }
+    if (includeDirect2D && backend == QLatin1String("d2dwin") && m_d2dCanvas
+        && !m_d2dCanvas->selectedComponents().isEmpty()) {
+        // A copy: each removal changes the canvas's selection.
+        const QList<D2DComponentWidget *> items = m_d2dCanvas->selectedComponents();
+        for (D2DComponentWidget *item : items)
+            m_d2dCanvas->removeComponent(item);
+        return true;
     }
     if (m_designCanvas && !m_designCanvas->selectedComponents().isEmpty()) {
         m_designCanvas->deleteSelectedComponents();
         updateComponentList();
+        return true;
     }
+    return false;
 }
 
 void MainWindow::onZqwinSelectionChanged()

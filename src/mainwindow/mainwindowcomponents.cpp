@@ -6,6 +6,8 @@
 #include "mainwindow.h"
 
 #include "designcanvas.h"
+#include "duilibdesigncanvas.h"
+#include "duilibpropertypanel.h"
 #include "projectmanager.h"
 #include "propertyeditor.h"
 #include "zqwincomponentwidget.h"
@@ -114,7 +116,7 @@ void MainWindow::updateComponentList()
         wantNative = page == 2;
     }
     if (wantDuilib && m_duilibCanvas) {
-        // The Duilib designer's controls are listed once that designer is part of the window.
+        fillDuilibComponentTree();
     } else if (wantNative && m_zqwinCanvas) {
         fillNativeComponentTree();
     } else if (m_designCanvas) {
@@ -238,11 +240,11 @@ void MainWindow::onComponentTreeSelectionChanged()
         return;
 
     const QString backend = currentBackendKey();
-    // A Duilib design takes its selection from its own designer's tree.
+    const bool duilib = backend == QLatin1String("dezu") && m_duilibCanvas;
     const bool native = backend == QLatin1String("zqwin") && m_zqwinCanvas;
     const bool legacy
         = backend != QLatin1String("dezu") && backend != QLatin1String("zqwin") && m_designCanvas;
-    if (!native && !legacy)
+    if (!duilib && !native && !legacy)
         return;
 
     m_componentTree->blockSignals(true);
@@ -252,6 +254,15 @@ void MainWindow::onComponentTreeSelectionChanged()
         m_componentTreeSyncing = false;
     };
 
+    if (duilib) {
+        DuilibComponentWidget *primary = selectDuilibRows(rows);
+        release();
+        if (m_duilibPropertyPanel)
+            m_duilibPropertyPanel->setComponent(primary);
+        // The Duilib design stays on the page it is on.
+        QTimer::singleShot(0, m_componentTree, [this] { updateComponentList(); });
+        return;
+    }
     if (native) {
         m_zqwinCanvas->clearSelection();
         ZQWinComponentWidget *primary = nullptr;

@@ -10,7 +10,9 @@
 #include "commandhelp.h"
 #include "commandhelpbrowser.h"
 #include "commandlibrary.h"
+#include "d2ddesigncanvas.h"
 #include "designcanvas.h"
+#include "duilibdesigncanvas.h"
 #include "filepaths.h"
 #include "outputpanel.h"
 #include "projectmanager.h"
@@ -140,7 +142,9 @@ void MainWindow::markUnsavedEditsAfterLoading()
 bool MainWindow::hasUnsavedEdits() const
 {
     if ((m_designCanvas && m_designCanvas->isModified())
-        || (m_zqwinCanvas && m_zqwinCanvas->isModified()))
+        || (m_zqwinCanvas && m_zqwinCanvas->isModified())
+        || (m_duilibCanvas && m_duilibCanvas->isModified())
+        || (m_d2dCanvas && m_d2dCanvas->modified()))
         return true;
     for (int i = 0; m_editorTabWidget && i < m_editorTabWidget->count(); ++i) {
         auto *open = qobject_cast<CodeEditor *>(m_editorTabWidget->widget(i));
@@ -177,8 +181,8 @@ bool MainWindow::closeEditorTab(int index)
             return true;
     }
     m_editorTabWidget->removeTab(index);
-    if (editor)
-        editor->deleteLater();
+    // Every page goes with its tab: an editor, or a picture preview.
+    widget->deleteLater();
     return true;
 }
 
@@ -300,6 +304,7 @@ void MainWindow::openUiFileInDesigner(const QString &filePath)
         m_designCanvas->saveCurrentFile();
     if (m_zqwinCanvas && m_zqwinCanvas->isModified() && !m_zqwinCanvas->filePath().isEmpty())
         m_zqwinCanvas->saveToCurrentFile();
+    keepModifiedDuilibDesign();
 
     if (m_centralTabWidget)
         m_centralTabWidget->setCurrentIndex(1);
@@ -332,8 +337,18 @@ void MainWindow::openUiFileInDesigner(const QString &filePath)
         }
         if (m_zqwinCanvas)
             m_zqwinCanvas->loadFromFile(path);
+    } else if (path.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) {
+        // A Direct2D project's XML is a Direct2D window; any other is a Duilib one.
+        const bool direct2D
+            = project && m_projectManager->currentProject().uiBackend == QLatin1String("d2dwin");
+        if (stack)
+            stack->setCurrentIndex(
+                designPageForBackend(direct2D ? QStringLiteral("d2dwin") : QStringLiteral("dezu")));
+        if (direct2D)
+            showDirect2DMainWindow(path, true);
+        else
+            showDuilibMainWindow(path, true);
     } else {
-        // The Duilib and Direct2D designers (".xml") are not part of the main window yet.
         showWarningMessage(QStringLiteral("提示"), QStringLiteral("不支持的界面文件类型。"));
         m_keepDesignerOnProjectSwitch = false;
         return;

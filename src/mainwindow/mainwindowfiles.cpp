@@ -132,8 +132,14 @@ void MainWindow::loadCompanionDesign(const QString &path)
             if (m_zqwinCanvas)
                 m_zqwinCanvas->loadFromFile(design);
         } else if (design.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) {
-            // The Duilib designer is not part of the main window yet.
-            page = designPageForBackend(QStringLiteral("dezu"));
+            // A Direct2D project's XML is a Direct2D window, not a Duilib one.
+            if (info.uiBackend == QLatin1String("d2dwin")) {
+                page = designPageForBackend(info.uiBackend);
+                showDirect2DMainWindow(design, true);
+            } else {
+                page = designPageForBackend(QStringLiteral("dezu"));
+                loadDuilibDesign(design);
+            }
         } else if (design.endsWith(QLatin1String(".zui"), Qt::CaseInsensitive) && m_designCanvas) {
             m_designCanvas->loadFromFile(design);
         }

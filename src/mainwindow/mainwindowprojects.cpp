@@ -8,6 +8,8 @@
 #include "codeeditor.h"
 #include "commandlibrary.h"
 #include "designcanvas.h"
+#include "duilibdesigncanvas.h"
+#include "duilibpropertypanel.h"
 #include "filemanager.h"
 #include "filepaths.h"
 #include "filereading.h"
@@ -153,10 +155,12 @@ void MainWindow::handOffProject(const ZQ::ProjectInfo &info, bool created)
     if (info.uiBackend == QLatin1String("zqwin")) {
         showNativeMainWindow(mainFile);
         emptyLegacyCanvas();
-    } else if (info.uiBackend == QLatin1String("d2dwin") || info.uiBackend == QLatin1String("dezu")
+    } else if (info.uiBackend == QLatin1String("d2dwin")) {
+        showDirect2DMainWindow(mainFile, true);
+        emptyLegacyCanvas();
+    } else if (info.uiBackend == QLatin1String("dezu")
                || mainFile.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) {
-        // The Duilib and Direct2D designers are not part of the main window yet: such a project
-        // loads nothing into a designer.
+        showDuilibMainWindow(mainFile, true);
         emptyLegacyCanvas();
         showNoLegacyComponent();
         if (m_componentTree)
@@ -187,6 +191,8 @@ void MainWindow::handOffProject(const ZQ::ProjectInfo &info, bool created)
         m_centralTabWidget->setCurrentIndex(1);
     if (QStackedWidget *stack = designStack())
         stack->setCurrentIndex(designPageForBackend(info.uiBackend));
+    // The tree shows the design now on the page of the project's designer.
+    updateComponentList();
     markUnsavedEditsAfterLoading();
 }
 
@@ -208,8 +214,12 @@ void MainWindow::handleActiveProjectChanged(const QString &projectPath)
         const bool exists = QFileInfo::exists(mainFile);
         if (info.uiBackend == QLatin1String("zqwin")) {
             showNativeMainWindow(mainFile);
-        } else if (info.uiBackend != QLatin1String("dezu")
-                   && info.uiBackend != QLatin1String("d2dwin")) {
+        } else if (info.uiBackend == QLatin1String("dezu")) {
+            // What the canvas shows of this file already stays, unsaved edits included.
+            showDuilibMainWindow(mainFile, false);
+        } else if (info.uiBackend == QLatin1String("d2dwin")) {
+            showDirect2DMainWindow(mainFile, false);
+        } else {
             if (exists && !mainFile.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)
                 && m_designCanvas) {
                 m_designCanvas->loadFromFile(mainFile);
@@ -256,6 +266,17 @@ void MainWindow::updateDesignerPanels()
     if (!m_propertyStack || !m_propertyEditor)
         return;
     const int page = currentDesignPageIndex();
+    if (page == designPageForBackend(QStringLiteral("dezu")) && m_duilibPropertyPanel) {
+        m_propertyStack->setCurrentWidget(m_duilibPropertyPanel);
+        showNoLegacyComponent();
+        if (m_zqwinPropertyPanel)
+            m_zqwinPropertyPanel->clearTarget();
+        const QList<DuilibComponentWidget *> selected = m_duilibCanvas
+            ? m_duilibCanvas->selectedComponents()
+            : QList<DuilibComponentWidget *>();
+        m_duilibPropertyPanel->setComponent(selected.isEmpty() ? nullptr : selected.first());
+        return;
+    }
     if (page == designPageForBackend(QStringLiteral("zqwin")) && m_zqwinPropertyPanel) {
         m_propertyStack->setCurrentWidget(m_zqwinPropertyPanel);
         showNoLegacyComponent();
@@ -270,6 +291,8 @@ void MainWindow::updateDesignerPanels()
     m_propertyStack->setCurrentWidget(m_propertyEditor);
     if (m_zqwinPropertyPanel)
         m_zqwinPropertyPanel->clearTarget();
+    if (m_duilibPropertyPanel)
+        m_duilibPropertyPanel->setComponent(nullptr);
 }
 
 QSet<QString> MainWindow::collectProjectComponentIds(const QString &excludedWindowFile) const
@@ -486,15 +509,7 @@ void MainWindow::onClearAllRecentProjects()
 
 QUrl MainWindow::documentationUrl() const
 {
-    const QString site = m_settings
-        ? m_settings
-              ->value(QStringLiteral("Help/siteUrl"), QStringLiteral("https://zelqora.example"))
-              .toString()
-        : QStringLiteral("https://zelqora.example");
-    QString base = site.trimmed();
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    return QUrl(base + QStringLiteral("/docs"));
+    return QUrl(siteAddress() + QStringLiteral("/docs"));
 }
 
 void MainWindow::onOpenDocumentation()

@@ -8,7 +8,9 @@
 #include "applog.h"
 #include "apppaths.h"
 #include "codeeditor.h"
+#include "d2ddesigncanvas.h"
 #include "designcanvas.h"
+#include "duilibdesigncanvas.h"
 #include "modifieddesigns.h"
 #include "newprojectdialog.h"
 #include "projectmanager.h"
@@ -357,11 +359,19 @@ void MainWindow::onSaveAs()
     }
 }
 
+QString MainWindow::designSaveFailureText(const QString &file, const QString &reason)
+{
+    const QString lead = QStringLiteral("无法保存界面文件");
+    // A designer whose reason already says so is not repeated.
+    if (reason.startsWith(lead))
+        return reason;
+    return QStringLiteral("无法保存界面文件: %1")
+        .arg(reason.isEmpty() ? QDir::toNativeSeparators(file) : reason);
+}
+
 void MainWindow::reportDesignSaveFailure(const QString &file, const QString &reason)
 {
-    showCriticalMessage(QStringLiteral("错误"),
-                        QStringLiteral("无法保存界面文件: %1")
-                            .arg(reason.isEmpty() ? QDir::toNativeSeparators(file) : reason));
+    showCriticalMessage(QStringLiteral("错误"), designSaveFailureText(file, reason));
 }
 
 void MainWindow::saveCurrentUIFile()
@@ -370,7 +380,26 @@ void MainWindow::saveCurrentUIFile()
     trace("saveCurrentUIFile: enter");
     commitZqwinPropertyPanelEdits();
     trace("saveCurrentUIFile: after commit");
-    // The Duilib design is written here too once its designer is part of the window.
+    if (m_duilibCanvas && m_duilibCanvas->isModified()) {
+        QString target = m_duilibCanvas->currentFilePath();
+        // Only a Duilib project's window file may take the design: another back-end's main
+        // window file is no Duilib XML.
+        if (target.isEmpty() && currentBackendKey() == QLatin1String("dezu")) {
+            const ZQ::ProjectInfo project = m_projectManager->currentProject();
+            target = QDir(project.path)
+                         .absoluteFilePath(project.mainWindowFile.isEmpty()
+                                               ? QStringLiteral("ui/主窗口.xml")
+                                               : project.mainWindowFile);
+        }
+        QString error;
+        if (!target.isEmpty()) {
+            if (writeDuilibDesign(target, &error))
+                statusBar()->showMessage(
+                    QStringLiteral("界面已保存: %1").arg(QFileInfo(target).fileName()), 3000);
+            else
+                showCriticalMessage(QStringLiteral("错误"), error);
+        }
+    }
     if (m_designCanvas && m_designCanvas->isModified()) {
         QString target = m_designCanvas->filePath();
         if (target.isEmpty() && m_projectManager->hasOpenProject()) {
@@ -560,8 +589,30 @@ bool MainWindow::runSaveAllDiskPhase(const QByteArray &prefix, const ModifiedDes
             }
             trace(prefix + "after zqwin saveCurrentFile");
         }
-        // The Direct2D design (d2dModified) is written here once its designer is part of the
-        // window.
+        // The Duilib design is written here too, so that save-all (and with it auto-save and
+        // closing) keeps it. A design that has no file yet is written by Save.
+        if (designs.duilibModified && m_duilibCanvas
+            && !m_duilibCanvas->currentFilePath().isEmpty()) {
+            trace(prefix + "before duilib saveToFile");
+            QString error;
+            if (writeDuilibDesign(QString(), &error)) {
+                ++count;
+            } else {
+                ok = false;
+                showCriticalMessage(QStringLiteral("错误"), error);
+            }
+        }
+        if (designs.d2dModified && m_d2dCanvas) {
+            trace(prefix + "before d2d saveToFile");
+            const QString file = m_d2dCanvas->currentFile();
+            if (m_d2dCanvas->saveToFile(QString())) {
+                ++count;
+            } else if (!file.isEmpty()) {
+                ok = false;
+                reportDesignSaveFailure(file, QString());
+            }
+            trace(prefix + "after d2d saveToFile");
+        }
         if (designs.projectModified) {
             projectSaved = m_projectManager->saveProject();
             if (!projectSaved)
@@ -585,6 +636,8 @@ void MainWindow::collectModifiedDesigns(bool hasProject, ModifiedDesigns &design
         designs.legacyModified = m_designCanvas && m_designCanvas->isModified()
             && !m_designCanvas->filePath().isEmpty();
         designs.zqwinModified = m_zqwinCanvas && m_zqwinCanvas->isModified();
+        designs.duilibModified = m_duilibCanvas && m_duilibCanvas->isModified();
+        designs.d2dModified = m_d2dCanvas && m_d2dCanvas->modified();
         designs.projectModified = m_projectManager && m_projectManager->isModified();
         return;
     }
@@ -630,9 +683,10 @@ void MainWindow::onAutoSave()
     if (saveTraceDepth > 0)
         return;
     // An unnamed tab has nowhere to go without asking, and auto-save asks nothing.
-    // (The Duilib design counts too once its designer is part of the window.)
     bool pending = (m_designCanvas && m_designCanvas->isModified())
-        || (m_zqwinCanvas && m_zqwinCanvas->isModified());
+        || (m_zqwinCanvas && m_zqwinCanvas->isModified())
+        || (m_duilibCanvas && m_duilibCanvas->isModified())
+        || (m_d2dCanvas && m_d2dCanvas->modified());
     for (int i = 0; !pending && m_editorTabWidget && i < m_editorTabWidget->count(); ++i) {
         CodeEditor *editor = codeEditorAt(m_editorTabWidget, i);
         pending = editor && editor->document()->isModified() && !editor->filePath().isEmpty();

@@ -6,8 +6,11 @@
 #include "mainwindow.h"
 
 #include "apppaths.h"
+#include "changelogdialog.h"
 #include "codeeditor.h"
+#include "d2ddesigncanvas.h"
 #include "designcanvas.h"
+#include "duilibdesigncanvas.h"
 #include "findreplacedialog.h"
 #include "linenumberarea.h"
 #include "outputpanel.h"
@@ -319,10 +322,8 @@ void MainWindow::showEvent(QShowEvent *event)
     QSettings settings(ZQ::settingsIniPath(), QSettings::IniFormat);
     const bool shown
         = settings.value(QStringLiteral("General/changelogWelcomeShown"), false).toBool();
-    if (!shown && qEnvironmentVariableIsEmpty("DA_ZOR_SKIP_CHANGELOG_WELCOME")) {
-        // The change log in its welcome form opens here, 250 ms after the first show, once the
-        // change-log dialog exists; until then there is nothing to open.
-    }
+    if (!shown && qEnvironmentVariableIsEmpty("DA_ZOR_SKIP_CHANGELOG_WELCOME"))
+        QTimer::singleShot(250, this, [this] { showChangelogDialog(this, true); });
 }
 
 bool MainWindow::hasUnsavedWork() const
@@ -335,10 +336,10 @@ bool MainWindow::hasUnsavedWork() const
     }
     if (!m_projectManager->hasOpenProject())
         return false;
-    // The Duilib and Direct2D designs count as unsaved work too once their designers are part
-    // of the window.
     return (m_designCanvas && m_designCanvas->isModified())
-        || (m_zqwinCanvas && m_zqwinCanvas->isModified());
+        || (m_zqwinCanvas && m_zqwinCanvas->isModified())
+        || (m_duilibCanvas && m_duilibCanvas->isModified())
+        || (m_d2dCanvas && m_d2dCanvas->modified());
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -9,6 +9,7 @@ struct ModifiedDesigns
 {
     bool legacyModified = false; // the legacy canvas, modified, with a current file
     bool zqwinModified = false;
+    bool duilibModified = false;
     bool d2dModified = false;
     bool projectModified = false; // the project record
     // Without a project: the ".zui" beside the current ".zc" or ".zq" tab that the modified legacy
@@ -17,7 +18,7 @@ struct ModifiedDesigns
 
     bool any() const
     {
-        return legacyModified || zqwinModified || d2dModified || projectModified
+        return legacyModified || zqwinModified || duilibModified || d2dModified || projectModified
             || !standaloneUiPath.isEmpty();
     }
 };

@@ -18,6 +18,12 @@ QString resourceOverflowText()
     return QStringLiteral("……（其余文件未列出）");
 }
 
+QString fileNameOfItemText(const QString &text)
+{
+    const int label = text.indexOf(QLatin1String(" ["));
+    return label > 0 ? text.left(label) : text;
+}
+
 namespace {
 
 QTreeWidgetItem *addChild(QTreeWidgetItem *parent, const QString &text, const QString &icon)

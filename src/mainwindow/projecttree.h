@@ -34,6 +34,10 @@ inline const char *const kindWindowCode = "window_code";
 inline const char *const kindResourceFolder = "resource_folder";
 inline const char *const kindResourceFile = "resource_file";
 
+// The file name a file item's text shows: the text before its first " [" (a label such as
+// " [全局变量]" follows it), or the whole text when there is none or it starts the text.
+QString fileNameOfItemText(const QString &text);
+
 // The resource folder is walked on every rebuild: past this many items the rest is left out
 // and one item says so.
 constexpr int maxResourceItems = 5000;

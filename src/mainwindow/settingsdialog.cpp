@@ -203,6 +203,14 @@ QList<SettingsDialog::StoredNumber> SettingsDialog::storedNumbers() const
     };
 }
 
+void SettingsDialog::showCategory(int row)
+{
+    if (!m_categoryList || !m_pageStack || row < 0 || row >= m_categoryList->count())
+        return;
+    m_categoryList->setCurrentRow(row);
+    m_pageStack->setCurrentIndex(row);
+}
+
 void SettingsDialog::setupCategoryPages()
 {
     auto *layout = new QHBoxLayout(this);

@@ -42,6 +42,11 @@ public:
     explicit SettingsDialog(QWidget *parent = nullptr);
     ~SettingsDialog() override;
 
+    // The colours the dialog shows (its scheme with the user's edits).
+    SyntaxColors colors() const { return m_colors; }
+    // Selects the category and shows its page; nothing when the list has no such row.
+    void showCategory(int row);
+
 signals:
     void settingsChanged();
     void fontChanged(const QFont &font);

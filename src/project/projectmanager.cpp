@@ -253,6 +253,19 @@ bool ProjectManager::addFile(const QString &filePath)
     return true;
 }
 
+bool ProjectManager::addUiFile(const QString &filePath)
+{
+    if (!m_hasProject || m_singleFileMode)
+        return false;
+    const QString rel = relativePath(filePath);
+    if (m_currentProject.uiFiles.contains(rel))
+        return false;
+    m_currentProject.uiFiles.append(rel);
+    m_isModified = true;
+    emit fileAdded(filePath);
+    return true;
+}
+
 bool ProjectManager::removeFile(const QString &filePath)
 {
     if (!m_hasProject || m_singleFileMode)

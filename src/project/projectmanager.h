@@ -43,6 +43,9 @@ public:
     QString singleFilePath() const { return m_singleFilePath; }
 
     bool addFile(const QString &filePath);
+    // Lists a window design file of the legacy designer in uiFiles (once); false without a
+    // project, in single-file mode or when it is listed already.
+    bool addUiFile(const QString &filePath);
     bool removeFile(const QString &filePath);
     bool renameFile(const QString &oldPath, const QString &newPath);
     void updateProjectSettings(const ZQ::ProjectInfo &info);

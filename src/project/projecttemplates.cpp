@@ -115,7 +115,7 @@ QString nativeWindow(const QString &id, const QString &title)
     return QString::fromUtf8(QJsonDocument(file).toJson(QJsonDocument::Indented));
 }
 
-QString legacyWindow(const QString &name, const QString &title, bool isMain)
+QString legacyWindow(const QString &name, const QString &title, bool isMain, int width, int height)
 {
     const QString n = jsonStringBody(name);
     return lines({
@@ -129,8 +129,8 @@ QString legacyWindow(const QString &name, const QString &title, bool isMain)
         QStringLiteral("            \"type\": 0,"),
         QStringLiteral("            \"x\": 10,"),
         QStringLiteral("            \"y\": 10,"),
-        QStringLiteral("            \"width\": %1,").arg(isMain ? 640 : 400),
-        QStringLiteral("            \"height\": %1,").arg(isMain ? 480 : 300),
+        QStringLiteral("            \"width\": %1,").arg(width),
+        QStringLiteral("            \"height\": %1,").arg(height),
         QStringLiteral("            \"locked\": false,"),
         QStringLiteral("            \"properties\": {"),
         QStringLiteral("                \"name\": \"%1\",").arg(n),
@@ -164,7 +164,8 @@ QString designTemplate(const QString &uiBackend, const QString &windowName, cons
         return duilibWindow(title, isMain);
     if (uiBackend == QLatin1String("zqwin"))
         return nativeWindow(windowName, title);
-    return legacyWindow(windowName, title, isMain);
+    return isMain ? legacyWindow(windowName, title, true, 640, 480)
+                  : legacyWindow(windowName, title, false, 400, 300);
 }
 
 } // namespace
@@ -217,6 +218,22 @@ QString mainWindowDesignTemplate(const QString &uiBackend, const QString &projec
 QString windowDesignTemplate(const QString &uiBackend, const QString &windowName)
 {
     return designTemplate(uiBackend, windowName, windowName, false);
+}
+
+QString uiFileDesignTemplate(const QString &name)
+{
+    return legacyWindow(name + QStringLiteral("窗口"), name, false, 640, 480);
+}
+
+QString uiFileCodeTemplate(const QString &name)
+{
+    return lines({
+        separatorLine(),
+        QStringLiteral("// %1 - 界面代码文件").arg(name),
+        QStringLiteral("// 对应界面文件: %1.zui").arg(name),
+        separatorLine(),
+        QString(),
+    });
 }
 
 QString windowCodeTemplate(const QString &windowName)

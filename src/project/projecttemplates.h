@@ -17,6 +17,11 @@ QString mainSourceTemplate(const QString &projectName, const QDateTime &created)
 QString mainWindowDesignTemplate(const QString &uiBackend, const QString &projectName);
 QString windowDesignTemplate(const QString &uiBackend, const QString &windowName);
 
+// A legacy design file added on its own, "ui/<name>.zui": one window, id and name "<name>窗口",
+// titled name, 640 x 480; and its code file "source/<name>.zc" (a header naming the design).
+QString uiFileDesignTemplate(const QString &name);
+QString uiFileCodeTemplate(const QString &name);
+
 // The code file "source/<name>.zc" of a further window.
 QString windowCodeTemplate(const QString &windowName);
 

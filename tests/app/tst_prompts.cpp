@@ -39,10 +39,12 @@ private slots:
     void qtYesNoBox_data();
     void qtYesNoBox();
     void qtTextInput();
+    void qtIntInput();
     void qtBoxWithInformativeText();
     void scriptedServiceAnswersAndRecords();
     void scriptedServiceFailsOnUnexpectedQuestion();
     void scriptedServiceFailsOnUnusedAnswer();
+    void scriptedIntInput();
 };
 
 void TestPrompts::initTestCase()
@@ -185,6 +187,65 @@ void TestPrompts::qtTextInput()
     answer = QStringLiteral("kept");
     QVERIFY(!ZQ::prompts().getText(nullptr, request, &answer));
     QCOMPARE(answer, QStringLiteral("kept"));
+}
+
+void TestPrompts::qtIntInput()
+{
+    ZQTest::whenModalShows([](QWidget *modal) {
+        auto *dialog = qobject_cast<QInputDialog *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("转到行"));
+        QCOMPARE(dialog->labelText(), QStringLiteral("行号:"));
+        QCOMPARE(dialog->intValue(), 1);
+        QCOMPARE(dialog->intMinimum(), 1);
+        QCOMPARE(dialog->intMaximum(), 7);
+        dialog->setIntValue(5);
+        dialog->accept();
+    });
+    ZQ::IntInputRequest request;
+    request.title = QStringLiteral("转到行");
+    request.label = QStringLiteral("行号:");
+    request.value = 1;
+    request.minimum = 1;
+    request.maximum = 7;
+    int answer = 0;
+    QVERIFY(ZQ::prompts().getInt(nullptr, request, &answer));
+    QCOMPARE(answer, 5);
+
+    ZQTest::whenModalShows([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+    answer = 99;
+    QVERIFY(!ZQ::prompts().getInt(nullptr, request, &answer));
+    QCOMPARE(answer, 99);
+}
+
+void TestPrompts::scriptedIntInput()
+{
+    ScriptedPromptService script;
+    script.answerInt(3);
+    script.cancelInt();
+    ZQ::IntInputRequest request;
+    request.title = QStringLiteral("转到行");
+    request.label = QStringLiteral("行号:");
+    request.value = 1;
+    request.minimum = 1;
+    request.maximum = 4;
+    int answer = 0;
+    QVERIFY(ZQ::prompts().getInt(nullptr, request, &answer));
+    QCOMPARE(answer, 3);
+    QVERIFY(!ZQ::prompts().getInt(nullptr, request, &answer));
+    QCOMPARE(answer, 3);
+    const ScriptedPromptService::Question asked = script.questions().constFirst();
+    QCOMPARE(asked.kind, ScriptedPromptService::Kind::Integer);
+    QCOMPARE(asked.initial, QStringLiteral("1"));
+    QCOMPARE(asked.minimum, 1);
+    QCOMPARE(asked.maximum, 4);
+    QCOMPARE(asked.step, 1);
+
+    // A number the spin box would not offer is a fault of the script.
+    script.answerInt(5);
+    QEXPECT_FAIL("", "5 is outside 1 to 4", Continue);
+    QVERIFY(!ZQ::prompts().getInt(nullptr, request, &answer));
+    QCOMPARE(answer, 3);
 }
 
 void TestPrompts::scriptedServiceAnswersAndRecords()

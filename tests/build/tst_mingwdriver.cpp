@@ -464,9 +464,16 @@ void TestMinGWDriver::stopArrivesWhileTheToolsRun_data()
 {
     // g++ is a driver: the work is done by its children, which must end with it. $1 of the
     // child is the executable the link would write.
+    // `waitsIn`: the g++ call that waits, by a word of its arguments (any call when empty);
+    // every other call only leaves a mark.
     QTest::addColumn<QByteArray>("child");
-    QTest::newRow("compile") << QByteArray("printf s > \"$TMPDIR/cc1.s\"; exec sleep 60");
-    QTest::newRow("link") << QByteArray("sleep 60; printf MZ > \"$1\"");
+    QTest::addColumn<QByteArray>("waitsIn");
+    QTest::newRow("compile") << QByteArray("printf s > \"$TMPDIR/cc1.s\"; exec sleep 60")
+                             << QByteArray();
+    QTest::newRow("link") << QByteArray("sleep 60; printf MZ > \"$1\"") << QByteArray();
+    // The preamble is an optional step whose failure the build goes on from: a stop there
+    // must not go on to compile the unit.
+    QTest::newRow("preamble") << QByteArray("exec sleep 60") << QByteArray("c++-header");
 }
 
 // The driver lets queued calls in while it waits: the GUI's stop reaches the controller during
@@ -474,6 +481,7 @@ void TestMinGWDriver::stopArrivesWhileTheToolsRun_data()
 void TestMinGWDriver::stopArrivesWhileTheToolsRun()
 {
     QFETCH(QByteArray, child);
+    QFETCH(QByteArray, waitsIn);
     QTemporaryDir tools;
     QVERIFY(tools.isValid());
     writeScript(tools.filePath(ZQPlatform::mingwResourceCompilerName("x64")),
@@ -483,7 +491,10 @@ void TestMinGWDriver::stopArrivesWhileTheToolsRun()
     const QString exe = QFileInfo(unit).absolutePath() + QStringLiteral("/Demo.exe");
     writeScript(gxx,
                 "#!/bin/sh\n"
-                "sh -c '"
+                "case \"$*\" in *"
+                    + waitsIn
+                    + "*) ;; *) touch \"$0.other\"; exit 0 ;; esac\n"
+                      "sh -c '"
                     + child + "' child \"" + exe.toUtf8()
                     + "\" &\n"
                       "echo $! > \"$0.child\"\n"
@@ -492,7 +503,10 @@ void TestMinGWDriver::stopArrivesWhileTheToolsRun()
                       "wait\n");
     writeFile(unit, fixtureUnit("    int value = 3;"));
     QFile::remove(exe);
-    QFile::remove(QFileInfo(unit).absolutePath() + QStringLiteral("/pch.h"));
+    const QString header = QFileInfo(unit).absolutePath() + QStringLiteral("/pch.h");
+    QFile::remove(header);
+    if (!waitsIn.isEmpty())
+        writeFile(header, "#include <windows.h>\n");
     MinGWDriverOptions o = options();
     o.toolDirs = QStringList {tools.path()};
     o.waitSliceMs = 100;
@@ -533,12 +547,14 @@ void TestMinGWDriver::stopArrivesWhileTheToolsRun()
     QVERIFY(timer.elapsed() < 10000);
     QVERIFY(ended.tryAcquire(1, 10000));
     ZQTest::handOver();
-    QCOMPARE(errors, QStringList {QStringLiteral("本机构建失败，退出代码: -1")});
+    QCOMPARE(errors, QStringList {QStringLiteral("编译已停止")});
     // The child ended with the driver: it can write no executable after the failure, and its
     // temporary folder is gone.
     QVERIFY(!processRuns(childPid));
     QVERIFY(!QFileInfo::exists(exe));
     QVERIFY(!QFileInfo::exists(toolTemp));
+    // No tool started after the stop.
+    QVERIFY(!QFileInfo::exists(gxx + QStringLiteral(".other")));
 }
 
 ZQ_HANDOVER_TEST_MAIN(TestMinGWDriver)

@@ -132,6 +132,9 @@ void TestAppPaths::privateFoldersAreOwnerOnly_data()
     QTest::newRow("build output") << int(ZQ::PrivateDirKind::BuildOutput)
                                   << QStringLiteral("cache/zelqora/build")
                                   << QStringLiteral("cache/zelqora");
+    QTest::newRow("update") << int(ZQ::PrivateDirKind::Update)
+                            << QStringLiteral("cache/zelqora/update")
+                            << QStringLiteral("cache/zelqora");
     QTest::newRow("trace") << int(ZQ::PrivateDirKind::Trace) << QStringLiteral("runtime/zelqora")
                            << QStringLiteral("runtime/zelqora");
 }

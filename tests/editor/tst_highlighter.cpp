@@ -107,6 +107,8 @@ private slots:
     void componentPattern();
     void isInComment_data();
     void isInComment();
+    void editsMatchAFullRehighlight_data();
+    void editsMatchAFullRehighlight();
 };
 
 void TestHighlighter::colouring_data()
@@ -307,6 +309,113 @@ void TestHighlighter::isInComment()
     QCOMPARE(fixture.highlighter->isInComment(position), expected);
     QVERIFY(!fixture.highlighter->isInComment(-1));
     QVERIFY(!fixture.highlighter->isInComment(fixture.document.characterCount()));
+}
+
+namespace {
+
+// Every token class, and comments and raw strings over lines.
+const char editedFixture[] = "// 注释 如果\n"
+                             "整数 计数 = 10\n"
+                             "文本 标题 = \"如果 // 不是注释\" + '单'\n"
+                             "函数 计算总和(整数 a, 小数 b) {\n"
+                             "    如果 (a ≥ 3.14) {\n"
+                             "        信息框(计算总和(1), \"x\")\n"
+                             "        按钮1.标题 = #换行符 + 换行符号\n"
+                             "    }\n"
+                             "    /* 块注释\n"
+                             "    仍是注释 */ 返回 0\n"
+                             "    输出(R\"--(原样 \"文本\")--\")\n"
+                             "}\n"
+                             "函数 按钮1.单击() {\n"
+                             "    我的(x1, 2)\n"
+                             "}";
+
+// One edit: `removed` characters at the first `anchor` (plus `offset`) replaced by `added`; an
+// empty anchor undoes the last edit.
+struct TextEdit
+{
+    QString anchor;
+    int offset = 0;
+    int removed = 0;
+    QString added;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QVector<TextEdit>)
+
+void TestHighlighter::editsMatchAFullRehighlight_data()
+{
+    QTest::addColumn<QVector<TextEdit>>("edits");
+    // A line after the edited one, as the edits leave it: the change reached it.
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("expected");
+
+    QString pasted;
+    for (int i = 0; i < 30; ++i)
+        pasted += QStringLiteral("整数 贴%1 = 取文本长度(\"/*\") // %1\n").arg(i);
+
+    QTest::newRow("block comment opened") << QVector<TextEdit> {{"整数 计数", 0, 0, "/* "}} << 5
+                                          << "        信息框(计算总和(1), \"x\")/comment";
+    QTest::newRow("block comment opened, then undone")
+        << QVector<TextEdit> {{"整数 计数", 0, 0, "/* "}, {}} << 5
+        << "信息框/function 计算总和/userFunction 1/number \"x\"/string";
+    QTest::newRow("block comment left open")
+        << QVector<TextEdit> {{"注释 */", 3, 2, ""}} << 11 << "}/comment";
+    QTest::newRow("block comment closed earlier")
+        << QVector<TextEdit> {{"块注释", 0, 0, "*/ "}} << 9 << "返回/keyword 0/number";
+    QTest::newRow("raw string left open")
+        << QVector<TextEdit> {{")--\")", 0, 4, ""}} << 12 << "函数 按钮1.单击() {/string";
+    QTest::newRow("raw-string prefix at a line's end")
+        << QVector<TextEdit> {{"= 10", 4, 0, " R"}} << 2
+        << "文本/type 标题/variable \"如果 // 不是注释\"/string '单'/string";
+    QTest::newRow("raw string opened on the line after its prefix")
+        << QVector<TextEdit> {{"= 10", 4, 0, " R\n\"(如果"}} << 4
+        << "函数 计算总和(整数 a, 小数 b) {/string";
+    QTest::newRow("keyword typed on") << QVector<TextEdit> {{"如果 (a", 2, 0, "x"}} << 4
+                                      << "如果x/userFunction ≥/operator 3.14/number";
+    QTest::newRow("quote opened in a call") << QVector<TextEdit> {{"计算总和(1)", 0, 0, "\""}} << 5
+                                            << "信息框/function \"计算总和(1), \"/string";
+    QTest::newRow("many lines pasted")
+        << QVector<TextEdit> {{"函数 按钮1", 0, 0, pasted}} << 20
+        << "整数/type 贴8/variable 取文本长度/function \"/*\"/string // 8/comment";
+    QTest::newRow("lines across the comment deleted")
+        << QVector<TextEdit> {{"        按钮1", 0, 46, ""}} << 6 << "返回/keyword 0/number";
+    QTest::newRow("everything replaced")
+        << QVector<TextEdit> {{"// 注释", 0, int(QString::fromUtf8(editedFixture).size()),
+                               "/*\n如果\n*/ 如果"}}
+        << 2 << "*//comment 如果/keyword";
+}
+
+void TestHighlighter::editsMatchAFullRehighlight()
+{
+    QFETCH(QVector<TextEdit>, edits);
+    QFETCH(int, line);
+    QFETCH(QString, expected);
+    Fixture edited(QString::fromUtf8(editedFixture));
+    // A document reports its edits once it has a layout, as an editor's has. A new highlighter
+    // colours its document once more on the next turn of the event loop and leaves edits before
+    // it alone; after it, each edit colours what it touched.
+    edited.document.documentLayout();
+    QCoreApplication::processEvents();
+    for (const TextEdit &edit : qAsConst(edits)) {
+        if (edit.anchor.isEmpty()) {
+            edited.document.undo();
+            continue;
+        }
+        const int at = edited.document.toPlainText().indexOf(edit.anchor);
+        QVERIFY2(at >= 0, qPrintable(edit.anchor));
+        QTextCursor cursor(&edited.document);
+        cursor.setPosition(at + edit.offset);
+        cursor.setPosition(at + edit.offset + edit.removed, QTextCursor::KeepAnchor);
+        cursor.insertText(edit.added);
+    }
+    // Only the lines the edits touched, and those whose state changed, were coloured again.
+    const Fixture fresh(edited.document.toPlainText());
+    QCOMPARE(edited.lines(), fresh.lines());
+    QCOMPARE(edited.states(), fresh.states());
+    const QTextBlock block = edited.document.findBlockByNumber(line);
+    QCOMPARE(describe(block).isEmpty() ? block.text() : describe(block), expected);
 }
 
 QTEST_MAIN(TestHighlighter)

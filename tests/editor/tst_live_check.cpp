@@ -66,6 +66,9 @@ private slots:
     void checkOfAnUnsavedDocument();
     void editsMatchAWholeCheck_data();
     void editsMatchAWholeCheck();
+    void symbolScanAfterEditsMatchesAWholeScan_data();
+    void symbolScanAfterEditsMatchesAWholeScan();
+    void changedSideFileReachesTheScan();
 };
 
 namespace {
@@ -79,6 +82,20 @@ struct Edit
     QString added;
     bool check = true;
 };
+
+void applyEdit(Host &host, const Edit &edit)
+{
+    if (edit.anchor.isEmpty()) {
+        host.editor->document()->undo();
+        return;
+    }
+    const int at = host.text().indexOf(edit.anchor);
+    QVERIFY2(at >= 0, qPrintable(edit.anchor));
+    QTextCursor cursor(host.editor->document());
+    cursor.setPosition(at);
+    cursor.setPosition(at + edit.removed, QTextCursor::KeepAnchor);
+    cursor.insertText(edit.added);
+}
 
 QStringList issueRows(const QList<ZqSyntaxIssue> &issues)
 {
@@ -260,16 +277,7 @@ void TestLiveCheck::editsMatchAWholeCheck()
     QSignalSpy spy(host.editor, &CodeEditor::editorSyntaxDiagnostics);
     host.call("runSyntaxCheck");
     for (const Edit &edit : qAsConst(edits)) {
-        if (edit.anchor.isEmpty()) {
-            host.editor->document()->undo();
-        } else {
-            const int at = host.text().indexOf(edit.anchor);
-            QVERIFY2(at >= 0, qPrintable(edit.anchor));
-            QTextCursor cursor(host.editor->document());
-            cursor.setPosition(at);
-            cursor.setPosition(at + edit.removed, QTextCursor::KeepAnchor);
-            cursor.insertText(edit.added);
-        }
+        applyEdit(host, edit);
         if (edit.check)
             host.call("runSyntaxCheck");
     }
@@ -280,6 +288,138 @@ void TestLiveCheck::editsMatchAWholeCheck()
     for (const ZqSyntaxIssue &issue : issues)
         issueLines << QString::number(issue.line);
     QCOMPARE(issueLines, lines);
+}
+
+namespace {
+
+const char symbolFixture[] = "类 学生 {\n"
+                             "    属性 整数 年龄\n"
+                             "}\n"
+                             "学生 小明\n"
+                             "整数 计数 = 1\n"
+                             "函数 求和(整数 a, 小数 b) {\n"
+                             "    整数 和 = a + b\n"
+                             "}\n"
+                             "文本 标题 = \"x\"\n"
+                             // A line separator breaks the line, a no-break space reads as
+                             // a blank.
+                             "小数 分\u2028整数\u00A0秒 = 1\n";
+
+// The engine's variables and functions as "name:type" and "name=signature", in key order.
+QString symbolRows(const AutoCompleter &engine)
+{
+    QStringList rows;
+    for (auto it = engine.variables.cbegin(); it != engine.variables.cend(); ++it)
+        rows << it.key() + QLatin1Char(':') + it.value();
+    for (auto it = engine.userFunctions.cbegin(); it != engine.userFunctions.cend(); ++it)
+        rows << it.key() + QLatin1Char('=') + it.value();
+    return rows.join(QLatin1Char(' '));
+}
+
+// Waits until the scan the last edit started has run.
+void waitForSymbolScan(CodeEditor *editor)
+{
+    QTRY_VERIFY(!editor->symbolScanTimer->isActive());
+}
+
+} // namespace
+
+void TestLiveCheck::symbolScanAfterEditsMatchesAWholeScan_data()
+{
+    QTest::addColumn<QVector<Edit>>("edits");
+    QTest::addColumn<QString>("symbol"); // a name and the type the edits leave it, written out
+    QTest::addColumn<QString>("type");
+
+    QString pasted;
+    for (int i = 0; i < 30; ++i)
+        pasted += QStringLiteral("函数 贴%1(文本 p%1) {\n    小数 v%1 = %1\n}\n").arg(i);
+
+    QTest::newRow("line separator typed")
+        << QVector<Edit> {{"计数 = 1", 4, "\u2028整数 新数 = 2"}} << "新数"
+        << "整数";
+    QTest::newRow("declaration typed in the middle")
+        << QVector<Edit> {{"文本 标题", 0, "小数 比例 = 0.5\n"}} << "比例"
+        << "小数";
+    QTest::newRow("variable renamed") << QVector<Edit> {{"计数", 2, "次数"}} << "计数"
+                                      << "";
+    QTest::newRow("function header removed")
+        << QVector<Edit> {{"函数 求和(整数 a, 小数 b) {\n", 19, ""}} << "b"
+        << "";
+    QTest::newRow("type declared after its use")
+        << QVector<Edit> {{"类 学生", 0, "老师 王老师\n"}, {"文本 标题", 0, "类 老师 {\n}\n"}}
+        << "王老师"
+        << "老师";
+    QTest::newRow("a later declaration of a name wins")
+        << QVector<Edit> {{"文本 标题", 0, "文本 计数 = \"\"\n"}} << "计数"
+        << "文本";
+    QTest::newRow("the later declaration removed again")
+        << QVector<Edit> {{"文本 标题", 0, "文本 计数 = \"\"\n"}, {}} << "计数"
+        << "整数";
+    QTest::newRow("brace opened before the class")
+        << QVector<Edit> {{"类 学生", 0, "如果 (真) {\n"}} << "小明"
+        << "学生";
+    QTest::newRow("many lines pasted") << QVector<Edit> {{"文本 标题", 0, pasted}} << "v7"
+                                       << "小数";
+    QTest::newRow("lines deleted across a function") << QVector<Edit> {{"整数 计数", 30, ""}} << "a"
+                                                     << "";
+    QTest::newRow("everything replaced")
+        << QVector<Edit> {{"类 学生", int(QString::fromUtf8(symbolFixture).size()),
+                           "函数 新(逻辑 q) {\n}"}}
+        << "q"
+        << "逻辑";
+}
+
+void TestLiveCheck::symbolScanAfterEditsMatchesAWholeScan()
+{
+    QFETCH(QVector<Edit>, edits);
+    QFETCH(QString, symbol);
+    QFETCH(QString, type);
+    // Each edit scanned on its own, and all of them in one scan.
+    for (const bool scanBetween : {true, false}) {
+        Project project;
+        const QString file = project.path("source/main.zc");
+        Host host(QString::fromUtf8(symbolFixture));
+        host.editor->setFilePath(file);
+        host.type(QStringLiteral(" "));
+        waitForSymbolScan(host.editor);
+        QCOMPARE(host.editor->autoCompleter->symbolTypeOf(QStringLiteral("秒")),
+                 QStringLiteral("整数"));
+        for (const Edit &edit : qAsConst(edits)) {
+            applyEdit(host, edit);
+            if (scanBetween)
+                waitForSymbolScan(host.editor);
+        }
+        waitForSymbolScan(host.editor);
+        const AutoCompleter &engine = *host.editor->autoCompleter;
+        // The whole scan text read at once, with the types the editor's engine knows by now
+        // (types stay once found, and a type found late changes how the lines before it read).
+        AutoCompleter whole;
+        whole.types = engine.types;
+        SideFileCache cache;
+        whole.scanDocumentSymbols(autoIncludeText(file, cache) + host.text());
+        QCOMPARE(symbolRows(engine), symbolRows(whole));
+        QCOMPARE(engine.symbolTypeOf(symbol), type);
+        // The side files are read as well.
+        QCOMPARE(engine.symbolTypeOf(QStringLiteral("全局数")), QStringLiteral("整数"));
+    }
+}
+
+void TestLiveCheck::changedSideFileReachesTheScan()
+{
+    Project project;
+    Host host(QString::fromUtf8(symbolFixture));
+    host.editor->setFilePath(project.path("source/main.zc"));
+    host.type(QStringLiteral(" "));
+    waitForSymbolScan(host.editor);
+    AutoCompleter *engine = host.editor->autoCompleter;
+    QCOMPARE(engine->symbolTypeOf(QStringLiteral("全局数")), QStringLiteral("整数"));
+    writeFile(project.path("source/globals.zc"), "小数 全局数 = 2.5\n函数 另一个(文本 t) {\n}\n");
+    host.type(QStringLiteral(" "));
+    waitForSymbolScan(host.editor);
+    QCOMPARE(engine->symbolTypeOf(QStringLiteral("全局数")), QStringLiteral("小数"));
+    QCOMPARE(engine->userFunctions.value(QStringLiteral("另一个")),
+             QStringLiteral("另一个(文本 t)"));
+    QCOMPARE(engine->symbolTypeOf(QStringLiteral("小明")), QStringLiteral("学生"));
 }
 
 QTEST_MAIN(TestLiveCheck)

@@ -15,6 +15,7 @@ private slots:
     void emptiesTheNormaliserCache();
     void editsMatchAFreshOutline_data();
     void editsMatchAFreshOutline();
+    void lineSeparatorsAndNoBreakSpaces();
 };
 
 namespace {
@@ -261,6 +262,18 @@ void TestOutline::editsMatchAFreshOutline()
         QCOMPARE(outlineRows(host.editor), outlineRows(fresh.editor));
         QCOMPARE(enclosingPerLine(host.editor), freshEnclosing);
     }
+}
+
+// The outline reads a block as the plain text has it: a line separator inside a block breaks the
+// line and a no-break space reads as a blank; also when the whole document is read at once.
+void TestOutline::lineSeparatorsAndNoBreakSpaces()
+{
+    Host host(QStringLiteral("函数 甲(整数 a) {\u2028整数\u00A0x = 1\n}\u2028文本 t"));
+    QCOMPARE(host.editor->document()->blockCount(), 2);
+    host.call("parseCurrentDocument");
+    QCOMPARE(host.editor->functionLocals.value(QStringLiteral("甲")),
+             (QStringList {QStringLiteral("a"), QStringLiteral("x")}));
+    QCOMPARE(host.editor->globalVariables, QStringList {QStringLiteral("t")});
 }
 
 QTEST_MAIN(TestOutline)

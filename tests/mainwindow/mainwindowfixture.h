@@ -2,7 +2,8 @@
 
 // A main window for tests, built as the application builds it but in a sandbox: the application
 // folder (and with it the settings file "conf/zqide.ini") and the per-user data, configuration
-// and cache folders are a temporary folder of the fixture; every modal question is answered by
+// and cache folders are a temporary folder of the fixture; the change log's welcome note stays
+// shut (DA_ZOR_SKIP_CHANGELOG_WELCOME); every modal question is answered by
 // a ScriptedPromptService; the build controller is a ControllerTest::StageCompiler on the
 // window's real worker thread (32 MiB stack, calls by name, queued signals). Its `stage` is
 // empty, so a build request runs the real pipeline unless the test sets one (inside onWorker).
@@ -47,6 +48,12 @@ public:
             QDir().mkpath(folder);
             qputenv(name, QFile::encodeName(folder));
         }
+        // The change log's welcome note would open modally after the first show; a test that
+        // wants it clears the variable.
+        m_savedEnvironment.append({"DA_ZOR_SKIP_CHANGELOG_WELCOME",
+                                   qgetenv("DA_ZOR_SKIP_CHANGELOG_WELCOME"),
+                                   qEnvironmentVariableIsSet("DA_ZOR_SKIP_CHANGELOG_WELCOME")});
+        qputenv("DA_ZOR_SKIP_CHANGELOG_WELCOME", "1");
         const QString application = m_root.filePath(QStringLiteral("app"));
         QDir().mkpath(application);
         ZQ::setApplicationDirPathForTests(application);

@@ -1,6 +1,7 @@
 // The component list dock: the tree built from the legacy and native canvases, selection from
 // the tree and from the canvas, and the tree's right-click menu and Delete key.
 
+#include "componenttreetesting.h"
 #include "designcanvas.h"
 #include "mainwindowfixture.h"
 #include "propertyeditor.h"
@@ -16,19 +17,7 @@
 
 namespace {
 
-// The tree as indented lines: two blanks per level, "*" after a selected row.
-QStringList treeLines(QTreeWidget *tree)
-{
-    QStringList lines;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        int depth = 0;
-        for (QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent())
-            ++depth;
-        lines << QString(depth * 2, QLatin1Char(' ')) + (*it)->text(0)
-                + ((*it)->isSelected() ? QStringLiteral(" *") : QString());
-    }
-    return lines;
-}
+using ZQTest::treeLines;
 
 QTreeWidgetItem *rowOf(QTreeWidget *tree, const QString &id)
 {

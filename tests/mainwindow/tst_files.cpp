@@ -295,11 +295,11 @@ void MainWindowTest::windowFilesTheDesignersCannotOpen()
     m_fixture->prompts().answerButton(QMessageBox::Ok);
     m_window->openUiFileInDesigner(missing);
     QCOMPARE(m_window->m_centralTabWidget->currentIndex(), 0);
-    // A Duilib or Direct2D window file: no designer for it here yet; the design page shows.
-    const QString xml
-        = ZQTest::writeTestFile(scratch() + QStringLiteral("/ui/窗口.XML"), "<Window/>");
+    // A file of no designer: the design page shows, then the warning.
+    const QString other
+        = ZQTest::writeTestFile(scratch() + QStringLiteral("/ui/窗口.ui"), "<Window/>");
     m_fixture->prompts().answerButton(QMessageBox::Ok);
-    m_window->openUiFileInDesigner(xml);
+    m_window->openUiFileInDesigner(other);
     QCOMPARE(m_window->m_centralTabWidget->currentIndex(), 1);
     QCOMPARE(tabs(), 0);
     QVERIFY(!m_window->m_keepDesignerOnProjectSwitch);

@@ -1,9 +1,11 @@
 // The executable itself: started as a user starts it, it shows one window, the IDE, and ends with
-// 0 when that window is closed; started as the update runner it shows nothing and says that this
-// version has no online updater.
+// 0 when that window is closed; started as the update runner with a package that is not there,
+// it shows its critical box "更新" with the reason, changes nothing and ends with 1.
 
 #include "crossbuild.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -33,6 +35,16 @@ QStringList visibleIdeWindows(bool sync)
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// Activates window and presses key in it, as a user would; false when xdotool did not finish.
+bool pressKeyIn(const QString &window, const QString &key)
+{
+    QProcess press;
+    press.start(QStringLiteral("xdotool"),
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window,
+                 QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+    return press.waitForFinished(20000);
+}
+
 } // namespace
 
 class TestX11IdeProcess : public QObject
@@ -44,7 +56,7 @@ private slots:
     void init();
     void cleanup();
     void showsOneWindowAndEndsWithZero();
-    void updateRunnerShowsNothing();
+    void updateRunnerRefusesMissingPackage();
 
 private:
     QString m_exe;
@@ -95,12 +107,7 @@ void TestX11IdeProcess::showsOneWindowAndEndsWithZero()
     QTest::qWait(300);
     QCOMPARE(visibleIdeWindows(false), windows);
 
-    QProcess close;
-    close.start(QStringLiteral("xdotool"),
-                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windows.first(),
-                 QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
-                 QStringLiteral("alt+F4")});
-    QVERIFY(close.waitForFinished(20000));
+    QVERIFY(pressKeyIn(windows.first(), QStringLiteral("alt+F4")));
     QVERIFY2(m_ide->waitForFinished(30000), "the IDE did not end after its window was closed");
     QCOMPARE(m_ide->exitStatus(), QProcess::NormalExit);
     const QString errors = QString::fromLocal8Bit(m_ide->readAllStandardError());
@@ -108,16 +115,44 @@ void TestX11IdeProcess::showsOneWindowAndEndsWithZero()
     QVERIFY2(errors.contains(QStringLiteral("Zelqora: app.exec() returned 0")), qPrintable(errors));
 }
 
-void TestX11IdeProcess::updateRunnerShowsNothing()
+void TestX11IdeProcess::updateRunnerRefusesMissingPackage()
 {
+    const QString install = m_home->filePath(QStringLiteral("opt/zelqora"));
+    QVERIFY(QDir().mkpath(install + QStringLiteral("/conf")));
+    QFile settings(install + QStringLiteral("/conf/zqide.ini"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[General]\nkept=1\n");
+    settings.close();
+    const QStringList before
+        = QDir(m_home->filePath(QStringLiteral("opt")))
+              .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     m_ide->start(m_exe,
-                 {QStringLiteral("--apply-update"), QStringLiteral("a"), QStringLiteral("b"),
-                  QStringLiteral("c")});
-    QVERIFY(m_ide->waitForFinished(30000));
+                 {QStringLiteral("--apply-update"), m_home->filePath(QStringLiteral("missing.zip")),
+                  install, install + QStringLiteral("/zelqora")});
+    QVERIFY(m_ide->waitForStarted());
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--sync"),
+                  QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                  QStringLiteral("^更新$")});
+    QVERIFY(search.waitForFinished(60000));
+    const QStringList boxes = QString::fromUtf8(search.readAllStandardOutput())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(m_ide->state(), QProcess::Running); // the box waits for the user
+    QVERIFY(pressKeyIn(boxes.first(), QStringLiteral("Return")));
+    QVERIFY2(m_ide->waitForFinished(30000), "the runner did not end after its box was closed");
     QCOMPARE(m_ide->exitCode(), 1);
     const QString errors = QString::fromLocal8Bit(m_ide->readAllStandardError());
-    QVERIFY2(errors.contains(QStringLiteral("此版本尚未包含在线更新助手。")), qPrintable(errors));
+    QVERIFY2(errors.contains(QStringLiteral("更新：更新包校验失败：无法读取安装包 %1")
+                                 .arg(m_home->filePath(QStringLiteral("missing.zip")))),
+             qPrintable(errors));
     QVERIFY(!errors.contains(QStringLiteral("app.exec()")));
+    QCOMPARE(QDir(m_home->filePath(QStringLiteral("opt")))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             before);
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QCOMPARE(settings.readAll(), QByteArray("[General]\nkept=1\n"));
     QCOMPARE(visibleIdeWindows(false), QStringList());
 }
 

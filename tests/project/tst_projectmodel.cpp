@@ -779,6 +779,14 @@ void TestProjectModel::fileListOperations()
     QCOMPARE(log.names,
              QStringList(
                  {"fileAdded(QString)", "fileRenamed(QString,QString)", "fileRemoved(QString)"}));
+
+    // A legacy design file joins the older list once, with its absolute path reported.
+    QVERIFY(pm.addUiFile(dir() + "/ui/b.zui"));
+    QVERIFY(!pm.addUiFile(dir() + "/ui/b.zui"));
+    QCOMPARE(pm.currentProject().uiFiles, QStringList {"ui/b.zui"});
+    QCOMPARE(pm.currentProject().windowFiles, QStringList {"ui/a.zui"});
+    QCOMPARE(added.count(), 2);
+    QCOMPARE(added.at(1).at(0).toString(), dir() + "/ui/b.zui");
 }
 
 void TestProjectModel::recentProjects()

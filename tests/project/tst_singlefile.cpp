@@ -201,6 +201,7 @@ void TestSingleFile::projectOperationsRefused()
     QVERIFY(pm.openSingleFileProgram(dir.path() + "/x.zq"));
     SignalLog log(&pm);
     QVERIFY(!pm.addFile(dir.path() + "/y.zc"));
+    QVERIFY(!pm.addUiFile(dir.path() + "/y.zui"));
     QVERIFY(!pm.removeFile(dir.path() + "/x.zq"));
     QVERIFY(!pm.renameFile(dir.path() + "/x.zq", dir.path() + "/z.zq"));
     QVERIFY(!pm.addNewWindow("窗口"));

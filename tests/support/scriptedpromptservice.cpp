@@ -14,6 +14,8 @@ const char *kindName(ScriptedPromptService::Kind kind)
         return "message box";
     case Kind::Text:
         return "text input";
+    case Kind::Integer:
+        return "number input";
     case Kind::OpenFile:
         return "open-file chooser";
     case Kind::OpenFiles:
@@ -74,6 +76,16 @@ void ScriptedPromptService::answerText(const QString &text)
 void ScriptedPromptService::cancelText()
 {
     m_answers.append({Kind::Text, QVariant()});
+}
+
+void ScriptedPromptService::answerInt(int value)
+{
+    m_answers.append({Kind::Integer, value});
+}
+
+void ScriptedPromptService::cancelInt()
+{
+    m_answers.append({Kind::Integer, QVariant()});
 }
 
 void ScriptedPromptService::answerPath(Kind kind, const QString &path)
@@ -150,6 +162,31 @@ bool ScriptedPromptService::getText(QWidget *, const ZQ::TextInputRequest &reque
         return false;
     if (answer)
         *answer = value.toString();
+    return true;
+}
+
+bool ScriptedPromptService::getInt(QWidget *, const ZQ::IntInputRequest &request, int *answer)
+{
+    Question q;
+    q.kind = Kind::Integer;
+    q.title = request.title;
+    q.text = request.label;
+    q.initial = QString::number(request.value);
+    q.minimum = request.minimum;
+    q.maximum = request.maximum;
+    q.step = request.step;
+    const QVariant value = take(q);
+    if (!value.isValid())
+        return false;
+    // The spin box offers nothing outside its range: such an answer is a fault of the script.
+    const int number = value.toInt();
+    if (number < request.minimum || number > request.maximum) {
+        QTest::qVerify(false, "scripted prompt", "the number input has no such value", __FILE__,
+                       __LINE__);
+        return false;
+    }
+    if (answer)
+        *answer = number;
     return true;
 }
 

@@ -17,6 +17,7 @@ public:
     enum class Kind {
         MessageBox,
         Text,
+        Integer,
         OpenFile,
         OpenFiles,
         SaveFile,
@@ -34,6 +35,10 @@ public:
         QString informativeText; // message boxes
         QString initial; // the initial text or folder
         QString filter; // file choosers
+        // Whole-number input: the range and the step (the initial value is in `initial`).
+        int minimum = 0;
+        int maximum = 0;
+        int step = 0;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
@@ -53,6 +58,8 @@ public:
     void answerButton(QMessageBox::StandardButton button);
     void answerText(const QString &text); // an accepted input
     void cancelText();
+    void answerInt(int value); // an accepted input; outside the asked range fails the test
+    void cancelInt();
     void answerPath(Kind kind, const QString &path); // OpenFile, SaveFile or Folder; "" cancels
     void answerPaths(const QStringList &paths);
     void answerColour(const QColor &colour); // invalid cancels
@@ -66,6 +73,7 @@ public:
     QMessageBox::StandardButton messageBox(QWidget *parent,
                                            const ZQ::MessageBoxRequest &request) override;
     bool getText(QWidget *parent, const ZQ::TextInputRequest &request, QString *answer) override;
+    bool getInt(QWidget *parent, const ZQ::IntInputRequest &request, int *answer) override;
     QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
                             const QString &filter) override;
     QStringList getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir,

@@ -74,6 +74,18 @@ QString CodeGenerator::translatePropertyAssignment(const Parser::ASTNode *node)
         }
     }
     const int line = Semantic::diagnosticLine(node->line, target, valueNode);
+    if (plainAssignment && isType(target, Parser::NodeIdentifier)
+        && isType(valueNode, Parser::NodeArrayLiteral)
+        && !(valueNode->hasFlag(QStringLiteral("braceLiteral")) && valueNode->children.isEmpty())) {
+        const QString name = target->text.trimmed();
+        for (const QString &key : {name, nfkc(name), sanitizeIdentifier(name)}) {
+            if (varTypes.contains(key)) {
+                if (varTypes.value(key) == QLatin1String("ZQ_Any"))
+                    reportArrayInGeneralValue(line, target->text);
+                break;
+            }
+        }
+    }
 
     if (isType(target, Parser::NodeIdentifier) && target->text.contains(QLatin1Char('.'))) {
         // 复选框1.三态 read as one dotted name: the shortcut on the main window's check box.

@@ -132,9 +132,16 @@ void CodeGenerator::buildArgumentTexts(CallSite &site)
         } else {
             text = translateExpression(argument);
             const bool name = argument && argument->type == Parser::NodeIdentifier;
+            QString resultless;
             if (name && site.userFunction && i < parameters.size()
                 && isSocketClass(parameters.at(i).cppType)) {
                 text = QStringLiteral("std::move(") + text + QLatin1Char(')');
+            } else if (site.cppName == QLatin1String("ZQ_Print")
+                       && callsResultlessArrayCommand(argument, &resultless)) {
+                // Nothing to print: the output goes on without that argument.
+                errors.append(
+                    QStringLiteral("\"%1()\" 命令无返回值，不能作为 输出 的参数").arg(resultless));
+                text = QStringLiteral("L\"\"");
             } else if (name && controlHandleNames.contains(argument->text)) {
                 if (isTextCommand(site.cppName))
                     text = QStringLiteral("ZQ_GetText(") + text + QLatin1Char(')');

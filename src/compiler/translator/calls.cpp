@@ -230,7 +230,9 @@ QString CodeGenerator::translateCallTail(CallSite &site)
     if (windowCommandForm(site, &result))
         return result;
     buildArgumentTexts(site);
-    if (outputAndDialogForms(site, &result))
+    applyCallbackAdapters(site);
+    if (threadAndCallbackForms(site, &result) || encodingAndRoundingForms(site, &result)
+        || outputAndDialogForms(site, &result))
         return result;
     return site.cppName + QLatin1Char('(') + site.texts.join(QStringLiteral(", "))
         + QLatin1Char(')');

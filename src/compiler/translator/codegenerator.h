@@ -31,6 +31,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -379,6 +380,9 @@ public:
     // One declaration line (no marker). Records the variable's type, its class or its being a
     // dictionary, and reports initialisers of the wrong shape or type.
     QString translateDeclaration(const Parser::ASTNode *node, int level);
+    // A general value holds no array: the message for an array literal given to a 通用
+    // variable, in a declaration or an assignment.
+    void reportArrayInGeneralValue(int line, const QString &name);
     // The C++ class of a class-instance declaration, or an empty text.
     QString classInstanceCppClass(const Parser::ASTNode *node) const;
 
@@ -630,6 +634,28 @@ private:
     // output and dialogs on the argument texts. False when the form does not complete the call.
     bool windowCommandForm(CallSite &site, QString *result);
     bool outputAndDialogForms(CallSite &site, QString *result);
+    // callbacks.cpp: user functions named as callbacks become lambdas of the runtime's integer
+    // shape; the parameter count of such a function (its list, else the first candidate count
+    // it has a key for, else `fallback`).
+    void applyCallbackAdapters(CallSite &site);
+    int userFunctionArity(const QString &name, std::initializer_list<int> candidates,
+                          int fallback) const;
+    // The parameter count an HTTP request's progress callback is called with (1, 2 or 3).
+    int httpCallbackArity(const QString &name) const;
+    // threadforms.cpp: thread start, pool task, UI thread, hotkeys, the byte-array HTTP request,
+    // pool task with arguments and join-all, in this order. False when none completes the call.
+    bool threadAndCallbackForms(CallSite &site, QString *result);
+    // The C++ class of a library class name (registry, then the connection classes' own).
+    QString libraryClassCppName(const QString &className) const;
+    // valueforms.cpp: the encoding conversions and rounding to decimals; an encoding form that
+    // rewrites only its first argument leaves the call to the plain form.
+    bool encodingAndRoundingForms(CallSite &site, QString *result);
+    // Whether an argument of 输出 calls an array command that gives nothing.
+    bool callsResultlessArrayCommand(const Parser::ASTNode *argument, QString *name) const;
+    // libraryclasses.cpp: a method of a library or user class instance, by the class the parser
+    // marked (always completes the call) or by the instance's declared class (only when the
+    // class's table has the method).
+    bool libraryObjectMethodCall(const CallSite &site, MethodCall &call, QString *result);
     // methodcalls.cpp; `objectTranslation` gives the object's translation, made once.
     QString translateMethodCall(CallSite &site, const QString *objectText);
     MethodCall methodCallHead(const Parser::ASTNode *call,

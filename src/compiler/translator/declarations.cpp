@@ -102,6 +102,15 @@ QString CodeGenerator::classInstanceCppClass(const Parser::ASTNode *node) const
     return QString();
 }
 
+void CodeGenerator::reportArrayInGeneralValue(int line, const QString &name)
+{
+    errors.append(
+        line >= 1
+            ? QStringLiteral("第%1行：通用 类型的变量不能保存数组，请把「%2」声明为 数组。")
+                  .arg(QString::number(line), name)
+            : QStringLiteral("通用 类型的变量不能保存数组，请把「%1」声明为 数组。").arg(name));
+}
+
 QString CodeGenerator::translateDeclaration(const Parser::ASTNode *node, int level)
 {
     if (!node)
@@ -227,6 +236,8 @@ QString CodeGenerator::translateDeclaration(const Parser::ASTNode *node, int lev
         jsonObjectVariables.insert(name);
         return text + QStringLiteral(";\n");
     }
+    if (general && init && init->type == Parser::NodeArrayLiteral)
+        reportArrayInGeneralValue(line, node->text);
     text += QStringLiteral(" = ") + translateExpression(init);
     if (general && init && init->type == Parser::NodeCall) {
         const Node *callee = init->child(0);

@@ -224,7 +224,10 @@ QString CodeGenerator::translateMethodCall(CallSite &site, const QString *object
         }
         return translated;
     };
-    const MethodCall call = methodCallHead(site.node, objectTranslation);
+    MethodCall call = methodCallHead(site.node, objectTranslation);
+    QString result;
+    if (libraryObjectMethodCall(site, call, &result))
+        return result;
 
     for (const QVector<MethodEntry> &stretch : methodEntryStretches()) {
         for (const MethodEntry &entry : stretch) {

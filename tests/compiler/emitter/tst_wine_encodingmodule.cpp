@@ -1,5 +1,6 @@
 #include "crossbuild.h"
 #include "runtimedriver.h"
+#include "translatedcode.h"
 
 #include <QtTest>
 
@@ -13,7 +14,27 @@ private slots:
     void initTestCase()
     {
         ZQ_REQUIRE_WINE();
-        driver.setGeneratedText(RuntimeDriver::moduleRuntimeText({QStringLiteral("encoding")}));
+        // The runtime, then calls as the translator writes them from Z++ (the runtime text loads
+        // the shipped modules the translation needs).
+        const QString runtime = RuntimeDriver::moduleRuntimeText({QStringLiteral("encoding")});
+        const QString chinese = QStringLiteral("std::wstring(L\"中文\")");
+        QString problems;
+        const QString calls = RuntimeDriver::translatedCases(
+            {{QStringLiteral("translated UTF-8 to GBK keeps Chinese text"),
+              QStringLiteral("UTF8转GBK(\"中文\")"), chinese},
+             {QStringLiteral("translated UTF-16 to GBK"), QStringLiteral("UTF16转GBK(\"中文\")"),
+              chinese},
+             {QStringLiteral("translated UTF-16 to code page 936"),
+              QStringLiteral("UTF16转编码(\"中文\", 936)"), chinese},
+             {QStringLiteral("translated GBK to UTF-8 bytes"), QStringLiteral("GBK转UTF8(\"中\")"),
+              QStringLiteral("std::wstring(L\"\\xE4\\xB8\\xAD\")")},
+             {QStringLiteral("translated UTF-8 to UTF-16"), QStringLiteral("UTF8转UTF16(\"中文\")"),
+              chinese},
+             {QStringLiteral("translated code page 936 to UTF-16"),
+              QStringLiteral("编码转UTF16(\"中文\", 936)"), chinese}},
+            &problems);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+        driver.setGeneratedText(runtime + calls);
         QVERIFY2(driver.build(), qPrintable(driver.log()));
     }
     void cases_data() { driver.addCheckRows(); }

@@ -15,12 +15,14 @@ private slots:
         ZQ_REQUIRE_WINE();
         // Calls as the translator writes them from Z++.
         QString problems;
-        driver.setGeneratedText(
-            RuntimeDriver::translatedCases({{QStringLiteral("translated round of 2.5"),
-                                             QStringLiteral("四舍五入(2.5)"), QStringLiteral("3")},
-                                            {QStringLiteral("translated remainder by 0"),
-                                             QStringLiteral("求余(7, 0)"), QStringLiteral("0")}},
-                                           &problems));
+        driver.setGeneratedText(RuntimeDriver::translatedCases(
+            {{QStringLiteral("translated round of 2.5"), QStringLiteral("四舍五入(2.5)"),
+              QStringLiteral("3")},
+             {QStringLiteral("translated round to two decimals"),
+              QStringLiteral("四舍五入(1.375, 2)"), QStringLiteral("1.38")},
+             {QStringLiteral("translated remainder by 0"), QStringLiteral("求余(7, 0)"),
+              QStringLiteral("0")}},
+            &problems));
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
         QVERIFY2(driver.build(), qPrintable(driver.log()));
     }

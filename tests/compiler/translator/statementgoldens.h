@@ -449,15 +449,6 @@ inline const QVector<Golden> &declarationGoldens()
     ZQ_Any j = ZQ_ParseJsonToAny(text); // ZQ_LINE:7
 )"),
          "std::wstring text;"},
-        {"general value from a brace literal with elements",
-         [] {
-             return decl("b", "ZQ_Any",
-                         array({num("1"), num("2")}, attrs({{"braceLiteral", "true"}})), 8);
-         },
-         1, text(R"(
-    ZQ_Any b = std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)}; // ZQ_LINE:8
-)"),
-         ""},
         {"integer", [] { return decl("x", "intptr_t", num("5"), 9); }, 1, text(R"(
     intptr_t x = 5; // ZQ_LINE:9
 )"),

@@ -115,7 +115,10 @@ void TestCalls::calls_data()
         "the thread start is exempt", [] { return call("启动线程"); }, u("ZQ_StartThread()"));
     addCallRow("a nameless piece before a named one",
                [] {
-                   return onLine(call("注册回调", {id("回调"), omitted()}), 5);
+                   // &回调: a function named with "&" is passed as it is.
+                   return onLine(call("注册回调",
+                                      {id(u("回调"), {{u("callbackRef"), u("true")}}), omitted()}),
+                                 5);
                },
                u("ZQ_RegisterCallback(_u56de_u8c03, 0)"),
                {u("第5行：注册回调() 第2个参数不能为空：名称")});

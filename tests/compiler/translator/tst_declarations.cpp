@@ -2,6 +2,7 @@
 // shape and type.
 
 #include "codegenerator.h"
+#include "programtesting.h"
 #include "statementgoldens.h"
 
 #include <QtTest>
@@ -27,6 +28,8 @@ private slots:
     void recordsDictionaries_data();
     void recordsDictionaries();
     void classInstances();
+    void generalValuesHoldNoArray_data();
+    void generalValuesHoldNoArray();
 };
 
 void TestDeclarations::errors_data()
@@ -124,6 +127,19 @@ void TestDeclarations::errors_data()
     QTest::newRow("general values are never checked")
         << TreeBuilder([] { return decl("g", "ZQ_Any", str("abc"), 15); })
         << u("    ZQ_Any g = std::wstring(L\"abc\");\n") << QStringList();
+
+    // A general value holds no array (a brace literal with elements is one as well).
+    QTest::newRow("general value from a brace literal with elements")
+        << TreeBuilder([] {
+               return decl("b", "ZQ_Any",
+                           array({num("1"), num("2")}, attrs({{"braceLiteral", "true"}})), 8);
+           })
+        << u("    ZQ_Any b = std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)};\n")
+        << QStringList {u("第8行：通用 类型的变量不能保存数组，请把「b」声明为 数组。")};
+    QTest::newRow("general value from an array literal without line")
+        << TreeBuilder([] { return decl("b", "ZQ_Any", array({num("1")})); })
+        << u("    ZQ_Any b = std::vector<ZQ_Any>{ZQ_Any(1)};\n")
+        << QStringList {u("通用 类型的变量不能保存数组，请把「b」声明为 数组。")};
 
     QTest::newRow("unknown class") << TreeBuilder([] {
         return decl(u("m"), QString(), nullptr, 3,
@@ -242,6 +258,46 @@ void TestDeclarations::classInstances()
     QCOMPARE(translator.translateDeclaration(unregistered.get(), 0),
              u("ZQ_User__u8001_u5e08_t t;\n"));
     QCOMPARE(translator.errors, QStringList());
+}
+
+void TestDeclarations::generalValuesHoldNoArray_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("messages");
+
+    const QString message = u("第%1行：通用 类型的变量不能保存数组，请把「v」声明为 数组。");
+    QTest::newRow("declared") << u("通用 v = [1, 2]")
+                              << u("    ZQ_Any v = std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)}; "
+                                   "// ZQ_LINE:2\n")
+                              << QStringList {message.arg(2)};
+    QTest::newRow("assigned") << u("通用 v = 1\nv = [1, 2]")
+                              << u("    ZQ_Any v = 1; // ZQ_LINE:2\n"
+                                   "    v = std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)}; // "
+                                   "ZQ_LINE:3\n")
+                              << QStringList {message.arg(3)};
+    QTest::newRow("an array variable")
+        << u("数组 v = [1, 2]\nv = [3]")
+        << u("    std::vector<ZQ_Any> v = "
+             "std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)}; // "
+             "ZQ_LINE:2\n"
+             "    v = std::vector<ZQ_Any>{ZQ_Any(3)}; // ZQ_LINE:3\n")
+        << QStringList();
+    QTest::newRow("empty braces make a dictionary")
+        << u("通用 v = {}") << u("    ZQ_Any v = ZQ_NewDictAny(); // ZQ_LINE:2\n") << QStringList();
+}
+
+void TestDeclarations::generalValuesHoldNoArray()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, messages);
+    CodeGenerator translator;
+    const ParsedProgram program = parseInto(translator, u("函数 f() {\n") + body + u("\n}\n"));
+    VERIFY_PARSED(program);
+    const Node *function = program.root->child(0);
+    QCOMPARE(translator.translateStatementList(functionBody(function), 1), expected);
+    QCOMPARE(translator.errors, messages);
 }
 
 QTEST_GUILESS_MAIN(TestDeclarations)

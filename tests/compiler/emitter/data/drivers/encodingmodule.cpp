@@ -64,4 +64,7 @@ static void ZQT_Cases()
     ZQT_CHECK("Unicode unescape leaves the rest", ZQ_Encoding_UnicodeUnescape(L"\\u12 \\x"), L"\\u12 \\x");
     ZQT_CHECK("escape round trip", ZQ_Encoding_UnicodeUnescape(ZQ_Encoding_UnicodeEscape(L"x\U0001F600中")),
               L"x\U0001F600中");
+
+    // Written by the test from Z++ calls through the translator's encoding forms.
+    ZQT_TranslatedCases();
 }

@@ -1,0 +1,59 @@
+// The Direct2D ("d2dwin") page of the main window: its palette, made once and connected once,
+// adding a control at the palette's fixed place, and loading a project's window file.
+
+#include "mainwindow.h"
+
+#include "d2ddesigncanvas.h"
+#include "d2dtoolbox.h"
+#include "filepaths.h"
+
+#include <QFileInfo>
+
+void MainWindow::ensureD2dToolBox()
+{
+    if (!m_d2dToolBox)
+        m_d2dToolBox = new D2DToolBox(this);
+    if (!m_d2dToolBoxConnected) {
+        m_d2dToolBoxConnected = true;
+        connect(m_d2dToolBox, &D2DToolBox::componentDoubleClicked, this,
+                &MainWindow::onD2dToolboxComponentDoubleClicked);
+    }
+}
+
+void MainWindow::onD2dToolboxComponentDoubleClicked(D2DControlType type)
+{
+    if (!m_d2dCanvas)
+        return;
+    // Below the main window's title bar when there is one; the canvas refuses unknown kinds.
+    const QPointF point = m_d2dCanvas->mainWindow() ? QPointF(100, 132) : QPointF(100, 100);
+    if (D2DComponentWidget *added = m_d2dCanvas->addComponent(type, point, true))
+        m_d2dCanvas->selectComponent(added);
+}
+
+void MainWindow::keepModifiedD2dDesign()
+{
+    if (!m_d2dCanvas || !m_d2dCanvas->modified() || m_d2dCanvas->currentFile().isEmpty())
+        return;
+    if (!m_d2dCanvas->saveToFile(QString()))
+        showCriticalMessage(QStringLiteral("错误"),
+                            designSaveFailureText(m_d2dCanvas->currentFile(), QString()));
+}
+
+void MainWindow::showDirect2DMainWindow(const QString &mainFile, bool reloadShownFile)
+{
+    if (m_d2dCanvas) {
+        const bool shown = ZQ::sameFilePath(m_d2dCanvas->currentFile(), mainFile);
+        if (reloadShownFile || !shown) {
+            // The design on the canvas is written before another takes its place.
+            keepModifiedD2dDesign();
+            // A missing file leaves the design as it was; the next save writes the file.
+            if (QFileInfo::exists(mainFile) && !m_d2dCanvas->loadFromFile(mainFile))
+                showCriticalMessage(QStringLiteral("错误"), m_d2dCanvas->lastLoadError());
+            m_d2dCanvas->setCurrentFile(mainFile);
+        }
+    }
+    if (m_toolboxDock) {
+        ensureD2dToolBox();
+        showToolboxPage(m_d2dToolBox);
+    }
+}
