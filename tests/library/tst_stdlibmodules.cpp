@@ -28,6 +28,8 @@ const QMap<QString, int> &completeModules()
         {QStringLiteral("encoding"), 36}, {QStringLiteral("json"), 35},
         {QStringLiteral("database"), 48}, {QStringLiteral("pugixml"), 19},
         {QStringLiteral("regex"), 30},    {QStringLiteral("qrcode"), 1},
+        {QStringLiteral("network"), 50},  {QStringLiteral("http"), 51},
+        {QStringLiteral("classes"), 111},
     };
     return modules;
 }
