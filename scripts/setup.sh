@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
     cmake ninja-build ccache g++ clang pkg-config python3
-    qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libicu-dev
+    qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5websockets5-dev libicu-dev
     libbenchmark-dev
     xvfb xauth fonts-noto-cjk openbox xdotool x11-utils
     xdg-utils  # xdg-open: the editor tab menu shows a file's folder through the desktop's handler
@@ -14,6 +14,7 @@ PACKAGES=(
     libz-mingw-w64-dev  # static zlib in each cross compiler's library folder (the zip module links "z")
     wine wine64 wine32:i386
     zbar-tools  # zbarimg decodes the QR codes of the qrcode module in its tests
+    openssl  # self-signed certificates of the TLS peers in the network modules' tests
 )
 
 # Third-party sources that no Debian package carries, kept in a cache outside the repository:
