@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
     cmake ninja-build ccache g++ clang pkg-config python3
-    qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libicu-dev
+    qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5websockets5-dev libicu-dev
     libbenchmark-dev
     xvfb xauth fonts-noto-cjk openbox xdotool x11-utils
     xdg-utils  # xdg-open: the editor tab menu shows a file's folder through the desktop's handler
@@ -16,6 +16,7 @@ PACKAGES=(
     libgl1-mesa-dri:i386 libglx-mesa0:i386  # 32-bit wine's Direct2D render targets need its OpenGL
     zbar-tools  # zbarimg decodes the QR codes of the qrcode module in its tests
     libssl-dev libarchive-dev openssl  # the self-updater's signatures and packages; openssl signs
+    # them and makes the self-signed certificates of the network modules' TLS test peers
 )
 
 # Third-party sources that no Debian package carries, kept in a cache outside the repository:

@@ -34,6 +34,8 @@ const QMap<QString, int> &completeModules()
         {QStringLiteral("hotkey"), 3},    {QStringLiteral("keyboard"), 10},
         {QStringLiteral("mouse"), 24},    {QStringLiteral("serial"), 10},
         {QStringLiteral("audio"), 11},
+        {QStringLiteral("network"), 50},  {QStringLiteral("http"), 51},
+        {QStringLiteral("classes"), 111},
     };
     return modules;
 }
