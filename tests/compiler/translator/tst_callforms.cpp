@@ -235,7 +235,7 @@ void TestCallForms::programForms_data()
     formRow("local hotkey by a bare name", "注册局部热键(0, 66, work)",
             "ZQ_Hotkey_RegisterLocal(0, 66, [=](){ work(); })");
     formRow("a hotkey without its function", "注册全局热键(3, 65)",
-            "ZQ_Hotkey_RegisterGlobal(3, 65)", {u("第2行：注册全局热键() 缺少参数：")});
+            "ZQ_Hotkey_RegisterGlobal(3, 65)", {u("第2行：注册全局热键() 缺少参数：回调")});
 
     formRow("join all, the exact handle values", "数组 句柄 = [1, 2]\n等待所有线程(句柄)",
             "([&]() { std::vector<intptr_t> __handles; __handles.reserve(_u53e5_u67c4.size()); "

@@ -150,8 +150,9 @@ void TestLibraryClasses::calls_data()
         "_u8ba1_u65f6.start(100, [=](){ nothere(); })");
     row("timer start with a callback by its name", "定时器类 计时\n计时.启动(100, \"work\")",
         "_u8ba1_u65f6.start(100, [=](){ work(); })");
+    // The callback is a required parameter of the record, but "&函数名" has no name to list.
     row("timer start with an interval only", "定时器类 计时\n计时.启动(100)",
-        "_u8ba1_u65f6.start(100)");
+        "_u8ba1_u65f6.start(100)", {u("第 8 行：定时器类.启动() 缺少参数：")});
     row("timer stop", "定时器类 计时\n计时.停止()", "_u8ba1_u65f6.stop()");
     row("timer stop of an array", "定时器类 计时\n数组 编号 = [1, 2]\n计时.停止(编号)",
         "([](ZQ_TimerClass& __t, const std::vector<ZQ_Any>& __a){std::vector<intptr_t> "
