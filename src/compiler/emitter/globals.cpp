@@ -13,16 +13,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool isCppIdentifier(const QString &name)
-{
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return identifier.match(name).hasMatch();
-}
-
-} // namespace
-
 void CodeGenerator::emitGlobals(QTextStream &out, Win32Emitter::EmitRun &run)
 {
     const auto declare = [&](const QString &handle, const char *initialiser) {

@@ -220,8 +220,8 @@ QString CodeGenerator::infixText(const Parser::ASTNode *node, const SpineValue &
     // exact there, as it does when a variable stands on either side.
     if ((op == QLatin1String("*") || op == QLatin1String("+") || op == QLatin1String("-"))
         && isLiteralOf(node->child(0), "int") && isLiteralOf(rightNode, "int"))
-        return QStringLiteral("((intptr_t)") + left.text + QLatin1Char(' ') + op
-            + QLatin1Char(' ') + right + QLatin1Char(')');
+        return QStringLiteral("((intptr_t)") + left.text + QLatin1Char(' ') + op + QLatin1Char(' ')
+            + right + QLatin1Char(')');
     return QLatin1Char('(') + left.text + QLatin1Char(' ') + op + QLatin1Char(' ') + right
         + QLatin1Char(')');
 }
@@ -343,8 +343,15 @@ QString CodeGenerator::translateIdentifier(const Parser::ASTNode *node)
         return handle;
     }
 
-    // 11. Anything else is an identifier of its own.
-    if (n.startsWith(QLatin1Char('#')) && n.size() > 1)
-        return sanitizeIdentifier(n.mid(1));
+    // 11. Anything else is an identifier of its own. A "#" name is a constant: one the program
+    // declares (in its constants file) under its user name, any other one (a Windows constant)
+    // as it is written when it can be a C++ name.
+    if (n.startsWith(QLatin1Char('#')) && n.size() > 1) {
+        const QString bare = n.mid(1);
+        if (!varTypes.contains(bare) && !varTypes.contains(nfkc(bare).trimmed())
+            && isCppIdentifier(bare))
+            return bare;
+        return sanitizeIdentifier(bare);
+    }
     return identifier;
 }
