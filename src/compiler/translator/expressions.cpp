@@ -205,8 +205,9 @@ QString CodeGenerator::infixText(const Parser::ASTNode *node, const SpineValue &
             return QStringLiteral("(ZQ_ToOutputStr(") + left.text
                 + QStringLiteral(") + ZQ_ToOutputStr(") + right + QStringLiteral("))");
     } else if (op == QLatin1String("%") && (left.type == decimalType || rightType == decimalType)) {
-        return QStringLiteral("(std::fmod((double)(") + left.text + QStringLiteral("), (double)(")
-            + right + QStringLiteral(")))");
+        // fmod of the numbers; ZQ_FloatMod also takes a 通用 value on either side.
+        return QStringLiteral("ZQ_FloatMod(") + left.text + QStringLiteral(", ") + right
+            + QLatin1Char(')');
     } else if ((op == QLatin1String("/") || op == QLatin1String("%")) && left.type == integerType
                && rightType == integerType) {
         // Integer division stays integer division, but a zero divisor gives 0 instead of a
@@ -231,8 +232,11 @@ QString CodeGenerator::translateUnary(const Parser::ASTNode *node)
     if (!node || node->children.isEmpty())
         return QString();
     const Node *operand = node->child(0);
-    const QString x = translateExpression(operand);
     const QString &op = node->text;
+    const bool step = op == QLatin1String("++") || op == QLatin1String("--");
+    // An element steps through its reference: its read is a copy.
+    const QString element = step ? elementStoreTarget(operand) : QString();
+    const QString x = element.isEmpty() ? translateExpression(operand) : element;
     if (node->attribute(QStringLiteral("postfix")) == QLatin1String("true"))
         return x + op;
     if (op == QLatin1String("!") || op == QStringLiteral("非")) {

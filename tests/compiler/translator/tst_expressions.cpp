@@ -150,7 +150,7 @@ void TestExpressions::expressions_data()
         "numbers add plainly", [] { return bin("+", id("x"), num("5")); }, u("(zu_x + 5)"));
     row(
         "decimal remainder", [] { return bin("%", num("7.5"), num("2")); },
-        u("(std::fmod((double)(7.5), (double)(2)))"));
+        u("ZQ_FloatMod(7.5, 2)"));
     row(
         "integer remainder", [] { return bin("%", num("7"), num("2")); }, u("ZQ_IntMod(7, 2)"));
     // Integer division stays integer division; a zero divisor gives 0 instead of a crash.
