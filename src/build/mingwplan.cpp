@@ -112,6 +112,8 @@ MinGWPlanResult runMinGWPlan(const MinGWPlan &plan, const QProcessEnvironment &e
     for (const MinGWStep &step : plan.steps) {
         if (!step.startEcho.isEmpty())
             hooks.echo(step.startEcho + QLatin1Char('\n'));
+        if (step.optional && hooks.translateOutput)
+            hooks.translateOutput(false);
         auto *process = new ZQPlatform::ToolGroupProcess;
         process->setProcessChannelMode(QProcess::MergedChannels);
         process->setWorkingDirectory(plan.workingFolder);
@@ -120,6 +122,8 @@ MinGWPlanResult runMinGWPlan(const MinGWPlan &plan, const QProcessEnvironment &e
         process->start(step.program, step.arguments, QIODevice::ReadWrite);
         if (!process->waitForStarted(30000)) {
             hooks.release();
+            if (step.optional && hooks.translateOutput)
+                hooks.translateOutput(true);
             result.end = MinGWPlanEnd::FailedToStart;
             result.program = step.program;
             return result;
@@ -136,6 +140,8 @@ MinGWPlanResult runMinGWPlan(const MinGWPlan &plan, const QProcessEnvironment &e
             hooks.waitingStep(waited);
             if (waitedForTool >= maxWaitSteps) {
                 hooks.release();
+                if (step.optional && hooks.translateOutput)
+                    hooks.translateOutput(true);
                 result.end = MinGWPlanEnd::TimedOut;
                 return result;
             }
@@ -143,6 +149,8 @@ MinGWPlanResult runMinGWPlan(const MinGWPlan &plan, const QProcessEnvironment &e
         // A tool ended by a signal (stop(), a crash) has no exit code of its own.
         const int code = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
         hooks.release();
+        if (step.optional && hooks.translateOutput)
+            hooks.translateOutput(true);
         if (step.optional) {
             if (code != 0)
                 hooks.echo(step.failureEcho + QLatin1Char('\n'));

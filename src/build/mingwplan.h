@@ -66,6 +66,9 @@ struct MinGWPlanHooks
     std::function<void()> release; // ends and deletes the attached process
     std::function<void(const QString &)> echo;
     std::function<void(int)> waitingStep;
+    // Called with false before an optional step's tool starts and with true once it has been
+    // released: what such a step writes is no diagnostic of the build. May be empty.
+    std::function<void(bool)> translateOutput;
 };
 
 // Runs the plan. Each tool waits in slices of waitSliceMs; a tool still running after maxWaitSteps
