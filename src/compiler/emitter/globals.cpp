@@ -8,7 +8,6 @@
 #include "emitrun.h"
 #include "identifiers.h"
 
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>

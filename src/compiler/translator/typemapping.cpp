@@ -8,7 +8,6 @@
 #include "sourcetext.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QVector>
 
 #include <initializer_list>
