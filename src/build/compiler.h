@@ -105,6 +105,10 @@ public:
     // releasing passes on what it still holds and deletes it.
     void attachBuildProcess(QProcess *process);
     void releaseBuildProcess();
+    // While off, the attached process's output is only collected, never translated: an
+    // optional step whose failure the build passes over (the precompiled preamble) reports no
+    // error of its own.
+    void setToolOutputTranslated(bool translated) { m_translateToolOutput = translated; }
     // Text the driver itself reports among the tool output (a step's echo lines): collected
     // and translated like the process's own.
     void appendToolOutput(const QString &text);
@@ -217,6 +221,7 @@ protected:
     QStringList m_warnings;
     QProcess *m_buildProcess = nullptr;
     QString m_buildOutput;
+    bool m_translateToolOutput = true;
     QList<RunningProgram> m_runningPrograms;
     QTimer *m_runPollTimer = nullptr;
     bool m_compiling = false;

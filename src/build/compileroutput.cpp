@@ -35,6 +35,20 @@ bool hasErrorShape(const QString &t)
         || t.contains(QLatin1String("collect2: error")) || msvc.match(t).hasMatch();
 }
 
+// A tool that could not write for want of space: the system's words in English (g++, ld and
+// cc1plus under LC_ALL=C, Windows' own error text) and in Chinese.
+bool saysDiskIsFull(const QString &t)
+{
+    return t.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("not enough space on the disk"), Qt::CaseInsensitive)
+        || t.contains(QStringLiteral("设备上没有空间"))
+        || t.contains(QStringLiteral("磁盘空间不足"));
+}
+
+const QString diskFullMessage = QStringLiteral(
+    "磁盘空间不足：编译工具无法写入文件，程序未生成。\n"
+    "  提示：这不是 Z++ 源代码的错误。请清理磁盘（项目的 build 目录、系统临时目录）后重新编译。");
+
 // A warning by its shape: MSVC "warning C4996", "warning LNK4098"; g++ ": warning:".
 bool hasWarningShape(const QString &t)
 {
@@ -255,9 +269,26 @@ QList<CompilerDiagnostic> translateCompilerOutput(const CompilerOutputContext &c
     QList<CompilerDiagnostic> diagnostics;
     ErrorLineTranslator errors(context);
     const QStringList pieces = output.split(QLatin1Char('\n'));
+    bool diskFull = false;
     for (const QString &piece : pieces) {
         const QString t = piece.trimmed();
         if (t.isEmpty() || isSkippedLine(t))
+            continue;
+        // Said once, on no line of the program, whatever file the tool was writing.
+        if (saysDiskIsFull(t)) {
+            if (!diskFull) {
+                CompilerDiagnostic diagnostic;
+                diagnostic.signal = CompilerDiagnostic::Signal::CompileError;
+                diagnostic.message = diskFullMessage;
+                diagnostics.append(diagnostic);
+                if (context.logErrorLine)
+                    context.logErrorLine(0, t);
+            }
+            diskFull = true;
+            continue;
+        }
+        // What failed after it (ld's exit, an unfinished file) failed for the same want.
+        if (diskFull)
             continue;
         if (hasErrorShape(t))
             diagnostics.append(errors.translate(t));

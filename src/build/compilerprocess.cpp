@@ -51,7 +51,8 @@ void Compiler::passOnOutput(const QString &text, bool collect)
         return;
     if (collect)
         m_buildOutput += text;
-    translateCompilerOutput(text);
+    if (m_translateToolOutput)
+        translateCompilerOutput(text);
 }
 
 void Compiler::onProcessOutput()

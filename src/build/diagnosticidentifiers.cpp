@@ -1,5 +1,7 @@
 #include "diagnosticidentifiers.h"
 
+#include "identifiers.h"
+
 #include <QRegularExpression>
 #include <QVector>
 
@@ -51,6 +53,10 @@ static bool readHexCode(const QString &text, int at, QChar *out)
 
 QString decodeUnicodeEscapedName(const QString &name)
 {
+    // The spelling the translator gives a user's name reads back exactly.
+    const QString user = userNameOfIdentifier(name);
+    if (!user.isEmpty())
+        return user;
     int pos = 0;
     while (pos < name.size() && name.at(pos) == QLatin1Char('_'))
         ++pos;

@@ -3,10 +3,10 @@
 // Names quoted in compiler and linker messages, as the diagnostics show them to the user.
 //
 // The generated C++ spells every non-ASCII character of a Z++ name as "_u" and four hexadecimal
-// digits and gives runtime functions and types the prefix "ZQ_", so compiler messages quote
-// names the user never wrote. These helpers pull the quoted name out of a message, turn an
-// escaped name back into Chinese, and tell generated names and names unfit for the user apart.
-// All are pure and safe to call from any thread.
+// digits, puts "zu_" before a name that begins otherwise, and gives runtime functions and types
+// the prefix "ZQ_", so compiler messages quote names the user never wrote. These helpers pull the
+// quoted name out of a message, turn an escaped name back into Chinese, and tell generated names
+// and names unfit for the user apart. All are pure and safe to call from any thread.
 
 #include <QString>
 
@@ -16,8 +16,10 @@
 // "error C" and does not begin with "main.cpp" in any letter case. Empty when none qualifies.
 QString extractErrorIdentifier(const QString &line);
 
-// The text of a name made only of escapes ("_u4E2D_u6587" -> "中文", "u4E2D" -> "中"), after
-// any leading underscores; empty when anything else is part of the name.
+// The user's name behind an identifier the translator wrote for it ("zu_count" -> "count",
+// "_u8ba1_u6570x" -> "计数x"); else the text of a name made only of escapes ("_u4E2D_u6587" ->
+// "中文", "u4E2D" -> "中"), after any leading underscores; empty when anything else is part of
+// the name.
 QString decodeUnicodeEscapedName(const QString &name);
 
 // True for a name of the generated code: it begins with "ZQ_" or "__u", or holds "_u" and four

@@ -2,6 +2,7 @@
 
 #include "diagnosticidentifiers.h"
 #include "generatedsource.h"
+#include "identifiers.h"
 #include "semanticmessages.h"
 #include "semanticsyntax.h"
 
@@ -608,7 +609,9 @@ QString duplicateMessage(RuleContext &c)
                               "  提示：这通常是支持库自动检测误判、同名运行时被重复包含，"
                               "或项目扩展与内置实现重名导致。")
             .arg(c.prefix(), command);
-    const QString shown = isPresentableIdentifier(name) && !isGeneratedIdentifier(name)
+    const QString user = userNameOfIdentifier(name);
+    const QString shown = !user.isEmpty() ? user
+        : isPresentableIdentifier(name) && !isGeneratedIdentifier(name)
         ? name
         : QStringLiteral("相关运行时实现");
     return QStringLiteral(

@@ -579,6 +579,7 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
     hooks.release = [&c] { c.releaseBuildProcess(); };
     hooks.watch = [&c](QProcess *process) { c.watchToolProcess(process); };
     hooks.echo = [&c](const QString &text) { c.appendToolOutput(text); };
+    hooks.translateOutput = [&c](bool translated) { c.setToolOutputTranslated(translated); };
     hooks.waitingStep = [&c](int n) {
         emit c.compileProgress(qMin(90, 70 + n / 6),
                                QStringLiteral("正在编译...（已等待 %1 秒）").arg(n));

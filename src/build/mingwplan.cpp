@@ -134,6 +134,18 @@ bool stepEnded(const MinGWPlan &plan, const MinGWStep &step, int code, const Min
     return false;
 }
 
+// Passes on what a tool of a group wrote. An optional step's output (the precompiled preamble,
+// whose failure the build passes over) is collected but is no diagnostic of the build.
+void passOutput(const MinGWStep &step, const QString &text, const MinGWPlanHooks &hooks)
+{
+    const bool quiet = step.optional && hooks.translateOutput;
+    if (quiet)
+        hooks.translateOutput(false);
+    hooks.echo(text);
+    if (quiet)
+        hooks.translateOutput(true);
+}
+
 // The steps [begin, end) of one group, side by side. *waited counts the plan's waiting steps.
 MinGWPlanResult runGroup(const MinGWPlan &plan, int begin, int end, const QProcessEnvironment &env,
                          const MinGWPlanHooks &hooks, int waitSliceMs, int maxWaitSteps,
@@ -150,7 +162,7 @@ MinGWPlanResult runGroup(const MinGWPlan &plan, int begin, int end, const QProce
     const auto endAll = [&] {
         for (const Running &r : qAsConst(running)) {
             ZQPlatform::killToolProcess(r.process);
-            hooks.echo(ZQPlatform::decodeProcessOutput(r.process->readAll()));
+            passOutput(*r.step, ZQPlatform::decodeProcessOutput(r.process->readAll()), hooks);
             delete r.process;
         }
         running.clear();
@@ -186,7 +198,7 @@ MinGWPlanResult runGroup(const MinGWPlan &plan, int begin, int end, const QProce
         }
         if (ended >= 0) {
             const Running r = running.takeAt(ended);
-            hooks.echo(ZQPlatform::decodeProcessOutput(r.process->readAll()));
+            passOutput(*r.step, ZQPlatform::decodeProcessOutput(r.process->readAll()), hooks);
             const int code = exitCodeOf(r.process);
             delete r.process;
             // The first failure is the plan's; the steps still running end first.
@@ -273,10 +285,14 @@ MinGWPlanResult runMinGWPlan(const MinGWPlan &plan, const QProcessEnvironment &e
         }
         ++s;
         auto *process = startTool(plan, step, env, hooks);
+        if (step.optional && hooks.translateOutput)
+            hooks.translateOutput(false);
         hooks.attach(process);
         process->start(step.program, step.arguments, QIODevice::ReadWrite);
         if (!process->waitForStarted(30000)) {
             hooks.release();
+            if (step.optional && hooks.translateOutput)
+                hooks.translateOutput(true);
             result.end = MinGWPlanEnd::FailedToStart;
             result.program = step.program;
             return result;
@@ -293,12 +309,16 @@ MinGWPlanResult runMinGWPlan(const MinGWPlan &plan, const QProcessEnvironment &e
             hooks.waitingStep(waited);
             if (waitedForTool >= maxWaitSteps) {
                 hooks.release();
+                if (step.optional && hooks.translateOutput)
+                    hooks.translateOutput(true);
                 result.end = MinGWPlanEnd::TimedOut;
                 return result;
             }
         }
         const int code = exitCodeOf(process);
         hooks.release();
+        if (step.optional && hooks.translateOutput)
+            hooks.translateOutput(true);
         if (stopped()) {
             result.end = MinGWPlanEnd::Stopped;
             return result;

@@ -84,6 +84,9 @@ struct MinGWPlanHooks
     std::function<void(const QString &)> echo; // also each grouped step's output
     std::function<void(int)> waitingStep;
     std::function<bool()> stopped; // may be empty
+    // Called with false before an optional step's tool starts and with true once it has been
+    // released: what such a step writes is no diagnostic of the build. May be empty.
+    std::function<void(bool)> translateOutput;
 };
 
 // Runs the plan. Each tool waits in slices of waitSliceMs; a tool still running after maxWaitSteps

@@ -13,17 +13,26 @@ namespace {
 
 const char timeFormat[] = "yyyy-MM-ddTHH:mm:ss";
 
+// The entries in their order, each once. One pass with a set: a project of tens of thousands
+// of files opens and saves in linear time.
+QStringList withoutRepeats(const QStringList &list)
+{
+    QStringList once;
+    once.reserve(list.size());
+    QSet<QString> seen;
+    seen.reserve(list.size());
+    for (const QString &entry : list) {
+        const int before = seen.size();
+        seen.insert(entry);
+        if (seen.size() != before)
+            once.append(entry);
+    }
+    return once;
+}
+
 QJsonArray toArrayWithoutDuplicates(const QStringList &list)
 {
-    QJsonArray array;
-    QStringList seen;
-    for (const QString &entry : list) {
-        if (seen.contains(entry))
-            continue;
-        seen.append(entry);
-        array.append(entry);
-    }
-    return array;
+    return QJsonArray::fromStringList(withoutRepeats(list));
 }
 
 QString timeText(const QDateTime &time)
@@ -65,17 +74,9 @@ QStringList listOf(const QJsonObject &object, const char *key)
         return list;
     const QJsonArray array = value.toArray();
     list.reserve(array.size());
-    // One pass with a set: a project of tens of thousands of files opens in linear time.
-    QSet<QString> seen;
-    seen.reserve(array.size());
-    for (const QJsonValue &element : array) {
-        const QString entry = element.toString();
-        if (!seen.contains(entry)) {
-            seen.insert(entry);
-            list.append(entry);
-        }
-    }
-    return list;
+    for (const QJsonValue &element : array)
+        list.append(element.toString());
+    return withoutRepeats(list);
 }
 
 // The back-end a "win32" project really has, judged by the extensions of its window files.

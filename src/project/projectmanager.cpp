@@ -107,11 +107,8 @@ bool ProjectManager::openProject(const QString &projectFile)
     m_hasProject = true;
     m_singleFileMode = false;
 
+    // The lists were read without repeats, and the scan adds only what they lack.
     scanProjectFiles();
-    m_currentProject.sourceFiles.removeDuplicates();
-    m_currentProject.uiFiles.removeDuplicates();
-    m_currentProject.windowFiles.removeDuplicates();
-    m_currentProject.resourceFiles.removeDuplicates();
 
     m_openProjects.insert(folder, m_currentProject);
     m_activeProjectPath = folder;

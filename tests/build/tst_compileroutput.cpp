@@ -147,6 +147,39 @@ void TestCompilerOutput::translate_data()
                main, 5,
                QStringLiteral(
                    "编译报错（第 5 行）：标识符“zz”未声明\n  提示：请检查拼写或是否已声明"))};
+    // The translator's spellings of the user's names read back as the names written.
+    QTest::newRow("an ascii name behind its prefix")
+        << QStringLiteral("main.cpp:120:5: error: ‘zu_time’ was not declared in this scope")
+        << QList<CompilerDiagnostic> {
+               withFile(main, 9,
+                        QStringLiteral("编译报错（第 9 行）：标识符“time”未声明\n"
+                                       "  提示：请检查“time”是变量/对象/命令还是 #常量；"
+                                       "若是变量请确认已在当前作用域或全局文件中声明"))};
+    QTest::newRow("a handler name with its full stop")
+        << QStringLiteral("main.cpp:120:5: error: ‘_u6309_u94ae1_u002e_u5355_u51fb’ was "
+                          "not declared in this scope")
+        << QList<CompilerDiagnostic> {
+               withFile(main, 9,
+                        QStringLiteral("编译报错（第 9 行）：标识符“按钮1.单击”未声明\n"
+                                       "  提示：请检查“按钮1.单击”是变量/对象/命令还是 #常量；"
+                                       "若是变量请确认已在当前作用域或全局文件中声明"))};
+    // A full disk is said once, on no line of the program, and what failed after it is not.
+    const QString diskFull = QStringLiteral("磁盘空间不足：编译工具无法写入文件，程序未生成。\n"
+                                            "  提示：这不是 Z++ 源代码的错误。请清理磁盘（项目的 "
+                                            "build 目录、系统临时目录）后重新编译。");
+    QTest::newRow("a full disk while compiling a line")
+        << QStringLiteral("main.cpp:120:5: fatal error: error writing to /tmp/ccX.s: No space "
+                          "left on device\nmain.cpp:120:5: error: 'x' was not declared in this "
+                          "scope")
+        << QList<CompilerDiagnostic> {withoutFile(0, diskFull)};
+    QTest::newRow("a full disk while linking")
+        << QStringLiteral("/usr/bin/ld: final link failed: No space left on device\n"
+                          "collect2: error: ld returned 1 exit status")
+        << QList<CompilerDiagnostic> {withoutFile(0, diskFull)};
+    QTest::newRow("a full disk in Windows' words, after an error")
+        << QStringLiteral("main.cpp(118): error C2059: syntax error\n"
+                          "LINK : fatal error LNK1180: There is not enough space on the disk.")
+        << QList<CompilerDiagnostic> {withFile(main, 9, syntaxWithLine), withoutFile(0, diskFull)};
     QTest::newRow("error and warning in one line")
         << QStringLiteral("main.cpp(118): error C2220: the following warning is treated as an "
                           "error: syntax error")

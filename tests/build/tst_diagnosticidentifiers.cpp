@@ -70,6 +70,11 @@ void TestDiagnosticIdentifiers::decode_data()
         << QStringLiteral("__u4E2D") << QStringLiteral("中");
     QTest::newRow("bare u form") << QStringLiteral("u4E2D") << QStringLiteral("中");
     QTest::newRow("lower-case digits") << QStringLiteral("_u8ba1_u6570") << QStringLiteral("计数");
+    QTest::newRow("a user's ascii name") << QStringLiteral("zu_count") << QStringLiteral("count");
+    QTest::newRow("a user's mixed name")
+        << QStringLiteral("_u8ba1_u6570x_u002ey") << QStringLiteral("计数x.y");
+    QTest::newRow("a user's name beyond the plane")
+        << QStringLiteral("_U00020bb7") << QString::fromUcs4(U"\U00020BB7");
     QTest::newRow("not hexadecimal") << QStringLiteral("_u00zz") << QString();
     QTest::newRow("plus sign is no digit") << QStringLiteral("_u+4E2") << QString();
     QTest::newRow("ascii after escape") << QStringLiteral("_u4E2Dx") << QString();

@@ -76,6 +76,7 @@ private slots:
     void buildsBothArchitectures();
     void errorMapsToTheZppLine();
     void sharedPreambleOncePerText();
+    void failedPreambleIsNoError();
     void touchSetsOnlyTheModificationTime();
     void resourceCompilerGetsNamesNotPaths();
     void stopArrivesWhileTheToolsRun_data();
@@ -448,6 +449,44 @@ void TestMinGWDriver::sharedPreambleOncePerText()
     const QStringList kept = preambles();
     QCOMPARE(kept.size(), 2);
     QVERIFY(!kept.contains(QFileInfo(shared).fileName()));
+    m_preambleText.clear();
+}
+
+// The precompiled preamble is optional: when it fails (here for a full disk) the unit compiles
+// without it, and what its compiler wrote is no error of the build.
+void TestMinGWDriver::failedPreambleIsNoError()
+{
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    writeScript(tools.filePath(ZQPlatform::mingwResourceCompilerName("x64")),
+                "#!/bin/sh\nexit 0\n");
+    // The header step fails; the unit's step writes the file after -o.
+    writeScript(
+        tools.filePath(ZQPlatform::mingwCompilerName("x64")),
+        "#!/bin/sh\n"
+        "case \"$*\" in *c++-header*)\n"
+        "  echo 'pch.h:1:10: fatal error: cannot write pch.h.gch: No space left on device'\n"
+        "  echo 'main.cpp:20:5: error: expected primary-expression'\n"
+        "  exit 1;;\n"
+        "esac\n"
+        "out=\nfor a; do [ \"$next\" = 1 ] && out=\"$a\"; next=; [ \"$a\" = -o ] && next=1; done\n"
+        "printf MZ > \"$out\"\n");
+    const QString folder = projectFolder() + QStringLiteral("/build/x64/release");
+    const QString unit = folder + QStringLiteral("/main.cpp");
+    // The shared preamble of this stand-in compiler, which has never built it.
+    m_preambleText = QStringLiteral("#include <windows.h>\n");
+    QByteArray body = fixtureUnit("    int value = 3;");
+    body.replace("#include <windows.h>\n", "#include \"pch.h\"\n");
+    writeFile(unit, body);
+    MinGWDriverOptions o = options();
+    o.toolDirs = QStringList {tools.path()};
+    SignalRecorder *recorder = nullptr;
+    ControllerThread worker;
+    const DriverRun run = runDriver(unit, QStringLiteral("x64"), o, {}, &recorder, &worker);
+    QVERIFY2(run.ok, qPrintable(run.errors.join('\n')));
+    QCOMPARE(run.errors, QStringList());
+    for (const QString &event : recorder->events)
+        QVERIFY2(!event.startsWith(QStringLiteral("error")), qPrintable(event));
     m_preambleText.clear();
 }
 

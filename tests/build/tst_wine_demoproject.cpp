@@ -30,8 +30,8 @@ QString u(const char *text)
 }
 
 // The statement the failing copy adds as line 12 of main.zc, inside 按钮1.单击: it passes the
-// checks, but TRUE is a macro of the Windows headers, so the declaration is no C++.
-const char *const failingStatement = "    整数 TRUE = 1";
+// checks, which leave "#" constants to the headers, but Windows has no constant of this name.
+const char *const failingStatement = "    输出(#ZQ_NO_SUCH_CONSTANT)";
 const int failingLine = 12;
 
 } // namespace

@@ -76,6 +76,15 @@ const char *const rowsProgram = "类 点 {\n"
                                 "    }\n"
                                 "}\n"
                                 "\n"
+                                "整数 𠮷 = 1\n"
+                                "整数 𠀋 = 2\n"
+                                "整数 a_u4e2d = 3\n"
+                                "整数 a中 = 4\n"
+                                "整数 结果？ = 5\n"
+                                "整数 结果… = 6\n"
+                                "整数 time = 7\n"
+                                "整数 ERROR = 8\n"
+                                "\n"
                                 "函数 主函数() 整数 {\n"
                                 "    点 p = 点()\n"
                                 "    输出(p.取())\n"
@@ -101,15 +110,22 @@ const char *const rowsProgram = "类 点 {\n"
                                 "    输出(5 / 零, 5 % 零, 7 / 2, -7 / 2, 7 % -3)\n"
                                 "    输出(100000 * 100000, 30 * 24 * 60 * 60 * 1000)\n"
                                 "    输出(到整数(\"99999999999999999999\"), 到整数(\" -12x\"))\n"
+                                "    输出(𠮷, 𠀋, a_u4e2d, a中, 结果？, 结果…, time, ERROR)\n"
+                                "    通用 g = 5\n"
+                                "    输出(g > 3, 3 < g, g == 5, g % 3, -7.5 % 2)\n"
+                                "    数组 c[] = [1, 2]\n"
+                                "    c[0]++\n"
+                                "    c[1] += 5\n"
+                                "    输出(c)\n"
                                 "    信息框(\"行已写完\")\n"
                                 "    返回(3)\n"
                                 "}\n";
 
-// A statement that passes the checks but is no C++ (TRUE is a macro of the Windows headers),
-// as line 3 of main.zc.
+// A statement that passes the checks but is no C++ (the checks leave "#" constants to the
+// headers, and Windows has none of this name), as line 3 of main.zc.
 const char *const failingEntry = "函数 主函数() 整数 {\n"
                                  "    输出(1)\n"
-                                 "    整数 TRUE = 1\n"
+                                 "    输出(#ZQ_NO_SUCH_CONSTANT)\n"
                                  "    返回(0)\n"
                                  "}\n";
 
@@ -348,6 +364,11 @@ void TestWineUserPrograms::rows_data()
         << 10 << u("10000000000, 2592000000");
     QTest::newRow("到整数 in the width of 整数 (x64), saturating")
         << 11 << u("9223372036854775807, -12");
+    QTest::newRow("names that were one identifier, and names of the headers")
+        << 12 << u("1, 2, 3, 4, 5, 6, 7, 8");
+    QTest::newRow("a 通用 value compared with numbers; remainders")
+        << 13 << u("真, 真, 真, 2, -1.5");
+    QTest::newRow("an element incremented and added to") << 14 << u("[2, 7]");
 }
 
 void TestWineUserPrograms::rows()
@@ -365,7 +386,7 @@ void TestWineUserPrograms::rows()
     QVERIFY2(m_rowsRun->exitCode == 3, qPrintable(m_rowsRun->seen));
     // Each 输出 writes one line.
     QStringList lines = m_rowsRun->output.split(u("\r\n"));
-    QCOMPARE(lines.size(), 13);
+    QCOMPARE(lines.size(), 16);
     QCOMPARE(lines.value(line), expected);
 }
 

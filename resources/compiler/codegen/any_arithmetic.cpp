@@ -16,6 +16,25 @@ constexpr auto ZQ_IntMod(A a, B b) -> decltype(a % b)
     using R = decltype(a % b);
     return b == 0 || b == -1 ? R(0) : R(a % b);
 }
+// The remainder of ZQ_Any values: floating (fmod) when either side is floating, else the
+// integer one, 0 for a zero divisor as the division gives.
+ZQ_Any operator%(const ZQ_Any &a, const ZQ_Any &b)
+{
+    if (a.type == ZQ_Any::TypeDouble || b.type == ZQ_Any::TypeDouble)
+        return ZQ_Any(std::fmod(a.doubleVal, b.doubleVal));
+    if (b.intVal == 0 || b.intVal == -1)
+        return ZQ_Any(0);
+    return ZQ_Any(a.intVal % b.intVal);
+}
+// The remainder when either side is floating: fmod, on a ZQ_Any by its operator.
+inline double ZQ_FloatMod(double a, double b)
+{
+    return std::fmod(a, b);
+}
+inline ZQ_Any ZQ_FloatMod(const ZQ_Any &a, const ZQ_Any &b)
+{
+    return a % b;
+}
 // A plain number on either side of a ZQ_Any keeps the number's type: int on toInt(), long long
 // (intptr_t of 64-bit programs) on toInt64(), double on toDouble(). A zero divisor gives 0.
 int operator+(int a, const ZQ_Any &b)

@@ -141,6 +141,62 @@ struct ZQ_Any {
         return *this = *this / other;
     }
 
+    // The truth of every kind, for the conditions of 如果 and 当, 非 and 且 / 或.
+    explicit operator bool() const { return boolVal; }
+
+    // One more or one less: an integer stays an integer, a floating value floating; a logical
+    // value counts as 1 or 0.
+    ZQ_Any &operator++() & { return *this = *this + ZQ_Any(1); }
+    ZQ_Any &operator--() & { return *this = *this - ZQ_Any(1); }
+    ZQ_Any operator++(int) &
+    {
+        ZQ_Any before = *this;
+        ++*this;
+        return before;
+    }
+    ZQ_Any operator--(int) &
+    {
+        ZQ_Any before = *this;
+        --*this;
+        return before;
+    }
+
+    // Found only beside a ZQ_Any operand, so that no other pair of types is compared or
+    // negated through a conversion to ZQ_Any.
+    friend ZQ_Any operator-(const ZQ_Any &v)
+    {
+        if (v.type == TypeDouble)
+            return ZQ_Any(-v.doubleVal);
+        return ZQ_Any(wrapInt(-static_cast<long long>(v.intVal)));
+    }
+    // Numbers (integers, floating and logical values) compare by value, two texts as texts, a
+    // text and another kind by their texts; an empty value is equal only to an empty value.
+    static int compare(const ZQ_Any &a, const ZQ_Any &b)
+    {
+        const auto numeric = [](const ZQ_Any &v) {
+            return v.type == TypeInt || v.type == TypeDouble || v.type == TypeBool;
+        };
+        if (numeric(a) && numeric(b)) {
+            if (a.type == TypeInt && b.type == TypeInt) {
+                const long long x = a.toInt64(), y = b.toInt64();
+                return x < y ? -1 : x > y ? 1 : 0;
+            }
+            return a.doubleVal < b.doubleVal ? -1 : a.doubleVal > b.doubleVal ? 1 : 0;
+        }
+        if (a.type == TypeNone || b.type == TypeNone)
+            return a.type == b.type ? 0 : a.type == TypeNone ? -1 : 1;
+        if (a.type == TypeDict && b.type == TypeDict && a.mapPtr == b.mapPtr)
+            return 0;
+        const std::wstring x = a.toStr(), y = b.toStr();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    friend bool operator==(const ZQ_Any &a, const ZQ_Any &b) { return compare(a, b) == 0; }
+    friend bool operator!=(const ZQ_Any &a, const ZQ_Any &b) { return compare(a, b) != 0; }
+    friend bool operator<(const ZQ_Any &a, const ZQ_Any &b) { return compare(a, b) < 0; }
+    friend bool operator>(const ZQ_Any &a, const ZQ_Any &b) { return compare(a, b) > 0; }
+    friend bool operator<=(const ZQ_Any &a, const ZQ_Any &b) { return compare(a, b) <= 0; }
+    friend bool operator>=(const ZQ_Any &a, const ZQ_Any &b) { return compare(a, b) >= 0; }
+
     // A floating value truncated toward zero, clamped to the range of int (NaN gives 0).
     static int truncToInt(double v)
     {

@@ -139,6 +139,8 @@ bool SemanticRun::enterForCalls(const Node *node, const Node *parent, int contex
         checkAssignment(node, context);
     else if (node->type == Parser::NodeDeclaration)
         checkDeclaration(node, context);
+    else
+        checkOperands(node, parent, context);
     // Inside a method, a plain call may name another method of the same class.
     if (isMethod(node)) {
         outerClasses.append(enclosingClass);

@@ -381,6 +381,11 @@ void SemanticRun::collectGlobals(const Node *root)
                 names.facts(form).firstGlobalOfForm = id;
             if (isProjectConstantLine(child->line))
                 names.facts(id).flags |= ProjectConstant;
+            // The parser's type map leaves arrays out; the map, read after this, wins where it
+            // knows the name.
+            const auto type = child->attributes.constFind(QStringLiteral("varType"));
+            if (type != child->attributes.constEnd())
+                names.facts(id).varType = &*type;
         },
         [&](size_t i) { __builtin_prefetch(declarations[i]); });
 }
@@ -498,6 +503,11 @@ QString propertyReadCategory(const QString &member)
 
 QString SemanticRun::expressionTypeCategory(const Node *node) const
 {
+    return chainCategory(node, nullptr);
+}
+
+QString SemanticRun::chainCategory(const Node *node, std::vector<ChainStep> *steps) const
+{
     // Arithmetic chains nest without bound ("1 + 1 + ..."), so their operands are evaluated on
     // an explicit stack: each frame waits for its left operand, then its right one.
     if (!arithmeticOperator(node))
@@ -529,7 +539,10 @@ QString SemanticRun::expressionTypeCategory(const Node *node) const
                 top.left = result;
             continue;
         }
-        result = arithmeticCategory(arithmeticOperator(top.node), top.left, result);
+        const char op = arithmeticOperator(top.node);
+        if (steps)
+            steps->push_back({op, top.left, result});
+        result = arithmeticCategory(op, top.left, result);
         stack.pop_back();
         if (!stack.empty() && stack.back().stage == 1)
             stack.back().left = result;
@@ -574,6 +587,29 @@ QString SemanticRun::operandCategory(const Node *node) const
             return logicalCategory();
         return QString();
     }
+    case Parser::NodeUnary: {
+        // Prefix chains (- - x) are followed down to the operand.
+        const Node *operand = node;
+        bool negated = false;
+        while (operand && operand->type == Parser::NodeUnary) {
+            if (operand->text == QLatin1String("!") || operand->text == QStringLiteral("非"))
+                return logicalCategory();
+            negated = negated || operand->text == QLatin1String("-");
+            operand = operand->child(0);
+        }
+        const QString category = expressionTypeCategory(operand);
+        // C++ negates a logical value as the number 0 or 1.
+        return negated && category == logicalCategory() ? integerCategory() : category;
+    }
+    case Parser::NodeConditional: {
+        const QString first = expressionTypeCategory(node->child(1));
+        const QString second = expressionTypeCategory(node->child(2));
+        if (first == second)
+            return first;
+        const auto number
+            = [](const QString &c) { return c == integerCategory() || c == decimalCategory(); };
+        return number(first) && number(second) ? decimalCategory() : QString();
+    }
     case Parser::NodeCall: {
         if (node->children.isEmpty())
             return QString();
@@ -603,17 +639,20 @@ QString SemanticRun::operandCategory(const Node *node) const
     case Parser::NodeIdentifier: {
         if (isEncodingConstantName(node->text))
             return textCategory();
-        QString t = node->attribute(QStringLiteral("varType")).trimmed();
-        if (t.isEmpty())
-            t = node->attribute(QStringLiteral("paramType")).trimmed();
-        if (t.isEmpty() && !scanVariableTypes.isEmpty())
-            t = scanVariableTypes.value(node->text.trimmed());
-        if (t.isEmpty())
-            t = nodeVariableType(node).trimmed();
-        const QString r = canonicalTypeWord(t);
+        const QString r = canonicalTypeWord(identifierTypeWord(node));
         if (!r.isEmpty())
             return r;
         return canonicalTypeWord(lookupNodeCommandInfo(node).returnType);
+    }
+    case Parser::NodeIndex: {
+        // An element of a one-dimensional array, or of a 通用 value, is 通用.
+        const Node *base = node->child(0);
+        if (!base || base->type != Parser::NodeIdentifier)
+            return QString();
+        const QString word = identifierTypeWord(base);
+        return word == QLatin1String("array") || canonicalTypeWord(word) == anyCategory()
+            ? anyCategory()
+            : QString();
     }
     case Parser::NodeLiteral:
         return literalCategory(node);
@@ -622,6 +661,25 @@ QString SemanticRun::operandCategory(const Node *node) const
     default:
         return QString();
     }
+}
+
+QString SemanticRun::identifierTypeWord(const Node *node) const
+{
+    QString t = node->attribute(QStringLiteral("varType")).trimmed();
+    if (t.isEmpty())
+        t = node->attribute(QStringLiteral("paramType")).trimmed();
+    if (t.isEmpty()) {
+        if (const Node *declared = declarationInScope(node)) {
+            t = declared->attribute(QStringLiteral("varType")).trimmed();
+            if (t.isEmpty())
+                t = declared->attribute(QStringLiteral("paramType")).trimmed();
+        }
+    }
+    if (t.isEmpty() && !scanVariableTypes.isEmpty())
+        t = scanVariableTypes.value(node->text.trimmed());
+    if (t.isEmpty())
+        t = nodeVariableType(node).trimmed();
+    return t;
 }
 
 const StdlibCommandInfo &SemanticRun::lookupNodeCommandInfo(const Node *node) const

@@ -380,6 +380,38 @@ QString nestingTooDeep(int line, int limit)
     return line >= 1 ? at(line, text) : text;
 }
 
+QString operandsNotComparable(int line, const QString &op, const QString &left,
+                              const QString &right)
+{
+    return at(line,
+              QStringLiteral("%1与%2不能用「%3」比较。\n💡 提示：请先转换成同一种类型"
+                             "（如 到整数()、到文本()）再比较。")
+                  .arg(left, right, op));
+}
+
+QString operandNotArithmetic(int line, const QString &op, const QString &category)
+{
+    return at(line, QStringLiteral("%1不能参与「%2」运算。").arg(category, op));
+}
+
+QString operandNotLogical(int line, const QString &op, const QString &category)
+{
+    return at(line, QStringLiteral("「%1」需要逻辑值或数字，不能用于%2。").arg(op, category));
+}
+
+QString conditionalBranchesDiffer(int line, const QString &first, const QString &second)
+{
+    return at(line,
+              QStringLiteral("条件表达式「? :」的两个结果类型不同（%1 与 %2），"
+                             "请让两边是同一种类型。")
+                  .arg(first, second));
+}
+
+QString conditionNotLogical(int line, const QString &category)
+{
+    return at(line, QStringLiteral("条件应为逻辑值或数字，不能是%1。").arg(category));
+}
+
 QString integerLiteralTooLarge(int line, const QString &literal)
 {
     return at(line,

@@ -93,5 +93,14 @@ QString nestingTooDeep(int line, int limit);
 // An integer literal outside the 64-bit range of 整数.
 QString integerLiteralTooLarge(int line, const QString &literal);
 
+// Operators whose operands the generated program cannot combine. `op` is the operator as the
+// user reads it, the categories are category words (文本, 数组 ...).
+QString operandsNotComparable(int line, const QString &op, const QString &left,
+                              const QString &right);
+QString operandNotArithmetic(int line, const QString &op, const QString &category);
+QString operandNotLogical(int line, const QString &op, const QString &category);
+QString conditionalBranchesDiffer(int line, const QString &first, const QString &second);
+QString conditionNotLogical(int line, const QString &category);
+
 } // namespace Message
 } // namespace Semantic

@@ -59,11 +59,23 @@ public:
 
     // Expression categories.
     QString expressionTypeCategory(const Node *node) const;
+    // One operation of an arithmetic chain: its operator and its operands' categories.
+    struct ChainStep
+    {
+        char op;
+        QString left;
+        QString right;
+    };
+    // expressionTypeCategory, appending every operation of the chain to *steps when given.
+    QString chainCategory(const Node *node, std::vector<ChainStep> *steps) const;
     // '+', '-', '*', '/' or '%' for a binary node of those operators, else 0.
     static char arithmeticOperator(const Node *node);
     static QString arithmeticCategory(char op, const QString &left, const QString &right);
     // The category of any node that is not an arithmetic operation.
     QString operandCategory(const Node *node) const;
+    // The type word of an identifier: its own attributes, the declaration in scope, the
+    // function scan's, then the parser's type map.
+    QString identifierTypeWord(const Node *node) const;
     // Support libraries first, then the built-in catalogue; exact name, then its NFKC form. The
     // record lives as long as the run.
     const StdlibCommandInfo &lookupCommandInfo(const QString &name) const;
@@ -176,7 +188,10 @@ private:
     void openNameScope();
     void closeNameScope();
     // Declares name `id`, whose text is `text`, in the innermost scope; returns its entry there.
-    int declareInScope(int id, const QString &text);
+    int declareInScope(int id, const QString &text, const Node *declaration);
+    // The declaration in scope of an identifier during the walk that opens the scopes; null
+    // outside it and for a name no scope declares (a global).
+    const Node *declarationInScope(const Node *identifier) const;
 
     // The number of a name of the run, added when new (the text must outlive the run).
     int nameId(const QString &text) const { return names.add(text); }
@@ -297,6 +312,12 @@ private:
                           const QString &name, int line);
     void checkUnknownName(const Node *call, const QString &name, const Node *parent, int line);
     void checkAssignment(const Node *node, int context);
+    // Operators, conditional expressions and conditions whose operands the generated program
+    // cannot combine (a text compared with a number, a number added to an array ...).
+    void checkOperands(const Node *node, const Node *parent, int context);
+    std::vector<ChainStep> chainSteps; // checkOperands' own, kept between chains
+    // The condition of `owner` (an if, a loop, "? :"), reported on the line of `owner`.
+    void checkCondition(const Node *condition, const Node *owner, int context);
     void checkDeclaration(const Node *node, int context);
     QString argumentCategory(const Node *argument) const;
 
@@ -410,6 +431,7 @@ private:
         int previous; // the entry of the same name in an enclosing scope, or -1
         int firstLine; // of its first declaration in this scope
         int declarations; // 0 for a parameter
+        const Node *declaration; // the parameter or declaration the scope knows last
     };
     struct FormEntry
     {

@@ -164,14 +164,16 @@ void SemanticRun::closeNameScope()
     }
 }
 
-int SemanticRun::declareInScope(int id, const QString &text)
+int SemanticRun::declareInScope(int id, const QString &text, const Node *declaration)
 {
     const int innermost = scopeStarts.back().first;
     int entry = names.facts(id).scopeEntry;
     if (entry < innermost) {
-        scopeEntries.push_back({id, entry, 0, 0});
+        scopeEntries.push_back({id, entry, 0, 0, declaration});
         entry = int(scopeEntries.size()) - 1;
         names.facts(id).scopeEntry = entry;
+    } else {
+        scopeEntries[size_t(entry)].declaration = declaration;
     }
     // The suggestion takes the first name of a folded form that a scope declares.
     const int form = foldedFormId(id, text);
@@ -194,7 +196,7 @@ void SemanticRun::enterForNames(const Node *node, const Node *parent, int contex
         if (node->type == Parser::NodeFunction) {
             for (const Node *child : node->children) {
                 if (child->type == Parser::NodeIdentifier)
-                    declareInScope(nodeNameId(child), child->text);
+                    declareInScope(nodeNameId(child), child->text, child);
             }
         }
     }
@@ -204,6 +206,14 @@ void SemanticRun::enterForNames(const Node *node, const Node *parent, int contex
                && !isCallee(node, parent)) {
         checkIdentifier(node, undeclared, context);
     }
+}
+
+const Parser::ASTNode *SemanticRun::declarationInScope(const Node *identifier) const
+{
+    if (scopeStarts.empty())
+        return nullptr;
+    const int entry = names.facts(nodeNameId(identifier)).scopeEntry;
+    return entry >= 0 ? scopeEntries[size_t(entry)].declaration : nullptr;
 }
 
 void SemanticRun::leaveForNames(const Node *node)
@@ -218,7 +228,7 @@ void SemanticRun::checkScopeDeclaration(const Node *node, int context, QStringLi
     const int id = nameId(node->text);
     if (names.facts(id).flags & GlobalName)
         scopeErrors->append(Message::localShadowsGlobal(line, node->text));
-    ScopeEntry &entry = scopeEntries[size_t(declareInScope(id, node->text))];
+    ScopeEntry &entry = scopeEntries[size_t(declareInScope(id, node->text, node))];
     // A parameter of the same name is no earlier declaration in this scope.
     if (++entry.declarations == 1) {
         entry.firstLine = line;

@@ -8,20 +8,9 @@
 #include "emitrun.h"
 #include "identifiers.h"
 
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
-
-namespace {
-
-bool isCppIdentifier(const QString &name)
-{
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return identifier.match(name).hasMatch();
-}
-
-} // namespace
 
 void CodeGenerator::emitGlobals(QTextStream &out, Win32Emitter::EmitRun &run)
 {

@@ -205,8 +205,9 @@ QString CodeGenerator::infixText(const Parser::ASTNode *node, const SpineValue &
             return QStringLiteral("(ZQ_ToOutputStr(") + left.text
                 + QStringLiteral(") + ZQ_ToOutputStr(") + right + QStringLiteral("))");
     } else if (op == QLatin1String("%") && (left.type == decimalType || rightType == decimalType)) {
-        return QStringLiteral("(std::fmod((double)(") + left.text + QStringLiteral("), (double)(")
-            + right + QStringLiteral(")))");
+        // fmod of the numbers; ZQ_FloatMod also takes a 通用 value on either side.
+        return QStringLiteral("ZQ_FloatMod(") + left.text + QStringLiteral(", ") + right
+            + QLatin1Char(')');
     } else if ((op == QLatin1String("/") || op == QLatin1String("%")) && left.type == integerType
                && rightType == integerType) {
         // Integer division stays integer division, but a zero divisor gives 0 instead of a
@@ -220,8 +221,8 @@ QString CodeGenerator::infixText(const Parser::ASTNode *node, const SpineValue &
     // exact there, as it does when a variable stands on either side.
     if ((op == QLatin1String("*") || op == QLatin1String("+") || op == QLatin1String("-"))
         && isLiteralOf(node->child(0), "int") && isLiteralOf(rightNode, "int"))
-        return QStringLiteral("((intptr_t)") + left.text + QLatin1Char(' ') + op
-            + QLatin1Char(' ') + right + QLatin1Char(')');
+        return QStringLiteral("((intptr_t)") + left.text + QLatin1Char(' ') + op + QLatin1Char(' ')
+            + right + QLatin1Char(')');
     return QLatin1Char('(') + left.text + QLatin1Char(' ') + op + QLatin1Char(' ') + right
         + QLatin1Char(')');
 }
@@ -231,8 +232,11 @@ QString CodeGenerator::translateUnary(const Parser::ASTNode *node)
     if (!node || node->children.isEmpty())
         return QString();
     const Node *operand = node->child(0);
-    const QString x = translateExpression(operand);
     const QString &op = node->text;
+    const bool step = op == QLatin1String("++") || op == QLatin1String("--");
+    // An element steps through its reference: its read is a copy.
+    const QString element = step ? elementStoreTarget(operand) : QString();
+    const QString x = element.isEmpty() ? translateExpression(operand) : element;
     if (node->attribute(QStringLiteral("postfix")) == QLatin1String("true"))
         return x + op;
     if (op == QLatin1String("!") || op == QStringLiteral("非")) {
@@ -343,8 +347,15 @@ QString CodeGenerator::translateIdentifier(const Parser::ASTNode *node)
         return handle;
     }
 
-    // 11. Anything else is an identifier of its own.
-    if (n.startsWith(QLatin1Char('#')) && n.size() > 1)
-        return sanitizeIdentifier(n.mid(1));
+    // 11. Anything else is an identifier of its own. A "#" name is a constant: one the program
+    // declares (in its constants file) under its user name, any other one (a Windows constant)
+    // as it is written when it can be a C++ name.
+    if (n.startsWith(QLatin1Char('#')) && n.size() > 1) {
+        const QString bare = n.mid(1);
+        if (!varTypes.contains(bare) && !varTypes.contains(nfkc(bare).trimmed())
+            && isCppIdentifier(bare))
+            return bare;
+        return sanitizeIdentifier(bare);
+    }
     return identifier;
 }

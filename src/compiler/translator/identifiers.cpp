@@ -7,73 +7,52 @@
 
 namespace {
 
-// Keywords and alternative operator names of C++ up to C++20: none may name a variable.
-bool isCppKeyword(const QString &word)
-{
-    static const QSet<QString> keywords = [] {
-        QSet<QString> set;
-        for (const char *k : {"alignas",       "alignof",     "and",
-                              "and_eq",        "asm",         "auto",
-                              "bitand",        "bitor",       "bool",
-                              "break",         "case",        "catch",
-                              "char",          "char8_t",     "char16_t",
-                              "char32_t",      "class",       "co_await",
-                              "co_return",     "co_yield",    "compl",
-                              "concept",       "const",       "consteval",
-                              "constexpr",     "constinit",   "const_cast",
-                              "continue",      "decltype",    "default",
-                              "delete",        "do",          "double",
-                              "dynamic_cast",  "else",        "enum",
-                              "explicit",      "export",      "extern",
-                              "false",         "float",       "for",
-                              "friend",        "goto",        "if",
-                              "inline",        "int",         "long",
-                              "mutable",       "namespace",   "new",
-                              "noexcept",      "not",         "not_eq",
-                              "nullptr",       "operator",    "or",
-                              "or_eq",         "private",     "protected",
-                              "public",        "register",    "reinterpret_cast",
-                              "requires",      "return",      "short",
-                              "signed",        "sizeof",      "static",
-                              "static_assert", "static_cast", "struct",
-                              "switch",        "template",    "this",
-                              "thread_local",  "throw",       "true",
-                              "try",           "typedef",     "typeid",
-                              "typename",      "union",       "unsigned",
-                              "using",         "virtual",     "void",
-                              "volatile",      "wchar_t",     "while",
-                              "xor",           "xor_eq"})
-            set.insert(QString::fromLatin1(k));
-        return set;
-    }();
-    // Keywords are 2 to 16 lower-case ASCII letters, digits and "_", beginning with a letter:
-    // nearly every identifier is told apart before the set is asked.
-    const int size = word.size();
-    if (size < 2 || size > 16 || word.at(0) < QLatin1Char('a') || word.at(0) > QLatin1Char('z'))
-        return false;
-    return keywords.contains(word);
-}
+// Every user name is written in one of two forms that nothing else in a program takes: a name
+// whose first character is escaped begins with "_u" or "_U" and hexadecimal digits, which no
+// header, macro or runtime name does; any other name gets this prefix, which none of them
+// begins with either. So a user's "time", "ERROR", "main" or "WndProc" never meets the name of
+// a header, a macro or the runtime, and no result is a keyword or begins with a digit.
+const QLatin1String userPrefix("zu_");
+
+const char hexDigits[] = "0123456789abcdef";
 
 // Appends "_u" and the four lower-case hex digits of the unit.
 void appendUnitEscape(QString &out, ushort unit)
 {
-    static const char digits[] = "0123456789abcdef";
     const QChar escape[6] = {QLatin1Char('_'),
                              QLatin1Char('u'),
-                             QLatin1Char(digits[(unit >> 12) & 0xF]),
-                             QLatin1Char(digits[(unit >> 8) & 0xF]),
-                             QLatin1Char(digits[(unit >> 4) & 0xF]),
-                             QLatin1Char(digits[unit & 0xF])};
+                             QLatin1Char(hexDigits[(unit >> 12) & 0xF]),
+                             QLatin1Char(hexDigits[(unit >> 8) & 0xF]),
+                             QLatin1Char(hexDigits[(unit >> 4) & 0xF]),
+                             QLatin1Char(hexDigits[unit & 0xF])};
     out.append(escape, 6);
 }
 
-// Whether every unit is an ASCII letter, digit or "_": such a name is its own identifier.
-bool isAsciiIdentifierText(const QString &name)
+// Appends "_U" and the eight lower-case hex digits of a code point beyond the basic plane.
+void appendCodePointEscape(QString &out, uint code)
 {
-    for (const QChar c : name) {
-        const ushort u = c.unicode();
-        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
-              || u == '_'))
+    out += QLatin1String("_U");
+    for (int shift = 28; shift >= 0; shift -= 4)
+        out += QLatin1Char(hexDigits[(code >> shift) & 0xF]);
+}
+
+bool isAsciiLetterOrDigit(ushort u)
+{
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+}
+
+// Whether every unit is an ASCII letter, digit or "_" and no "_" stands before "u" or "U":
+// such a name is written as it is, after the prefix.
+bool isPlainAsciiName(const QString &name)
+{
+    const int n = name.size();
+    for (int i = 0; i < n; ++i) {
+        const ushort u = name.at(i).unicode();
+        if (isAsciiLetterOrDigit(u))
+            continue;
+        if (u != '_')
+            return false;
+        if (i + 1 < n && (name.at(i + 1) == QLatin1Char('u') || name.at(i + 1) == QLatin1Char('U')))
             return false;
     }
     return true;
@@ -98,39 +77,66 @@ QString withoutOneUnderscore(const QString &text)
     return text.startsWith(QLatin1Char('_')) ? text.mid(1) : text;
 }
 
-// A C++ identifier may not begin with a digit nor be a keyword: such a name gets a "_" before it.
-QString withSafeStart(const QString &identifier)
+// The escaped body of a composed name: ASCII letters and digits as they are, "_" as it is
+// unless "u" or "U" follows it, a code point beyond the basic plane as "_U" and eight digits,
+// every other unit (punctuation, symbols, a lone surrogate) as "_u" and four. Reading it back
+// is unambiguous, so distinct names give distinct bodies.
+QString escapedBody(const QString &composed)
 {
-    const ushort first = identifier.at(0).unicode();
-    if ((first >= '0' && first <= '9') || isCppKeyword(identifier))
-        return QLatin1Char('_') + identifier;
-    return identifier;
-}
-
-QString sanitizedNonAscii(const QString &name)
-{
-    const QString composed
-        = isComposedByItself(name) ? name : name.normalized(QString::NormalizationForm_C);
-    // Sized exactly, so that the name kept in tables and output holds no spare room.
-    int size = 0;
-    for (const QChar c : composed)
-        size += c.unicode() >= 128 && c.isLetterOrNumber() ? 6 : 1;
     QString out;
-    out.reserve(size);
-    for (const QChar c : composed) {
+    out.reserve(composed.size() * 6);
+    const int n = composed.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = composed.at(i);
         const ushort u = c.unicode();
-        if (c.isLetterOrNumber() || c == QLatin1Char('_')) {
-            if (u < 128)
-                out += c;
-            else
+        if (isAsciiLetterOrDigit(u)) {
+            out += c;
+        } else if (u == '_') {
+            const bool beforeU = i + 1 < n
+                && (composed.at(i + 1) == QLatin1Char('u')
+                    || composed.at(i + 1) == QLatin1Char('U'));
+            if (beforeU)
                 appendUnitEscape(out, u);
+            else
+                out += c;
+        } else if (c.isHighSurrogate() && i + 1 < n && composed.at(i + 1).isLowSurrogate()) {
+            appendCodePointEscape(out, QChar::surrogateToUcs4(c, composed.at(i + 1)));
+            ++i;
         } else {
-            out += QLatin1Char('_');
+            appendUnitEscape(out, u);
         }
     }
-    if (out.isEmpty())
-        return QStringLiteral("unnamed");
-    return withSafeStart(out);
+    out.squeeze();
+    return out;
+}
+
+QString sanitizedEscaped(const QString &name)
+{
+    const QString body = escapedBody(
+        isComposedByItself(name) ? name : name.normalized(QString::NormalizationForm_C));
+    if (body.startsWith(QLatin1String("_u")) || body.startsWith(QLatin1String("_U")))
+        return body;
+    return userPrefix + body;
+}
+
+// The value of `count` hexadecimal digits at `at`; false when one is missing or no lower-case
+// digit.
+bool readLowerHex(QStringView text, int at, int count, uint *value)
+{
+    if (at + count > int(text.size()))
+        return false;
+    uint v = 0;
+    for (int k = 0; k < count; ++k) {
+        const ushort c = text.at(at + k).unicode();
+        if (c >= '0' && c <= '9')
+            v = v * 16 + (c - '0');
+        else if (c >= 'a' && c <= 'f')
+            v = v * 16 + (c - 'a' + 10);
+        else
+            return false;
+    }
+    *value = v;
+    return true;
 }
 
 } // namespace
@@ -139,8 +145,8 @@ QString sanitizeIdentifier(const QString &name)
 {
     if (name.isEmpty())
         return QStringLiteral("unnamed");
-    if (isAsciiIdentifierText(name))
-        return withSafeStart(name);
+    if (isPlainAsciiName(name))
+        return userPrefix + name;
     // A program writes the same few names over and over: the last answers are kept per thread,
     // a bounded number of them.
     thread_local QHash<QString, QString> known;
@@ -149,7 +155,55 @@ QString sanitizeIdentifier(const QString &name)
         return *it;
     if (known.size() >= 4096)
         known.clear();
-    return *known.insert(name, sanitizedNonAscii(name));
+    return *known.insert(name, sanitizedEscaped(name));
+}
+
+QString userNameOfIdentifier(const QString &identifier)
+{
+    QStringView body(identifier);
+    if (identifier.startsWith(userPrefix))
+        body = body.mid(userPrefix.size());
+    else if (!identifier.startsWith(QLatin1String("_u"))
+             && !identifier.startsWith(QLatin1String("_U")))
+        return QString();
+    QString name;
+    const int n = int(body.size());
+    for (int i = 0; i < n;) {
+        const QChar c = body.at(i);
+        if (c != QLatin1Char('_') || i + 1 >= n
+            || (body.at(i + 1) != QLatin1Char('u') && body.at(i + 1) != QLatin1Char('U'))) {
+            name += c;
+            ++i;
+            continue;
+        }
+        const bool wide = body.at(i + 1) == QLatin1Char('U');
+        const int digits = wide ? 8 : 4;
+        uint code = 0;
+        if (!readLowerHex(body, i + 2, digits, &code))
+            return QString();
+        if (wide) {
+            if (code <= 0xFFFF || code > 0x10FFFF)
+                return QString();
+            name += QChar(QChar::highSurrogate(code));
+            name += QChar(QChar::lowSurrogate(code));
+        } else {
+            name += QChar(ushort(code));
+        }
+        i += 2 + digits;
+    }
+    // Only the one spelling sanitizeIdentifier writes stands for a name.
+    return !name.isEmpty() && sanitizeIdentifier(name) == identifier ? name : QString();
+}
+
+bool isCppIdentifier(const QString &text)
+{
+    if (text.isEmpty() || (text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9')))
+        return false;
+    for (const QChar c : text) {
+        if (!isAsciiLetterOrDigit(c.unicode()) && c != QLatin1Char('_'))
+            return false;
+    }
+    return true;
 }
 
 QString sanitizeNonAsciiIdentifier(const QString &name)

@@ -9,12 +9,21 @@
 
 #include <QString>
 
-// A C++ identifier for a name: after NFC composition, ASCII letters, digits and "_" stay, every
-// other letter or number becomes "_u" and four lower-case hex digits of its code unit, anything
-// else (punctuation, symbols, each half of a surrogate pair) one "_". "unnamed" for an empty
-// result. A result that would begin with a digit or be a C++ keyword gets a leading "_" ("1abc"
-// gives "_1abc", "new" gives "_new"), so that it compiles.
+// The C++ identifier of a user's name, one-to-one: after NFC composition, ASCII letters and
+// digits stay, "_" stays unless "u" or "U" follows it, a code point beyond the basic plane
+// becomes "_U" and its eight lower-case hex digits, every other code unit (punctuation, symbols,
+// ideographs) "_u" and four; a result that does not begin with such an escape gets the prefix
+// "zu_". So "按钮1" gives "_u6309_u94ae1", "time" gives "zu_time", "按钮1.单击" and "按钮1_单击"
+// differ, and no user name equals a name of the C, C++ and Windows headers, their macros or the
+// runtime, a keyword, or a generated name (each of those begins otherwise). "unnamed" for an
+// empty name.
 QString sanitizeIdentifier(const QString &name);
+// The user's name that sanitizeIdentifier wrote as this identifier; empty for every other
+// identifier (a runtime or header name, a generated one, a spelling sanitizeIdentifier does
+// not write).
+QString userNameOfIdentifier(const QString &identifier);
+// Whether the text is an ASCII C++ name: letters, digits and "_", not beginning with a digit.
+bool isCppIdentifier(const QString &text);
 // The name itself when it is empty or all ASCII; else sanitizeIdentifier. Used for members of
 // library objects, written after the object and a dot.
 QString sanitizeNonAsciiIdentifier(const QString &name);

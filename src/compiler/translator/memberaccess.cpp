@@ -122,7 +122,7 @@ QString propertyWordText(const QString &trimmed, const QString &normalised,
 {
     for (const PropertyWord &row : propertyWords()) {
         if (row.letters.contains(trimmed) || row.escaped.contains(sanitised)
-            || row.words.contains(normalised))
+            || row.escaped.contains(trimmed) || row.words.contains(normalised))
             return QString(row.text).replace(QLatin1String("%1"), object);
     }
     return QString();
@@ -201,13 +201,12 @@ QString CodeGenerator::memberAccessText(const Parser::ASTNode *node, const QStri
     const QString object = objectText ? *objectText : translateExpression(objectNode);
     const QString &written = node->text;
     const QString normalised = nfkc(written.trimmed());
-    const QString writtenIdentifier = sanitizeIdentifier(written);
     const bool named = objectNode && objectNode->type == Parser::NodeIdentifier;
 
     // The handle of a window or control.
     const bool handleMember = normalised == QStringLiteral("句柄")
-        || writtenIdentifier.compare(QLatin1String("handle"), Qt::CaseInsensitive) == 0
-        || writtenIdentifier.compare(QLatin1String("hwnd"), Qt::CaseInsensitive) == 0;
+        || written.compare(QLatin1String("handle"), Qt::CaseInsensitive) == 0
+        || written.compare(QLatin1String("hwnd"), Qt::CaseInsensitive) == 0;
     if (handleMember) {
         const bool handle = object.startsWith(QLatin1String("hwnd_"))
             || object.startsWith(QLatin1String("hWnd_"))
@@ -267,7 +266,7 @@ QString CodeGenerator::memberAccessText(const Parser::ASTNode *node, const QStri
 
     // The length of a container.
     if (named) {
-        const QString lower = writtenIdentifier.toLower();
+        const QString lower = written.toLower();
         if (lower == QLatin1String("size") || lower == QLatin1String("length")
             || lower == QLatin1String("count"))
             return object + QStringLiteral(".size()");
@@ -340,6 +339,13 @@ QString CodeGenerator::controlMemberText(const Parser::ASTNode *node, const QStr
             if (!timerMember.isEmpty())
                 return object + QLatin1Char('.') + timerMember;
         }
+        // A member of a library object has the name its class gives it, not a user's name.
+        if (!key.isEmpty()
+            && !classRegistry.value(key).cppName.startsWith(QLatin1String("ZQ_User_")))
+            return object + QLatin1Char('.') + sanitizeNonAsciiIdentifier(trimmed);
     }
+    // Nor is a member of a window or control handle a user's name.
+    if (isHandleLike(object) && !trimmed.isEmpty())
+        return object + QLatin1Char('.') + sanitizeNonAsciiIdentifier(trimmed);
     return object + QLatin1Char('.') + sanitised;
 }

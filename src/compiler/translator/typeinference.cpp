@@ -276,6 +276,13 @@ QString CodeGenerator::inferNodeType(const Parser::ASTNode *node)
     }
     case Parser::NodeBinary:
         return binaryOperatorType(node->text.trimmed(), anyType, anyType);
+    case Parser::NodeUnary: {
+        const QString &op = node->text;
+        if (op == QLatin1String("!") || op == QStringLiteral("非"))
+            return logicalType;
+        const QString operand = inferExpressionType(node->child(0));
+        return operand == logicalType ? integerType : operand;
+    }
     case Parser::NodeCall:
         return inferCallType(node);
     case Parser::NodeMember: {

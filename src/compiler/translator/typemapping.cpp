@@ -8,7 +8,6 @@
 #include "sourcetext.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QVector>
 
 #include <initializer_list>
@@ -50,12 +49,6 @@ const WordTable &cppTypeTable()
         {"ZQ_DragDropClass", {"拖放类"}},
     });
     return table;
-}
-
-bool isCppIdentifier(const QString &text)
-{
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return identifier.match(text).hasMatch();
 }
 
 // The prefix rows shared by the compatibility key and the display word, in their order.
@@ -151,6 +144,28 @@ QString displayTypeWord(const QString &type)
     return keys.value(type, type);
 }
 
+namespace {
+
+// A type word of the runtime's form. A user class arrives as the parser names it, "ZQ_User_",
+// the class name and "_t", or already as its structure's name, whose middle is the class name
+// as sanitizeIdentifier writes it; the parser's form becomes the structure's name.
+QString runtimeLookingTypeToCpp(const QString &typeWord)
+{
+    const QLatin1String user("ZQ_User_");
+    const QLatin1String suffix("_t");
+    if (typeWord.startsWith(user) && typeWord.endsWith(suffix)
+        && typeWord.size() > user.size() + suffix.size()) {
+        const QString stem
+            = typeWord.mid(user.size(), typeWord.size() - user.size() - suffix.size());
+        if (userNameOfIdentifier(stem).isEmpty())
+            return user + sanitizeIdentifier(stem) + suffix;
+        return typeWord;
+    }
+    return isCppIdentifier(typeWord) ? typeWord : sanitizeIdentifier(typeWord);
+}
+
+} // namespace
+
 QString paramTypeToCpp(const QString &typeWord)
 {
     if (typeWord.isEmpty())
@@ -166,7 +181,7 @@ QString typeWordToCpp(const QString &typeWord)
     if (it != cppTypeTable().constEnd())
         return *it;
     if (typeWord.startsWith(QLatin1String("ZQ_")))
-        return isCppIdentifier(typeWord) ? typeWord : sanitizeIdentifier(typeWord);
+        return runtimeLookingTypeToCpp(typeWord);
     return QStringLiteral("ZQ_Any");
 }
 

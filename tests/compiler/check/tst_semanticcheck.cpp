@@ -448,6 +448,20 @@ void TestSemanticCheck::categories_data()
             + probe + QStringLiteral("对象.取()")
         << QStringLiteral("小数");
     QTest::newRow("array literal") << probe + QStringLiteral("[1, 2]") << QStringLiteral("数组");
+    // What the translation makes of a prefix, a conditional and an element.
+    QTest::newRow("negated decimal") << probe + QStringLiteral("-2.5") << QStringLiteral("小数");
+    QTest::newRow("negated logical") << probe + QStringLiteral("- -真") << QStringLiteral("整数");
+    QTest::newRow("logical not") << probe + QStringLiteral("非 1") << QStringLiteral("逻辑");
+    QTest::newRow("conditional of numbers")
+        << probe + QStringLiteral("真 ? 1 : 2.5") << QStringLiteral("小数");
+    QTest::newRow("conditional of texts")
+        << probe + QStringLiteral("真 ? \"a\" : \"b\"") << QStringLiteral("文本");
+    QTest::newRow("conditional of a number or a text")
+        << probe + QStringLiteral("真 ? 1 : \"a\"") << QString();
+    QTest::newRow("element of an array") << QStringLiteral("数组 列[] = [1]\n") + probe
+            + QStringLiteral("列[0]") << QStringLiteral("通用");
+    QTest::newRow("element of a two-dimensional array")
+        << QStringLiteral("数组 表[][] = [[1]]\n") + probe + QStringLiteral("表[0]") << QString();
 }
 
 void TestSemanticCheck::categories()

@@ -56,7 +56,7 @@ QString common(const char *backend, int type, CreationContext context,
     c.eventHandlers = events;
     ControlFrame frame;
     frame.context = context;
-    frame.handle = u("hwnd_c");
+    frame.handle = u("hwnd_zu_c");
     frame.width = 40;
     frame.height = 30;
     QString text;
@@ -84,7 +84,7 @@ QString fontBlock(const char *size, const char *weight, const char *italic, cons
              "%3, "
              "FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, "
              "CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L\"%4\");\n"
-             "        SendMessageW(hwnd_c, WM_SETFONT, (WPARAM)hCustomFont, TRUE);\n"
+             "        SendMessageW(hwnd_zu_c, WM_SETFONT, (WPARAM)hCustomFont, TRUE);\n"
              "    }\n")
         .arg(u(size), u(weight), u(italic), u(face));
 }
@@ -177,10 +177,11 @@ void TestCreateControls::positions()
     list << placed(ZQ::Panel, "p", x, y);
     const QString text
         = createControls(list, backend.toUtf8().constData(), file.toUtf8().constData());
-    QVERIFY2(text.contains(QStringLiteral("    hwnd_p = CreateWindowW(L\"STATIC\", L\"\", WS_CHILD "
-                                          "| WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, ")
-                           + expected + QStringLiteral(", hwnd, NULL, g_hInstance, NULL);\n")),
-             qPrintable(text));
+    QVERIFY2(
+        text.contains(QStringLiteral("    hwnd_zu_p = CreateWindowW(L\"STATIC\", L\"\", WS_CHILD "
+                                     "| WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, ")
+                      + expected + QStringLiteral(", hwnd, NULL, g_hInstance, NULL);\n")),
+        qPrintable(text));
 }
 
 void TestCreateControls::layoutsGetContainers()
@@ -189,11 +190,11 @@ void TestCreateControls::layoutsGetContainers()
     const QString text
         = createControls({placed(ZQ::Button, "b", 70, 95, 5, 3, {{u("_parentLayout"), u("row")}}),
                           placed(ZQ::HorizontalLayout, "row", 60, 80, 200, 40)});
-    const QString container = u("    hwnd_row = CreateWindowW(L\"STATIC\", L\"\", WS_CHILD | "
+    const QString container = u("    hwnd_zu_row = CreateWindowW(L\"STATIC\", L\"\", WS_CHILD | "
                                 "WS_VISIBLE | WS_CLIPSIBLINGS, ")
         + geometry("hwnd", 50, 40, 200, 40) + u(", hwnd, NULL, g_hInstance, NULL);\n");
     QVERIFY2(text.contains(container), qPrintable(text));
-    const int button = text.indexOf(geometry("hwnd_row", 10, 15, 10, 10));
+    const int button = text.indexOf(geometry("hwnd_zu_row", 10, 15, 10, 10));
     QVERIFY2(button > text.indexOf(container), qPrintable(text));
     QVERIFY(!text.contains(u("GetDC(NULL)")));
 }
@@ -208,16 +209,16 @@ void TestCreateControls::containersBeforeTheirControls()
     const QString container = u("CreateWindowW(L\"STATIC\", L\"\", WS_CHILD | WS_VISIBLE | "
                                 "WS_CLIPSIBLINGS, ");
     const int outer
-        = text.indexOf(u("    hwnd_outer = ") + container + geometry("hwnd", 50, 40, 200, 100)
+        = text.indexOf(u("    hwnd_zu_outer = ") + container + geometry("hwnd", 50, 40, 200, 100)
                        + u(", hwnd, NULL, g_hInstance, NULL);\n"
-                           "    ZQ_AttachContainerForwarding(hwnd_outer);\n"));
-    const int inner
-        = text.indexOf(u("    hwnd_inner = ") + container + geometry("hwnd_outer", 10, 10, 100, 60)
-                       + u(", hwnd_outer, NULL, g_hInstance, NULL);\n"
-                           "    ZQ_AttachContainerForwarding(hwnd_inner);\n"));
-    const int button = text.indexOf(u("    hwnd_b = CreateWindowW(L\"ZQ_D2DPushButton\""));
+                           "    ZQ_AttachContainerForwarding(hwnd_zu_outer);\n"));
+    const int inner = text.indexOf(u("    hwnd_zu_inner = ") + container
+                                   + geometry("hwnd_zu_outer", 10, 10, 100, 60)
+                                   + u(", hwnd_zu_outer, NULL, g_hInstance, NULL);\n"
+                                       "    ZQ_AttachContainerForwarding(hwnd_zu_inner);\n"));
+    const int button = text.indexOf(u("    hwnd_zu_b = CreateWindowW(L\"ZQ_D2DPushButton\""));
     QVERIFY2(outer > 0 && inner > outer && button > inner, qPrintable(text));
-    QVERIFY(text.contains(geometry("hwnd_inner", 10, 10, 40, 20) + u(", hwnd_inner,")));
+    QVERIFY(text.contains(geometry("hwnd_zu_inner", 10, 10, 40, 20) + u(", hwnd_zu_inner,")));
     // Containers that stand in each other make no endless walk: both are still written.
     const QString cycle = createControls(
         {placed(ZQ::HorizontalLayout, "x", 0, 50, 50, 50, {{u("_parentLayout"), u("y")}}),
@@ -234,18 +235,19 @@ void TestCreateControls::checkBoxBeforeItsGroupBox()
          placed(ZQ::GroupBox, "inner", 30, 70, 150, 80, {{u("_parentGroupBox"), u("g")}}),
          placed(ZQ::RadioButton, "r", 35, 100, 60, 20, {{u("_parentGroupBox"), u("inner")}})},
         "zqwin", "ui/主窗口.zqwin");
-    const int box = text.indexOf(u("    hwnd_g = CreateWindowW(L\"BUTTON\", L\"\", WS_CHILD | "
+    const int box = text.indexOf(u("    hwnd_zu_g = CreateWindowW(L\"BUTTON\", L\"\", WS_CHILD | "
                                    "WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_GROUPBOX | "
                                    "BS_OWNERDRAW, ")
                                  + geometry("hwnd", 20, 60, 200, 100) + u(", hwnd, NULL, "));
-    const int inner = text.indexOf(u("    hwnd_inner = CreateWindowW(L\"BUTTON\""));
+    const int inner = text.indexOf(u("    hwnd_zu_inner = CreateWindowW(L\"BUTTON\""));
     const int check = text.indexOf(
-        u("    hwnd_c = CreateWindowW(L\"BUTTON\", L\"\", WS_CHILD | WS_VISIBLE | WS_TABSTOP | "
+        u("    hwnd_zu_c = CreateWindowW(L\"BUTTON\", L\"\", WS_CHILD | WS_VISIBLE | WS_TABSTOP | "
           "WS_CLIPSIBLINGS | BS_OWNERDRAW, ")
-        + geometry("hwnd_g", 20, 30, 80, 20) + u(", hwnd_g, (HMENU)IDC_CTRL_1, "));
-    const int radio = text.indexOf(geometry("hwnd_inner", 5, 30, 60, 20) + u(", hwnd_inner, "));
+        + geometry("hwnd_zu_g", 20, 30, 80, 20) + u(", hwnd_zu_g, (HMENU)IDC_CTRL_1, "));
+    const int radio
+        = text.indexOf(geometry("hwnd_zu_inner", 5, 30, 60, 20) + u(", hwnd_zu_inner, "));
     QVERIFY2(box > 0 && inner > box && check > inner && radio > check, qPrintable(text));
-    QVERIFY(text.contains(geometry("hwnd_g", 10, 10, 150, 80) + u(", hwnd_g, NULL, ")));
+    QVERIFY(text.contains(geometry("hwnd_zu_g", 10, 10, 150, 80) + u(", hwnd_zu_g, NULL, ")));
 }
 
 void TestCreateControls::groupBoxChildren()
@@ -254,7 +256,7 @@ void TestCreateControls::groupBoxChildren()
         {placed(ZQ::GroupBox, "g", 110, 140, 200, 100),
          placed(ZQ::Panel, "inner", 100, 150, 50, 20, {{u("_parentGroupBox"), u("g")}})});
     // The group box's client position is (100, 100); left of it the child stays negative.
-    QVERIFY2(text.contains(geometry("hwnd_g", -10, 10, 50, 20) + u(", hwnd_g, NULL")),
+    QVERIFY2(text.contains(geometry("hwnd_zu_g", -10, 10, 50, 20) + u(", hwnd_zu_g, NULL")),
              qPrintable(text));
 }
 
@@ -272,40 +274,41 @@ void TestCreateControls::tabPages()
                 {{u("_parentTabWidget"), u("nowhere")}, {u("_parentGroupBox"), u("g")}}),
          placed(ZQ::Panel, "lost", 1, 1, 40, 20, {{u("_parentTabWidget"), u("nowhere")}})});
     const QString pass2 = text.mid(text.indexOf(u("    // TabWidget\n")));
-    QVERIFY2(pass2.contains(
-                 u("    {\n"
-                   "        HWND hTabPanel = ZQ_Tab_GetTabPanel(hwnd_tabs, 1);\n"
-                   "        if (hTabPanel) {\n"
-                   "            hwnd_tabs_onPage = CreateWindowW(L\"STATIC\", L\"\", WS_CHILD "
-                   "| WS_VISIBLE, ")
-                 + geometry("hwnd", 38, 48, 40, 20)
-                 + u(", hTabPanel, NULL, g_hInstance, NULL);\n"
-                     "            SendMessageW(hwnd_tabs_onPage, WM_SETFONT, (WPARAM)hFont, "
-                     "TRUE);\n"
-                     "            g_childTabInfo[hwnd_tabs_onPage] = "
-                     "std::make_pair(hwnd_tabs, 1);\n"
-                     "        }\n"
-                     "    }\n")),
-             qPrintable(pass2));
+    QVERIFY2(
+        pass2.contains(
+            u("    {\n"
+              "        HWND hTabPanel = ZQ_Tab_GetTabPanel(hwnd_zu_tabs, 1);\n"
+              "        if (hTabPanel) {\n"
+              "            hwnd_zu_tabs_zu_onPage = CreateWindowW(L\"STATIC\", L\"\", WS_CHILD "
+              "| WS_VISIBLE, ")
+            + geometry("hwnd", 38, 48, 40, 20)
+            + u(", hTabPanel, NULL, g_hInstance, NULL);\n"
+                "            SendMessageW(hwnd_zu_tabs_zu_onPage, WM_SETFONT, (WPARAM)hFont, "
+                "TRUE);\n"
+                "            g_childTabInfo[hwnd_zu_tabs_zu_onPage] = "
+                "std::make_pair(hwnd_zu_tabs, 1);\n"
+                "        }\n"
+                "    }\n")),
+        qPrintable(pass2));
     // The spring leaves an empty block.
-    QVERIFY(pass2.contains(u("        HWND hTabPanel = ZQ_Tab_GetTabPanel(hwnd_tabs, 0);\n"
+    QVERIFY(pass2.contains(u("        HWND hTabPanel = ZQ_Tab_GetTabPanel(hwnd_zu_tabs, 0);\n"
                              "        if (hTabPanel) {\n"
                              "        }\n")));
     // Inside the group box on the tab: only pass 3, the tab-page block with the box as parent
     // and the tab page's common block.
-    QVERIFY2(pass2.contains(u("            hwnd_tabs_inG = CreateWindowW(L\"STATIC\", L\"\", "
+    QVERIFY2(pass2.contains(u("            hwnd_zu_tabs_zu_inG = CreateWindowW(L\"STATIC\", L\"\", "
                               "WS_CHILD | WS_VISIBLE, ")
-                            + geometry("hwnd_tabs_g", 10, 30, 40, 20)
-                            + u(", hwnd_tabs_g, NULL, g_hInstance, NULL);\n"
-                                "            SendMessageW(hwnd_tabs_inG, WM_SETFONT, "
+                            + geometry("hwnd_zu_tabs_zu_g", 10, 30, 40, 20)
+                            + u(", hwnd_zu_tabs_zu_g, NULL, g_hInstance, NULL);\n"
+                                "            SendMessageW(hwnd_zu_tabs_zu_inG, WM_SETFONT, "
                                 "(WPARAM)hFont, TRUE);\n"
-                                "            g_childTabInfo[hwnd_tabs_inG] = "
-                                "std::make_pair(hwnd_tabs, 0);\n")),
+                                "            g_childTabInfo[hwnd_zu_tabs_zu_inG] = "
+                                "std::make_pair(hwnd_zu_tabs, 0);\n")),
              qPrintable(pass2));
-    QCOMPARE(text.count(u("hwnd_tabs_inG =")), 1);
+    QCOMPARE(text.count(u("hwnd_zu_tabs_zu_inG =")), 1);
     QVERIFY(!text.contains(u("otherTab =")));
     QVERIFY(!text.contains(u("lost =")));
-    QVERIFY(text.contains(u("    if (hwnd_tabs) ZQ_Tab_ResizePanels(hwnd_tabs);\n")));
+    QVERIFY(text.contains(u("    if (hwnd_zu_tabs) ZQ_Tab_ResizePanels(hwnd_zu_tabs);\n")));
 }
 
 void TestCreateControls::tail()
@@ -323,7 +326,7 @@ void TestCreateControls::tail()
                           placed(ZQ::Panel, "off", 20, 80, 40, 20, menu(false)),
                           placed(ZQ::HorizontalLayout, "row", 20, 120, 40, 20, menu(false))});
     QVERIFY(text.endsWith(u("    ZQ_ContextMenu_SetDesignContextAllowed((intptr_t)hwnd, false);\n"
-                            "    ZQ_ContextMenu_SetDesignContextAllowed((intptr_t)hwnd_off, "
+                            "    ZQ_ContextMenu_SetDesignContextAllowed((intptr_t)hwnd_zu_off, "
                             "false);\n"
                             "}\n// DA_ZOR_CREATECONTROLS_END\n\n")));
 }
@@ -356,54 +359,54 @@ void TestCreateControls::commonBlock_data()
         << u("win32") << int(ZQ::Panel) << first
         << QVariantMap {{u("foreColor"), u("#FF0000\"")}, {u("backColor"), u("#00FF00\\")}}
         << defaults
-            + u("    ZQ_SetTextColor(hwnd_c, L\"#FF0000\\\"\");\n"
-                "    ZQ_SetBgColor(hwnd_c, L\"#00FF00\\\\\");\n");
+            + u("    ZQ_SetTextColor(hwnd_zu_c, L\"#FF0000\\\"\");\n"
+                "    ZQ_SetBgColor(hwnd_zu_c, L\"#00FF00\\\\\");\n");
     QTest::newRow("black text writes nothing")
         << u("win32") << int(ZQ::Panel) << first << QVariantMap {{u("foreColor"), u("#000000")}}
         << defaults;
     QTest::newRow("a label: no font, no background, a text colour")
         << u("win32") << int(ZQ::Label) << first
         << QVariantMap {{u("foreColor"), u("#123456")}, {u("backColor"), u("#FFFFFF")}}
-        << u("    ZQ_SetTextColor(hwnd_c, L\"#123456\");\n");
+        << u("    ZQ_SetTextColor(hwnd_zu_c, L\"#123456\");\n");
     QTest::newRow("a text box is white by default")
         << u("win32") << int(ZQ::TextBox) << first << QVariantMap()
-        << defaults + u("    ZQ_SetBgColor(hwnd_c, L\"#FFFFFF\");\n");
+        << defaults + u("    ZQ_SetBgColor(hwnd_zu_c, L\"#FFFFFF\");\n");
     QTest::newRow("not under zqwin")
         << u("zqwin") << int(ZQ::TextArea) << first << QVariantMap() << defaults;
     QTest::newRow("a zqwin button gets explicit colours")
         << u("zqwin") << int(ZQ::Button) << first << QVariantMap {{u("foreColor"), u("#000000")}}
         << defaults
-            + u("    ZQ_SetBgColor(hwnd_c, L\"#C0C0C0\");\n"
-                "    ZQ_SetTextColor(hwnd_c, L\"#000000\");\n");
+            + u("    ZQ_SetBgColor(hwnd_zu_c, L\"#C0C0C0\");\n"
+                "    ZQ_SetTextColor(hwnd_zu_c, L\"#000000\");\n");
     QTest::newRow("tooltip, hidden, disabled")
         << u("win32") << int(ZQ::Panel) << first
         << QVariantMap {{u("tooltip"), u("a\"b\nc")}, {u("visible"), false}, {u("enabled"), false}}
         << defaults
-            + u("    ZQ_SetTooltip(hwnd_c, L\"a\\\"b\\nc\");\n"
-                "    ZQ_SetVisible(hwnd_c, false);\n"
-                "    ZQ_SetEnabled(hwnd_c, false);\n");
+            + u("    ZQ_SetTooltip(hwnd_zu_c, L\"a\\\"b\\nc\");\n"
+                "    ZQ_SetVisible(hwnd_zu_c, false);\n"
+                "    ZQ_SetEnabled(hwnd_zu_c, false);\n");
     QTest::newRow("secondary window: state first")
         << u("win32") << int(ZQ::Panel) << CreationContext::SecondaryWindow
         << QVariantMap {{u("visible"), false}, {u("tooltip"), u("t")}}
-        << u("    ZQ_SetVisible(hwnd_c, false);\n") + defaults
-            + u("    ZQ_SetTooltip(hwnd_c, L\"t\");\n");
+        << u("    ZQ_SetVisible(hwnd_zu_c, false);\n") + defaults
+            + u("    ZQ_SetTooltip(hwnd_zu_c, L\"t\");\n");
     QTest::newRow("tab page: shared font only")
         << u("win32") << int(ZQ::Panel) << page
         << QVariantMap {{u("backColor"), u("#FF0000")}, {u("tooltip"), u("t")}}
-        << u("            SendMessageW(hwnd_c, WM_SETFONT, (WPARAM)hFont, TRUE);\n");
+        << u("            SendMessageW(hwnd_zu_c, WM_SETFONT, (WPARAM)hFont, TRUE);\n");
     QTest::newRow("tab page: zqwin text box with corner radius 1")
         << u("zqwin") << int(ZQ::TextBox) << page << QVariantMap {{u("cornerRadius"), 1}}
-        << u("            ZQ_SetBgColor(hwnd_c, (int)(COLORREF)g_zqwinClientBgColor);\n"
-             "            ZQ_SetTextColor(hwnd_c, (int)(COLORREF)RGB(204, 204, 204));\n"
+        << u("            ZQ_SetBgColor(hwnd_zu_c, (int)(COLORREF)g_zqwinClientBgColor);\n"
+             "            ZQ_SetTextColor(hwnd_zu_c, (int)(COLORREF)RGB(204, 204, 204));\n"
              "            { int _cw = ZQ_ScaleX(hwnd, 40); int _ch = ZQ_ScaleY(hwnd, 30); HRGN _rg "
-             "= CreateRoundRectRgn(0, 0, _cw, _ch, 2, 2); if (_rg) SetWindowRgn(hwnd_c, _rg, "
+             "= CreateRoundRectRgn(0, 0, _cw, _ch, 2, 2); if (_rg) SetWindowRgn(hwnd_zu_c, _rg, "
              "TRUE); }\n"
-             "            SendMessageW(hwnd_c, WM_SETFONT, (WPARAM)hFont, TRUE);\n");
+             "            SendMessageW(hwnd_zu_c, WM_SETFONT, (WPARAM)hFont, TRUE);\n");
     QTest::newRow("tab page: zqwin button colours always")
         << u("zqwin") << int(ZQ::Button) << page << QVariantMap {{u("backColor"), u("#102030")}}
-        << u("            ZQ_SetTextColor(hwnd_c, L\"#000000\");\n"
-             "            ZQ_SetBgColor(hwnd_c, L\"#102030\");\n"
-             "            SendMessageW(hwnd_c, WM_SETFONT, (WPARAM)hFont, TRUE);\n");
+        << u("            ZQ_SetTextColor(hwnd_zu_c, L\"#000000\");\n"
+             "            ZQ_SetBgColor(hwnd_zu_c, L\"#102030\");\n"
+             "            SendMessageW(hwnd_zu_c, WM_SETFONT, (WPARAM)hFont, TRUE);\n");
 }
 
 void TestCreateControls::commonBlock()

@@ -126,11 +126,11 @@ void TestDesignSections::globals_data()
                                                    component(ZQ::Button, u("确定"))})}
         << QStringList()
         << u("HWND g_hWnd__u8bbe_u7f6e = NULL;\n"
-             "HWND hwnd_row;\n"
-             "HWND hwnd_a;\n"
-             "HWND hwnd_b;\n"
+             "HWND hwnd_zu_row;\n"
+             "HWND hwnd_zu_a;\n"
+             "HWND hwnd_zu_b;\n"
              "HWND hwnd_u8bbe_u7f6e_u786e_u5b9a;\n")
-        << QStringList {u("g_hWnd__u8bbe_u7f6e"), u("hwnd_row"), u("hwnd_a"), u("hwnd_b"),
+        << QStringList {u("g_hWnd__u8bbe_u7f6e"), u("hwnd_zu_row"), u("hwnd_zu_a"), u("hwnd_zu_b"),
                         u("hwnd_u8bbe_u7f6e_u786e_u5b9a")};
 
     QTest::newRow("tab page controls come last")
@@ -139,41 +139,43 @@ void TestDesignSections::globals_data()
                                                    component(ZQ::TabWidget, u("tab")),
                                                    component(ZQ::Button, u("q"))},
                                                   true)}
-        << QStringList() << u("HWND hwnd_tab;\nHWND hwnd_q;\nHWND hwnd_tab_p;\n")
-        << QStringList {u("hwnd_tab"), u("hwnd_q"), u("hwnd_tab_p")};
+        << QStringList() << u("HWND hwnd_zu_tab;\nHWND hwnd_zu_q;\nHWND hwnd_zu_tab_zu_p;\n")
+        << QStringList {u("hwnd_zu_tab"), u("hwnd_zu_q"), u("hwnd_zu_tab_zu_p")};
 
     QTest::newRow("one underscore less on window and control")
-        << QList<CompilerWindowBuildSpec> {window(u("_w"), {component(ZQ::Button, u("_ok"))})}
-        << QStringList() << u("HWND g_hWnd__w = NULL;\nHWND hwnd_w_ok;\n")
-        << QStringList {u("g_hWnd__w"), u("hwnd_w_ok")};
+        << QList<CompilerWindowBuildSpec> {window(u("设置"), {component(ZQ::Button, u("确定"))})}
+        << QStringList()
+        << u("HWND g_hWnd__u8bbe_u7f6e = NULL;\nHWND hwnd_u8bbe_u7f6e_u786e_u5b9a;\n")
+        << QStringList {u("g_hWnd__u8bbe_u7f6e"), u("hwnd_u8bbe_u7f6e_u786e_u5b9a")};
 
-    QTest::newRow("main-window w_btn and btn of window w")
-        << QList<CompilerWindowBuildSpec> {window(u("m"), {component(ZQ::Button, u("w_btn"))},
-                                                  true),
-                                           window(u("w"), {component(ZQ::Button, u("btn"))})}
-        << QStringList() << u("HWND g_hWnd_w = NULL;\nHWND hwnd_w_btn;\nHWND hwnd_w_btn_1;\n")
-        << QStringList {u("g_hWnd_w"), u("hwnd_w_btn"), u("hwnd_w_btn_1")};
+    QTest::newRow("main-window 窗按 and 按 of window 窗")
+        << QList<CompilerWindowBuildSpec> {window(u("m"), {component(ZQ::Button, u("窗按"))}, true),
+                                           window(u("窗"), {component(ZQ::Button, u("按"))})}
+        << QStringList()
+        << u("HWND g_hWnd__u7a97 = NULL;\nHWND hwnd_u7a97_u6309;\nHWND hwnd_u7a97_u6309_1;\n")
+        << QStringList {u("g_hWnd__u7a97"), u("hwnd_u7a97_u6309"), u("hwnd_u7a97_u6309_1")};
 
     QTest::newRow("two secondary windows")
-        << QList<CompilerWindowBuildSpec> {window(u("a_b"), {component(ZQ::Label, u("c"))}),
-                                           window(u("a"), {component(ZQ::Label, u("b_c"))})}
+        << QList<CompilerWindowBuildSpec> {window(u("甲乙"), {component(ZQ::Label, u("丙"))}),
+                                           window(u("甲"), {component(ZQ::Label, u("乙丙"))})}
         << QStringList()
-        << u("HWND g_hWnd_a_b = NULL;\nHWND g_hWnd_a = NULL;\nHWND hwnd_a_b_c;\n"
-             "HWND hwnd_a_b_c_1;\n")
-        << QStringList {u("g_hWnd_a_b"), u("g_hWnd_a"), u("hwnd_a_b_c"), u("hwnd_a_b_c_1")};
+        << u("HWND g_hWnd__u7532_u4e59 = NULL;\nHWND g_hWnd__u7532 = NULL;\n"
+             "HWND hwnd_u7532_u4e59_u4e19;\nHWND hwnd_u7532_u4e59_u4e19_1;\n")
+        << QStringList {u("g_hWnd__u7532_u4e59"), u("g_hWnd__u7532"), u("hwnd_u7532_u4e59_u4e19"),
+                        u("hwnd_u7532_u4e59_u4e19_1")};
 
-    // _x and x are distinct variables whose handles would both be hwnd_x.
+    // _x and x are distinct names: their handles differ.
     QTest::newRow("_x and x in the main window")
         << QList<CompilerWindowBuildSpec> {window(
                u("m"), {component(ZQ::Button, u("_x")), component(ZQ::Button, u("x"))}, true)}
-        << QStringList() << u("HWND hwnd_x;\nHWND hwnd_x_1;\n")
-        << QStringList {u("hwnd_x"), u("hwnd_x_1")};
+        << QStringList() << u("HWND hwnd_zu__x;\nHWND hwnd_zu_x;\n")
+        << QStringList {u("hwnd_zu__x"), u("hwnd_zu_x")};
 
     QTest::newRow("default-named handles the design lacks")
         << QList<CompilerWindowBuildSpec> {window(u("m"), {component(ZQ::Button, u("a"))}, true)}
-        << QStringList {u("hwnd_u6309_u94ae7"), u("hwnd_a"), u("g_hWndMain"), u("hwnd a;x")}
-        << u("HWND hwnd_a;\nHWND hwnd_u6309_u94ae7;\n")
-        << QStringList {u("hwnd_a"), u("hwnd_u6309_u94ae7")};
+        << QStringList {u("hwnd_u6309_u94ae7"), u("hwnd_zu_a"), u("g_hWndMain"), u("hwnd a;x")}
+        << u("HWND hwnd_zu_a;\nHWND hwnd_u6309_u94ae7;\n")
+        << QStringList {u("hwnd_zu_a"), u("hwnd_u6309_u94ae7")};
 }
 
 void TestDesignSections::globals()
@@ -206,12 +208,12 @@ void TestDesignSections::handlerDeclarations_data()
     QTest::newRow("list box and combo box")
         << QList<ZQ::DesignComponent> {component(ZQ::ListBox, u("list")),
                                        component(ZQ::ComboBox, u("combo"))}
-        << u("void On_list_SelectChange(int _currentIndex, const std::wstring& _currentText);\n"
-             "void On_list_DoubleClick(int _index, const std::wstring& _text);\n"
-             "void On_combo_SelectChange(int _currentIndex, const std::wstring& _currentText);\n"
-             "void On_combo_DropDown();\n"
-             "void On_combo_CloseUp();\n"
-             "void On_combo_TextChange();\n");
+        << u("void On_zu_list_SelectChange(int _currentIndex, const std::wstring& _currentText);\n"
+             "void On_zu_list_DoubleClick(int _index, const std::wstring& _text);\n"
+             "void On_zu_combo_SelectChange(int _currentIndex, const std::wstring& _currentText);\n"
+             "void On_zu_combo_DropDown();\n"
+             "void On_zu_combo_CloseUp();\n"
+             "void On_zu_combo_TextChange();\n");
 
     // The progress bar on the tab page is declared in both passes.
     QTest::newRow("tab page")
@@ -219,17 +221,17 @@ void TestDesignSections::handlerDeclarations_data()
                                        component(ZQ::ProgressBar, u("bar"), onTab("tab")),
                                        component(ZQ::CheckBox, u("c"), onTab("tab")),
                                        component(ZQ::Label, u("l"))}
-        << u("bool On_tab_TabChanging(int _ZQ_oldTab, int _ZQ_newTab);\n"
-             "void On_tab_TabChange(int _ZQ_tabIndex);\n"
-             "void On_tab_RightClick(int _ZQ_tabIndex, int _ZQ_x, int _ZQ_y);\n"
-             "void On_tab_bar_ValueChange(int _value);\n"
-             "void On_l_Click();\n"
-             "void On_l_DoubleClick();\n"
-             "void On_l_MouseEnter();\n"
-             "void On_l_MouseLeave();\n"
-             "void On_tab_bar_ValueChange(int _value);\n"
-             "void On_tab_c_Click();\n"
-             "void On_tab_c_ValueChange();\n");
+        << u("bool On_zu_tab_TabChanging(int _ZQ_oldTab, int _ZQ_newTab);\n"
+             "void On_zu_tab_TabChange(int _ZQ_tabIndex);\n"
+             "void On_zu_tab_RightClick(int _ZQ_tabIndex, int _ZQ_x, int _ZQ_y);\n"
+             "void On_zu_tab_zu_bar_ValueChange(int _value);\n"
+             "void On_zu_l_Click();\n"
+             "void On_zu_l_DoubleClick();\n"
+             "void On_zu_l_MouseEnter();\n"
+             "void On_zu_l_MouseLeave();\n"
+             "void On_zu_tab_zu_bar_ValueChange(int _value);\n"
+             "void On_zu_tab_zu_c_Click();\n"
+             "void On_zu_tab_zu_c_ValueChange();\n");
 
     QTest::newRow("kinds without events")
         << QList<ZQ::DesignComponent> {component(ZQ::Window, u("w")),
@@ -256,47 +258,47 @@ void TestDesignSections::handlerDeclarations_data()
              "void On__u6309_u94ae1_KeyDown(int _ZQ_keyCode);\n"
              "void On__u6309_u94ae1_KeyUp(int _ZQ_keyCode);\n"
              "void On__u6309_u94ae1_DropDownMenu();\n"
-             "void On_s_TextChange();\n"
-             "void On_s_GotFocus();\n"
-             "void On_s_LostFocus();\n"
-             "void On_s_MouseDown(int _ZQ_x, int _ZQ_y, int _ZQ_button);\n"
-             "void On_s_MouseUp(int _ZQ_x, int _ZQ_y, int _ZQ_button);\n"
-             "void On_s_MouseMove(int _ZQ_x, int _ZQ_y, int _ZQ_button);\n"
-             "void On_s_KeyDown(int _ZQ_keyCode);\n"
-             "void On_s_KeyUp(int _ZQ_keyCode);\n"
-             "void On_s_Enter();\n"
-             "void On_s_Scroll();\n"
-             "void On_v_ValueChange(int _value);\n"
-             "void On_v_ThumbTrack(int _value);\n"
-             "void On_v_ThumbRelease(int _value);\n");
+             "void On_zu_s_TextChange();\n"
+             "void On_zu_s_GotFocus();\n"
+             "void On_zu_s_LostFocus();\n"
+             "void On_zu_s_MouseDown(int _ZQ_x, int _ZQ_y, int _ZQ_button);\n"
+             "void On_zu_s_MouseUp(int _ZQ_x, int _ZQ_y, int _ZQ_button);\n"
+             "void On_zu_s_MouseMove(int _ZQ_x, int _ZQ_y, int _ZQ_button);\n"
+             "void On_zu_s_KeyDown(int _ZQ_keyCode);\n"
+             "void On_zu_s_KeyUp(int _ZQ_keyCode);\n"
+             "void On_zu_s_Enter();\n"
+             "void On_zu_s_Scroll();\n"
+             "void On_zu_v_ValueChange(int _value);\n"
+             "void On_zu_v_ThumbTrack(int _value);\n"
+             "void On_zu_v_ThumbRelease(int _value);\n");
 
     QTest::newRow("tree view and table view")
         << QList<ZQ::DesignComponent> {component(ZQ::TreeView, u("t")),
                                        component(ZQ::Table, u("g"))}
-        << u("void On_t_SelectChange(HTREEITEM _ZQ_hItem);\n"
-             "void On_t_Click(HTREEITEM _ZQ_hItem);\n"
-             "void On_t_DoubleClick(HTREEITEM _ZQ_hItem);\n"
-             "void On_t_RightClick(HTREEITEM _ZQ_hItem, int _ZQ_x, int _ZQ_y);\n"
-             "void On_t_KeyDown(int _ZQ_vkey);\n"
-             "void On_t_BeginDrag(HTREEITEM _ZQ_hItem);\n"
-             "void On_t_Expanding(HTREEITEM _ZQ_hItem);\n"
-             "void On_t_Collapsing(HTREEITEM _ZQ_hItem);\n"
-             "void On_t_Expand(HTREEITEM _ZQ_hItem);\n"
-             "void On_t_Collapse(HTREEITEM _ZQ_hItem);\n"
-             "bool On_t_BeginLabelEdit(HTREEITEM _ZQ_hItem);\n"
-             "void On_t_EndLabelEdit(HTREEITEM _ZQ_hItem, const std::wstring& _ZQ_newText);\n"
-             "void On_t_CheckStateChange(HTREEITEM _ZQ_hItem, bool _ZQ_checked);\n"
-             "void On_g_SelectChange(int _ZQ_row, int _ZQ_col);\n"
-             "void On_g_Click(int _ZQ_row, int _ZQ_col);\n"
-             "void On_g_DoubleClick(int _ZQ_row, int _ZQ_col);\n"
-             "void On_g_RightClick(int _ZQ_row, int _ZQ_col, int _ZQ_x, int _ZQ_y);\n"
-             "void On_g_KeyDown(int _ZQ_vkey);\n"
-             "void On_g_BeginDrag(int _ZQ_row);\n"
-             "void On_g_ItemActivate(int _ZQ_row, int _ZQ_col);\n"
-             "void On_g_ColumnClick(int _ZQ_colIndex);\n"
-             "bool On_g_BeginLabelEdit(int _ZQ_row);\n"
-             "void On_g_EndLabelEdit(int _ZQ_row, const std::wstring& _ZQ_newText);\n"
-             "void On_g_ItemCheckStateChange(int _ZQ_row, bool _ZQ_checked);\n");
+        << u("void On_zu_t_SelectChange(HTREEITEM _ZQ_hItem);\n"
+             "void On_zu_t_Click(HTREEITEM _ZQ_hItem);\n"
+             "void On_zu_t_DoubleClick(HTREEITEM _ZQ_hItem);\n"
+             "void On_zu_t_RightClick(HTREEITEM _ZQ_hItem, int _ZQ_x, int _ZQ_y);\n"
+             "void On_zu_t_KeyDown(int _ZQ_vkey);\n"
+             "void On_zu_t_BeginDrag(HTREEITEM _ZQ_hItem);\n"
+             "void On_zu_t_Expanding(HTREEITEM _ZQ_hItem);\n"
+             "void On_zu_t_Collapsing(HTREEITEM _ZQ_hItem);\n"
+             "void On_zu_t_Expand(HTREEITEM _ZQ_hItem);\n"
+             "void On_zu_t_Collapse(HTREEITEM _ZQ_hItem);\n"
+             "bool On_zu_t_BeginLabelEdit(HTREEITEM _ZQ_hItem);\n"
+             "void On_zu_t_EndLabelEdit(HTREEITEM _ZQ_hItem, const std::wstring& _ZQ_newText);\n"
+             "void On_zu_t_CheckStateChange(HTREEITEM _ZQ_hItem, bool _ZQ_checked);\n"
+             "void On_zu_g_SelectChange(int _ZQ_row, int _ZQ_col);\n"
+             "void On_zu_g_Click(int _ZQ_row, int _ZQ_col);\n"
+             "void On_zu_g_DoubleClick(int _ZQ_row, int _ZQ_col);\n"
+             "void On_zu_g_RightClick(int _ZQ_row, int _ZQ_col, int _ZQ_x, int _ZQ_y);\n"
+             "void On_zu_g_KeyDown(int _ZQ_vkey);\n"
+             "void On_zu_g_BeginDrag(int _ZQ_row);\n"
+             "void On_zu_g_ItemActivate(int _ZQ_row, int _ZQ_col);\n"
+             "void On_zu_g_ColumnClick(int _ZQ_colIndex);\n"
+             "bool On_zu_g_BeginLabelEdit(int _ZQ_row);\n"
+             "void On_zu_g_EndLabelEdit(int _ZQ_row, const std::wstring& _ZQ_newText);\n"
+             "void On_zu_g_ItemCheckStateChange(int _ZQ_row, bool _ZQ_checked);\n");
 }
 
 void TestDesignSections::handlerDeclarations()
@@ -351,26 +353,26 @@ void TestDesignSections::collidingHandlesCompile()
     CodeGenerator translator;
     registerWindows(
         translator,
-        {window(u("主窗口"),
-                {component(ZQ::Window, u("主窗口")), component(ZQ::Button, u("w_btn"))}, true),
-         window(u("w"), {component(ZQ::Window, u("w")), component(ZQ::Button, u("btn"))})});
+        {window(u("主窗口"), {component(ZQ::Window, u("主窗口")), component(ZQ::Button, u("窗按"))},
+                true),
+         window(u("窗"), {component(ZQ::Window, u("窗")), component(ZQ::Button, u("按"))})});
     EmitRun run = DesignProgram::startRun(translator);
     const QString mainPrefix = run.names.mainWindow.eventPrefixes.at(1);
     const QString subPrefix = run.names.windows.value(1).eventPrefixes.at(1);
-    QCOMPARE(mainPrefix, u("w_btn"));
-    QCOMPARE(subPrefix, u("w_btn_1"));
+    QCOMPARE(mainPrefix, u("_u7a97_u6309"));
+    QCOMPARE(subPrefix, u("_u7a97__u6309_1"));
 
     // What the event stubs and control creation, not written yet, will add for these controls.
     const QString rest = u("void On_%1_Click() {}\n"
                            "void On_%2_Click() {}\n"
                            "int wmain()\n{\n"
-                           "    hwnd_w_btn = NULL;\n"
-                           "    hwnd_w_btn_1 = NULL;\n"
+                           "    hwnd_u7a97_u6309 = NULL;\n"
+                           "    hwnd_u7a97_u6309_1 = NULL;\n"
                            "    return 0;\n}\n")
                              .arg(mainPrefix, subPrefix);
     const QString text = DesignProgram::programText(translator, run) + rest;
-    QCOMPARE(text.count(u("HWND hwnd_w_btn;")), 1);
-    QCOMPARE(text.count(u("HWND hwnd_w_btn_1;")), 1);
+    QCOMPARE(text.count(u("HWND hwnd_u7a97_u6309;")), 1);
+    QCOMPARE(text.count(u("HWND hwnd_u7a97_u6309_1;")), 1);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

@@ -327,17 +327,17 @@ void TestFramework::controlVariableNames_data()
                                                   {component(ZQ::Window, u("主窗口")), byProperty,
                                                    component(ZQ::Label, u("l")), unnamed},
                                                   true)}
-        << QStringList {u("m.0=_u4e3b_u7a97_u53e3"), u("m.1=_u786e_u5b9a"), u("m.2=l"),
-                        u("m.3=ctrl_3")};
+        << QStringList {u("m.0=_u4e3b_u7a97_u53e3"), u("m.1=_u786e_u5b9a"), u("m.2=zu_l"),
+                        u("m.3=zu_ctrl_3")};
 
-    QTest::newRow("tab page: x and _x meet") << QList<CompilerWindowBuildSpec> {window(
+    QTest::newRow("tab page: x and _x apart") << QList<CompilerWindowBuildSpec> {window(
         u("主窗口"),
         {component(ZQ::TabWidget, u("选项卡1")), component(ZQ::Button, u("x"), onTab("选项卡1")),
          component(ZQ::Button, u("_x"), onTab("选项卡1"))},
         true)}
-                                             << QStringList {u("m.0=_u9009_u9879_u53611"),
-                                                             u("m.1=_u9009_u9879_u53611_x"),
-                                                             u("m.2=_u9009_u9879_u53611_x_1")};
+                                              << QStringList {u("m.0=_u9009_u9879_u53611"),
+                                                              u("m.1=_u9009_u9879_u53611_zu_x"),
+                                                              u("m.2=_u9009_u9879_u53611_zu__x")};
 
     QTest::newRow("same name in the main and a secondary window")
         << QList<CompilerWindowBuildSpec> {window(u("设置"), {component(ZQ::Button, u("ok"))}),
@@ -346,7 +346,7 @@ void TestFramework::controlVariableNames_data()
                                            window(u("关于"),
                                                   {component(ZQ::Button, u("ok")),
                                                    component(ZQ::Button, u("ok"))})}
-        << QStringList {u("m.0=ok"), u("0.0=ok"), u("2.0=ok"), u("2.1=ok_1")};
+        << QStringList {u("m.0=zu_ok"), u("0.0=zu_ok"), u("2.0=zu_ok"), u("2.1=zu_ok_1")};
 }
 
 void TestFramework::controlVariableNames()
@@ -530,9 +530,9 @@ void TestFramework::userCodeAndItsErrors()
     const int runtime = text.indexOf(u("\n// ========== VTB 桩函数"));
     const int userCode = text.indexOf(u("\n// User-defined functions\n"));
     QVERIFY(prototypes > 0 && runtime > prototypes && userCode > runtime);
-    const int prototype = text.indexOf(u("\nintptr_t _u52a0_u4e00(intptr_t n);\n"), prototypes);
+    const int prototype = text.indexOf(u("\nintptr_t _u52a0_u4e00(intptr_t zu_n);\n"), prototypes);
     QVERIFY(prototype > prototypes && prototype < runtime);
-    QVERIFY(text.indexOf(u("\nintptr_t _u52a0_u4e00(intptr_t n) {\n"), runtime) > userCode);
+    QVERIFY(text.indexOf(u("\nintptr_t _u52a0_u4e00(intptr_t zu_n) {\n"), runtime) > userCode);
 }
 
 QTEST_GUILESS_MAIN(TestFramework)

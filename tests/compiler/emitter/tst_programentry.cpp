@@ -248,7 +248,7 @@ void TestProgramEntry::windowRecord_data()
         << QStringList {u("    ZQ_RegisterPictureBoxClass();"),
                         u("    ZQ_RegisterDrawCanvasClass(hInstance);"),
                         u("    CreateWindow__u8bbe_u7f6e();  // 设置"),
-                        u("    CreateWindow_b__c();  // b/ c")}
+                        u("    CreateWindow_zu_b_u005c_u000ac();  // b/ c")}
         << QStringList();
 }
 
@@ -357,7 +357,7 @@ void TestProgramEntry::designTextsCompile()
             "void ZQ_SetWindowBackground(HWND, const std::wstring &, const std::wstring &);\n"
             "void ZQ_CenterWindow(HWND);\n"
             "void ZQ_Window_Register(const std::wstring &, HWND, HWND, bool);\n"
-            "void CreateWindow__u8bbe_u7f6e_();\n"
+            "void CreateWindow__u8bbe_u7f6e_u005c();\n"
             "void On_MainWindow_Create();\n"
             "void ZQ_Network_ShutdownAll();\nvoid ZQ_Thread_CleanupAll();\n"
             "void ZQ_DragDrop_UnregisterAll();\nvoid ZQ_ContextMenu_DestroyAll();\n");

@@ -82,7 +82,7 @@ QString procedureCase(const QString &text, const char *label)
 }
 
 const char *const fontLines
-    = "    HWND hwnd = g_hWnd_S;\n"
+    = "    HWND hwnd = g_hWnd_zu_S;\n"
       "    HFONT hFont = CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, "
       "DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH "
       "| FF_DONTCARE, L\"Microsoft YaHei UI\");\n"
@@ -117,15 +117,15 @@ void TestSecondaryWindows::windowWithoutRecord()
     Design d;
     d.mainWindow.first().properties.insert(u("icon"), u("C:\\icons\\\"主\".ico"));
     QCOMPARE(creationFunction(d),
-             u("void CreateWindow_S() {\n"
-               "    if (g_hWnd_S) return;  // already created\n"
+             u("void CreateWindow_zu_S() {\n"
+               "    if (g_hWnd_zu_S) return;  // already created\n"
                "    static bool classRegistered = false;\n"
                "    if (!classRegistered) {\n"
                "        WNDCLASSW wc = {};\n"
-               "        wc.lpfnWndProc = WndProc_S;\n"
+               "        wc.lpfnWndProc = WndProc_zu_S;\n"
                "        wc.hInstance = g_hInstance;\n"
                "        wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);\n"
-               "        wc.lpszClassName = L\"ZQWnd_S\";\n"
+               "        wc.lpszClassName = L\"ZQWnd_zu_S\";\n"
                "        wc.hCursor = LoadCursor(NULL, IDC_ARROW);\n"
                "        RegisterClassW(&wc);\n"
                "        classRegistered = true;\n"
@@ -137,21 +137,21 @@ void TestSecondaryWindows::windowWithoutRecord()
                "    AdjustWindowRectEx(&rcAdj, style, FALSE, exStyle);\n"
                "    int adjW = rcAdj.right - rcAdj.left;\n"
                "    int adjH = rcAdj.bottom - rcAdj.top;\n"
-               "    g_hWnd_S = CreateWindowExW(exStyle, L\"ZQWnd_S\", L\"S\", style, "
+               "    g_hWnd_zu_S = CreateWindowExW(exStyle, L\"ZQWnd_zu_S\", L\"S\", style, "
                "CW_USEDEFAULT, CW_USEDEFAULT, adjW, adjH, NULL, NULL, g_hInstance, NULL);\n"
                "    {\n"
                "        RECT rc;\n"
-               "        GetWindowRect(g_hWnd_S, &rc);\n"
+               "        GetWindowRect(g_hWnd_zu_S, &rc);\n"
                "        int w = rc.right - rc.left;\n"
                "        int h = rc.bottom - rc.top;\n"
                "        int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;\n"
                "        int y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;\n"
-               "        SetWindowPos(g_hWnd_S, NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);\n"
+               "        SetWindowPos(g_hWnd_zu_S, NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);\n"
                "    }\n"
-               "    ZQ_SetWindowIcon(g_hWnd_S, L\"C:\\\\icons\\\\\\\"\\u4e3b\\\".ico\");\n")
+               "    ZQ_SetWindowIcon(g_hWnd_zu_S, L\"C:\\\\icons\\\\\\\"\\u4e3b\\\".ico\");\n")
                  + u(fontLines)
                  + u("\n    // TabWidget\n"
-                     "    ZQ_Window_Register(L\"S\", g_hWnd_S);\n"
+                     "    ZQ_Window_Register(L\"S\", g_hWnd_zu_S);\n"
                      "}\n\n"));
 }
 
@@ -179,16 +179,17 @@ void TestSecondaryWindows::windowSettings_data()
         << QStringList {};
     QTest::newRow("opacity 50: alpha 127")
         << u("S") << QVariantMap {{u("opacity"), 50}}
-        << QStringList {u("    SetWindowLongW(g_hWnd_S, GWL_EXSTYLE, GetWindowLongW(g_hWnd_S, "
-                          "GWL_EXSTYLE) | WS_EX_LAYERED);\n"
-                          "    SetLayeredWindowAttributes(g_hWnd_S, 0, 127, LWA_ALPHA);\n")}
+        << QStringList {u(
+               "    SetWindowLongW(g_hWnd_zu_S, GWL_EXSTYLE, GetWindowLongW(g_hWnd_zu_S, "
+               "GWL_EXSTYLE) | WS_EX_LAYERED);\n"
+               "    SetLayeredWindowAttributes(g_hWnd_zu_S, 0, 127, LWA_ALPHA);\n")}
         << QStringList {};
     QTest::newRow("opacity 150 counts as opaque")
         << u("S") << QVariantMap {{u("opacity"), 150}} << QStringList {}
         << QStringList {layered, u("WS_EX_LAYERED")};
     QTest::newRow("opacity -5 counts as 0")
         << u("S") << QVariantMap {{u("opacity"), -5}}
-        << QStringList {u("    SetLayeredWindowAttributes(g_hWnd_S, 0, 0, LWA_ALPHA);\n")}
+        << QStringList {u("    SetLayeredWindowAttributes(g_hWnd_zu_S, 0, 0, LWA_ALPHA);\n")}
         << QStringList {};
     QTest::newRow("white with # writes no brush")
         << u("S") << QVariantMap {{u("backColor"), u("#ffffff")}} << QStringList {}
@@ -197,10 +198,10 @@ void TestSecondaryWindows::windowSettings_data()
         << u("S") << QVariantMap {{u("backColor"), u("FFFFFF")}}
         << QStringList {u("    {\n"
                           "        HBRUSH hBrush = CreateSolidBrush(RGB(255, 255, 255));\n"
-                          "        if (g_windowBgBrushes.count(g_hWnd_S)) {\n"
-                          "            DeleteObject(g_windowBgBrushes[g_hWnd_S]);\n"
+                          "        if (g_windowBgBrushes.count(g_hWnd_zu_S)) {\n"
+                          "            DeleteObject(g_windowBgBrushes[g_hWnd_zu_S]);\n"
                           "        }\n"
-                          "        g_windowBgBrushes[g_hWnd_S] = hBrush;\n"
+                          "        g_windowBgBrushes[g_hWnd_zu_S] = hBrush;\n"
                           "    }\n")}
         << QStringList {};
     QTest::newRow("a colour in mixed case")
@@ -216,7 +217,7 @@ void TestSecondaryWindows::windowSettings_data()
     QTest::newRow("title and icon escaped; no icon anywhere: an empty path")
         << u("S") << QVariantMap {{u("text"), u("设置 \"1\"\\n")}, {u("icon"), u("a\\\"b\n.ico")}}
         << QStringList {u("L\"\\u8bbe\\u7f6e \\\"1\\\"\\\\n\", style,"),
-                        u("    ZQ_SetWindowIcon(g_hWnd_S, L\"a\\\\\\\"b\\n.ico\");\n")}
+                        u("    ZQ_SetWindowIcon(g_hWnd_zu_S, L\"a\\\\\\\"b\\n.ico\");\n")}
         << QStringList {};
     QTest::newRow("the default title: the window name, escaped")
         << u("设\"置") << QVariantMap {}
@@ -266,56 +267,66 @@ void TestSecondaryWindows::controlsOfEveryPlace()
     QVERIFY2(!text.contains(u("IDC_CTRL_")), qPrintable(text));
     QVERIFY(!text.contains(u("// type:")));
     const QStringList expected {
-        u("    hwnd_S_box = CreateWindowW(L\"BUTTON\", L\"\", WS_CHILD | WS_VISIBLE | WS_TABSTOP "
-          "| WS_CLIPSIBLINGS | BS_GROUPBOX, ZQ_ScaleX(g_hWnd_S, 200), ZQ_ScaleY(g_hWnd_S, 20), "
-          "ZQ_ScaleX(g_hWnd_S, 150), ZQ_ScaleY(g_hWnd_S, 100), g_hWnd_S, NULL, g_hInstance, "
+        u("    hwnd_zu_S_zu_box = CreateWindowW(L\"BUTTON\", L\"\", WS_CHILD | WS_VISIBLE | "
+          "WS_TABSTOP "
+          "| WS_CLIPSIBLINGS | BS_GROUPBOX, ZQ_ScaleX(g_hWnd_zu_S, 200), ZQ_ScaleY(g_hWnd_zu_S, "
+          "20), "
+          "ZQ_ScaleX(g_hWnd_zu_S, 150), ZQ_ScaleY(g_hWnd_zu_S, 100), g_hWnd_zu_S, NULL, "
+          "g_hInstance, "
           "NULL);\n"),
-        u("    hwnd_S_row = CreateWindowW(L\"STATIC\", L\"\", WS_CHILD | WS_VISIBLE | "
-          "WS_CLIPSIBLINGS, ZQ_ScaleX(g_hWnd_S, 20), ZQ_ScaleY(g_hWnd_S, 220), "
-          "ZQ_ScaleX(g_hWnd_S, 200), ZQ_ScaleY(g_hWnd_S, 40), g_hWnd_S, NULL, g_hInstance, "
+        u("    hwnd_zu_S_zu_row = CreateWindowW(L\"STATIC\", L\"\", WS_CHILD | WS_VISIBLE | "
+          "WS_CLIPSIBLINGS, ZQ_ScaleX(g_hWnd_zu_S, 20), ZQ_ScaleY(g_hWnd_zu_S, 220), "
+          "ZQ_ScaleX(g_hWnd_zu_S, 200), ZQ_ScaleY(g_hWnd_zu_S, 40), g_hWnd_zu_S, NULL, "
+          "g_hInstance, "
           "NULL);\n"),
-        u("ZQ_ScaleX(g_hWnd_S, 20), ZQ_ScaleY(g_hWnd_S, 20), ZQ_ScaleX(g_hWnd_S, 80), "
-          "ZQ_ScaleY(g_hWnd_S, 24), g_hWnd_S, NULL, g_hInstance, NULL);\n"),
+        u("ZQ_ScaleX(g_hWnd_zu_S, 20), ZQ_ScaleY(g_hWnd_zu_S, 20), ZQ_ScaleX(g_hWnd_zu_S, 80), "
+          "ZQ_ScaleY(g_hWnd_zu_S, 24), g_hWnd_zu_S, NULL, g_hInstance, NULL);\n"),
         // Positions are not clamped in a secondary window.
-        u("    hwnd_S_sl = CreateWindowW(TRACKBAR_CLASSW, L\"\", WS_CHILD | WS_VISIBLE | "
-          "WS_TABSTOP | WS_CLIPSIBLINGS | TBS_NOTICKS, ZQ_ScaleX(g_hWnd_S, -10), "
-          "ZQ_ScaleY(g_hWnd_S, -20), ZQ_ScaleX(g_hWnd_S, 100), ZQ_ScaleY(g_hWnd_S, 30), "
-          "g_hWnd_S, NULL, g_hInstance, NULL);\n"),
+        u("    hwnd_zu_S_zu_sl = CreateWindowW(TRACKBAR_CLASSW, L\"\", WS_CHILD | WS_VISIBLE | "
+          "WS_TABSTOP | WS_CLIPSIBLINGS | TBS_NOTICKS, ZQ_ScaleX(g_hWnd_zu_S, -10), "
+          "ZQ_ScaleY(g_hWnd_zu_S, -20), ZQ_ScaleX(g_hWnd_zu_S, 100), ZQ_ScaleY(g_hWnd_zu_S, 30), "
+          "g_hWnd_zu_S, NULL, g_hInstance, NULL);\n"),
         // Inside their containers, scaled against the window.
-        u("ZQ_ScaleX(g_hWnd_S, 10), ZQ_ScaleY(g_hWnd_S, 30), ZQ_ScaleX(g_hWnd_S, 60), "
-          "ZQ_ScaleY(g_hWnd_S, 20), hwnd_S_box, NULL, g_hInstance, NULL);\n"),
-        u("ZQ_ScaleX(g_hWnd_S, 10), ZQ_ScaleY(g_hWnd_S, 5), ZQ_ScaleX(g_hWnd_S, 60), "
-          "ZQ_ScaleY(g_hWnd_S, 20), hwnd_S_row, NULL, g_hInstance, NULL);"),
-        u("    hwnd_S_tabs = CreateWindowW(WC_TABCONTROLW, L\"\", WS_CHILD | WS_VISIBLE | "
-          "WS_TABSTOP | WS_CLIPSIBLINGS | TCS_TABS | WS_CLIPSIBLINGS, ZQ_ScaleX(g_hWnd_S, 20), "
-          "ZQ_ScaleY(g_hWnd_S, 120), ZQ_ScaleX(g_hWnd_S, 300), ZQ_ScaleY(g_hWnd_S, 150), "
-          "g_hWnd_S, NULL, g_hInstance, NULL);\n"),
+        u("ZQ_ScaleX(g_hWnd_zu_S, 10), ZQ_ScaleY(g_hWnd_zu_S, 30), ZQ_ScaleX(g_hWnd_zu_S, 60), "
+          "ZQ_ScaleY(g_hWnd_zu_S, 20), hwnd_zu_S_zu_box, NULL, g_hInstance, NULL);\n"),
+        u("ZQ_ScaleX(g_hWnd_zu_S, 10), ZQ_ScaleY(g_hWnd_zu_S, 5), ZQ_ScaleX(g_hWnd_zu_S, 60), "
+          "ZQ_ScaleY(g_hWnd_zu_S, 20), hwnd_zu_S_zu_row, NULL, g_hInstance, NULL);"),
+        u("    hwnd_zu_S_zu_tabs = CreateWindowW(WC_TABCONTROLW, L\"\", WS_CHILD | WS_VISIBLE | "
+          "WS_TABSTOP | WS_CLIPSIBLINGS | TCS_TABS | WS_CLIPSIBLINGS, ZQ_ScaleX(g_hWnd_zu_S, 20), "
+          "ZQ_ScaleY(g_hWnd_zu_S, 120), ZQ_ScaleX(g_hWnd_zu_S, 300), ZQ_ScaleY(g_hWnd_zu_S, 150), "
+          "g_hWnd_zu_S, NULL, g_hInstance, NULL);\n"),
         // The page's label: its page offset (2, 27) taken off, scaled against hwnd (the window).
         u("    {\n"
-          "        HWND hTabPanel = ZQ_Tab_GetTabPanel(hwnd_S_tabs, 1);\n"
+          "        HWND hTabPanel = ZQ_Tab_GetTabPanel(hwnd_zu_S_zu_tabs, 1);\n"
           "        if (hTabPanel) {\n"
-          "            hwnd_S_tabs_lab = CreateWindowW(g_ownerDrawLabelClassName, L\"\", WS_CHILD "
+          "            hwnd_zu_S_zu_tabs_zu_lab = CreateWindowW(g_ownerDrawLabelClassName, L\"\", "
+          "WS_CHILD "
           "| "
           "WS_VISIBLE | "),
         u("ZQ_ScaleX(hwnd, 128), ZQ_ScaleY(hwnd, 213), ZQ_ScaleX(hwnd, 60), ZQ_ScaleY(hwnd, "
           "20), hTabPanel, NULL, g_hInstance, NULL);\n"),
-        u("            g_childTabInfo[hwnd_S_tabs_lab] = std::make_pair(hwnd_S_tabs, 1);\n"),
+        u("            g_childTabInfo[hwnd_zu_S_zu_tabs_zu_lab] = "
+          "std::make_pair(hwnd_zu_S_zu_tabs, 1);\n"),
         // The radio in the page's group box.
-        u("ZQ_ScaleX(hwnd_S_tabs_pbox, 10), ZQ_ScaleY(hwnd_S_tabs_pbox, 20), "
-          "ZQ_ScaleX(hwnd_S_tabs_pbox, 60), ZQ_ScaleY(hwnd_S_tabs_pbox, 20), hwnd_S_tabs_pbox, "
+        u("ZQ_ScaleX(hwnd_zu_S_zu_tabs_zu_pbox, 10), ZQ_ScaleY(hwnd_zu_S_zu_tabs_zu_pbox, 20), "
+          "ZQ_ScaleX(hwnd_zu_S_zu_tabs_zu_pbox, 60), ZQ_ScaleY(hwnd_zu_S_zu_tabs_zu_pbox, 20), "
+          "hwnd_zu_S_zu_tabs_zu_pbox, "
           "NULL, g_hInstance, NULL);\n"),
-        u("            g_childTabInfo[hwnd_S_tabs_r] = std::make_pair(hwnd_S_tabs, 0);\n"),
-        u("    if (hwnd_S_tabs) ZQ_Tab_ResizePanels(hwnd_S_tabs);\n"
-          "    ZQ_Window_Register(L\"S\", g_hWnd_S);\n"),
+        u("            g_childTabInfo[hwnd_zu_S_zu_tabs_zu_r] = std::make_pair(hwnd_zu_S_zu_tabs, "
+          "0);\n"),
+        u("    if (hwnd_zu_S_zu_tabs) ZQ_Tab_ResizePanels(hwnd_zu_S_zu_tabs);\n"
+          "    ZQ_Window_Register(L\"S\", g_hWnd_zu_S);\n"),
     };
     for (const QString &line : expected)
         QVERIFY2(text.contains(line), qPrintable(line + u("\nin\n") + text));
     // Containers before their controls; the box's check box inside it after it.
-    QVERIFY(text.indexOf(u("hwnd_S_box = ")) < text.indexOf(u("hwnd_S_chk = ")));
-    QVERIFY(text.indexOf(u("hwnd_S_row = ")) < text.indexOf(u("hwnd_S_t = ")));
-    QVERIFY(text.indexOf(u("hwnd_S_tabs = ")) < text.indexOf(u("hwnd_S_tabs_lab = ")));
-    QVERIFY(text.indexOf(u("hwnd_S_tabs_pbox = ")) < text.indexOf(u("hwnd_S_tabs_r = ")));
-    QVERIFY(!text.contains(u("hwnd_S_sp")));
+    QVERIFY(text.indexOf(u("hwnd_zu_S_zu_box = ")) < text.indexOf(u("hwnd_zu_S_zu_chk = ")));
+    QVERIFY(text.indexOf(u("hwnd_zu_S_zu_row = ")) < text.indexOf(u("hwnd_zu_S_zu_t = ")));
+    QVERIFY(text.indexOf(u("hwnd_zu_S_zu_tabs = "))
+            < text.indexOf(u("hwnd_zu_S_zu_tabs_zu_lab = ")));
+    QVERIFY(text.indexOf(u("hwnd_zu_S_zu_tabs_zu_pbox = "))
+            < text.indexOf(u("hwnd_zu_S_zu_tabs_zu_r = ")));
+    QVERIFY(!text.contains(u("hwnd_zu_S_zu_sp")));
 }
 
 void TestSecondaryWindows::nativeTitleBand_data()
@@ -361,52 +372,57 @@ void TestSecondaryWindows::procedureKnowsControlsByHandle()
              << placed(ZQ::CheckBox, "onPage", 210, 80, 60, 20,
                        {{u("_parentTabWidget"), u("tabs")}});
     const QString text = section(d);
-    const QString procedure = text.left(text.indexOf(u("void CreateWindow_S")));
+    const QString procedure = text.left(text.indexOf(u("void CreateWindow_zu_S")));
 
     // Declared before the procedure calls them.
     for (const char *declaration :
-         {"void On_S_b_Click();\n", "void On_S_lab_MouseEnter();\n", "void On_S_re_TextChange();\n",
-          "void On_S_sl_ThumbRelease(int _value);\n", "void On_S_tabs_onPage_Click();\n"})
+         {"void On_zu_S_zu_b_Click();\n", "void On_zu_S_zu_lab_MouseEnter();\n",
+          "void On_zu_S_zu_re_TextChange();\n", "void On_zu_S_zu_sl_ThumbRelease(int _value);\n",
+          "void On_zu_S_zu_tabs_zu_onPage_Click();\n"})
         QVERIFY2(procedure.contains(u(declaration)), declaration);
 
     const QString command = procedureCase(procedure, "WM_COMMAND");
     static const QRegularExpression unguarded(u("if \\((?!ctrlHwnd && )[^\\n]*ctrlHwnd =="));
     QVERIFY2(!command.contains(unguarded), qPrintable(command));
-    QVERIFY(command.contains(u("            if (ctrlHwnd && ctrlHwnd == hwnd_S_b && notifyCode == "
-                               "BN_CLICKED) {\n"
-                               "                On_S_b_Click();\n"
-                               "                return 0;\n"
-                               "            }\n")));
-    QVERIFY(command.contains(u("            if (ctrlHwnd && ctrlHwnd == hwnd_S_tabs_onPage && "
-                               "notifyCode == BN_CLICKED) {\n")));
-    QVERIFY(command.contains(u("            if (ctrlHwnd && ctrlHwnd == hwnd_S_re && notifyCode == "
-                               "EN_CHANGE) {\n"
-                               "                On_S_re_TextChange();\n")));
+    QVERIFY(command.contains(
+        u("            if (ctrlHwnd && ctrlHwnd == hwnd_zu_S_zu_b && notifyCode == "
+          "BN_CLICKED) {\n"
+          "                On_zu_S_zu_b_Click();\n"
+          "                return 0;\n"
+          "            }\n")));
     QVERIFY(
-        command.contains(u("if (ctrlHwnd && ctrlHwnd == hwnd_S_cb && notifyCode == "
+        command.contains(u("            if (ctrlHwnd && ctrlHwnd == hwnd_zu_S_zu_tabs_zu_onPage && "
+                           "notifyCode == BN_CLICKED) {\n")));
+    QVERIFY(command.contains(
+        u("            if (ctrlHwnd && ctrlHwnd == hwnd_zu_S_zu_re && notifyCode == "
+          "EN_CHANGE) {\n"
+          "                On_zu_S_zu_re_TextChange();\n")));
+    QVERIFY(
+        command.contains(u("if (ctrlHwnd && ctrlHwnd == hwnd_zu_S_zu_cb && notifyCode == "
                            "CBN_SELCHANGE) {\n"
                            "                int _currentIndex = (int)SendMessageW((HWND)lParam, "
                            "CB_GETCURSEL, 0, 0);\n")));
 
     const QString notify = procedureCase(procedure, "WM_NOTIFY");
-    QVERIFY(notify.contains(u("            if (ctrlHwnd && ctrlHwnd == hwnd_S_tv) {\n"
+    QVERIFY(notify.contains(u("            if (ctrlHwnd && ctrlHwnd == hwnd_zu_S_zu_tv) {\n"
                               "            if (nmhdr->code == NM_CUSTOMDRAW) {\n")));
-    QVERIFY(notify.contains(u("On_S_tv_SelectChange(pnmtv->itemNew.hItem);")));
-    QVERIFY(notify.contains(u("            if (ctrlHwnd && ctrlHwnd == hwnd_S_tabs) {\n")));
-    QVERIFY(notify.contains(u("if (!On_S_tabs_TabChanging(_zqOldTab, _zqNewTab)) return TRUE;")));
-    QVERIFY(notify.contains(u("                On_S_tabs_RightClick(idx, _zqScreenX, "
+    QVERIFY(notify.contains(u("On_zu_S_zu_tv_SelectChange(pnmtv->itemNew.hItem);")));
+    QVERIFY(notify.contains(u("            if (ctrlHwnd && ctrlHwnd == hwnd_zu_S_zu_tabs) {\n")));
+    QVERIFY(
+        notify.contains(u("if (!On_zu_S_zu_tabs_TabChanging(_zqOldTab, _zqNewTab)) return TRUE;")));
+    QVERIFY(notify.contains(u("                On_zu_S_zu_tabs_RightClick(idx, _zqScreenX, "
                               "_zqScreenY);\n"
                               "            }\n"
                               "                return 0;\n"
                               "            }\n")));
 
     const QString scroll = procedureCase(procedure, "WM_HSCROLL");
-    QVERIFY(
-        scroll.contains(u("            if (ctrlHwnd && ctrlHwnd == hwnd_S_sl) {\n"
-                          "                UINT _zqTbCode = (UINT)LOWORD(wParam);\n"
-                          "                int pos = (int)SendMessageW(hwnd_S_sl, TBM_GETPOS, 0, "
-                          "0);\n"
-                          "                On_S_sl_ValueChange(pos);\n")));
+    QVERIFY(scroll.contains(
+        u("            if (ctrlHwnd && ctrlHwnd == hwnd_zu_S_zu_sl) {\n"
+          "                UINT _zqTbCode = (UINT)LOWORD(wParam);\n"
+          "                int pos = (int)SendMessageW(hwnd_zu_S_zu_sl, TBM_GETPOS, 0, "
+          "0);\n"
+          "                On_zu_S_zu_sl_ValueChange(pos);\n")));
 
     QCOMPARE(procedureCase(procedure, "WM_DRAWITEM"),
              u("    case WM_DRAWITEM:\n"
@@ -428,19 +444,20 @@ void TestSecondaryWindows::collidingWindowNames()
     CodeGenerator translator;
     translator.setUiBackend(u("win32"));
     translator.addWindowSpec(u("主窗口"), u("ui/主窗口.zui"), {}, true, true);
-    translator.addWindowSpec(u("设置-1"), u("ui/a.zui"), {}, false, false);
+    // One name composed, one decomposed: the same name, written twice.
+    translator.addWindowSpec(u("设置\u00e9"), u("ui/a.zui"), {}, false, false);
     translator.addWindowSpec(u("其他"), u("ui/b.zui"), {}, false, false);
-    translator.addWindowSpec(u("设置_1"), u("ui/c.zui"), {}, false, false);
+    translator.addWindowSpec(u("设置e\u0301"), u("ui/c.zui"), {}, false, false);
     QCOMPARE(translator.generateFramework(nullptr), QString());
-    QCOMPARE(
-        translator.errors,
-        QStringList {u("窗口「设置-1」与「设置_1」生成的标识符相同，请修改其中一个窗口的名称。")});
+    QCOMPARE(translator.errors,
+             QStringList {u("窗口「设置\u00e9」与「设置e\u0301」生成的标识符相同，"
+                            "请修改其中一个窗口的名称。")});
 
-    // Names that differ as identifiers give a program.
+    // Names that differ give a program, also where an earlier map made them one identifier.
     CodeGenerator distinct;
     distinct.setUiBackend(u("win32"));
     distinct.addWindowSpec(u("主窗口"), u("ui/主窗口.zui"), {}, true, true);
-    distinct.addWindowSpec(u("设置1"), u("ui/a.zui"), {}, false, false);
+    distinct.addWindowSpec(u("设置-1"), u("ui/a.zui"), {}, false, false);
     distinct.addWindowSpec(u("设置_1"), u("ui/c.zui"), {}, false, false);
     QVERIFY(!distinct.generateFramework(nullptr).isEmpty());
     QVERIFY(distinct.errors.isEmpty());

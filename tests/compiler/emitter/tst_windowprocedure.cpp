@@ -44,22 +44,22 @@ QVariantMap menuOf(const char *handler)
 
 const char *const buttonCase
     = "        case IDC_CTRL_1:\n"
-      "            if (notifyCode == BN_CLICKED) On_ok_Click();\n"
-      "            else if (notifyCode == 0x0204) On_ok_DoubleClick();\n"
-      "            else if (notifyCode == 0x0202) On_ok_MouseEnter();\n"
-      "            else if (notifyCode == 0x0203) On_ok_MouseLeave();\n"
-      "            else if (notifyCode == 0x0205) On_ok_GotFocus();\n"
-      "            else if (notifyCode == 0x0206) On_ok_LostFocus();\n"
+      "            if (notifyCode == BN_CLICKED) On_zu_ok_Click();\n"
+      "            else if (notifyCode == 0x0204) On_zu_ok_DoubleClick();\n"
+      "            else if (notifyCode == 0x0202) On_zu_ok_MouseEnter();\n"
+      "            else if (notifyCode == 0x0203) On_zu_ok_MouseLeave();\n"
+      "            else if (notifyCode == 0x0205) On_zu_ok_GotFocus();\n"
+      "            else if (notifyCode == 0x0206) On_zu_ok_LostFocus();\n"
       "            else if (notifyCode == 0x0210) { int _x=LOWORD(lParam); int "
-      "_y=HIWORD(lParam)&0x3FFF; int _btn=(HIWORD(lParam)>>14)&3; On_ok_MouseDown(_x,_y,_btn); "
+      "_y=HIWORD(lParam)&0x3FFF; int _btn=(HIWORD(lParam)>>14)&3; On_zu_ok_MouseDown(_x,_y,_btn); "
       "}\n"
       "            else if (notifyCode == 0x0211) { int _x=LOWORD(lParam); int "
-      "_y=HIWORD(lParam)&0x3FFF; int _btn=(HIWORD(lParam)>>14)&3; On_ok_MouseUp(_x,_y,_btn); }\n"
+      "_y=HIWORD(lParam)&0x3FFF; int _btn=(HIWORD(lParam)>>14)&3; On_zu_ok_MouseUp(_x,_y,_btn); }\n"
       "            else if (notifyCode == 0x0212) { int _x=LOWORD(lParam); int "
-      "_y=HIWORD(lParam)&0x3FFF; int _btn=(HIWORD(lParam)>>14)&3; On_ok_MouseMove(_x,_y,_btn); "
+      "_y=HIWORD(lParam)&0x3FFF; int _btn=(HIWORD(lParam)>>14)&3; On_zu_ok_MouseMove(_x,_y,_btn); "
       "}\n"
-      "            else if (notifyCode == 0x0214) On_ok_KeyDown((int)lParam);\n"
-      "            else if (notifyCode == 0x0215) On_ok_KeyUp((int)lParam);\n";
+      "            else if (notifyCode == 0x0214) On_zu_ok_KeyDown((int)lParam);\n"
+      "            else if (notifyCode == 0x0215) On_zu_ok_KeyUp((int)lParam);\n";
 
 } // namespace
 
@@ -125,7 +125,7 @@ void TestWindowProcedure::buttons()
     if (dropDown) {
         QCOMPARE(rest,
                  u("            else if (notifyCode == BCN_DROPDOWN) {\n"
-                   "                On_ok_DropDownMenu();\n"
+                   "                On_zu_ok_DropDownMenu();\n"
                    "                HMENU hMenu = (HMENU)GetPropW((HWND)lParam, "
                    "L\"ZQ_DropDownMenu\");\n"
                    "                if (hMenu) {\n"
@@ -180,7 +180,7 @@ void TestWindowProcedure::listAndComboSelections()
                "                        _currentText.resize(_zqGot > 0 ? (size_t)_zqGot : 0);\n"
                "                    }\n"
                "                }\n"
-               "                On_lst_SelectChange(_currentIndex, _currentText);\n"
+               "                On_zu_lst_SelectChange(_currentIndex, _currentText);\n"
                "            }\n"
                "            else if (notifyCode == LBN_DBLCLK) {\n"
                "                int _dblIdx = ZQ_ListBox_GetBestIndex((HWND)lParam);\n"
@@ -195,32 +195,33 @@ void TestWindowProcedure::listAndComboSelections()
                "                        _dblText.resize(_zqGot > 0 ? (size_t)_zqGot : 0);\n"
                "                    }\n"
                "                }\n"
-               "                On_lst_DoubleClick(_dblIdx, _dblText);\n"
+               "                On_zu_lst_DoubleClick(_dblIdx, _dblText);\n"
                "            }\n"
                "            break;\n"));
     const QString combo = between(text, "        case IDC_CTRL_1:", "        case IDC_CTRL_2:");
     QVERIFY(combo.contains(
         u("int _currentIndex = (int)SendMessageW((HWND)lParam, CB_GETCURSEL, 0, 0);")));
     QVERIFY(combo.contains(u("CB_GETLBTEXTLEN")));
-    QVERIFY(
-        combo.endsWith(u("            else if (notifyCode == CBN_DROPDOWN) On_cmb_DropDown();\n"
-                         "            else if (notifyCode == CBN_CLOSEUP) On_cmb_CloseUp();\n"
-                         "            else if (notifyCode == CBN_EDITCHANGE) On_cmb_TextChange();\n"
-                         "            break;\n")));
+    QVERIFY(combo.endsWith(
+        u("            else if (notifyCode == CBN_DROPDOWN) On_zu_cmb_DropDown();\n"
+          "            else if (notifyCode == CBN_CLOSEUP) On_zu_cmb_CloseUp();\n"
+          "            else if (notifyCode == CBN_EDITCHANGE) On_zu_cmb_TextChange();\n"
+          "            break;\n")));
     QCOMPARE(between(text, "        case IDC_CTRL_2:", "        case IDC_CTRL_3:"),
              u("        case IDC_CTRL_2:\n"
                "            if (notifyCode == BN_CLICKED) {\n"
-               "                On_chk_Click();\n"
-               "                On_chk_ValueChange();\n"
+               "                On_zu_chk_Click();\n"
+               "                On_zu_chk_ValueChange();\n"
                "            }\n"
                "            break;\n"));
     const QString super
         = between(text, "        case IDC_CTRL_3:", "        }\n        (void)notifyCode");
-    QVERIFY(super.startsWith(u("        case IDC_CTRL_3:\n"
-                               "            if (notifyCode == 1) On_vtb_TextChange();\n"
-                               "            else if (notifyCode == 0x0205) On_vtb_GotFocus();\n")));
-    QVERIFY(super.endsWith(u("            else if (notifyCode == 0x0216) On_vtb_Enter();\n"
-                             "            else if (notifyCode == 0x0217) On_vtb_Scroll();\n"
+    QVERIFY(
+        super.startsWith(u("        case IDC_CTRL_3:\n"
+                           "            if (notifyCode == 1) On_zu_vtb_TextChange();\n"
+                           "            else if (notifyCode == 0x0205) On_zu_vtb_GotFocus();\n")));
+    QVERIFY(super.endsWith(u("            else if (notifyCode == 0x0216) On_zu_vtb_Enter();\n"
+                             "            else if (notifyCode == 0x0217) On_zu_vtb_Scroll();\n"
                              "            break;\n")));
 }
 
@@ -246,9 +247,9 @@ void TestWindowProcedure::notifyCases()
     QVERIFY(notify.contains(u("        case IDC_CTRL_2:\n")));
     QVERIFY(notify.contains(u("        case IDC_CTRL_3:\n")));
     QVERIFY(!notify.contains(u("(void)nmhdr")));
-    QVERIFY(notify.contains(u("On_tree_RightClick(_zqHitItem, _zqScreenX, _zqScreenY);")));
-    QVERIFY(notify.contains(u("On_grid_DoubleClick(_zqRow, _zqCol);")));
-    QVERIFY(notify.contains(u("if (!On_tabs_TabChanging(_zqOldTab, _zqNewTab)) return TRUE;")));
+    QVERIFY(notify.contains(u("On_zu_tree_RightClick(_zqHitItem, _zqScreenX, _zqScreenY);")));
+    QVERIFY(notify.contains(u("On_zu_grid_DoubleClick(_zqRow, _zqCol);")));
+    QVERIFY(notify.contains(u("if (!On_zu_tabs_TabChanging(_zqOldTab, _zqNewTab)) return TRUE;")));
     QVERIFY(notify.endsWith(u("        default: break;\n        }\n        break;\n    }\n")));
 }
 
@@ -260,18 +261,18 @@ void TestWindowProcedure::scrollBars()
              u("    case WM_HSCROLL:\n"
                "    case WM_VSCROLL: {\n"
                "        HWND ctrlHwnd = (HWND)lParam;\n"
-               "        if (ctrlHwnd == hwnd_s) {\n"
+               "        if (ctrlHwnd == hwnd_zu_s) {\n"
                "            UINT _zqTbCode = (UINT)LOWORD(wParam);\n"
                "            int pos = (int)SendMessageW(ctrlHwnd, TBM_GETPOS, 0, 0);\n"
-               "            On_s_ValueChange(pos);\n"
-               "            if (_zqTbCode == TB_THUMBTRACK) On_s_ThumbTrack(pos);\n"
+               "            On_zu_s_ValueChange(pos);\n"
+               "            if (_zqTbCode == TB_THUMBTRACK) On_zu_s_ThumbTrack(pos);\n"
                "            else if (_zqTbCode == TB_THUMBPOSITION || _zqTbCode == TB_ENDTRACK) "
-               "On_s_ThumbRelease(pos);\n"
+               "On_zu_s_ThumbRelease(pos);\n"
                "            return 0;\n"
                "        }\n"
-               "        if (ctrlHwnd == hwnd_p) {\n"
+               "        if (ctrlHwnd == hwnd_zu_p) {\n"
                "            int pos = (int)SendMessageW(ctrlHwnd, PBM_GETPOS, 0, 0);\n"
-               "            On_p_ValueChange(pos);\n"
+               "            On_zu_p_ValueChange(pos);\n"
                "            return 0;\n"
                "        }\n"
                "        (void)ctrlHwnd;\n"
@@ -288,12 +289,13 @@ void TestWindowProcedure::contextMenus()
     // Declared before WndProc: each item's callback, then the menu's factory.
     const QString head = text.left(text.indexOf(u("LRESULT CALLBACK WndProc")));
     QVERIFY(head.contains(u("_Ctx_57345();\nstatic intptr_t ZQ_DesignCtx_Main_0();\n")));
-    QVERIFY(head.contains(u("void On_b_Ctx_57346();\nstatic intptr_t ZQ_DesignCtx_Main_1();\n")));
+    QVERIFY(
+        head.contains(u("void On_zu_b_Ctx_57346();\nstatic intptr_t ZQ_DesignCtx_Main_1();\n")));
     const QString contextCase = between(text, "    case WM_CONTEXTMENU:", "    case WM_NOTIFY:");
     QVERIFY(contextCase.contains(u("if (_zqTgt == hwnd && ")));
-    QVERIFY(contextCase.contains(u("if (_zqTgt == hwnd_b && ")));
+    QVERIFY(contextCase.contains(u("if (_zqTgt == hwnd_zu_b && ")));
     // A menu bound to a layout is never matched.
-    QVERIFY(!contextCase.contains(u("hwnd_row")));
+    QVERIFY(!contextCase.contains(u("hwnd_zu_row")));
     QVERIFY(!contextCase.contains(u("ZQ_DesignCtx_Main_2")));
 }
 

@@ -19,7 +19,9 @@ private slots:
         // A window's methods as the translator writes them from Z++, on the handle zqtWindow.
         QString problems;
         driver.setGeneratedText(
-            QStringLiteral("static HWND zqtWindow = NULL;\n")
+            QStringLiteral(
+                "static HWND zqtWindow = NULL;\n"
+                "static HWND &zu_zqtWindow = zqtWindow; // the Z++ name zqtWindow in C++\n")
             + RuntimeDriver::translatedCases(
                 {{QStringLiteral("translated 隐藏 hides the window"),
                   QStringLiteral("zqtWindow.隐藏()"), QStringLiteral("false"),

@@ -22,7 +22,8 @@ private slots:
         // A command link's note methods as the translator writes them, on the handle zqtLink.
         QString problems;
         driver.setGeneratedText(
-            QStringLiteral("static HWND zqtLink = NULL;\n")
+            QStringLiteral("static HWND zqtLink = NULL;\n"
+                           "static HWND &zu_zqtLink = zqtLink; // the Z++ name zqtLink in C++\n")
             + RuntimeDriver::translatedCases(
                 {{QStringLiteral("translated 设置注释 sets the note"),
                   QStringLiteral("zqtLink.设置注释(\"译文\")"), QStringLiteral("L\"译文\""),

@@ -43,10 +43,10 @@ inline const QVector<Golden> &loopGoldens()
          },
          1, text(R"(
     for (int _n = 0; _n < 3; _n = _n + 1) {
-        x = (x + 1); // ZQ_LINE:5
+        zu_x = (zu_x + 1); // ZQ_LINE:5
     }
 )"),
-         "intptr_t x = 0;"},
+         "intptr_t zu_x = 0;"},
         {"count without body", [] { return loop("count", {num("3")}); }, 1, text(R"(
     for (int _n = 0; _n < 3; _n = _n + 1) {
     }
@@ -72,23 +72,23 @@ for (int _n = 0; _n < 2; _n = _n + 1) {
              return loop("count_var", {id("i"), num("10"), block({addTo("x", id("i"), 6)})});
          },
          1, text(R"(
-    while (i < 10) {
-        x = (x + i); // ZQ_LINE:6
-        i = i + 1;
+    while (zu_i < 10) {
+        zu_x = (zu_x + zu_i); // ZQ_LINE:6
+        zu_i = zu_i + 1;
     }
 )"),
-         "intptr_t x = 0, i = 0;"},
+         "intptr_t zu_x = 0, zu_i = 0;"},
         {"while_cond",
          [] {
              return loop("while_cond",
                          {bin("<", id("x"), num("10")), block({addTo("x", num("2"), 7)})});
          },
          1, text(R"(
-    while ((x < 10)) {
-        x = (x + 2); // ZQ_LINE:7
+    while ((zu_x < 10)) {
+        zu_x = (zu_x + 2); // ZQ_LINE:7
     }
 )"),
-         "intptr_t x = 0;"},
+         "intptr_t zu_x = 0;"},
         {"c_style",
          [] {
              return loop("c_style",
@@ -97,21 +97,21 @@ for (int _n = 0; _n < 2; _n = _n + 1) {
                           block({addTo("x", id("j"), 8)})});
          },
          1, text(R"(
-    for (intptr_t j = 0; (j < 3); j = (j + 1)) {
-        x = (x + j); // ZQ_LINE:8
+    for (intptr_t zu_j = 0; (zu_j < 3); zu_j = (zu_j + 1)) {
+        zu_x = (zu_x + zu_j); // ZQ_LINE:8
     }
 )"),
-         "intptr_t x = 0;"},
+         "intptr_t zu_x = 0;"},
         {"range",
          [] {
              return loop("range", {id("i"), num("1"), num("10"), block({addTo("x", id("i"), 9)})});
          },
          1, text(R"(
-    for (i = 1; i < 10; i = i + 1) {
-        x = (x + i); // ZQ_LINE:9
+    for (zu_i = 1; zu_i < 10; zu_i = zu_i + 1) {
+        zu_x = (zu_x + zu_i); // ZQ_LINE:9
     }
 )"),
-         "intptr_t x = 0, i = 0;"},
+         "intptr_t zu_x = 0, zu_i = 0;"},
         {"range_step counting down",
          [] {
              return loop("range_step",
@@ -119,22 +119,22 @@ for (int _n = 0; _n < 2; _n = _n + 1) {
                           block({addTo("x", id("i"), 10)})});
          },
          1, text(R"(
-    for (i = 10; i > 0; i = i + -2) {
-        x = (x + i); // ZQ_LINE:10
+    for (zu_i = 10; zu_i > 0; zu_i = zu_i + -2) {
+        zu_x = (zu_x + zu_i); // ZQ_LINE:10
     }
 )"),
-         "intptr_t x = 0, i = 0;"},
+         "intptr_t zu_x = 0, zu_i = 0;"},
         {"range_step counting up",
          [] {
              return loop("range_step",
                          {id("i"), num("0"), num("10"), num("3"), block({addTo("x", id("i"))})});
          },
          1, text(R"(
-    for (i = 0; i < 10; i = i + 3) {
-        x = (x + i);
+    for (zu_i = 0; zu_i < 10; zu_i = zu_i + 3) {
+        zu_x = (zu_x + zu_i);
     }
 )"),
-         "intptr_t x = 0, i = 0;"},
+         "intptr_t zu_x = 0, zu_i = 0;"},
         {"range_step with a step known at run time",
          [] {
              return loop("range_step",
@@ -142,13 +142,13 @@ for (int _n = 0; _n < 2; _n = _n + 1) {
          },
          1, text(R"(
     {
-        const auto _zq_step = s;
-        for (i = 0; (_zq_step < 0) ? (i > 10) : (i < 10); i = i + _zq_step) {
-            x = (x + i); // ZQ_LINE:11
+        const auto _zq_step = zu_s;
+        for (zu_i = 0; (_zq_step < 0) ? (zu_i > 10) : (zu_i < 10); zu_i = zu_i + _zq_step) {
+            zu_x = (zu_x + zu_i); // ZQ_LINE:11
         }
     }
 )"),
-         "intptr_t x = 0, i = 0, s = -1;"},
+         "intptr_t zu_x = 0, zu_i = 0, zu_s = -1;"},
         {"range over a variable that is no identifier",
          [] {
              return loop("range", {num("5"), num("0"), num("3"), block({})});
@@ -170,15 +170,15 @@ for (int _n = 0; _n < 2; _n = _n + 1) {
                             block({setTo("x", "1", 12)}), elseIf, otherwise});
          },
          1, text(R"(
-    if ((a == 1 && b == 2)) {
-        x = 1; // ZQ_LINE:12
-    } else if (!(x == 0)) {
-        x = 2; // ZQ_LINE:13
+    if ((zu_a == 1 && zu_b == 2)) {
+        zu_x = 1; // ZQ_LINE:12
+    } else if (!(zu_x == 0)) {
+        zu_x = 2; // ZQ_LINE:13
     } else {
-        x = 3; // ZQ_LINE:14
+        zu_x = 3; // ZQ_LINE:14
     }
 )"),
-         "intptr_t x = 0, a = 0, b = 0;"},
+         "intptr_t zu_x = 0, zu_a = 0, zu_b = 0;"},
         {"while with = compared, break",
          [] {
              return nodeOf(
@@ -187,12 +187,12 @@ for (int _n = 0; _n < 2; _n = _n + 1) {
                   block({setTo("x", "1", 15), nodeOf(Parser::NodeBreak, QString(), {}, {}, 16)})});
          },
          1, text(R"(
-    while (x == 0) {
-        x = 1; // ZQ_LINE:15
+    while (zu_x == 0) {
+        zu_x = 1; // ZQ_LINE:15
         break;
     }
 )"),
-         "intptr_t x = 0;"},
+         "intptr_t zu_x = 0;"},
     };
     return table;
 }
@@ -209,17 +209,17 @@ inline const QVector<Golden> &selectionGoldens()
          },
          1, text(R"(
     {
-        auto _switch_val = x;
+        auto _switch_val = zu_x;
         if (_switch_val == 1) {
-            y = 1; // ZQ_LINE:20
+            zu_y = 1; // ZQ_LINE:20
         } else if (_switch_val == 2) {
-            y = 2; // ZQ_LINE:21
+            zu_y = 2; // ZQ_LINE:21
         } else {
-            y = 3; // ZQ_LINE:22
+            zu_y = 3; // ZQ_LINE:22
         }
     }
 )"),
-         "intptr_t x = 0, y = 0;"},
+         "intptr_t zu_x = 0, zu_y = 0;"},
         {"default written first comes last",
          [] {
              return nodeOf(Parser::NodeSwitch, QString(),
@@ -228,15 +228,15 @@ inline const QVector<Golden> &selectionGoldens()
          },
          1, text(R"(
     {
-        auto _switch_val = x;
+        auto _switch_val = zu_x;
         if (_switch_val == 1) {
-            y = 1; // ZQ_LINE:24
+            zu_y = 1; // ZQ_LINE:24
         } else {
-            y = 0; // ZQ_LINE:23
+            zu_y = 0; // ZQ_LINE:23
         }
     }
 )"),
-         "intptr_t x = 0, y = 0;"},
+         "intptr_t zu_x = 0, zu_y = 0;"},
         {"only a default",
          [] {
              return nodeOf(Parser::NodeSwitch, QString(),
@@ -244,20 +244,20 @@ inline const QVector<Golden> &selectionGoldens()
          },
          1, text(R"(
     {
-        auto _switch_val = x;
+        auto _switch_val = zu_x;
         {
-            y = 0;
+            zu_y = 0;
         }
     }
 )"),
-         "intptr_t x = 0, y = 0;"},
+         "intptr_t zu_x = 0, zu_y = 0;"},
         {"only the selector", [] { return nodeOf(Parser::NodeSwitch, QString(), {id("x")}); }, 1,
          text(R"(
     {
-        auto _switch_val = x;
+        auto _switch_val = zu_x;
     }
 )"),
-         "intptr_t x = 0;"},
+         "intptr_t zu_x = 0;"},
         {"two text selections in one block",
          [] {
              return block(
@@ -268,19 +268,19 @@ inline const QVector<Golden> &selectionGoldens()
          },
          1, text(R"(
     {
-        auto _switch_val = s;
+        auto _switch_val = zu_s;
         if (_switch_val == std::wstring(L"\u5317\"\u4eac")) {
-            y = 1;
+            zu_y = 1;
         }
     }
     {
-        auto _switch_val = s;
+        auto _switch_val = zu_s;
         if (_switch_val == std::wstring(L"a\\b")) {
-            y = 2;
+            zu_y = 2;
         }
     }
 )"),
-         "std::wstring s; intptr_t y = 0;"},
+         "std::wstring zu_s; intptr_t zu_y = 0;"},
         {"outside every loop 跳出 ends the selection",
          [] {
              return nodeOf(Parser::NodeSwitch, QString(),
@@ -293,17 +293,17 @@ inline const QVector<Golden> &selectionGoldens()
          },
          1, text(R"(
     do {
-        auto _switch_val = x;
+        auto _switch_val = zu_x;
         if (_switch_val == 1) {
-            y = 1; // ZQ_LINE:40
+            zu_y = 1; // ZQ_LINE:40
             break;
-            y = 9; // ZQ_LINE:42
+            zu_y = 9; // ZQ_LINE:42
         } else if (_switch_val == 2) {
-            y = 2; // ZQ_LINE:43
+            zu_y = 2; // ZQ_LINE:43
         }
     } while (false);
 )"),
-         "intptr_t x = 0, y = 0;"},
+         "intptr_t zu_x = 0, zu_y = 0;"},
         {"inside a loop 跳出 leaves the loop",
          [] {
              return nodeOf(
@@ -314,16 +314,16 @@ inline const QVector<Golden> &selectionGoldens()
                       {id("x"), caseOf(u("1"), "int", block({nodeOf(Parser::NodeBreak)}))})})});
          },
          1, text(R"(
-    while (c) {
+    while (zu_c) {
         {
-            auto _switch_val = x;
+            auto _switch_val = zu_x;
             if (_switch_val == 1) {
                 break;
             }
         }
     }
 )"),
-         "bool c = true; intptr_t x = 0;"},
+         "bool zu_c = true; intptr_t zu_x = 0;"},
         {"跳出 ends the innermost selection only",
          [] {
              Node *inner
@@ -334,19 +334,19 @@ inline const QVector<Golden> &selectionGoldens()
          },
          1, text(R"(
     {
-        auto _switch_val = x;
+        auto _switch_val = zu_x;
         if (_switch_val == 1) {
             do {
-                auto _switch_val = y;
+                auto _switch_val = zu_y;
                 if (_switch_val == 2) {
                     break;
                 }
             } while (false);
-            y = 3;
+            zu_y = 3;
         }
     }
 )"),
-         "intptr_t x = 0, y = 0;"},
+         "intptr_t zu_x = 0, zu_y = 0;"},
         {"for-each from index 0, body once",
          [] {
              return nodeOf(Parser::NodeForEach, QString(),
@@ -357,13 +357,13 @@ inline const QVector<Golden> &selectionGoldens()
          0, text(R"(
 {
     const int _zq_fe_n = ZQ_ArrayLen(_u5217_u8868);
-    for (i = 0; i < _zq_fe_n; ++i) {
-        _u5143_u7d20 = ZQ_ArrayGet(_u5217_u8868, i);
+    for (zu_i = 0; zu_i < _zq_fe_n; ++zu_i) {
+        _u5143_u7d20 = ZQ_ArrayGet(_u5217_u8868, zu_i);
         _u603b_u6570 = (_u603b_u6570 + _u5143_u7d20); // ZQ_LINE:30
     }
 }
 )"),
-         "std::vector<ZQ_Any> _u5217_u8868; ZQ_Any _u5143_u7d20, _u603b_u6570; intptr_t i = 0;"},
+         "std::vector<ZQ_Any> _u5217_u8868; ZQ_Any _u5143_u7d20, _u603b_u6570; intptr_t zu_i = 0;"},
         {"nested for-each without bodies",
          [] {
              Node *inner = nodeOf(Parser::NodeForEach, QString(), {id("row")},
@@ -375,19 +375,19 @@ inline const QVector<Golden> &selectionGoldens()
          },
          1, text(R"(
     {
-        const int _zq_fe_n = ZQ_ArrayLen(rows);
-        for (i = 0; i < _zq_fe_n; ++i) {
-            row = ZQ_ArrayGet(rows, i);
+        const int _zq_fe_n = ZQ_ArrayLen(zu_rows);
+        for (zu_i = 0; zu_i < _zq_fe_n; ++zu_i) {
+            zu_row = ZQ_ArrayGet(zu_rows, zu_i);
             {
-                const int _zq_fe_n = ZQ_ArrayLen(row);
-                for (j = 0; j < _zq_fe_n; ++j) {
-                    cell = ZQ_ArrayGet(row, j);
+                const int _zq_fe_n = ZQ_ArrayLen(zu_row);
+                for (zu_j = 0; zu_j < _zq_fe_n; ++zu_j) {
+                    zu_cell = ZQ_ArrayGet(zu_row, zu_j);
                 }
             }
         }
     }
 )"),
-         "std::vector<ZQ_Any> rows; ZQ_Any row, cell; intptr_t i = 0, j = 0;"},
+         "std::vector<ZQ_Any> zu_rows; ZQ_Any zu_row, zu_cell; intptr_t zu_i = 0, zu_j = 0;"},
     };
     return table;
 }
@@ -414,7 +414,7 @@ inline const QVector<Golden> &declarationGoldens()
                          attrs({{"lengthHint", "10"}, {"dimensions", "1"}}));
          },
          1, text(R"(
-    std::vector<ZQ_Any> a(10); // ZQ_LINE:4
+    std::vector<ZQ_Any> zu_a(10); // ZQ_LINE:4
 )"),
          ""},
         {"two-dimensional array ignores the length",
@@ -423,7 +423,7 @@ inline const QVector<Golden> &declarationGoldens()
                          attrs({{"lengthHint", "10"}, {"dimensions", "2"}}));
          },
          1, text(R"(
-    ZQ_Array2D t; // ZQ_LINE:5
+    ZQ_Array2D zu_t; // ZQ_LINE:5
 )"),
          ""},
         {"three-dimensional literal",
@@ -433,7 +433,7 @@ inline const QVector<Golden> &declarationGoldens()
                          attrs({{"dimensions", "3"}}));
          },
          1, text(R"(
-    ZQ_Array3D c = std::vector<std::vector<std::vector<ZQ_Any>>>{std::vector<std::vector<ZQ_Any>>{std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)}}, std::vector<std::vector<ZQ_Any>>{std::vector<ZQ_Any>{ZQ_Any(3)}}}; // ZQ_LINE:9
+    ZQ_Array3D zu_c = std::vector<std::vector<std::vector<ZQ_Any>>>{std::vector<std::vector<ZQ_Any>>{std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)}}, std::vector<std::vector<ZQ_Any>>{std::vector<ZQ_Any>{ZQ_Any(3)}}}; // ZQ_LINE:9
 )"),
          ""},
         {"empty dictionary",
@@ -441,38 +441,38 @@ inline const QVector<Golden> &declarationGoldens()
              return decl("d", "ZQ_Any", array({}, attrs({{"braceLiteral", "true"}})), 6);
          },
          1, text(R"(
-    ZQ_Any d = ZQ_NewDictAny(); // ZQ_LINE:6
+    ZQ_Any zu_d = ZQ_NewDictAny(); // ZQ_LINE:6
 )"),
          ""},
         {"parsed JSON", [] { return decl("j", "ZQ_Any", call("解析JSON", {id("text")}), 7); }, 1,
          text(R"(
-    ZQ_Any j = ZQ_ParseJsonToAny(text); // ZQ_LINE:7
+    ZQ_Any zu_j = ZQ_ParseJsonToAny(zu_text); // ZQ_LINE:7
 )"),
-         "std::wstring text;"},
+         "std::wstring zu_text;"},
         {"integer", [] { return decl("x", "intptr_t", num("5"), 9); }, 1, text(R"(
-    intptr_t x = 5; // ZQ_LINE:9
+    intptr_t zu_x = 5; // ZQ_LINE:9
 )"),
          ""},
         {"decimal sum", [] { return decl("f", "double", bin("+", num("1.5"), num("2.5"))); }, 1,
          text(R"(
-    double f = (1.5 + 2.5);
+    double zu_f = (1.5 + 2.5);
 )"),
          ""},
         {"decimal from an integer", [] { return decl("p", "double", num("0")); }, 1, text(R"(
-    double p = 0;
+    double zu_p = 0;
 )"),
          ""},
         {"single float", [] { return decl("g", "float", num("1.5")); }, 0, text(R"(
-float g = 1.5;
+float zu_g = 1.5;
 )"),
          ""},
         {"logical", [] { return decl("ok", "bool", lit(QStringLiteral("true"), "bool")); }, 0,
          text(R"(
-bool ok = true;
+bool zu_ok = true;
 )"),
          ""},
         {"untyped", [] { return decl("v", "auto", str("x")); }, 1, text(R"(
-    auto v = std::wstring(L"x");
+    auto zu_v = std::wstring(L"x");
 )"),
          ""},
         {"array literal",
@@ -481,7 +481,7 @@ bool ok = true;
                          attrs({{"dimensions", "1"}}));
          },
          1, text(R"(
-    std::vector<ZQ_Any> a = std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)};
+    std::vector<ZQ_Any> zu_a = std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)};
 )"),
          ""},
         {"two-dimensional literal",
@@ -493,7 +493,7 @@ bool ok = true;
                          0, attrs({{"dimensions", "2"}}));
          },
          1, text(R"(
-    ZQ_Array2D m = std::vector<std::vector<ZQ_Any>>{std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)}, std::vector<ZQ_Any>{ZQ_Any(3)}};
+    ZQ_Array2D zu_m = std::vector<std::vector<ZQ_Any>>{std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)}, std::vector<ZQ_Any>{ZQ_Any(3)}};
 )"),
          ""},
         {"instance of a user class",
@@ -504,7 +504,7 @@ bool ok = true;
                                 {"cppClass", "ZQ_User_学生_t"}}));
          },
          1, text(R"(
-    ZQ_User__u5b66_u751f_t s1;
+    ZQ_User__u5b66_u751f_t zu_s1;
 )"),
          ""},
         {"instance of a library class",
@@ -515,7 +515,7 @@ bool ok = true;
                                 {"cppClass", "ZQ_TcpClass"}}));
          },
          1, text(R"(
-    ZQ_TcpClass c;
+    ZQ_TcpClass zu_c;
 )"),
          ""},
     };

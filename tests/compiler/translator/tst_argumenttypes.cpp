@@ -126,7 +126,7 @@ void TestArgumentTypes::indexAccess_data()
         << TreeBuilder([] { return indexed(id("配置"), num("1")); })
         << u("ZQ_ArrayGet(_u914d_u7f6e, 1)");
     QTest::newRow("array") << TreeBuilder([] { return indexed(id("列表"), id("i")); })
-                           << u("ZQ_ArrayGet(_u5217_u8868, i)");
+                           << u("ZQ_ArrayGet(_u5217_u8868, zu_i)");
     QTest::newRow("index of an index")
         << TreeBuilder([] { return indexed(indexed(id("表"), num("1")), num("2")); })
         << u("ZQ_ArrayGet(ZQ_ArrayGet(_u8868, 1), 2)");

@@ -66,7 +66,7 @@ void TestAssignments::assignment_data()
           };
     row(
         "text of a main-window button", [] { return assign(member(id("按钮1"), "文本"), id("x")); },
-        QString(), u("ZQ_SetTextStr(%1, std::wstring(x))").arg(mainButton));
+        QString(), u("ZQ_SetTextStr(%1, std::wstring(zu_x))").arg(mainButton));
     row(
         "check box read back", [] { return assign(member(id("复选框1"), "选中"), bool_(true)); },
         QString(), u("(ZQ_SetChecked(%1, true), ZQ_IsChecked(%1))").arg(mainCheckBox));
@@ -101,10 +101,10 @@ void TestAssignments::assignment_data()
         u("ZQ_SetCheckBoxThreeState(%1, true)").arg(mainCheckBox));
     row(
         "three parts are no shortcut", [] { return assign(id("复选框1..三态"), bool_(true)); },
-        QString(), u("_u590d_u9009_u68461___u4e09_u6001 = true"));
+        QString(), u("_u590d_u9009_u68461_u002e_u002e_u4e09_u6001 = true"));
     row(
         "no such control for the shortcut", [] { return assign(id("未知.三态"), bool_(true)); },
-        QString(), u("_u672a_u77e5__u4e09_u6001 = true"));
+        QString(), u("_u672a_u77e5_u002e_u4e09_u6001 = true"));
     row(
         "member that is no settable property",
         [] { return assign(member(id("计数器"), "值2"), num("1")); }, QString(),
@@ -147,7 +147,7 @@ void TestAssignments::jsonElements()
 
     const Tree set(assign(indexed(id("数据"), str("k")), id("v")));
     QCOMPARE(translator.translatePropertyAssignment(set.get()),
-             u("ZQ_DictSet(_u6570_u636e, std::wstring(L\"k\"), ZQ_Any(v))"));
+             u("ZQ_DictSet(_u6570_u636e, std::wstring(L\"k\"), ZQ_Any(zu_v))"));
     const Tree byNumber(assign(indexed(id("数据"), num("0")), num("1")));
     QCOMPARE(translator.translatePropertyAssignment(byNumber.get()),
              u("ZQ_ArrayAt(_u6570_u636e, 0) = 1"));
@@ -167,19 +167,19 @@ void TestAssignments::elementStores_data()
     };
     // A read gives a copy (ZQ_ArrayGet); a store goes through the element's reference.
     row("one dimension", "数组 a[] = [1, 2]\n    a[0] = 9",
-        "    ZQ_ArrayAt(a, 0) = 9; // ZQ_LINE:6");
+        "    ZQ_ArrayAt(zu_a, 0) = 9; // ZQ_LINE:6");
     row("two dimensions", "数组 b[][] = [[1, 2], [3, 4]]\n    b[1][0] = 5",
-        "    ZQ_ArrayAt(ZQ_ArrayAt(b, 1), 0) = 5; // ZQ_LINE:6");
+        "    ZQ_ArrayAt(ZQ_ArrayAt(zu_b, 1), 0) = 5; // ZQ_LINE:6");
     row("a compound operator and a computed index",
         "数组 a[] = [1, 2]\n    整数 i = 0\n    a[i + 1] += 2",
-        "    ZQ_ArrayAt(a, (i + 1)) += 2; // ZQ_LINE:7");
+        "    ZQ_ArrayAt(zu_a, (zu_i + 1)) += 2; // ZQ_LINE:7");
     row("a field of a user-class instance", "表 t = 表()\n    t.项[0] = \"x\"",
-        "    ZQ_ArrayAt(t._u9879, 0) = std::wstring(L\"x\"); // ZQ_LINE:6");
+        "    ZQ_ArrayAt(zu_t._u9879, 0) = std::wstring(L\"x\"); // ZQ_LINE:6");
     row("an element read on the right", "数组 a[] = [1, 2]\n    a[1] = a[0]",
-        "    ZQ_ArrayAt(a, 1) = ZQ_ArrayGet(a, 0); // ZQ_LINE:6");
+        "    ZQ_ArrayAt(zu_a, 1) = ZQ_ArrayGet(zu_a, 0); // ZQ_LINE:6");
     // A dictionary entry is set through the dictionary, not as an array element.
     row("a dictionary entry", "通用 d = 解析JSON(\"{}\")\n    d[\"k\"] = 1",
-        "    ZQ_DictSet(d, std::wstring(L\"k\"), ZQ_Any(1)); // ZQ_LINE:6");
+        "    ZQ_DictSet(zu_d, std::wstring(L\"k\"), ZQ_Any(1)); // ZQ_LINE:6");
 }
 
 void TestAssignments::elementStores()
@@ -260,7 +260,7 @@ void TestAssignments::userClassFields()
     translator.varTypes.insert(u("请求"), u("网络"));
     const Tree library(assign(member(id("请求"), "地址"), id("a")));
     QCOMPARE(translator.translatePropertyAssignment(library.get()),
-             u("_u8bf7_u6c42._u5730_u5740 = a"));
+             u("_u8bf7_u6c42._u5730_u5740 = zu_a"));
 }
 
 void TestAssignments::literalRejected()

@@ -69,13 +69,13 @@ void TestCallForms::forms_data()
 
     addCallRow(
         "an integer to text", [] { return call("到文本", {id("n")}); },
-        u("ZQ_ToStr((long long)(n))"));
+        u("ZQ_ToStr((long long)(zu_n))"));
     addCallRow(
         "a decimal to text", [] { return call("到文本", {num("1.5")}); }, u("ZQ_ToStr(1.5)"));
 
     addCallRow(
         "output of an integer function", [] { return call("输出", {call("取年份", {id("t")})}); },
-        u("ZQ_Print(ZQ_ToOutputStr((long long)(ZQ_GetYear(t))))"));
+        u("ZQ_Print(ZQ_ToOutputStr((long long)(ZQ_GetYear(zu_t))))"));
     addCallRow(
         "output of a text", [] { return call("输出", {str("a")}); },
         u("ZQ_Print(ZQ_ToOutputStr(std::wstring(L\"a\")))"));
@@ -84,33 +84,33 @@ void TestCallForms::forms_data()
         [] {
             return call("输出", {id("a"), id("b"), call("取年份", {id("t")})});
         },
-        u("ZQ_Print(ZQ_ToOutputStr(a), ZQ_ToOutputStr(b), ZQ_ToOutputStr((long "
-          "long)(ZQ_GetYear(t))))"));
+        u("ZQ_Print(ZQ_ToOutputStr(zu_a), ZQ_ToOutputStr(zu_b), ZQ_ToOutputStr((long "
+          "long)(ZQ_GetYear(zu_t))))"));
 
     addCallRow(
         "a message box wraps its first two",
         [] {
             return call("弹窗", {id("a"), id("b"), id("c")});
         },
-        u("ZQ_MessageBox(ZQ_ToOutputStr(a), ZQ_ToOutputStr(b), c)"));
+        u("ZQ_MessageBox(ZQ_ToOutputStr(zu_a), ZQ_ToOutputStr(zu_b), zu_c)"));
     addCallRow(
         "a message box with its default title", [] { return call("弹窗", {id("a")}); },
-        u("ZQ_MessageBox(ZQ_ToOutputStr(a), ZQ_ToOutputStr(L\"\\u63D0\\u793A\"))"));
+        u("ZQ_MessageBox(ZQ_ToOutputStr(zu_a), ZQ_ToOutputStr(L\"\\u63D0\\u793A\"))"));
     addCallRow(
         "an information box", [] { return call("信息框", {id("a")}); },
-        u("ZQ_InfoBox(ZQ_ToOutputStr(a))"));
+        u("ZQ_InfoBox(ZQ_ToOutputStr(zu_a))"));
     addCallRow(
         "a window lookup takes the plain form", [] { return call("找窗口", {str("x")}); },
         u("ZQ_FindWindowInt(std::wstring(L\"x\"))"));
     addCallRow(
         "text split", [] { return call("文本分割", {id("s")}); },
-        u("ZQ_StrSplit(ZQ_ToOutputStr(s), L\",\", 0, false, false)"));
+        u("ZQ_StrSplit(ZQ_ToOutputStr(zu_s), L\",\", 0, false, false)"));
     addCallRow(
         "a time stamp of the first argument only",
         [] {
             return call("时间转时间戳", {id("a"), id("b"), id("c")});
         },
-        u("ZQ_TimeToTimestamp(a)"));
+        u("ZQ_TimeToTimestamp(zu_a)"));
 }
 
 void TestCallForms::forms()
@@ -127,17 +127,17 @@ void TestCallForms::integerCasts_data()
     const auto row = [](const char *text, const char *expected) {
         QTest::newRow(text) << u(text) << u(expected);
     };
-    row("ZQ_GetYear(t)", "(long long)(ZQ_GetYear(t))");
-    row(" ((ZQ_GetYear(t))) ", "(long long)( ((ZQ_GetYear(t))) )");
-    row("ZQ_GetYear \t(t)", "(long long)(ZQ_GetYear \t(t))");
-    row("ZQ_GetDayOfYear(t)", "(long long)(ZQ_GetDayOfYear(t))");
-    row("ZQ_GetDayX(t)", "ZQ_GetDayX(t)");
+    row("ZQ_GetYear(zu_t)", "(long long)(ZQ_GetYear(zu_t))");
+    row(" ((ZQ_GetYear(zu_t))) ", "(long long)( ((ZQ_GetYear(zu_t))) )");
+    row("ZQ_GetYear \t(zu_t)", "(long long)(ZQ_GetYear \t(zu_t))");
+    row("ZQ_GetDayOfYear(zu_t)", "(long long)(ZQ_GetDayOfYear(zu_t))");
+    row("ZQ_GetDayX(zu_t)", "ZQ_GetDayX(zu_t)");
     row("ZQ_GetYear", "ZQ_GetYear");
     row("ZQ_GetDiskFree(L\"C:)\")", "(long long)(ZQ_GetDiskFree(L\"C:)\"))");
     // A comparison prints as 真 or 假, and a text joined to a disk size is no number: only a
     // call that is the whole argument is cast.
     row("(ZQ_GetYear() >= 2024)", "(ZQ_GetYear() >= 2024)");
-    row("(ZQ_GetYear(t)) + (ZQ_GetMonth(t))", "(ZQ_GetYear(t)) + (ZQ_GetMonth(t))");
+    row("(ZQ_GetYear(zu_t)) + (ZQ_GetMonth(zu_t))", "(ZQ_GetYear(zu_t)) + (ZQ_GetMonth(zu_t))");
     row("(std::wstring(L\"剩余：\") + ZQ_GetDiskFree(L\"C\"))",
         "(std::wstring(L\"剩余：\") + ZQ_GetDiskFree(L\"C\"))");
     row("ZQ_GetDiskFree(L\"C\") / 1024", "ZQ_GetDiskFree(L\"C\") / 1024");

@@ -55,7 +55,7 @@ void TestCalls::calls_data()
         "an instance is no dotted command", [] { return call(member(id("客户端"), "读取")); },
         u("_u5ba2_u6237_u7aef._u8bfb_u53d6()"));
     addCallRow(
-        "full-width letters", [] { return call("ＭＤ５", {id("s")}); }, u("ZQ_MD5(s)"));
+        "full-width letters", [] { return call("ＭＤ５", {id("s")}); }, u("ZQ_MD5(zu_s)"));
     addCallRow(
         "an alternative name", [] { return call("逻辑转文本", {lit(u("true"), "bool")}); },
         u("ZQ_ToStr(true)"));
@@ -160,15 +160,15 @@ void TestCalls::calls_data()
         [] {
             return call("时间计算", {id("t"), num("1")});
         },
-        u("ZQ_TimeCalc(t, 1, L\"\\u65E5\")"));
+        u("ZQ_TimeCalc(zu_t, 1, L\"\\u65E5\")"));
     addCallRow(
-        "a user function's default", [] { return call("f", {num("1")}); }, u("f(1, 5)"));
+        "a user function's default", [] { return call("f", {num("1")}); }, u("zu_f(1, 5)"));
     addCallRow("an omitted user argument without default",
                [] {
                    return onLine(call("f", {omitted(), num("2")}), 9);
                },
-               u("f(0, 2)"), {u("第9行：f() 缺少参数：a")});
-    addCallRow("a missing user argument", [] { return call("f"); }, u("f(0, 5)"),
+               u("zu_f(0, 2)"), {u("第9行：f() 缺少参数：a")});
+    addCallRow("a missing user argument", [] { return call("f"); }, u("zu_f(0, 5)"),
                {u("f() 缺少参数：a")});
     addCallRow(
         "a connection is moved into the function", [] { return call("发送", {id("客户端")}); },

@@ -169,14 +169,14 @@ void TestCodeGenerator::singleWindowNames_data()
         << QList<ZQ::DesignComponent> {component(ZQ::Label, u("a")), component(ZQ::Label, u("b")),
                                        component(ZQ::Label, QString(), {{u("name"), QString()}}),
                                        component(ZQ::Label, QString())}
-        << withMainWindowNames({{u("a"), u("hwnd_a")},
-                                {u("b"), u("hwnd_b")},
+        << withMainWindowNames({{u("a"), u("hwnd_zu_a")},
+                                {u("b"), u("hwnd_zu_b")},
                                 {QString(), u("hwnd_unnamed")},
-                                {u("ctrl_3"), u("hwnd_ctrl_3")},
-                                {u("标签1"), u("hwnd_a")},
-                                {u("标签2"), u("hwnd_b")},
+                                {u("ctrl_3"), u("hwnd_zu_ctrl_3")},
+                                {u("标签1"), u("hwnd_zu_a")},
+                                {u("标签2"), u("hwnd_zu_b")},
                                 {u("标签3"), u("hwnd_unnamed")},
-                                {u("标签4"), u("hwnd_ctrl_3")}});
+                                {u("标签4"), u("hwnd_zu_ctrl_3")}});
 
     QTest::newRow("layouts and spacers get no handle")
         << QList<ZQ::DesignComponent> {component(ZQ::Window, u("w")),
@@ -197,14 +197,14 @@ void TestCodeGenerator::singleWindowNames_data()
         << withMainWindowNames({{u("ｂｔｎ１"), u("hwnd_uff42_uff54_uff4e_uff11")},
                                 {u("btn1"), u("hwnd_uff42_uff54_uff4e_uff11")},
                                 {u("按钮1"), u("hwnd_uff42_uff54_uff4e_uff11")},
-                                {u("ok"), u("hwnd_ok")},
-                                {u(" 确定 "), u("hwnd_ok")},
-                                {u("确定"), u("hwnd_ok")},
-                                {u("按钮2"), u("hwnd_ok")},
-                                {u("new"), u("hwnd_new")},
-                                {u("文本框1"), u("hwnd_new")},
-                                {u("1abc"), u("hwnd_1abc")},
-                                {u("文本框2"), u("hwnd_1abc")}});
+                                {u("ok"), u("hwnd_zu_ok")},
+                                {u(" 确定 "), u("hwnd_zu_ok")},
+                                {u("确定"), u("hwnd_zu_ok")},
+                                {u("按钮2"), u("hwnd_zu_ok")},
+                                {u("new"), u("hwnd_zu_new")},
+                                {u("文本框1"), u("hwnd_zu_new")},
+                                {u("1abc"), u("hwnd_zu_1abc")},
+                                {u("文本框2"), u("hwnd_zu_1abc")}});
 
     QTest::newRow("tab pages")
         << QList<ZQ::DesignComponent> {component(ZQ::Button, u("按钮1"),
@@ -212,8 +212,8 @@ void TestCodeGenerator::singleWindowNames_data()
                                        component(ZQ::Button, u("ok"),
                                                  {{u("_parentTabWidget"), u("选项卡1")}})}
         << withMainWindowNames({{u("按钮1"), u("hwnd_u9009_u9879_u53611_u6309_u94ae1")},
-                                {u("ok"), u("hwnd_u9009_u9879_u53611_ok")},
-                                {u("按钮2"), u("hwnd_u9009_u9879_u53611_ok")}});
+                                {u("ok"), u("hwnd_u9009_u9879_u53611_zu_ok")},
+                                {u("按钮2"), u("hwnd_u9009_u9879_u53611_zu_ok")}});
 }
 
 void TestCodeGenerator::singleWindowNames()

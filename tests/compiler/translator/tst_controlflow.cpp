@@ -30,25 +30,26 @@ void TestControlFlow::conditions_data()
 
     using Build = TreeBuilder;
     QTest::newRow("null") << Build([] { return nullptr; }) << QString();
-    QTest::newRow("= at the top") << Build([] { return assign(id("a"), num("1")); }) << u("a == 1");
+    QTest::newRow("= at the top") << Build([] { return assign(id("a"), num("1")); })
+                                  << u("zu_a == 1");
     QTest::newRow("= on both sides of &&")
         << Build([] { return bin("&&", assign(id("a"), num("1")), assign(id("b"), num("2"))); })
-        << u("(a == 1 && b == 2)");
+        << u("(zu_a == 1 && zu_b == 2)");
     QTest::newRow("= under && under ||") << Build([] {
         return bin("||", bin("&&", assign(id("a"), num("1")), assign(id("b"), num("2"))),
                    assign(id("c"), num("3")));
-    }) << u("((a == 1 && b == 2) || c == 3)");
+    }) << u("((zu_a == 1 && zu_b == 2) || zu_c == 3)");
     QTest::newRow("! over =") << Build([] { return unary(u("!"), assign(id("x"), num("0"))); })
-                              << u("!(x == 0)");
+                              << u("!(zu_x == 0)");
     QTest::newRow("+= stays an assignment")
-        << Build([] { return assign(id("x"), num("1"), "+="); }) << u("x += 1");
+        << Build([] { return assign(id("x"), num("1"), "+="); }) << u("zu_x += 1");
     QTest::newRow("= with a third child stays an assignment") << Build([] {
         Node *a = assign(id("x"), num("1"));
         a->children.append(num("2"));
         return a;
-    }) << u("x = 1");
+    }) << u("zu_x = 1");
     QTest::newRow("comparison as it is")
-        << Build([] { return bin("==", id("a"), num("1")); }) << u("(a == 1)");
+        << Build([] { return bin("==", id("a"), num("1")); }) << u("(zu_a == 1)");
     QTest::newRow("&& with one operand is an expression")
         << Build([] { return nodeOf(Parser::NodeBinary, u("&&"), {assign(id("a"), num("1"))}); })
         << QString();

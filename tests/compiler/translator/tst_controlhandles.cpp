@@ -109,7 +109,8 @@ void TestControlHandles::resolveInProject_data()
     QTest::newRow("主窗口2 has no 提示") << u("主窗口2") << u("提示") << QString();
     QTest::newRow("unknown window") << u("关于窗口") << u("确定") << QString();
     QTest::newRow("unknown control") << u("登录窗口") << u("取消") << QString();
-    QTest::newRow("kind number of the main window") << u("主窗口") << u("按钮2") << u("hwnd_btn1");
+    QTest::newRow("kind number of the main window")
+        << u("主窗口") << u("按钮2") << u("hwnd_zu_btn1");
     QTest::newRow("no kind numbers in a sub-window") << u("设置窗口") << u("按钮1") << QString();
 }
 
@@ -147,7 +148,7 @@ void TestControlHandles::resolveByName_data()
     QTest::newRow("bare name is the main window's") << u("确定") << QString() << mainOk;
     QTest::newRow("window chooses") << u("确定") << u("设置窗口") << settingsOk;
     QTest::newRow("trimmed") << u(" 确定\t") << u("设置窗口") << settingsOk;
-    QTest::newRow("only in a sub-window") << u("btn1") << QString() << u("hwnd_btn1");
+    QTest::newRow("only in a sub-window") << u("btn1") << QString() << u("hwnd_zu_btn1");
     QTest::newRow("unknown") << u("取消") << u("设置窗口") << QString();
 }
 
@@ -167,11 +168,11 @@ void TestControlHandles::componentScan_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("handle");
 
-    // a-b and a_b both sanitise to a_b: the second one is a_b_1.
+    // a-b and a_b have identifiers of their own.
     const CompilerWindowBuildSpec similar
         = window(u("设置"), {component(ZQ::Button, u("a-b")), component(ZQ::Button, u("a_b"))});
-    QTest::newRow("a_b is the second") << similar << u("a_b") << u("hwnd_u8bbe_u7f6e_a_b_1");
-    QTest::newRow("a-b is the first") << similar << u("a-b") << u("hwnd_u8bbe_u7f6e_a_b");
+    QTest::newRow("a_b is the second") << similar << u("a_b") << u("hwnd_u8bbe_u7f6e_zu_a_b");
+    QTest::newRow("a-b is the first") << similar << u("a-b") << u("hwnd_u8bbe_u7f6e_zu_a_u002db");
     QTest::newRow("no kind numbers in a sub-window") << similar << u("按钮2") << QString();
 
     // The window's own record stands first and counts for positions only.
@@ -179,7 +180,7 @@ void TestControlHandles::componentScan_data()
         = window(u("w"),
                  {component(ZQ::Window, u("w")), component(ZQ::Label, u("a")),
                   component(ZQ::Label, u("b")), component(ZQ::Label, QString())});
-    QTest::newRow("named by position") << positions << u("ctrl_3") << u("hwnd_w_ctrl_3");
+    QTest::newRow("named by position") << positions << u("ctrl_3") << u("hwnd_zu_w_zu_ctrl_3");
 
     const CompilerWindowBuildSpec main
         = window(u("主窗口"),
@@ -189,10 +190,11 @@ void TestControlHandles::componentScan_data()
                  true);
     QTest::newRow("tab page, own stem begins with _")
         << main << u("按钮1") << u("hwnd_u9009_u9879_u53611_u6309_u94ae1");
-    QTest::newRow("tab page, ascii stem") << main << u("ok") << u("hwnd_u9009_u9879_u53611_ok");
+    QTest::newRow("tab page, ascii stem") << main << u("ok") << u("hwnd_u9009_u9879_u53611_zu_ok");
     QTest::newRow("kind number in the main window") << main << u("按钮3") << u("hwnd_u786e_u5b9a");
     QTest::newRow("name property") << main << u("好") << u("hwnd_u786e_u5b9a");
-    QTest::newRow("full-width wanted name") << main << u("ｏｋ") << u("hwnd_u9009_u9879_u53611_ok");
+    QTest::newRow("full-width wanted name")
+        << main << u("ｏｋ") << u("hwnd_u9009_u9879_u53611_zu_ok");
 }
 
 void TestControlHandles::componentScan()
@@ -207,8 +209,8 @@ void TestControlHandles::componentScan()
              handle);
 }
 
-// The main window's control w_btn and the control btn of window w both make hwnd_w_btn: the
-// other window's gets a number, and code naming either control reaches the one it names,
+// The main window's control 窗按 and the control 按 of window 窗 both make hwnd_u7a97_u6309:
+// the other window's gets a number, and code naming either control reaches the one it names,
 // whichever window was registered first.
 void TestControlHandles::collidingHandles_data()
 {
@@ -224,29 +226,29 @@ void TestControlHandles::collidingHandles()
     const auto registerMain = [&] {
         translator.addWindowSpec(
             u("主窗口"), QString(),
-            {component(ZQ::Window, u("主窗口")), component(ZQ::Button, u("w_btn"))}, true, true);
+            {component(ZQ::Window, u("主窗口")), component(ZQ::Button, u("窗按"))}, true, true);
     };
     if (mainFirst)
         registerMain();
-    translator.addWindowSpec(u("w"), QString(),
-                             {component(ZQ::Window, u("w")), component(ZQ::Button, u("btn"))},
+    translator.addWindowSpec(u("窗"), QString(),
+                             {component(ZQ::Window, u("窗")), component(ZQ::Button, u("按"))},
                              false, false);
     if (!mainFirst)
         registerMain();
 
-    QCOMPARE(translator.resolveControlByName(u("w_btn"), QString()), u("hwnd_w_btn"));
-    QCOMPARE(translator.resolveControlHandle(u("w"), u("btn")), u("hwnd_w_btn_1"));
-    QCOMPARE(translator.resolveControlByName(u("btn"), u("w")), u("hwnd_w_btn_1"));
-    QCOMPARE(translator.controlHandleNames.value(u("btn")), u("hwnd_w_btn_1"));
-    QCOMPARE(translator.findControlHandleInWindow(u("btn"), u("btn"),
+    QCOMPARE(translator.resolveControlByName(u("窗按"), QString()), u("hwnd_u7a97_u6309"));
+    QCOMPARE(translator.resolveControlHandle(u("窗"), u("按")), u("hwnd_u7a97_u6309_1"));
+    QCOMPARE(translator.resolveControlByName(u("按"), u("窗")), u("hwnd_u7a97_u6309_1"));
+    QCOMPARE(translator.controlHandleNames.value(u("按")), u("hwnd_u7a97_u6309_1"));
+    QCOMPARE(translator.findControlHandleInWindow(u("按"), u("按"),
                                                   translator.windowSpecs.at(mainFirst ? 1 : 0)),
-             u("hwnd_w_btn_1"));
+             u("hwnd_u7a97_u6309_1"));
     const ComponentNaming::WindowControlNames sub
         = translator.controlNames.windows.value(mainFirst ? 1 : 0);
-    QCOMPARE(sub.handles, (QStringList {QString(), u("hwnd_w_btn_1")}));
-    QCOMPARE(sub.eventPrefixes, (QStringList {u("w_w"), u("w_btn_1")}));
+    QCOMPARE(sub.handles, (QStringList {QString(), u("hwnd_u7a97_u6309_1")}));
+    QCOMPARE(sub.eventPrefixes, (QStringList {u("_u7a97__u7a97"), u("_u7a97__u6309_1")}));
     QCOMPARE(translator.controlNames.mainWindow.eventPrefixes,
-             (QStringList {u("_u4e3b_u7a97_u53e3"), u("w_btn")}));
+             (QStringList {u("_u4e3b_u7a97_u53e3"), u("_u7a97_u6309")}));
 }
 
 void TestControlHandles::matchesControlName_data()

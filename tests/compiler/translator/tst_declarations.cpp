@@ -45,10 +45,10 @@ void TestDeclarations::errors_data()
             return d;
         });
     };
-    QTest::newRow("E1 with line") << nullInit(3) << u("    intptr_t x = ;\n")
+    QTest::newRow("E1 with line") << nullInit(3) << u("    intptr_t zu_x = ;\n")
                                   << QStringList {
                                          u("第 3 行：变量「x」的初始化表达式缺失或无法解析。")};
-    QTest::newRow("E1 without line") << nullInit(0) << u("    intptr_t x = ;\n")
+    QTest::newRow("E1 without line") << nullInit(0) << u("    intptr_t zu_x = ;\n")
                                      << QStringList {u("变量「x」的初始化表达式缺失或无法解析。")};
 
     QTest::newRow("E2 text into an array")
@@ -61,14 +61,14 @@ void TestDeclarations::errors_data()
         << TreeBuilder([] {
                return decl("t", "ZQ_Array2D", str("abc"), 0, attrs({{"dimensions", "2"}}));
            })
-        << u("    ZQ_Array2D t = std::wstring(L\"abc\");\n")
+        << u("    ZQ_Array2D zu_t = std::wstring(L\"abc\");\n")
         << QStringList {u("二维数组 t 不能赋值给 二维数组 t = [][]")};
     QTest::newRow("E2 untyped literal text")
         << TreeBuilder([] {
                Node *init = nodeOf(Parser::NodeLiteral, u("abc"));
                return decl("a", "array", init, 5, attrs({{"dimensions", "1"}}));
            })
-        << u("    std::vector<ZQ_Any> a = abc;\n")
+        << u("    std::vector<ZQ_Any> zu_a = abc;\n")
         << QStringList {u("第5行 数组 a 不能赋值给 数组 a = []")};
 
     QTest::newRow("E3 rows into one dimension")
@@ -76,57 +76,60 @@ void TestDeclarations::errors_data()
                return decl("a", "array", array({num("1")}, attrs({{"dimensions", "2"}})), 6,
                            attrs({{"dimensions", "1"}}));
            })
-        << u("    std::vector<ZQ_Any> a = std::vector<ZQ_Any>{ZQ_Any(1)};\n")
+        << u("    std::vector<ZQ_Any> zu_a = std::vector<ZQ_Any>{ZQ_Any(1)};\n")
         << QStringList {u("第 6 行：数组「a」声明为 一维，与初始化维度（二维）不一致。")};
     QTest::newRow("E3 by the literal's depth, without line")
         << TreeBuilder([] {
                return decl("a", "array", array({array({num("1")}), array({num("2")})}), 0,
                            attrs({{"dimensions", "1"}}));
            })
-        << u("    std::vector<ZQ_Any> a = std::vector<std::vector<ZQ_Any>>{std::vector<ZQ_Any>{"
+        << u("    std::vector<ZQ_Any> zu_a = std::vector<std::vector<ZQ_Any>>{std::vector<ZQ_Any>{"
              "ZQ_Any(1)}, std::vector<ZQ_Any>{ZQ_Any(2)}};\n")
         << QStringList {u("数组「a」声明为 一维，与初始化维度（二维）不一致。")};
     QTest::newRow("no E3 for an array written without brackets") << TreeBuilder([] {
         return decl("a", "array", array({num("1")}), 7, attrs({{"dimensions", "0"}}));
-    }) << u("    std::vector<ZQ_Any> a = std::vector<ZQ_Any>{ZQ_Any(1)};\n")
+    }) << u("    std::vector<ZQ_Any> zu_a = std::vector<ZQ_Any>{ZQ_Any(1)};\n")
                                                                  << QStringList();
     QTest::newRow("no E3 for a 二维数组 variable") << TreeBuilder([] {
         return decl("t", "ZQ_Array2D", array({array({num("1")})}, attrs({{"dimensions", "2"}})), 8);
     })
-                                                   << u("    ZQ_Array2D t = "
+                                                   << u("    ZQ_Array2D zu_t = "
                                                         "std::vector<std::vector<ZQ_Any>>{std::"
                                                         "vector<ZQ_Any>{ZQ_Any(1)}};\n")
                                                    << QStringList();
     QTest::newRow("no E3 for a variable") << TreeBuilder([] {
         return decl("t", "ZQ_Array2D", id("表格"), 9, attrs({{"dimensions", "2"}}));
-    }) << u("    ZQ_Array2D t = _u8868_u683c;\n")
+    }) << u("    ZQ_Array2D zu_t = _u8868_u683c;\n")
                                           << QStringList();
 
     QTest::newRow("E4 text into an integer")
         << TreeBuilder([] { return decl("n", "intptr_t", str("abc"), 10); })
-        << u("    intptr_t n = std::wstring(L\"abc\");\n")
+        << u("    intptr_t zu_n = std::wstring(L\"abc\");\n")
         << QStringList {u("第10行 整数 n 类型不匹配 文本")};
     QTest::newRow("E4 without line")
         << TreeBuilder([] { return decl("s", "wstring", num("5")); })
-        << u("    std::wstring s = 5;\n") << QStringList {u("文本 s 类型不匹配 整数")};
-    QTest::newRow("E4 on the initialiser's line") << TreeBuilder([] {
-        Node *init = call("到文本", {id("x")});
-        init->line = 11;
-        return decl("n", "intptr_t", init);
-    }) << u("    intptr_t n = ZQ_ToStr(x);\n") << QStringList {u("第11行 整数 n 类型不匹配 文本")};
+        << u("    std::wstring zu_s = 5;\n") << QStringList {u("文本 s 类型不匹配 整数")};
+    QTest::newRow("E4 on the initialiser's line")
+        << TreeBuilder([] {
+               Node *init = call("到文本", {id("x")});
+               init->line = 11;
+               return decl("n", "intptr_t", init);
+           })
+        << u("    intptr_t zu_n = ZQ_ToStr(zu_x);\n")
+        << QStringList {u("第11行 整数 n 类型不匹配 文本")};
     QTest::newRow("E4 decimal into an integer")
         << TreeBuilder([] { return decl("n", "intptr_t", num("1.5"), 12); })
-        << u("    intptr_t n = 1.5;\n") << QStringList {u("第12行 整数 n 类型不匹配 小数")};
+        << u("    intptr_t zu_n = 1.5;\n") << QStringList {u("第12行 整数 n 类型不匹配 小数")};
 
     QTest::newRow("a text literal reading as a number is text")
         << TreeBuilder([] { return decl("s", "wstring", str("123"), 13); })
-        << u("    std::wstring s = std::wstring(L\"123\");\n") << QStringList();
+        << u("    std::wstring zu_s = std::wstring(L\"123\");\n") << QStringList();
     QTest::newRow("an untyped operand leaves a sum open")
         << TreeBuilder([] { return decl("s", "wstring", bin("+", id("x"), num("1")), 14); })
-        << u("    std::wstring s = (x + 1);\n") << QStringList();
+        << u("    std::wstring zu_s = (zu_x + 1);\n") << QStringList();
     QTest::newRow("general values are never checked")
         << TreeBuilder([] { return decl("g", "ZQ_Any", str("abc"), 15); })
-        << u("    ZQ_Any g = std::wstring(L\"abc\");\n") << QStringList();
+        << u("    ZQ_Any zu_g = std::wstring(L\"abc\");\n") << QStringList();
 
     // A general value holds no array (a brace literal with elements is one as well).
     QTest::newRow("general value from a brace literal with elements")
@@ -144,16 +147,16 @@ void TestDeclarations::errors_data()
     QTest::newRow("unknown class") << TreeBuilder([] {
         return decl(u("m"), QString(), nullptr, 3,
                     attrs({{"isClassInstance", "true"}, {"className", "火星类"}}));
-    }) << u("    ZQ_DragDropClass m;\n")
+    }) << u("    ZQ_DragDropClass zu_m;\n")
                                    << QStringList {u("第 3 行：未知的类「火星类」。")};
     QTest::newRow("unknown class without line") << TreeBuilder([] {
         return decl(u("m"), QString(), nullptr, 0,
                     attrs({{"isClassInstance", "true"}, {"className", "火星类"}}));
-    }) << u("    ZQ_DragDropClass m;\n") << QStringList {u("未知的类「火星类」。")};
+    }) << u("    ZQ_DragDropClass zu_m;\n") << QStringList {u("未知的类「火星类」。")};
     QTest::newRow("the drag-and-drop class by name") << TreeBuilder([] {
         return decl(u("m"), QString(), nullptr, 3,
                     attrs({{"isClassInstance", "1"}, {"className", "拖放类"}}));
-    }) << u("    ZQ_DragDropClass m;\n") << QStringList();
+    }) << u("    ZQ_DragDropClass zu_m;\n") << QStringList();
 }
 
 void TestDeclarations::errors()
@@ -190,7 +193,7 @@ void TestDeclarations::recordsVariableTypes()
     QCOMPARE(translator.varTypes.value(u("_uff4e_uff41_uff4d_uff45")), u("wstring"));
 
     const Tree untyped(nodeOf(Parser::NodeDeclaration, u("v")));
-    QCOMPARE(translator.translateDeclaration(untyped.get(), 0), u("auto v;\n"));
+    QCOMPARE(translator.translateDeclaration(untyped.get(), 0), u("auto zu_v;\n"));
     QCOMPARE(translator.varTypes.value(u("v")), u("auto"));
 }
 
@@ -256,7 +259,7 @@ void TestDeclarations::classInstances()
     const Tree unregistered(decl(u("t"), QString(), nullptr, 0,
                                  attrs({{"isClassInstance", "true"}, {"className", "老师"}})));
     QCOMPARE(translator.translateDeclaration(unregistered.get(), 0),
-             u("ZQ_User__u8001_u5e08_t t;\n"));
+             u("ZQ_User__u8001_u5e08_t zu_t;\n"));
     QCOMPARE(translator.errors, QStringList());
 }
 

@@ -105,12 +105,13 @@ void TestExpressionDepth::deepChainsOnASmallStack()
         declarationText = translator.translateStatement(declaration.get(), 0);
         type = translator.inferExpressionType(sum.get());
     });
-    QCOMPARE(sumText, repeated(u("("), allowedDepth) + u("x") + repeated(u(" + 1)"), allowedDepth));
-    QCOMPARE(memberText, u("a") + repeated(u(".m"), allowedDepth));
+    QCOMPARE(sumText,
+             repeated(u("("), allowedDepth) + u("zu_x") + repeated(u(" + 1)"), allowedDepth));
+    QCOMPARE(memberText, u("zu_a") + repeated(u(".zu_m"), allowedDepth));
     QCOMPARE(conditionText,
-             repeated(u("("), allowedDepth) + u("a == 1")
-                 + repeated(u(" && a == 1)"), allowedDepth));
-    QCOMPARE(declarationText, u("intptr_t y = ") + sumText + u("; // ZQ_LINE:4\n"));
+             repeated(u("("), allowedDepth) + u("zu_a == 1")
+                 + repeated(u(" && zu_a == 1)"), allowedDepth));
+    QCOMPARE(declarationText, u("intptr_t zu_y = ") + sumText + u("; // ZQ_LINE:4\n"));
     QCOMPARE(type, u("通用"));
     QCOMPARE(translator.errors, QStringList());
 }
@@ -130,7 +131,8 @@ void TestExpressionDepth::parsedChainOnASmallStack()
     translator.setProgramRoot(root.get());
     QString text;
     onSmallStack([&] { text = translator.translateStatementList(root.get(), 0); });
-    QVERIFY(text.startsWith(u("intptr_t _u5408_u8ba1 = ") + repeated(u("("), 4999) + u("(intptr_t)1 + 1)")));
+    QVERIFY(text.startsWith(u("intptr_t _u5408_u8ba1 = ") + repeated(u("("), 4999)
+                            + u("(intptr_t)1 + 1)")));
     QCOMPARE(translator.errors, QStringList());
 }
 
@@ -140,7 +142,7 @@ void TestExpressionDepth::methodChainOnASmallStack()
     const Tree chain(methodChain(allowedDepth));
     QString text;
     onSmallStack([&] { text = translator.translateExpression(chain.get()); });
-    QCOMPARE(text, u("a") + repeated(u(".f()"), allowedDepth));
+    QCOMPARE(text, u("zu_a") + repeated(u(".zu_f()"), allowedDepth));
     QCOMPARE(translator.errors, QStringList());
 }
 
@@ -148,8 +150,8 @@ void TestExpressionDepth::nestedCallsAsTheParserBoundsThem()
 {
     // f(f(...(1)...)) 511 deep, the deepest the parser reads, translates on the default stack.
     const int depth = 511;
-    const QString calls = u("f(").repeated(depth) + u("1") + u(")").repeated(depth);
-    const QString source = u("整数 y = ") + calls + u("\n");
+    const QString source
+        = u("整数 y = ") + u("f(").repeated(depth) + u("1") + u(")").repeated(depth) + u("\n");
     Lexer lexer;
     lexer.setSource(source);
     Parser parser;
@@ -161,7 +163,9 @@ void TestExpressionDepth::nestedCallsAsTheParserBoundsThem()
     x.cppType = u("intptr_t");
     translator.userFunctionParams.insert(u("f"), {x});
     const QString text = translator.translateStatementList(root.get(), 0);
-    QCOMPARE(text, u("intptr_t y = ") + calls + u("; // ZQ_LINE:1\n"));
+    QCOMPARE(text,
+             u("intptr_t zu_y = ") + u("zu_f(").repeated(depth) + u("1") + u(")").repeated(depth)
+                 + u("; // ZQ_LINE:1\n"));
     QCOMPARE(translator.errors, QStringList());
 }
 

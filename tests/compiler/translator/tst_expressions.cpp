@@ -93,7 +93,7 @@ void TestExpressions::expressions_data()
         "a registered control name", [] { return id("确定"); }, u("hwnd_u786e_u5b9a"),
         mainWindowWithButton);
     row(
-        "the full-width form of a registered name", [] { return id("ｏｋ"); }, u("hwnd_ok"),
+        "the full-width form of a registered name", [] { return id("ｏｋ"); }, u("hwnd_zu_ok"),
         [](CodeGenerator &t) { t.setMainWindowComponents({component(ZQ::Button, u("ok"))}); });
     row(
         "the main window", [] { return id("主窗口"); }, u("g_hWndMain"),
@@ -117,11 +117,11 @@ void TestExpressions::expressions_data()
         [] {
             return id(u("hwnd"), {{u("paramType"), u("整数")}});
         },
-        u("hwnd"));
+        u("zu_hwnd"));
     row(
         "a named constant", [] { return id("#红色"); }, u("(int)(COLORREF)RGB(255,0,0)"));
     row(
-        "a variable before a constant of its name", [] { return id("#A"); }, u("_A"),
+        "a variable before a constant of its name", [] { return id("#A"); }, u("_u0023A"),
         [](CodeGenerator &t) { t.varTypes.insert(u("#A"), u("intptr_t")); });
     row(
         "six-digit colour", [] { return id("#FF8000"); }, u("(int)(COLORREF)RGB(255,128,0)"));
@@ -147,10 +147,10 @@ void TestExpressions::expressions_data()
         u("(ZQ_ToOutputStr(_u6587_u5b57) + ZQ_ToOutputStr(5))"),
         [](CodeGenerator &t) { t.varTypes.insert(u("文字"), u("wstring")); });
     row(
-        "numbers add plainly", [] { return bin("+", id("x"), num("5")); }, u("(x + 5)"));
+        "numbers add plainly", [] { return bin("+", id("x"), num("5")); }, u("(zu_x + 5)"));
     row(
         "decimal remainder", [] { return bin("%", num("7.5"), num("2")); },
-        u("(std::fmod((double)(7.5), (double)(2)))"));
+        u("ZQ_FloatMod(7.5, 2)"));
     row(
         "integer remainder", [] { return bin("%", num("7"), num("2")); }, u("ZQ_IntMod(7, 2)"));
     // Integer division stays integer division; a zero divisor gives 0 instead of a crash.
@@ -166,22 +166,22 @@ void TestExpressions::expressions_data()
         "one operand", [] { return nodeOf(Parser::NodeBinary, u("-"), {id("x")}); }, QString());
     row(
         "not over a comparison", [] { return unary(u("非"), bin("==", id("a"), id("b"))); },
-        u("!((a == b))"));
+        u("!((zu_a == zu_b))"));
     row(
         "not over a name", [] { return unary(u("非"), id("标志")); }, u("!_u6807_u5fd7"));
     row(
-        "negation", [] { return unary(u("-"), id("x")); }, u("-x"));
+        "negation", [] { return unary(u("-"), id("x")); }, u("-zu_x"));
     row(
         "negation of a negation", [] { return unary(u("-"), unary(u("-"), num("5"))); }, u("- -5"));
     row(
-        "postfix", [] { return unary(u("++"), id("i"), true); }, u("i++"));
+        "postfix", [] { return unary(u("++"), id("i"), true); }, u("zu_i++"));
     row(
         "conditional with = compared",
         [] {
             return nodeOf(Parser::NodeConditional, u("?:"),
                           {assign(id("a"), num("1")), id("x"), id("y")});
         },
-        u("(a == 1 ? x : y)"));
+        u("(zu_a == 1 ? zu_x : zu_y)"));
     row(
         "conditional with two operands",
         [] {

@@ -85,6 +85,11 @@ class TestIdentifiers : public QObject
 private slots:
     void sanitize_data();
     void sanitize();
+    void distinctNames_data();
+    void distinctNames();
+    void everyNameItsOwnIdentifier();
+    void foreignIdentifiersAreNoUserNames_data();
+    void foreignIdentifiersAreNoUserNames();
     void sanitizeNonAscii_data();
     void sanitizeNonAscii();
     void handleNames_data();
@@ -109,24 +114,35 @@ void TestIdentifiers::sanitize_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("empty") << QString() << u("unnamed");
     QTest::newRow("chinese") << u("计数器") << u("_u8ba1_u6570_u5668");
-    QTest::newRow("ascii punctuation") << u("a-b c") << u("a_b_c");
-    QTest::newRow("leading digit") << u("1abc") << u("_1abc");
-    QTest::newRow("digit inside") << u("a1") << u("a1");
-    QTest::newRow("keyword") << u("new") << u("_new");
-    QTest::newRow("alternative operator") << u("and") << u("_and");
-    QTest::newRow("keyword case matters") << u("New") << u("New");
-    QTest::newRow("keyword inside") << u("newer") << u("newer");
-    QTest::newRow("full-width parenthesis") << u("值（1）") << u("_u503c_1_");
+    QTest::newRow("trailing digit after chinese") << u("按钮1") << u("_u6309_u94ae1");
+    QTest::newRow("ascii gets the prefix") << u("a1") << u("zu_a1");
+    QTest::newRow("a header function") << u("time") << u("zu_time");
+    QTest::newRow("a header macro") << u("ERROR") << u("zu_ERROR");
+    QTest::newRow("leading digit") << u("1abc") << u("zu_1abc");
+    QTest::newRow("keyword") << u("new") << u("zu_new");
+    QTest::newRow("underscores kept") << u("my_var_") << u("zu_my_var_");
+    QTest::newRow("leading underscore") << u("_x") << u("zu__x");
+    QTest::newRow("underscore before u") << u("a_u4e2d") << u("zu_a_u005fu4e2d");
+    QTest::newRow("underscore before U") << u("_Ux") << u("_u005fUx");
+    QTest::newRow("ascii then chinese") << u("a中") << u("zu_a_u4e2d");
+    QTest::newRow("ascii punctuation") << u("a-b c") << u("zu_a_u002db_u0020c");
+    QTest::newRow("a handler's full stop")
+        << u("按钮1.单击") << u("_u6309_u94ae1_u002e_u5355_u51fb");
+    QTest::newRow("a helper's underscore") << u("按钮1_单击") << u("_u6309_u94ae1__u5355_u51fb");
+    QTest::newRow("full-width punctuation") << u("结果？") << u("_u7ed3_u679c_uff1f");
+    QTest::newRow("ellipsis") << u("结果…") << u("_u7ed3_u679c_u2026");
+    QTest::newRow("full-width parenthesis") << u("值（1）") << u("_u503c_uff081_uff09");
     QTest::newRow("full-width digit") << u("１") << u("_uff11");
-    QTest::newRow("outside the plane") << emoji << u("__");
+    QTest::newRow("outside the plane, one escape") << emoji << u("_U0001f600");
+    QTest::newRow("extension B ideograph") << QString::fromUcs4(U"\U00020BB7") << u("_U00020bb7");
+    QTest::newRow("lone surrogate") << units({'a', 0xD842}) << u("zu_a_ud842");
     QTest::newRow("decomposed accent") << u("e\xCC\x81") << u("_u00e9");
     // Names of ideographs alone need no composition; these are the neighbours that do change.
     QTest::newRow("compatibility ideograph") << QString(QChar(0xF900)) << u("_u8c48");
     QTest::newRow("hangul jamo") << QString(QChar(0x1100)) + QChar(0x1161) << u("_uac00");
-    QTest::newRow("ideograph and combining mark") << u("中") + QChar(0x0301) << u("_u4e2d_");
+    QTest::newRow("ideograph and combining mark") << u("中") + QChar(0x0301) << u("_u4e2d_u0301");
     QTest::newRow("extension A ideograph") << QString(QChar(0x3400)) << u("_u3400");
-    QTest::newRow("only punctuation") << u("@") << u("_");
-    QTest::newRow("trailing digit after chinese") << u("按钮1") << u("_u6309_u94ae1");
+    QTest::newRow("only punctuation") << u("@") << u("_u0040");
 }
 
 void TestIdentifiers::sanitize()
@@ -134,6 +150,86 @@ void TestIdentifiers::sanitize()
     QFETCH(QString, name);
     QFETCH(QString, expected);
     QCOMPARE(sanitizeIdentifier(name), expected);
+    // The diagnostics read the user's name back.
+    if (!name.isEmpty())
+        QCOMPARE(userNameOfIdentifier(expected), name.normalized(QString::NormalizationForm_C));
+}
+
+// Names that an earlier map wrote alike, each pair distinct now.
+void TestIdentifiers::distinctNames_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("two ideographs beyond the plane")
+        << QString::fromUcs4(U"\U00020BB7") << QString::fromUcs4(U"\U0002000B");
+    QTest::newRow("a written escape and its character") << u("a_u4e2d") << u("a中");
+    QTest::newRow("two punctuation marks") << u("结果？") << u("结果…");
+    QTest::newRow("a helper and a handler") << u("按钮1_单击") << u("按钮1.单击");
+    QTest::newRow("a prefix written out") << u("zu_a") << u("a");
+    QTest::newRow("an escape written out") << u("_u0040") << u("@");
+}
+
+void TestIdentifiers::distinctNames()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QVERIFY(sanitizeIdentifier(first) != sanitizeIdentifier(second));
+}
+
+// Every name of up to three pieces from the ones that make escapes ambiguous gets an identifier
+// of its own that C++ accepts and that reads back as the name.
+void TestIdentifiers::everyNameItsOwnIdentifier()
+{
+    const QStringList pieces {u("a"),
+                              u("_"),
+                              u("u"),
+                              u("U"),
+                              u("1"),
+                              u("中"),
+                              u("."),
+                              u("？"),
+                              u("zu"),
+                              u("0041"),
+                              QString::fromUcs4(U"\U00020BB7"),
+                              QString(QChar(0xD842))};
+    QHash<QString, QString> byIdentifier;
+    const auto add = [&](const QString &name) {
+        const QString identifier = sanitizeIdentifier(name);
+        QVERIFY2(isCppIdentifier(identifier), qPrintable(identifier));
+        const QString earlier = byIdentifier.value(identifier, name);
+        QVERIFY2(earlier == name,
+                 qPrintable(name + u(" and ") + earlier + u(" give ") + identifier));
+        byIdentifier.insert(identifier, name);
+        QCOMPARE(userNameOfIdentifier(identifier), name);
+    };
+    for (const QString &a : pieces) {
+        add(a);
+        for (const QString &b : pieces) {
+            add(a + b);
+            for (const QString &c : pieces)
+                add(a + b + c);
+        }
+    }
+    QCOMPARE(byIdentifier.size(), 12 + 12 * 12 + 12 * 12 * 12);
+}
+
+void TestIdentifiers::foreignIdentifiersAreNoUserNames_data()
+{
+    QTest::addColumn<QString>("identifier");
+    QTest::newRow("runtime") << u("ZQ_Print");
+    QTest::newRow("header") << u("time");
+    QTest::newRow("handle") << u("hwnd_u6309_u94ae1");
+    QTest::newRow("upper-case digits") << u("_u4E2D");
+    QTest::newRow("unescaped underscore before u") << u("zu_a_u");
+    QTest::newRow("short escape") << u("_u4e2");
+    QTest::newRow("code point inside the plane") << u("_U00004e2d");
+    QTest::newRow("bare prefix") << u("zu_");
+}
+
+void TestIdentifiers::foreignIdentifiersAreNoUserNames()
+{
+    QFETCH(QString, identifier);
+    QCOMPARE(userNameOfIdentifier(identifier), QString());
 }
 
 void TestIdentifiers::sanitizeNonAscii_data()
@@ -143,7 +239,7 @@ void TestIdentifiers::sanitizeNonAscii_data()
     QTest::newRow("empty") << QString() << QString();
     QTest::newRow("ascii kept as written") << u("my-name") << u("my-name");
     QTest::newRow("mixed") << u("名字x") << u("_u540d_u5b57x");
-    QTest::newRow("mixed with leading digit") << u("1名") << u("_1_u540d");
+    QTest::newRow("mixed with leading digit") << u("1名") << u("zu_1_u540d");
 }
 
 void TestIdentifiers::sanitizeNonAscii()
@@ -296,15 +392,18 @@ void TestIdentifiers::compilersAcceptTheTexts_data()
     QTest::newRow("x64") << u("x64");
 }
 
-// Every literal of the tables above, and identifiers that need their prefix, in one file: the
-// compiler must accept them, and a compile-time comparison checks each literal's code units.
+// Every literal of the tables above, and identifiers of names that are keywords, macros and
+// names of the headers, in one file beside the Windows and C headers: the compiler must accept
+// them, and a compile-time comparison checks each literal's code units.
 void TestIdentifiers::compilersAcceptTheTexts()
 {
     ZQ_REQUIRE_MINGW();
     QFETCH(QString, arch);
 
     QString source
-        = u("#include <initializer_list>\n"
+        = u("#include <windows.h>\n#include <cerrno>\n#include <csignal>\n#include <cstdio>\n"
+            "#include <cstdlib>\n#include <ctime>\n#include <string>\n"
+            "#include <initializer_list>\n"
             "template <unsigned long N>\n"
             "constexpr bool holds(const wchar_t (&s)[N], std::initializer_list<unsigned> "
             "units) {\n"
@@ -324,7 +423,17 @@ void TestIdentifiers::compilersAcceptTheTexts()
               decodeNumericCharacterReferences(c.text));
     for (const TextCase &c : literalCases())
         check(toWideStringLiteral(c.text), c.text);
-    for (const char *name : {"1abc", "new", "class", "and", "值（1）", "按钮1", "@"})
+    for (const char *name : {"1abc",       "new",
+                             "class",      "and",
+                             "值（1）",    "按钮1",
+                             "@",          "ERROR",
+                             "NULL",       "errno",
+                             "stdin",      "interface",
+                             "near",       "far",
+                             "main",       "std",
+                             "CALLBACK",   "WndProc",
+                             "g_hWndMain", "ZQ_Print",
+                             "按钮1.单击", "\xF0\xA0\xAE\xB7"})
         source += QStringLiteral("int %1 = 0;\n").arg(sanitizeIdentifier(u(name)));
 
     QTemporaryDir dir;

@@ -77,7 +77,7 @@ void TestMemberAccess::members_data()
 
     row("the main window's handle", of("主窗口", "HWND"), u("(intptr_t)(g_hWndMain)"));
     row("a control's handle", of("按钮1", "句柄"), u("(intptr_t)(") + button + u(")"));
-    row("a plain variable has no handle", of("v", "hwnd"), u("v.hwnd"));
+    row("a plain variable has no handle", of("v", "hwnd"), u("zu_v.zu_hwnd"));
 
     row("engine version", of("引擎", " 版本 "), u("_u5f15_u64ce.getVersion()"));
     row("engine known by its type", of("ｅｓ", "错误信息"), u("_uff45_uff53.getError()"));
@@ -85,14 +85,14 @@ void TestMemberAccess::members_data()
     row("engine method name", of("引擎", "执行"), u("_u5f15_u64ce._u6267_u884c"));
 
     row("a constant member replaces the access", of("x", "#信息"), u("ZQ_ICON_INFO"));
-    row("container length", of("arr", "Length"), u("arr.size()"));
-    row("container count", of("arr", "COUNT"), u("arr.size()"));
+    row("container length", of("arr", "Length"), u("zu_arr.size()"));
+    row("container count", of("arr", "COUNT"), u("zu_arr.size()"));
     row(
         "no container without a name", [] { return member(bin("+", id("a"), id("b")), "length"); },
-        u("(a + b).length"));
+        u("(zu_a + zu_b).zu_length"));
 
     row("a text property", of("按钮1", "标题"), u("ZQ_GetText(") + button + u(")"));
-    row("a property of a plain variable", of("v", "标题"), u("v._u6807_u9898"));
+    row("a property of a plain variable", of("v", "标题"), u("zu_v._u6807_u9898"));
     row("left", of("按钮1", "左边"), u("ZQ_GetX(") + button + u(")"));
     row("the letter X", of("按钮1", " X "), u("ZQ_GetX(") + button + u(")"));
     row("the letter y", of("按钮1", "y"), u("ZQ_GetY(") + button + u(")"));

@@ -93,7 +93,7 @@ void TestMethodCalls::heads_data()
     }) << false << list << QStringList {u("1"), u("std::wstring(L\"a\")")};
     QTest::newRow("a list method takes the control by its name")
         << TreeBuilder([] { return call(member(id("列表1"), "添加项目"), {id("x")}); }) << true
-        << u("hwnd_u5217_u88681") << QStringList {u("x")};
+        << u("hwnd_u5217_u88681") << QStringList {u("zu_x")};
     QTest::newRow("other methods take the translation")
         << TreeBuilder([] { return call(member(id("列表1"), "清空")); }) << true
         << u("_u5217_u88681") << QStringList();
@@ -192,10 +192,10 @@ void TestMethodCalls::genericForm_data()
         << u("ZQ_GetSelectedIndex(") + list + u(")(1)");
     QTest::newRow("an unknown method") << TreeBuilder([] {
         return call(member(id("obj"), "未知方法"), {num("1"), num("2")});
-    }) << u("obj._u672a_u77e5_u65b9_u6cd5(1, 2)");
+    }) << u("zu_obj._u672a_u77e5_u65b9_u6cd5(1, 2)");
     QTest::newRow("a chain of methods")
         << TreeBuilder([] { return call(member(call(member(id("a"), "f")), "g"), {id("x")}); })
-        << u("a.f().g(x)");
+        << u("zu_a.zu_f().zu_g(zu_x)");
     QTest::newRow("a window's control method")
         << TreeBuilder([] { return call(member(member(id("窗口1"), "按钮1"), "禁止")); })
         << u("g_hWnd__u7a97_u53e31._u6309_u94ae1._u7981_u6b62()");
@@ -261,7 +261,7 @@ void TestMethodCalls::entries_data()
     row("redraw and clear", "    画布1.clearOverlay()",
         u("ZQ_DrawCanvas_ClearOverlay(") + canvasHandle + u(")"));
     row("a picture from bytes", "    字节集 b\n    主窗口.图片(b)",
-        u("ZQ_SetWindowBackgroundFromBytes(g_hWndMain, b)"));
+        u("ZQ_SetWindowBackgroundFromBytes(g_hWndMain, zu_b)"));
 
     // Background images and files.
     row("no image removes it", "    主窗口.设置背景图片()",
@@ -355,7 +355,7 @@ void TestMethodCalls::entries_data()
         u("ZQ_AppendText(") + area + u(", std::wstring(L\"x\"))"));
     row("undo", "    多行文本框1.撤销()", u("ZQ_Edit_Undo(") + area + u(")"));
     row("lower-case listview is no list view", "    文本 listview1\n    listview1.selectAll()",
-        u("ZQ_Edit_SelectAll(listview1)"));
+        u("ZQ_Edit_SelectAll(zu_listview1)"));
     // Conditions that fail pass the call on, to the generic form.
     row("a cursor needs two arguments", "    超级文本框1.setCursorPos(3)",
         super + u(".setCursorPos(3)"));
@@ -406,9 +406,10 @@ void TestMethodCalls::entries_data()
         u("ZQ_ClearComboOrList(hwnd_u57ce_u5e02)"));
     row("a window's list box: its record, not its name", "    主窗口.列表框1.清空()",
         u("ZQ_ClearComboOrList(") + lb + u(")"));
-    row("an undesigned ListView name", "    ListView2.clear()", u("ZQ_ListView_Clear(ListView2)"));
+    row("an undesigned ListView name", "    ListView2.clear()",
+        u("ZQ_ListView_Clear(zu_ListView2)"));
     row("a lower-case combobox name is a text control", "    combobox1.清空()",
-        u("ZQ_SetText(combobox1, L\"\")"));
+        u("ZQ_SetText(zu_combobox1, L\"\")"));
     row("the item count", "    下拉框1.取项目数()", u("ZQ_GetItemCount(") + combo + u(")"));
     row("insert an item", "    列表框1.插入项目(0, 5)", u("ZQ_InsertItem(") + lb + u(", 0, 5)"));
     row("delete an item by the English name", "    列表框1.deleteItem(2)",
@@ -429,7 +430,8 @@ void TestMethodCalls::entries_data()
     // List views.
     row("a row of three cells", "    列表视图1.添加行(1, \"b\", x)",
         u("ZQ_ListView_AddRow(") + lv
-            + u(", {ZQ_ToOutputStr(1), ZQ_ToOutputStr(std::wstring(L\"b\")), ZQ_ToOutputStr(x)})"));
+            + u(", {ZQ_ToOutputStr(1), ZQ_ToOutputStr(std::wstring(L\"b\")), "
+                "ZQ_ToOutputStr(zu_x)})"));
     row("a column of width 100", "    列表视图1.添加列(\"t\")",
         u("ZQ_ListView_AddColumn(") + lv + u(", std::wstring(L\"t\"), 100)"));
     row("a column's alignment is dropped", "    列表视图1.addColumn(\"t\", 80, 2)",
@@ -438,22 +440,23 @@ void TestMethodCalls::entries_data()
         u("ZQ_ListView_SetViewMode(") + lv + u(", std::wstring(L\"图标\"))"));
     row("an image list of large icons", "    列表视图1.创建图像列表(32, 32)",
         u("ZQ_ListView_CreateImageList(") + lv + u(", 32, 32, false)"));
-    row("an icon", "    列表视图1.添加图标(p)", u("ZQ_ListView_AddIcon(") + lv + u(", p, false)"));
+    row("an icon", "    列表视图1.添加图标(p)",
+        u("ZQ_ListView_AddIcon(") + lv + u(", zu_p, false)"));
     row("an item with an image", "    列表视图1.添加项目Ex(t, p)",
-        u("ZQ_ListView_AddItemWithImage(") + lv + u(", t, p)"));
+        u("ZQ_ListView_AddItemWithImage(") + lv + u(", zu_t, zu_p)"));
     row("an item with its image left out", "    列表视图1.添加项目Ex(t)",
-        u("ZQ_AddItem(") + lv + u(", t)"));
+        u("ZQ_AddItem(") + lv + u(", zu_t)"));
     row("items from one array", "    列表视图1.批量添加项目(a)",
-        u("ZQ_ListView_AddItemsFromArray(") + lv + u(", a)"));
+        u("ZQ_ListView_AddItemsFromArray(") + lv + u(", zu_a)"));
     row("items from two arrays", "    列表视图1.addItemsFromArray(a, b)",
-        u("ZQ_ListView_AddItemsFromArrays(") + lv + u(", a, b)"));
+        u("ZQ_ListView_AddItemsFromArrays(") + lv + u(", zu_a, zu_b)"));
     row("a cell", "    列表视图1.设置子项(0, 1, t)",
-        u("ZQ_ListView_SetSubItem(") + lv + u(", 0, 1, t)"));
+        u("ZQ_ListView_SetSubItem(") + lv + u(", 0, 1, zu_t)"));
     row("a row with an image, full-width Ex", "    列表视图1.添加行Ｅｘ(p, 1, 2)",
         u("ZQ_ListView_AddRowWithImage(") + lv
-            + u(", ZQ_ToOutputStr(p), {ZQ_ToOutputStr(1), ZQ_ToOutputStr(2)})"));
+            + u(", ZQ_ToOutputStr(zu_p), {ZQ_ToOutputStr(1), ZQ_ToOutputStr(2)})"));
     row("a row from one array of cells", "    列表视图1.添加行Ex(a)",
-        u("ZQ_ListView_AddRowFromArray(") + lv + u(", a)"));
+        u("ZQ_ListView_AddRowFromArray(") + lv + u(", zu_a)"));
     row("a row's data", "    列表视图1.取行数据(3)", u("ZQ_ListView_GetRowData(") + lv + u(", 3)"));
     row("the column count ignores arguments", "    列表视图1.取列数(1)",
         u("ZQ_ListView_GetColumnCount(") + lv + u(")"));
@@ -465,9 +468,9 @@ void TestMethodCalls::entries_data()
 
     // The methods the editor offers beyond those.
     row("find an item from the top", "    下拉框1.查找项目(t)",
-        u("ZQ_FindItem(") + combo + u(", t, -1)"));
+        u("ZQ_FindItem(") + combo + u(", zu_t, -1)"));
     row("find an exact item after 2", "    列表框1.精确查找(t, 2)",
-        u("ZQ_FindItemExact(") + lb + u(", t, 2)"));
+        u("ZQ_FindItemExact(") + lb + u(", zu_t, 2)"));
     row("open the drop-down list", "    下拉框1.展开下拉()",
         u("ZQ_Combo_ShowDropDown(") + combo + u(", true)"));
     row("close the drop-down list", "    下拉框1.收起下拉()",
@@ -491,24 +494,26 @@ void TestMethodCalls::entries_data()
     // Loading files into list views.
     row("a fast import with its defaults", "    列表视图1.急速插入(p)",
         u("ZQ_ListView_ImportDelimitedFile(") + lv
-            + u(", p, L\"----\", 0, std::wstring(), false, std::wstring())"));
+            + u(", zu_p, L\"----\", 0, std::wstring(), false, std::wstring())"));
     row("a virtual load of three arguments", "    列表视图1.virtualLoad(p, d, 100)",
         u("ZQ_ListView_VirtualLoad(") + lv
-            + u(", p, d, 100, std::wstring(), false, std::wstring())"));
+            + u(", zu_p, zu_d, 100, std::wstring(), false, std::wstring())"));
     row("a fast import drops an eighth argument", "    列表视图1.急速插入(a, b, c, d, e, f, g, h)",
-        u("ZQ_ListView_ImportDelimitedFile(") + lv + u(", a, b, c, d, e, f)"));
+        u("ZQ_ListView_ImportDelimitedFile(") + lv + u(", zu_a, zu_b, zu_c, zu_d, zu_e, zu_f)"));
     row("a CSV import with its defaults", "    列表视图1.导入csv(p)",
         u("ZQ_ListView_ImportCsv(") + lv
-            + u(", p, std::wstring(), 0, std::wstring(), false, std::wstring(), false)"));
+            + u(", zu_p, std::wstring(), 0, std::wstring(), false, std::wstring(), false)"));
     row("a CSV import's sixth argument true is the header flag",
         "    列表视图1.导入csv(p, d, 5, e, 假, 真)",
-        u("ZQ_ListView_ImportCsv(") + lv + u(", p, d, 5, e, false, std::wstring(), true)"));
+        u("ZQ_ListView_ImportCsv(") + lv
+            + u(", zu_p, zu_d, 5, zu_e, false, std::wstring(), true)"));
     row("a CSV import's sixth argument otherwise the row delimiter",
         "    列表视图1.importCsv(p, d, 5, e, 假, \";\")",
-        u("ZQ_ListView_ImportCsv(") + lv + u(", p, d, 5, e, false, std::wstring(L\";\"), false)"));
+        u("ZQ_ListView_ImportCsv(") + lv
+            + u(", zu_p, zu_d, 5, zu_e, false, std::wstring(L\";\"), false)"));
     row("a CSV import of seven arguments, full-width name",
         "    列表视图1.导入ｃｓｖ(p, d, 5, e, 真, r, 真)",
-        u("ZQ_ListView_ImportCsv(") + lv + u(", p, d, 5, e, true, r, true)"));
+        u("ZQ_ListView_ImportCsv(") + lv + u(", zu_p, zu_d, 5, zu_e, true, zu_r, true)"));
 
     // Windows of the multi-window runtime.
     row("a modal window over the main one", "    设置.showModal()",
@@ -692,9 +697,9 @@ void TestMethodCalls::valueControlEntries_data()
     row("a text box clears its text", "    文本框1.清空()",
         u("ZQ_SetText(hwnd_u6587_u672c_u68461, L\"\")"));
     row("an object of no design record by its name", "    整数 treeView1 = 0\n    treeView1.清空()",
-        u("ZQ_TreeView_Clear(treeView1)"));
+        u("ZQ_TreeView_Clear(zu_treeView1)"));
     row("a lower-case v names no tree view", "    整数 treeview1 = 0\n    treeview1.clear()",
-        u("ZQ_SetText(treeview1, L\"\")"));
+        u("ZQ_SetText(zu_treeview1, L\"\")"));
     row("an inserted node", "    树形视图1.插入节点(1, 2, \"x\")",
         u("(intptr_t)ZQ_TreeView_InsertItem(") + tree
             + u(", (HTREEITEM)1, (HTREEITEM)2, std::wstring(L\"x\"))"));

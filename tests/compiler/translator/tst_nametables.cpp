@@ -258,7 +258,7 @@ void TestNameTables::resolution_data()
     QTest::newRow("byte-set spelling") << u("取字节集长度") << u("ZQ_ByteArrayLength");
     QTest::newRow("constant") << u("#回车") << u("VK_RETURN");
     QTest::newRow("unknown word") << u("我的命令") << u("_u6211_u7684_u547d_u4ee4");
-    QTest::newRow("unknown with leading digit") << u("1abc") << u("_1abc");
+    QTest::newRow("unknown with leading digit") << u("1abc") << u("zu_1abc");
     QTest::newRow("empty") << QString() << u("unnamed");
     QTest::newRow("built-in beats the library") << u("输出") << u("ZQ_Print");
     QTest::newRow("library command") << u(" 库命令 ") << u("ZQ_Lib_Command");

@@ -39,13 +39,13 @@ void TestStatements::statements_data()
         << TreeBuilder([] { return nodeOf(Parser::NodeReturn); }) << 2 << u("        return;\n");
     QTest::newRow("return with value, further children ignored") << TreeBuilder([] {
         return nodeOf(Parser::NodeReturn, QString(), {id("x"), id("y")}, {}, 8);
-    }) << 0 << u("return x; // ZQ_LINE:8\n");
+    }) << 0 << u("return zu_x; // ZQ_LINE:8\n");
     QTest::newRow("return of an empty translation keeps its frame") << TreeBuilder([] {
         return nodeOf(Parser::NodeReturn, QString(), {nodeOf(Parser::NodeProgram)}, {}, 9);
     }) << 1 << u("    return ; // ZQ_LINE:9\n");
     QTest::newRow("expression statement")
         << TreeBuilder([] { return statement(assign(id("x"), num("1")), 12); }) << 1
-        << u("    x = 1; // ZQ_LINE:12\n");
+        << u("    zu_x = 1; // ZQ_LINE:12\n");
     QTest::newRow("expression statement without children") << TreeBuilder([] {
         return nodeOf(Parser::NodeExpressionStatement, QString(), {}, {}, 12);
     }) << 1 << QString();
@@ -54,14 +54,14 @@ void TestStatements::statements_data()
         << u("    ; // ZQ_LINE:13\n");
     QTest::newRow("declaration marked")
         << TreeBuilder([] { return decl("x", "intptr_t", num("5"), 12); }) << 1
-        << u("    intptr_t x = 5; // ZQ_LINE:12\n");
+        << u("    intptr_t zu_x = 5; // ZQ_LINE:12\n");
     // Every line of a statement written over several carries its line: an error on the first
     // one is the statement's own, not the one before it.
     QTest::newRow("a multi-line statement is marked on every line")
         << TreeBuilder(
                [] { return statement(assign(id("s"), str(QString(8001, QLatin1Char('a')))), 14); })
         << 0
-        << u("s = ([&]()->std::wstring{ // ZQ_LINE:14\n    std::wstring __zq_s; // ZQ_LINE:14\n"
+        << u("zu_s = ([&]()->std::wstring{ // ZQ_LINE:14\n    std::wstring __zq_s; // ZQ_LINE:14\n"
              "    __zq_s.reserve(8001); // ZQ_LINE:14\n    __zq_s += L\"")
             + QString(8000, QLatin1Char('a'))
             + u("\"; // ZQ_LINE:14\n    __zq_s += L\"a\"; // ZQ_LINE:14\n"
@@ -70,16 +70,16 @@ void TestStatements::statements_data()
         return block({statement(assign(id("a"), num("1")), 2),
                       block({statement(assign(id("b"), num("2")), 3), block({})}),
                       nodeOf(Parser::NodeReturn)});
-    }) << 1 << u("    a = 1; // ZQ_LINE:2\n    b = 2; // ZQ_LINE:3\n    return;\n");
+    }) << 1 << u("    zu_a = 1; // ZQ_LINE:2\n    zu_b = 2; // ZQ_LINE:3\n    return;\n");
     // An error in a condition is the head's, not the statement's before it.
     QTest::newRow("an if statement's head carries its line") << TreeBuilder([] {
         return nodeOf(Parser::NodeIf, QString(),
                       {id("c"), block({statement(assign(id("a"), num("1")), 6)})}, {}, 5);
-    }) << 0 << u("if (c) { // ZQ_LINE:5\n    a = 1; // ZQ_LINE:6\n}\n");
+    }) << 0 << u("if (zu_c) { // ZQ_LINE:5\n    zu_a = 1; // ZQ_LINE:6\n}\n");
     QTest::newRow("a while loop's head carries its line") << TreeBuilder([] {
         return nodeOf(Parser::NodeWhile, QString(),
                       {id("c"), block({statement(assign(id("a"), num("1")), 8)})}, {}, 7);
-    }) << 0 << u("while (c) { // ZQ_LINE:7\n    a = 1; // ZQ_LINE:8\n}\n");
+    }) << 0 << u("while (zu_c) { // ZQ_LINE:7\n    zu_a = 1; // ZQ_LINE:8\n}\n");
 }
 
 void TestStatements::statements()
@@ -114,17 +114,17 @@ void TestStatements::breakAndContinueOutsideLoops_data()
                                      {block({nodeOf(Parser::NodeContinue, QString(), {}, {}, 8)})},
                                      {{u("literalType"), u("int")}})});
            })
-        << u("{\n    auto _switch_val = x;\n    if (_switch_val == 1) {\n    }\n}\n")
+        << u("{\n    auto _switch_val = zu_x;\n    if (_switch_val == 1) {\n    }\n}\n")
         << QStringList {u("第 8 行：「继续」只能用在循环中。")};
     QTest::newRow("both inside a loop") << TreeBuilder([] {
         return nodeOf(Parser::NodeWhile, QString(),
                       {id("c"), block({nodeOf(Parser::NodeContinue), nodeOf(Parser::NodeBreak)})});
-    }) << u("while (c) {\n    continue;\n    break;\n}\n")
+    }) << u("while (zu_c) {\n    continue;\n    break;\n}\n")
                                         << QStringList();
     QTest::newRow("a loop ended before does not count") << TreeBuilder([] {
         return block({nodeOf(Parser::NodeWhile, QString(), {id("c"), block({})}),
                       nodeOf(Parser::NodeBreak, QString(), {}, {}, 3)});
-    }) << u("while (c) {\n}\n") << QStringList {u("第 3 行：「跳出」只能用在循环或选择中。")};
+    }) << u("while (zu_c) {\n}\n") << QStringList {u("第 3 行：「跳出」只能用在循环或选择中。")};
 }
 
 void TestStatements::breakAndContinueOutsideLoops()

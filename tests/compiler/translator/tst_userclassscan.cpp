@@ -65,7 +65,7 @@ void TestUserClassScan::scan_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("one-line class") << u("类 甲 {}") << u("甲 ZQ_User__u7532_t {}");
     QTest::newRow("no blank before the brace")
-        << u("类 Point{\n整数 x\n}") << u("Point ZQ_User_Point_t {x:intptr_t}");
+        << u("类 Point{\n整数 x\n}") << u("Point ZQ_User_zu_Point_t {x:intptr_t}");
     QTest::newRow("members, a method with a local, CRLF lines")
         << u("类 点 {\r\n    属性 整数 x = 1\r\n    文本 名称\r\n    方法 显示() {\r\n"
              "        整数 k = 0\r\n    }\r\n    属性 二维数组 表[3][4]\r\n    属性 怪词 "

@@ -111,36 +111,36 @@ struct ZQ_User__u5b66_u751f_t {
 
 
 // User global variables
-intptr_t a; // ZQ_LINE:24
-intptr_t b; // ZQ_LINE:25
-intptr_t c = ((intptr_t)5 * 2); // ZQ_LINE:26
+intptr_t zu_a; // ZQ_LINE:24
+intptr_t zu_b; // ZQ_LINE:25
+intptr_t zu_c = ((intptr_t)5 * 2); // ZQ_LINE:26
 std::wstring _u540d_u79f0 = std::wstring(L"甲"); // ZQ_LINE:27
 double _u6bd4_u4f8b = 1.5; // ZQ_LINE:28
 bool _u5f00_u5173 = true; // ZQ_LINE:29
 std::vector<ZQ_Any> _u5217_u8868 = std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2), ZQ_Any(3)}; // ZQ_LINE:30
 ZQ_User__u5b66_u751f_t _u73ed_u957f; // ZQ_LINE:31
 ZQ_User__u5b66_u751f_t _u65b0_u751f; // ZQ_LINE:32
-intptr_t x; // ZQ_LINE:33
+intptr_t zu_x; // ZQ_LINE:33
 
 // Global variables initialization function
 void __ZQ_InitGlobalVariables() {
-    a = ZQ_Random(1, 10); // ZQ_LINE:24
-    b = (a + 1); // ZQ_LINE:25
+    zu_a = ZQ_Random(1, 10); // ZQ_LINE:24
+    zu_b = (zu_a + 1); // ZQ_LINE:25
     _u65b0_u751f = ZQ_User__u5b66_u751f_t(std::wstring(L"乙"), 7); // ZQ_LINE:32
-    x = 3; // ZQ_LINE:34
+    zu_x = 3; // ZQ_LINE:34
 }
 
 // User function forward declarations
-// DEBUG: Generating declaration for _u8ba1_u7b97(intptr_t a, std::wstring b)
-void _u8ba1_u7b97(intptr_t a, std::wstring b);
+// DEBUG: Generating declaration for _u8ba1_u7b97(intptr_t zu_a, std::wstring zu_b)
+void _u8ba1_u7b97(intptr_t zu_a, std::wstring zu_b);
 // DEBUG: Generating declaration for _u6539_u540d(ZQ_User__u5b66_u751f_t _u4eba, std::wstring& _u65b0_u540d)
 std::wstring _u6539_u540d(ZQ_User__u5b66_u751f_t _u4eba, std::wstring& _u65b0_u540d);
 // DEBUG: Generating declaration for _u76f8_u52a0(intptr_t _u7532, intptr_t _u4e59)
 intptr_t _u76f8_u52a0(intptr_t _u7532, intptr_t _u4e59);
 
-void _u8ba1_u7b97(intptr_t a, std::wstring b) {
+void _u8ba1_u7b97(intptr_t zu_a, std::wstring zu_b) {
 // DEBUG: Generated function 计算 -> _u8ba1_u7b97
-    ZQ_Print(ZQ_ToOutputStr(b)); // ZQ_LINE:37
+    ZQ_Print(ZQ_ToOutputStr(zu_b)); // ZQ_LINE:37
 }
 
 std::wstring _u6539_u540d(ZQ_User__u5b66_u751f_t _u4eba, std::wstring& _u65b0_u540d) {
@@ -288,9 +288,9 @@ void TestUserCode::sampleCompiles()
         += u("namespace placeholders {\n") + translator.generateClassRegistryStructs() + u("}\n");
     source += u("void useThePlaceholders() {\n"
                 "    placeholders::ZQ_User__u6846_t box(1, 2);\n"
-                "    RECT r = box;\n"
+                "    RECT zu_r = box;\n"
                 "    POINT p = placeholders::ZQ_User__u70b9_t();\n"
-                "    (void)r;\n"
+                "    (void)zu_r;\n"
                 "    (void)p;\n"
                 "}\n");
     QCOMPARE(translator.errors, QStringList());
@@ -321,15 +321,15 @@ void TestUserCode::globalInitialisation_data()
     // Constant initialisers stay static; everything else is assigned in source order.
     QTest::newRow("call, then a global that reads it")
         << u("整数 a = 随机数(1, 10)\n整数 b = a + 1\n")
-        << u("intptr_t a; // ZQ_LINE:1\nintptr_t b; // ZQ_LINE:2\n")
-        << u("    a = ZQ_Random(1, 10); // ZQ_LINE:1\n    b = (a + 1); // ZQ_LINE:2\n");
+        << u("intptr_t zu_a; // ZQ_LINE:1\nintptr_t zu_b; // ZQ_LINE:2\n")
+        << u("    zu_a = ZQ_Random(1, 10); // ZQ_LINE:1\n    zu_b = (zu_a + 1); // ZQ_LINE:2\n");
     QTest::newRow("constants")
         << u("整数 k = 5\n小数 r = -(1.5 * 2)\n文本 t = \"甲\" + \"乙\"\n数组 v = [1, 2]\n")
-        << u("intptr_t k = 5; // ZQ_LINE:1\n"
-             "double r = -(1.5 * 2); // ZQ_LINE:2\n"
-             "std::wstring t = (ZQ_ToOutputStr(std::wstring(L\"甲\")) + "
+        << u("intptr_t zu_k = 5; // ZQ_LINE:1\n"
+             "double zu_r = -(1.5 * 2); // ZQ_LINE:2\n"
+             "std::wstring zu_t = (ZQ_ToOutputStr(std::wstring(L\"甲\")) + "
              "ZQ_ToOutputStr(std::wstring(L\"乙\"))); // ZQ_LINE:3\n"
-             "std::vector<ZQ_Any> v = std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)}; // ZQ_LINE:4\n")
+             "std::vector<ZQ_Any> zu_v = std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)}; // ZQ_LINE:4\n")
         << QString();
     QTest::newRow("a text read from another global")
         << u("文本 甲 = \"x\"\n文本 乙 = 甲\n")
@@ -338,11 +338,11 @@ void TestUserCode::globalInitialisation_data()
         << u("    _u4e59 = _u7532; // ZQ_LINE:2\n");
     QTest::newRow("a general value takes the type C++ gives it")
         << u("整数 n = 1\n通用 g = n\n")
-        << u("intptr_t n = 1; // ZQ_LINE:1\nZQ_Any g; // ZQ_LINE:2\n")
-        << u("    g = n; // ZQ_LINE:2\n");
+        << u("intptr_t zu_n = 1; // ZQ_LINE:1\nZQ_Any zu_g; // ZQ_LINE:2\n")
+        << u("    zu_g = zu_n; // ZQ_LINE:2\n");
     QTest::newRow("call deep inside an operand")
-        << u("整数 n = 1 + 2 * 到整数(\"3\")\n") << u("intptr_t n; // ZQ_LINE:1\n")
-        << u("    n = (1 + (2 * ZQ_ToInt(std::wstring(L\"3\")))); // ZQ_LINE:1\n");
+        << u("整数 n = 1 + 2 * 到整数(\"3\")\n") << u("intptr_t zu_n; // ZQ_LINE:1\n")
+        << u("    zu_n = (1 + (2 * ZQ_ToInt(std::wstring(L\"3\")))); // ZQ_LINE:1\n");
 }
 
 void TestUserCode::globalInitialisation()
@@ -372,14 +372,14 @@ void TestUserCode::fileScopeStatements()
     sample.program.root->children.append(statement(call("输出", {id("a")}), 4));
     COMPARE_TEXT(sample.translator.generateUserCode(sample.program.root.get()),
                  u("// User global variables\n"
-                   "intptr_t a; // ZQ_LINE:1\n"
-                   "intptr_t b; // ZQ_LINE:3\n"
+                   "intptr_t zu_a; // ZQ_LINE:1\n"
+                   "intptr_t zu_b; // ZQ_LINE:3\n"
                    "\n"
                    "// Global variables initialization function\n"
                    "void __ZQ_InitGlobalVariables() {\n"
-                   "    a = ZQ_Random(1, 2); // ZQ_LINE:1\n"
-                   "    a = (a * 2); // ZQ_LINE:2\n"
-                   "    b = a; // ZQ_LINE:3\n"
+                   "    zu_a = ZQ_Random(1, 2); // ZQ_LINE:1\n"
+                   "    zu_a = (zu_a * 2); // ZQ_LINE:2\n"
+                   "    zu_b = zu_a; // ZQ_LINE:3\n"
                    "}\n"
                    "\n"
                    "// User function forward declarations\n"));
@@ -419,7 +419,7 @@ void TestUserCode::timerStub()
         "#endif\n"
         "\n"
         "// User global variables\n"
-        "ZQ_TimerClass t1; // ZQ_LINE:4\n");
+        "ZQ_TimerClass zu_t1; // ZQ_LINE:4\n");
     QCOMPARE(text.count(u("#ifndef ZQ_TIMERCLASS_DEFINED")), 1);
     QVERIFY2(text.contains(u("};\n\n\n") + stub), qPrintable(text));
 
@@ -438,8 +438,8 @@ void TestUserCode::classParameterScope()
     CodeGenerator &translator = sample.translator;
     translator.classInstanceTypes.insert(u("人"), u("学生"));
     const QString text = translator.generateUserCode(sample.program.root.get());
-    QVERIFY2(text.contains(u("intptr_t f(ZQ_User__u5b66_u751f_t _u4eba) {\n"
-                             "// DEBUG: Generated function f -> f\n"
+    QVERIFY2(text.contains(u("intptr_t zu_f(ZQ_User__u5b66_u751f_t _u4eba) {\n"
+                             "// DEBUG: Generated function f -> zu_f\n"
                              "    return _u4eba._u957f(); // ZQ_LINE:7\n"
                              "}\n")),
              qPrintable(text));
@@ -542,11 +542,11 @@ void TestUserCode::fullStructures()
                    "    float _u6bd4;\n"
                    "    ZQ_Any _u5907;\n"
                    "    ZQ_User__u5b66_u751f_t() {}\n"
-                   "    ZQ_User__u5b66_u751f_t(std::wstring n) {\n"
+                   "    ZQ_User__u5b66_u751f_t(std::wstring zu_n) {\n"
                    "    }\n"
-                   "    ZQ_User__u5b66_u751f_t(intptr_t a, intptr_t b) {\n"
+                   "    ZQ_User__u5b66_u751f_t(intptr_t zu_a, intptr_t zu_b) {\n"
                    "    }\n"
-                   "    bool _u95ee(ZQ_User__u5b66_u751f_t o) {\n"
+                   "    bool _u95ee(ZQ_User__u5b66_u751f_t zu_o) {\n"
                    "    }\n"
                    "};\n"
                    "\n"
@@ -586,13 +586,13 @@ void TestUserCode::registryStructures()
           "\n"
           "// User class \"点\" (from the class registry)\n"
           "struct ZQ_User__u70b9_t {\n"
-          "    double y = 0.0;\n"
+          "    double zu_y = 0.0;\n"
           "    ZQ_User__u7532_t _u4f34;\n"
           "    std::wstring _u540d = L\"\";\n"
           "    intptr_t _uff58 = 0;\n"
           "    mutable POINT __zq_native_point_cache{};\n"
           "    POINT __zq_to_native_POINT() const { POINT __v{}; __v.x = "
-          "static_cast<LONG>(_uff58); __v.y = static_cast<LONG>(y); return __v; }\n"
+          "static_cast<LONG>(_uff58); __v.y = static_cast<LONG>(zu_y); return __v; }\n"
           "    operator POINT() const { return __zq_to_native_POINT(); }\n"
           "    operator const POINT*() const { __zq_native_point_cache = "
           "__zq_to_native_POINT(); return &__zq_native_point_cache; }\n"
@@ -632,19 +632,19 @@ void TestUserCode::classRegistryPlaceholders()
                    "    template<typename... Args> ZQ_User__u5b66_u751f_t(Args&&...) {}\n"
                    "};\n"
                    "struct ZQ_User__u6846_t {\n"
-                   "    intptr_t bottom = 0;\n"
-                   "    intptr_t left = 0;\n"
-                   "    intptr_t right = 0;\n"
-                   "    intptr_t top = 0;\n"
-                   "    float x = 0.0f;\n"
-                   "    float y = 0.0f;\n"
+                   "    intptr_t zu_bottom = 0;\n"
+                   "    intptr_t zu_left = 0;\n"
+                   "    intptr_t zu_right = 0;\n"
+                   "    intptr_t zu_top = 0;\n"
+                   "    float zu_x = 0.0f;\n"
+                   "    float zu_y = 0.0f;\n"
                    "    ZQ_User__u5b66_u751f_t _u4e3b;\n"
                    "    ZQ_User__u5916_t _u5916;\n"
                    "    mutable POINT __zq_native_point_cache{};\n"
                    "    POINT __zq_to_native_POINT() const {\n"
                    "        POINT __v{};\n"
-                   "        __v.x = static_cast<LONG>(x);\n"
-                   "        __v.y = static_cast<LONG>(y);\n"
+                   "        __v.x = static_cast<LONG>(zu_x);\n"
+                   "        __v.y = static_cast<LONG>(zu_y);\n"
                    "        return __v;\n"
                    "    }\n"
                    "    operator POINT() const { return __zq_to_native_POINT(); }\n"
@@ -659,10 +659,10 @@ void TestUserCode::classRegistryPlaceholders()
                    "    mutable RECT __zq_native_rect_cache{};\n"
                    "    RECT __zq_to_native_RECT() const {\n"
                    "        RECT __v{};\n"
-                   "        __v.left = static_cast<LONG>(left);\n"
-                   "        __v.top = static_cast<LONG>(top);\n"
-                   "        __v.right = static_cast<LONG>(right);\n"
-                   "        __v.bottom = static_cast<LONG>(bottom);\n"
+                   "        __v.left = static_cast<LONG>(zu_left);\n"
+                   "        __v.top = static_cast<LONG>(zu_top);\n"
+                   "        __v.right = static_cast<LONG>(zu_right);\n"
+                   "        __v.bottom = static_cast<LONG>(zu_bottom);\n"
                    "        return __v;\n"
                    "    }\n"
                    "    operator RECT() const { return __zq_to_native_RECT(); }\n"
@@ -697,20 +697,21 @@ void TestUserCode::prototypes()
     sample.program.root->children.append(
         nodeOf(Parser::NodeFunction, u("外"), {id(u("o"), {{u("paramType"), u("ZQ_User_外_t")}})}));
     // Sorted by code unit: 乙 (U+4E59) before 外 (U+5916) before 学 (U+5B66).
-    COMPARE_TEXT(translator.generateUserFunctionPrototypes(sample.program.root.get()),
-                 u("struct ZQ_User__u4e59_t;\n"
-                   "struct ZQ_User__u5916_t;\n"
-                   "struct ZQ_User__u5b66_u751f_t;\n"
-                   "\n"
-                   "void _u8ba1_u7b97(intptr_t a, std::wstring b);\n"
-                   "ZQ_User__u5b66_u751f_t _u53d6(ZQ_User__u5b66_u751f_t s, std::wstring& t);\n"
-                   "void _u53d6(ZQ_User__u5b66_u751f_t s);\n"
-                   "bool _u6bd4(ZQ_User__u4e59_t x);\n"
-                   "void _u7a7a_u7684();\n"
-                   "void _u5916(ZQ_User__u5916_t o);\n"));
+    COMPARE_TEXT(
+        translator.generateUserFunctionPrototypes(sample.program.root.get()),
+        u("struct ZQ_User__u4e59_t;\n"
+          "struct ZQ_User__u5916_t;\n"
+          "struct ZQ_User__u5b66_u751f_t;\n"
+          "\n"
+          "void _u8ba1_u7b97(intptr_t zu_a, std::wstring zu_b);\n"
+          "ZQ_User__u5b66_u751f_t _u53d6(ZQ_User__u5b66_u751f_t zu_s, std::wstring& zu_t);\n"
+          "void _u53d6(ZQ_User__u5b66_u751f_t zu_s);\n"
+          "bool _u6bd4(ZQ_User__u4e59_t zu_x);\n"
+          "void _u7a7a_u7684();\n"
+          "void _u5916(ZQ_User__u5916_t zu_o);\n"));
     Sample plain(u("函数 f(整数 a) {\n}\n"));
     QCOMPARE(plain.translator.generateUserFunctionPrototypes(plain.program.root.get()),
-             u("void f(intptr_t a);\n"));
+             u("void zu_f(intptr_t zu_a);\n"));
 }
 
 void TestUserCode::prototypesEqualInTwoProcesses()

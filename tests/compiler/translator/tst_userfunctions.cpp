@@ -94,22 +94,22 @@ void TestUserFunctions::signaturesOfAProgram()
     // Per arity the later definition, under the bare name the longest list (the earlier one of
     // equal length); handlers are not in the table.
     QCOMPARE(dumpSignatures(translator),
-             u("反: intptr_t a, intptr_t b\n"
-               "反_1: intptr_t a\n"
-               "反_2: intptr_t a, intptr_t b\n"
-               "取: intptr_t a, intptr_t b\n"
-               "取_1: intptr_t a\n"
-               "取_2: intptr_t a, intptr_t b\n"
-               "同: intptr_t a\n"
+             u("反: intptr_t zu_a, intptr_t zu_b\n"
+               "反_1: intptr_t zu_a\n"
+               "反_2: intptr_t zu_a, intptr_t zu_b\n"
+               "取: intptr_t zu_a, intptr_t zu_b\n"
+               "取_1: intptr_t zu_a\n"
+               "取_2: intptr_t zu_a, intptr_t zu_b\n"
+               "同: intptr_t zu_a\n"
                "同_1: double _u7532\n"
-               "种类: ZQ_Any a, bool b, ZQ_ByteArray c, double d, "
-               "ZQ_User__u5b66_u751f_t f, intptr_t g reference\n"
-               "种类_6: ZQ_Any a, bool b, ZQ_ByteArray c, double d, "
-               "ZQ_User__u5b66_u751f_t f, intptr_t g reference\n"
-               "缺省: intptr_t n=10, std::wstring t=std::wstring(L\"北\")\n"
-               "缺省_2: intptr_t n=10, std::wstring t=std::wstring(L\"北\")\n"
-               "计算: intptr_t a, std::wstring b\n"
-               "计算_2: intptr_t a, std::wstring b"));
+               "种类: ZQ_Any zu_a, bool zu_b, ZQ_ByteArray zu_c, double zu_d, "
+               "ZQ_User__u5b66_u751f_t zu_f, intptr_t zu_g reference\n"
+               "种类_6: ZQ_Any zu_a, bool zu_b, ZQ_ByteArray zu_c, double zu_d, "
+               "ZQ_User__u5b66_u751f_t zu_f, intptr_t zu_g reference\n"
+               "缺省: intptr_t zu_n=10, std::wstring zu_t=std::wstring(L\"北\")\n"
+               "缺省_2: intptr_t zu_n=10, std::wstring zu_t=std::wstring(L\"北\")\n"
+               "计算: intptr_t zu_a, std::wstring zu_b\n"
+               "计算_2: intptr_t zu_a, std::wstring zu_b"));
 }
 
 void TestUserFunctions::signatureFlags()
@@ -126,11 +126,11 @@ void TestUserFunctions::signatureFlags()
                    param("f", {{u("paramType"), u("单精度小数")}}),
                    param("e", {{u("paramType"), u("怪词")}, {u("isReference"), u("yes")}})})}));
     translator.collectUserFunctionSignatures(root.get());
-    QCOMPARE(
-        dumpSignatures(translator),
-        u("f: intptr_t a=, std::wstring b optional, intptr_t c, ZQ_TcpClass d, float f, ZQ_Any e\n"
-          "f_6: intptr_t a=, std::wstring b optional, intptr_t c, ZQ_TcpClass d, float f, ZQ_Any "
-          "e"));
+    QCOMPARE(dumpSignatures(translator),
+             u("f: intptr_t zu_a=, std::wstring zu_b optional, intptr_t zu_c, ZQ_TcpClass zu_d, "
+               "float zu_f, ZQ_Any zu_e\n"
+               "f_6: intptr_t zu_a=, std::wstring zu_b optional, intptr_t zu_c, ZQ_TcpClass zu_d, "
+               "float zu_f, ZQ_Any zu_e"));
 }
 
 void TestUserFunctions::nullRootKeepsTheTable()
@@ -173,21 +173,21 @@ void TestUserFunctions::handlerDefinitions()
              (QStringList {u("主窗口.被关闭"), u("按钮1.双击"), u("按钮1.被单击"), u("按钮１.双击"),
                            u("窗口2.按钮1.被单击")}));
     QCOMPARE(handlers.value(u("按钮1.被单击")),
-             u("void _u6309_u94ae1__u88ab_u5355_u51fb() {\n"
+             u("void _u6309_u94ae1_u002e_u88ab_u5355_u51fb() {\n"
                "    ZQ_SetTextStr(hwnd_u6309_u94ae1, std::wstring(std::wstring(L\"主\"))); // "
                "ZQ_LINE:3\n"
                "}\n"));
     QCOMPARE(handlers.value(u("窗口2.按钮1.被单击")),
-             u("void _u7a97_u53e32__u6309_u94ae1__u88ab_u5355_u51fb() {\n"
+             u("void _u7a97_u53e32_u002e_u6309_u94ae1_u002e_u88ab_u5355_u51fb() {\n"
                "    ZQ_SetTextStr(hwnd_u7a97_u53e32_u6309_u94ae1, "
                "std::wstring(std::wstring(L\"二\"))); // ZQ_LINE:6\n"
                "}\n"));
     QCOMPARE(handlers.value(u("主窗口.被关闭")),
-             u("bool _u4e3b_u7a97_u53e3__u88ab_u5173_u95ed() {\n"
+             u("bool _u4e3b_u7a97_u53e3_u002e_u88ab_u5173_u95ed() {\n"
                "    return true; // ZQ_LINE:9\n"
                "}\n"));
     QCOMPARE(handlers.value(u("按钮１.双击")),
-             u("void _u6309_u94ae_uff11__u53cc_u51fb(intptr_t x) {\n}\n"));
+             u("void _u6309_u94ae_uff11_u002e_u53cc_u51fb(intptr_t zu_x) {\n}\n"));
     QCOMPARE(handlers.value(u("按钮1.双击")), handlers.value(u("按钮１.双击")));
     QCOMPARE(translator.errors, QStringList());
 }
@@ -198,7 +198,7 @@ void TestUserFunctions::handlerContextIsRestored()
     translator.currentHandlerObject = u("之前");
     const Tree handler(function(u("窗口2.按钮1.被单击"), {block({})}));
     QCOMPARE(translator.generateEventHandlerDefinition(handler.get()),
-             u("void _u7a97_u53e32__u6309_u94ae1__u88ab_u5355_u51fb() {\n}\n"));
+             u("void _u7a97_u53e32_u002e_u6309_u94ae1_u002e_u88ab_u5355_u51fb() {\n}\n"));
     QCOMPARE(translator.currentHandlerObject, u("之前"));
 }
 
