@@ -40,7 +40,7 @@ QString instanceOf(const QString &className)
 // the methods of library classes (请求A takes the address of its third).
 // The callback a free command of the module gets: the requests of http and network call theirs
 // through the HTTP adapter (three integers); threads, pools, timers and hot keys take any
-// callable (see callbackDefinition).
+// callable (see callbackDefinition()).
 QString freeCallbackOf(const QString &module)
 {
     return module == QLatin1String("http") || module == QLatin1String("network")
@@ -88,12 +88,16 @@ QString callOf(const QString &callee, const QList<StdlibParamInfo> &parameters, 
 
 // The function the callbacks name: callable with no argument, with the index of a parallel loop
 // and with the integers of a callback adapter, as user functions of those shapes are.
-const char *const callbackDefinition = "struct ZQT_AnyCallback\n"
-                                       "{\n"
-                                       "    template<typename... A>\n"
-                                       "    void operator()(A &&...) const {}\n"
-                                       "};\n"
-                                       "static const ZQT_AnyCallback zqt_callback {};\n";
+QString callbackDefinition()
+{
+    return QStringLiteral("struct ZQT_AnyCallback\n"
+                          "{\n"
+                          "    template<typename... A>\n"
+                          "    void operator()(A &&...) const {}\n"
+                          "};\n"
+                          "static const ZQT_AnyCallback %1 {};\n")
+        .arg(sanitizeIdentifier(QStringLiteral("zqt_callback")));
+}
 
 bool isFreeCommand(const StdlibCommandInfo &command)
 {
@@ -239,7 +243,7 @@ void TestModuleCalls::callsCompile()
     QVERIFY(at > 0);
     unit.insert(at + anchor.size(), runtime);
     // The callbacks as the translator declares such user functions.
-    unit += QLatin1String(callbackDefinition);
+    unit += callbackDefinition();
     unit += QStringLiteral("\nvoid %1(intptr_t, intptr_t) {}\nvoid %2(intptr_t, intptr_t, "
                            "intptr_t) {}\nvoid %3() {}\n")
                 .arg(sanitizeIdentifier(QStringLiteral("参数回调")),

@@ -337,10 +337,10 @@ void TestSecondaryWindows::nativeTitleBand_data()
     // The native designer draws a 40 high title band at the top of the window and records the
     // controls below it: the caption stands in for it, and the client area is the rest.
     QTest::newRow("captioned") << false << u("ZQ_ScaleX(NULL, 640), ZQ_ScaleY(NULL, 440)")
-                               << u("ZQ_ScaleX(g_hWnd_S, 20), ZQ_ScaleY(g_hWnd_S, 20),");
+                               << u("ZQ_ScaleX(g_hWnd_zu_S, 20), ZQ_ScaleY(g_hWnd_zu_S, 20),");
     // Without a caption the window keeps the records as they are, band included.
     QTest::newRow("borderless") << true << u("ZQ_ScaleX(NULL, 640), ZQ_ScaleY(NULL, 480)")
-                                << u("ZQ_ScaleX(g_hWnd_S, 20), ZQ_ScaleY(g_hWnd_S, 60),");
+                                << u("ZQ_ScaleX(g_hWnd_zu_S, 20), ZQ_ScaleY(g_hWnd_zu_S, 60),");
 }
 
 void TestSecondaryWindows::nativeTitleBand()

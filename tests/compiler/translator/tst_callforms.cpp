@@ -195,45 +195,46 @@ void TestCallForms::programForms_data()
     QTest::addColumn<QStringList>("messages");
 
     // Threads: the user's call in a lambda, values copied, connection objects moved.
-    formRow("thread start", "启动线程(&work)", "ZQ_Thread_Start([=](){ work(); })");
-    formRow("thread start by a bare name", "启动线程(work)", "ZQ_Thread_Start([=](){ work(); })");
+    formRow("thread start", "启动线程(&work)", "ZQ_Thread_Start([=](){ zu_work(); })");
+    formRow("thread start by a bare name", "启动线程(work)",
+            "ZQ_Thread_Start([=](){ zu_work(); })");
     formRow("thread start with values", "启动线程(&job, 1, \"a\")",
-            "ZQ_Thread_Start([=](){ job(1, std::wstring(L\"a\")); })");
+            "ZQ_Thread_Start([=](){ zu_job(1, std::wstring(L\"a\")); })");
     formRow("connection objects in shared pointers, numbered in order",
             "TCP类 客户端\nUDP类 连接\n启动线程(&serve, 客户端, 连接)",
             "([&]() -> intptr_t { std::shared_ptr<ZQ_TcpClass> __zq_sp_0 = "
             "std::make_shared<ZQ_TcpClass>(std::move(_u5ba2_u6237_u7aef)); "
             "std::shared_ptr<ZQ_UdpClass> __zq_sp_1 = "
             "std::make_shared<ZQ_UdpClass>(std::move(_u8fde_u63a5)); return "
-            "ZQ_Thread_Start([=](){ serve(std::move(*__zq_sp_0), std::move(*__zq_sp_1)); });  "
+            "ZQ_Thread_Start([=](){ zu_serve(std::move(*__zq_sp_0), std::move(*__zq_sp_1)); });  "
             "})()");
     formRow("the function position is never captured", "TCP类 客户端\n启动线程(客户端)",
             "ZQ_Thread_Start([=](){ _u5ba2_u6237_u7aef(); })");
     formRow("a thread start without arguments", "启动线程()", "ZQ_Thread_Start()");
 
     formRow("pool task", "整数 池 = 0\n提交任务(池, &work)",
-            "ZQ_ThreadPool_Submit(_u6c60, [=](){ work(); })");
+            "ZQ_ThreadPool_Submit(_u6c60, [=](){ zu_work(); })");
     formRow("pool task with values", "整数 池 = 0\n提交任务(池, &job, 2, \"b\")",
-            "ZQ_ThreadPool_Submit(_u6c60, [=](){ job(2, std::wstring(L\"b\")); })");
+            "ZQ_ThreadPool_Submit(_u6c60, [=](){ zu_job(2, std::wstring(L\"b\")); })");
     formRow("pool task with a connection object",
             "整数 池 = 0\nTCP类 客户端\n提交任务(池, &serve, 客户端, 1)",
             "([&]() -> bool { std::shared_ptr<ZQ_TcpClass> __zq_sp_0 = "
             "std::make_shared<ZQ_TcpClass>(std::move(_u5ba2_u6237_u7aef)); return "
-            "ZQ_ThreadPool_Submit(_u6c60, [=](){ serve(std::move(*__zq_sp_0), 1); });  })()");
+            "ZQ_ThreadPool_Submit(_u6c60, [=](){ zu_serve(std::move(*__zq_sp_0), 1); });  })()");
     formRow("values only under the name 提交任务", "整数 池 = 0\n线程池提交(池, &job, 1, \"a\")",
-            "ZQ_ThreadPool_Submit(_u6c60, job, 1, std::wstring(L\"a\"))");
+            "ZQ_ThreadPool_Submit(_u6c60, zu_job, 1, std::wstring(L\"a\"))");
 
     // The UI thread: a bare name and a name with "&" give the same call.
     formRow("UI thread by a bare name", "调用UI(显示结果)",
             "ZQ_InvokeUI([=](){ _u663e_u793a_u7ed3_u679c(); })");
     formRow("UI thread by a name with &", "调用UI(&显示结果)",
             "ZQ_InvokeUI([=](){ _u663e_u793a_u7ed3_u679c(); })");
-    formRow("UI thread with values", "调用UI(&two, 1, 2)", "ZQ_InvokeUI([=](){ two(1, 2); })");
+    formRow("UI thread with values", "调用UI(&two, 1, 2)", "ZQ_InvokeUI([=](){ zu_two(1, 2); })");
 
     formRow("global hotkey", "注册全局热键(3, 65, &work)",
-            "ZQ_Hotkey_RegisterGlobal(3, 65, [=](){ work(); })");
+            "ZQ_Hotkey_RegisterGlobal(3, 65, [=](){ zu_work(); })");
     formRow("local hotkey by a bare name", "注册局部热键(0, 66, work)",
-            "ZQ_Hotkey_RegisterLocal(0, 66, [=](){ work(); })");
+            "ZQ_Hotkey_RegisterLocal(0, 66, [=](){ zu_work(); })");
     formRow("a hotkey without its function", "注册全局热键(3, 65)",
             "ZQ_Hotkey_RegisterGlobal(3, 65)", {u("第2行：注册全局热键() 缺少参数：回调")});
 
@@ -248,36 +249,38 @@ void TestCallForms::programForms_data()
 
     // Callback adapters, by the runtime's shape and the function's parameter count.
     formRow("drop callback", "设置拖放回调(0, work)",
-            "ZQ_DragDrop_SetDropCallback(0, [](intptr_t){ work(); })");
+            "ZQ_DragDrop_SetDropCallback(0, [](intptr_t){ zu_work(); })");
     formRow("a function named with & is passed as it is", "设置拖放回调(0, &work)",
-            "ZQ_DragDrop_SetDropCallback(0, work)");
-    formRow("menu callback of none", "设置菜单弹出回调(work)",
-            "ZQ_ContextMenu_SetDesignPreTrackCallback([](intptr_t __a, intptr_t __b){ work(); })");
+            "ZQ_DragDrop_SetDropCallback(0, zu_work)");
+    formRow(
+        "menu callback of none", "设置菜单弹出回调(work)",
+        "ZQ_ContextMenu_SetDesignPreTrackCallback([](intptr_t __a, intptr_t __b){ zu_work(); })");
     formRow("menu callback of one", "设置菜单弹出回调(one)",
-            "ZQ_ContextMenu_SetDesignPreTrackCallback([](intptr_t __a, intptr_t __b){ one(__a); "
+            "ZQ_ContextMenu_SetDesignPreTrackCallback([](intptr_t __a, intptr_t __b){ zu_one(__a); "
             "})");
     formRow("menu callback of an unknown function", "设置菜单弹出回调(nothere)",
             "ZQ_ContextMenu_SetDesignPreTrackCallback([](intptr_t __a, intptr_t __b){ "
-            "nothere(__a, __b); })");
+            "zu_nothere(__a, __b); })");
     formRow("menu item of one", "添加菜单项(0, \"m\", 1, one)",
             "ZQ_ContextMenu_AddItem(0, std::wstring(L\"m\"), 1, [](intptr_t __a, intptr_t __b){ "
-            "one(__a); }, L\"\", 0)");
+            "zu_one(__a); }, L\"\", 0)");
     formRow("menu item of two, the id as int", "添加菜单项(0, \"m\", 1, two)",
             "ZQ_ContextMenu_AddItem(0, std::wstring(L\"m\"), 1, [](intptr_t __a, intptr_t __b){ "
-            "two(__a, (int)__b); }, L\"\", 0)");
+            "zu_two(__a, (int)__b); }, L\"\", 0)");
     formRow("any other callback gets both", "注册通知(\"n\", one)",
-            "ZQ_Notify_Register(std::wstring(L\"n\"), [](intptr_t __a, intptr_t __b){ one(__a, "
+            "ZQ_Notify_Register(std::wstring(L\"n\"), [](intptr_t __a, intptr_t __b){ zu_one(__a, "
             "__b); })");
-    formRow("request progress of one", "HTTP请求_文本(\"GET\", \"u\", \"\", 0, one)",
-            "ZQ_HTTP_RequestText(std::wstring(L\"GET\"), std::wstring(L\"u\"), "
-            "std::wstring(L\"\"), 0, [](intptr_t __a, intptr_t __b, intptr_t __c){ one(__a); })");
+    formRow(
+        "request progress of one", "HTTP请求_文本(\"GET\", \"u\", \"\", 0, one)",
+        "ZQ_HTTP_RequestText(std::wstring(L\"GET\"), std::wstring(L\"u\"), "
+        "std::wstring(L\"\"), 0, [](intptr_t __a, intptr_t __b, intptr_t __c){ zu_one(__a); })");
     formRow("request progress of two", "HTTP请求_文本(\"GET\", \"u\", \"\", 0, two)",
             "ZQ_HTTP_RequestText(std::wstring(L\"GET\"), std::wstring(L\"u\"), "
-            "std::wstring(L\"\"), 0, [](intptr_t __a, intptr_t __b, intptr_t __c){ two(__a, "
+            "std::wstring(L\"\"), 0, [](intptr_t __a, intptr_t __b, intptr_t __c){ zu_two(__a, "
             "__b); })");
     formRow("request progress of none", "HTTP请求_文本(\"GET\", \"u\", \"\", 0, work)",
             "ZQ_HTTP_RequestText(std::wstring(L\"GET\"), std::wstring(L\"u\"), "
-            "std::wstring(L\"\"), 0, [](intptr_t __a, intptr_t __b, intptr_t __c){ work(__a, "
+            "std::wstring(L\"\"), 0, [](intptr_t __a, intptr_t __b, intptr_t __c){ zu_work(__a, "
             "__b, __c); })");
 
     // The byte-array request.
@@ -292,31 +295,31 @@ void TestCallForms::programForms_data()
             "__h=ZQ_HTTP_RequestBytes(std::wstring(std::wstring(L\"POST\")), "
             "std::wstring(std::wstring(L\"u\")), std::wstring(std::wstring(L\"x\")), "
             "(void*)&__zq_http_cfg, __zq_http_bc, [](intptr_t __a, intptr_t __b, intptr_t __c){ "
-            "three(__a, __b, __c); }, 0); return ZQ_ByteArrayFromMemory(__h, __zq_http_bc); "
+            "zu_three(__a, __b, __c); }, 0); return ZQ_ByteArrayFromMemory(__h, __zq_http_bc); "
             "})(_u914d_u7f6e)");
     formRow("byte request with a callback fourth, by its count",
             "HTTP请求_字节集(\"GET\", \"u\", \"\", two)",
             "([=](){ intptr_t __zq_http_bc=0; intptr_t "
             "__h=ZQ_HTTP_RequestBytes(std::wstring(std::wstring(L\"GET\")), "
             "std::wstring(std::wstring(L\"u\")), std::wstring(std::wstring(L\"\")), "
-            "__zq_http_bc, [](intptr_t __a, intptr_t __b, intptr_t __c){ two(__a, __b); }, 0); "
+            "__zq_http_bc, [](intptr_t __a, intptr_t __b, intptr_t __c){ zu_two(__a, __b); }, 0); "
             "return ZQ_ByteArrayFromMemory(__h, __zq_http_bc); })()");
-    formRow(
-        "byte request with user data",
-        "HTTP请求配置类 配置\n整数 值 = 7\n"
-        "HTTP请求_字节集(\"GET\", \"u\", \"\", 配置, one, 值)",
-        "([=](const ZQ_HttpRequestConfig& __zq_http_cfg){ intptr_t __zq_http_bc=0; intptr_t "
-        "__h=ZQ_HTTP_RequestBytes(std::wstring(std::wstring(L\"GET\")), "
-        "std::wstring(std::wstring(L\"u\")), std::wstring(std::wstring(L\"\")), "
-        "(void*)&__zq_http_cfg, __zq_http_bc, [](intptr_t __a, intptr_t __b, intptr_t __c){ "
-        "one(__a); }, _u503c); return ZQ_ByteArrayFromMemory(__h, __zq_http_bc); })(_u914d_u7f6e)");
+    formRow("byte request with user data",
+            "HTTP请求配置类 配置\n整数 值 = 7\n"
+            "HTTP请求_字节集(\"GET\", \"u\", \"\", 配置, one, 值)",
+            "([=](const ZQ_HttpRequestConfig& __zq_http_cfg){ intptr_t __zq_http_bc=0; intptr_t "
+            "__h=ZQ_HTTP_RequestBytes(std::wstring(std::wstring(L\"GET\")), "
+            "std::wstring(std::wstring(L\"u\")), std::wstring(std::wstring(L\"\")), "
+            "(void*)&__zq_http_cfg, __zq_http_bc, [](intptr_t __a, intptr_t __b, intptr_t __c){ "
+            "zu_one(__a); }, _u503c); return ZQ_ByteArrayFromMemory(__h, __zq_http_bc); "
+            "})(_u914d_u7f6e)");
     formRow("byte request with a configuration expression",
             "HTTP请求_字节集(\"GET\", \"u\", \"\", 取配置(), three)",
             "([=](const ZQ_HttpRequestConfig& __zq_http_cfg){ intptr_t __zq_http_bc=0; intptr_t "
             "__h=ZQ_HTTP_RequestBytes(std::wstring(std::wstring(L\"GET\")), "
             "std::wstring(std::wstring(L\"u\")), std::wstring(std::wstring(L\"\")), "
             "(void*)&__zq_http_cfg, __zq_http_bc, [](intptr_t __a, intptr_t __b, intptr_t __c){ "
-            "three(__a, __b, __c); }, 0); return ZQ_ByteArrayFromMemory(__h, __zq_http_bc); "
+            "zu_three(__a, __b, __c); }, 0); return ZQ_ByteArrayFromMemory(__h, __zq_http_bc); "
             "})(_u53d6_u914d_u7f6e())");
 
     // Encodings: wide texts to the runtime's narrow strings and back.
@@ -325,24 +328,24 @@ void TestCallForms::programForms_data()
             "ZQ_UTF16ToGBK(wstr); int wlen = MultiByteToWideChar(936, 0, narrow.c_str(), -1, NULL, "
             "0); if (wlen <= 0) return std::wstring(); std::wstring result(wlen - 1, L'\\0'); "
             "MultiByteToWideChar(936, 0, narrow.c_str(), -1, &result[0], wlen); return result; "
-            "})(s)");
+            "})(zu_s)");
     formRow("UTF-16 to a code page, the lambda's own parameter",
             "文本 s = \"a\"\nUTF16转编码(s, 936)",
             "([](const std::wstring& wstr, int cp) -> std::wstring { std::string narrow = "
             "ZQ_UTF16ToEncode(wstr, cp); int wlen = MultiByteToWideChar(cp, 0, narrow.c_str(), -1, "
             "NULL, 0); if (wlen <= 0) return std::wstring(); std::wstring result(wlen - 1, "
             "L'\\0'); MultiByteToWideChar(cp, 0, narrow.c_str(), -1, &result[0], wlen); return "
-            "result; })(s, 936)");
+            "result; })(zu_s, 936)");
     formRow("UTF-8 to UTF-16 reads a narrow string", "文本 s = \"a\"\nUTF8转UTF16(s)",
             "ZQ_UTF8ToUTF16(([](const std::wstring& wstr) -> std::string { int len = "
             "WideCharToMultiByte(CP_UTF8, 0, wstr.c_str(), -1, NULL, 0, NULL, NULL); if (len <= 0) "
             "return std::string(); std::string utf8(len - 1, 0); WideCharToMultiByte(CP_UTF8, 0, "
-            "wstr.c_str(), -1, &utf8[0], len, NULL, NULL); return utf8; })(s))");
+            "wstr.c_str(), -1, &utf8[0], len, NULL, NULL); return utf8; })(zu_s))");
     formRow("a code page to UTF-16 passes the code page on", "文本 s = \"a\"\n编码转UTF16(s, 936)",
             "ZQ_EncodeToUTF16(([](const std::wstring& wstr, int cp) -> std::string { int len = "
             "WideCharToMultiByte(cp, 0, wstr.c_str(), -1, NULL, 0, NULL, NULL); if (len <= 0) "
             "return std::string(); std::string narrow(len - 1, 0); WideCharToMultiByte(cp, 0, "
-            "wstr.c_str(), -1, &narrow[0], len, NULL, NULL); return narrow; })(s, 936), 936)");
+            "wstr.c_str(), -1, &narrow[0], len, NULL, NULL); return narrow; })(zu_s, 936), 936)");
     formRow("UTF-8 to GBK keeps characters above U+00FF", "文本 s = \"a\"\nUTF8转GBK(s)",
             "([](const std::wstring& wstr) -> std::wstring { std::string inputStr; bool bytes = "
             "true; for (wchar_t wc : wstr) {   if (wc >= 256) bytes = false; } if (bytes) { for "
@@ -352,12 +355,12 @@ void TestCallForms::programForms_data()
             "&inputStr[0], ulen, NULL, NULL); } } std::string gbk = ZQ_UTF8ToGBK(inputStr); int "
             "wlen = MultiByteToWideChar(936, 0, gbk.c_str(), -1, NULL, 0); if (wlen <= 0) return "
             "std::wstring(); std::wstring result(wlen - 1, L'\\0'); MultiByteToWideChar(936, 0, "
-            "gbk.c_str(), -1, &result[0], wlen); return result; })(s)");
+            "gbk.c_str(), -1, &result[0], wlen); return result; })(zu_s)");
 
-    formRow("rounding to decimals", "小数 x = 1.25\n四舍五入(x, 1)", "ZQ_RoundTo(x, 1)");
+    formRow("rounding to decimals", "小数 x = 1.25\n四舍五入(x, 1)", "ZQ_RoundTo(zu_x, 1)");
     formRow("rounding to decimals, the rest left out", "小数 x = 1.25\n四舍五入(x, 1, 3)",
-            "ZQ_RoundTo(x, 1)");
-    formRow("rounding to an integer", "小数 x = 1.25\n四舍五入(x)", "ZQ_Round(x)");
+            "ZQ_RoundTo(zu_x, 1)");
+    formRow("rounding to an integer", "小数 x = 1.25\n四舍五入(x)", "ZQ_Round(zu_x)");
 
     // 输出 of an array command that gives nothing.
     formRow("output of a sort", "数组 a = [2, 1]\n输出(数组排序(a))",
@@ -368,9 +371,9 @@ void TestCallForms::programForms_data()
     formRow("a name the table maps to a push", "数组 a = [2, 1]\n输出(数组添加(a, 3))",
             "ZQ_Print(ZQ_ToOutputStr(L\"\"))", {u("\"数组添加()\" ") + u(noResult)});
     formRow("a length is printed", "数组 a = [2, 1]\n输出(数组长度(a))",
-            "ZQ_Print(ZQ_ToOutputStr(ZQ_ArrayLen(a)))");
+            "ZQ_Print(ZQ_ToOutputStr(ZQ_ArrayLen(zu_a)))");
     formRow("a shuffle is printed", "数组 a = [2, 1]\n输出(数组打乱(a))",
-            "ZQ_Print(ZQ_ToOutputStr(ZQ_ArrayShuffle(a)))");
+            "ZQ_Print(ZQ_ToOutputStr(ZQ_ArrayShuffle(zu_a)))");
 }
 
 void TestCallForms::programForms()

@@ -137,11 +137,11 @@ void TestDeclarations::errors_data()
                return decl("b", "ZQ_Any",
                            array({num("1"), num("2")}, attrs({{"braceLiteral", "true"}})), 8);
            })
-        << u("    ZQ_Any b = std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)};\n")
+        << u("    ZQ_Any zu_b = std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)};\n")
         << QStringList {u("第8行：通用 类型的变量不能保存数组，请把「b」声明为 数组。")};
     QTest::newRow("general value from an array literal without line")
         << TreeBuilder([] { return decl("b", "ZQ_Any", array({num("1")})); })
-        << u("    ZQ_Any b = std::vector<ZQ_Any>{ZQ_Any(1)};\n")
+        << u("    ZQ_Any zu_b = std::vector<ZQ_Any>{ZQ_Any(1)};\n")
         << QStringList {u("通用 类型的变量不能保存数组，请把「b」声明为 数组。")};
 
     QTest::newRow("unknown class") << TreeBuilder([] {
@@ -271,23 +271,24 @@ void TestDeclarations::generalValuesHoldNoArray_data()
 
     const QString message = u("第%1行：通用 类型的变量不能保存数组，请把「v」声明为 数组。");
     QTest::newRow("declared") << u("通用 v = [1, 2]")
-                              << u("    ZQ_Any v = std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)}; "
+                              << u("    ZQ_Any zu_v = std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)}; "
                                    "// ZQ_LINE:2\n")
                               << QStringList {message.arg(2)};
     QTest::newRow("assigned") << u("通用 v = 1\nv = [1, 2]")
-                              << u("    ZQ_Any v = 1; // ZQ_LINE:2\n"
-                                   "    v = std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)}; // "
+                              << u("    ZQ_Any zu_v = 1; // ZQ_LINE:2\n"
+                                   "    zu_v = std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)}; // "
                                    "ZQ_LINE:3\n")
                               << QStringList {message.arg(3)};
     QTest::newRow("an array variable")
         << u("数组 v = [1, 2]\nv = [3]")
-        << u("    std::vector<ZQ_Any> v = "
+        << u("    std::vector<ZQ_Any> zu_v = "
              "std::vector<ZQ_Any>{ZQ_Any(1), ZQ_Any(2)}; // "
              "ZQ_LINE:2\n"
-             "    v = std::vector<ZQ_Any>{ZQ_Any(3)}; // ZQ_LINE:3\n")
+             "    zu_v = std::vector<ZQ_Any>{ZQ_Any(3)}; // ZQ_LINE:3\n")
         << QStringList();
     QTest::newRow("empty braces make a dictionary")
-        << u("通用 v = {}") << u("    ZQ_Any v = ZQ_NewDictAny(); // ZQ_LINE:2\n") << QStringList();
+        << u("通用 v = {}") << u("    ZQ_Any zu_v = ZQ_NewDictAny(); // ZQ_LINE:2\n")
+        << QStringList();
 }
 
 void TestDeclarations::generalValuesHoldNoArray()

@@ -74,8 +74,8 @@ void TestLibraryClasses::calls_data()
         {u("第 8 行：") + u(missingMethod)});
     row("a method the class lacks, without line", "HTTP类 网\n网.设置超市(5)", "_u7f51",
         {u(missingMethod)}, true);
-    row("a user class is never checked", "点 p\np.跳(1)", "p._u8df3(1)");
-    row("a user class's method", "点 p\np.移动(1)", "p._u79fb_u52a8(1)");
+    row("a user class is never checked", "点 p\np.跳(1)", "zu_p._u8df3(1)");
+    row("a user class's method", "点 p\np.移动(1)", "zu_p._u79fb_u52a8(1)");
     row("a library record makes a method exist", "JSON类 文档\n文档.读文件(\"a\")",
         "_u6587_u6863.loadFile(std::wstring(L\"a\"))");
 
@@ -119,10 +119,10 @@ void TestLibraryClasses::calls_data()
         "_u5168_u5c40_u6587_u6863.loadFile(std::wstring(L\"a\"))");
     row("a callback of one parameter", "全局网.下载带进度(\"u\", \"p\", one)",
         "_u5168_u5c40_u7f51.downloadWithProgress(std::wstring(L\"u\"), std::wstring(L\"p\"), "
-        "[](intptr_t __a, intptr_t __b){ one(__a); })");
+        "[](intptr_t __a, intptr_t __b){ zu_one(__a); })");
     row("a callback of an unknown function", "全局网.下载带进度(\"u\", \"p\", nothere)",
         "_u5168_u5c40_u7f51.downloadWithProgress(std::wstring(L\"u\"), std::wstring(L\"p\"), "
-        "[](intptr_t __a, intptr_t __b){ nothere(__a, (int)__b); })");
+        "[](intptr_t __a, intptr_t __b){ zu_nothere(__a, (int)__b); })");
 
     // COM properties typed by the literal.
     row("setProperty of 真", "全局对象.设置属性(\"Visible\", 真)",
@@ -138,18 +138,18 @@ void TestLibraryClasses::calls_data()
 
     // Timers: the callback takes no parameters.
     row("timer start", "定时器类 计时\n计时.启动(100, work)",
-        "_u8ba1_u65f6.start(100, [=](){ work(); })");
+        "_u8ba1_u65f6.start(100, [=](){ zu_work(); })");
     row("timer start with a callback of one parameter", "定时器类 计时\n计时.启动(100, one)",
-        "_u8ba1_u65f6.start(100, [=](){ one(); })", {u(timerCallbackLine)});
+        "_u8ba1_u65f6.start(100, [=](){ zu_one(); })", {u(timerCallbackLine)});
     row("timer start with a callback of one parameter, without line",
-        "定时器类 计时\n计时.启动(100, one)", "_u8ba1_u65f6.start(100, [=](){ one(); })",
+        "定时器类 计时\n计时.启动(100, one)", "_u8ba1_u65f6.start(100, [=](){ zu_one(); })",
         {u(timerCallbackPlain)}, true);
     row("timer start with a function named with &", "定时器类 计时\n计时.启动(100, &one)",
-        "_u8ba1_u65f6.start(100, [=](){ one(); })", {u(timerCallbackLine)});
+        "_u8ba1_u65f6.start(100, [=](){ zu_one(); })", {u(timerCallbackLine)});
     row("timer start with an unknown callback", "定时器类 计时\n计时.启动(100, nothere)",
-        "_u8ba1_u65f6.start(100, [=](){ nothere(); })");
+        "_u8ba1_u65f6.start(100, [=](){ zu_nothere(); })");
     row("timer start with a callback by its name", "定时器类 计时\n计时.启动(100, \"work\")",
-        "_u8ba1_u65f6.start(100, [=](){ work(); })");
+        "_u8ba1_u65f6.start(100, [=](){ zu_work(); })");
     // The callback is a required parameter of the record, but "&函数名" has no name to list.
     row("timer start with an interval only", "定时器类 计时\n计时.启动(100)",
         "_u8ba1_u65f6.start(100)", {u("第 8 行：定时器类.启动() 缺少参数：")});
@@ -162,7 +162,7 @@ void TestLibraryClasses::calls_data()
     row("timer stop of two", "定时器类 计时\n计时.停止(1, 2)", "_u8ba1_u65f6.stop(1, 2)");
 
     row("drop callback", "拖放类 拖\n拖.设置拖放回调(0, work)",
-        "_u62d6.setDropCallback(0, [](intptr_t){ work(); })");
+        "_u62d6.setDropCallback(0, [](intptr_t){ zu_work(); })");
 }
 
 void TestLibraryClasses::calls()
