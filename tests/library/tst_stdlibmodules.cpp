@@ -23,11 +23,13 @@ namespace {
 const QMap<QString, int> &completeModules()
 {
     static const QMap<QString, int> modules = {
-        {QStringLiteral("file"), 42},     {QStringLiteral("csv"), 13},
-        {QStringLiteral("zip"), 10},      {QStringLiteral("crypto"), 14},
-        {QStringLiteral("encoding"), 36}, {QStringLiteral("json"), 35},
-        {QStringLiteral("database"), 48}, {QStringLiteral("pugixml"), 19},
-        {QStringLiteral("regex"), 30},    {QStringLiteral("qrcode"), 1},
+        {QStringLiteral("file"), 42},       {QStringLiteral("csv"), 13},
+        {QStringLiteral("zip"), 10},        {QStringLiteral("crypto"), 14},
+        {QStringLiteral("encoding"), 36},   {QStringLiteral("json"), 35},
+        {QStringLiteral("database"), 48},   {QStringLiteral("pugixml"), 19},
+        {QStringLiteral("regex"), 30},      {QStringLiteral("qrcode"), 1},
+        {QStringLiteral("contextmenu"), 8}, {QStringLiteral("dragdrop"), 21},
+        {QStringLiteral("balloon"), 2},     {QStringLiteral("tray"), 4},
     };
     return modules;
 }
@@ -156,7 +158,14 @@ void TestStdlibModules::commandTables()
         for (const StdlibParamInfo &p : command.paramSpecs)
             required += p.optional ? 0 : 1;
         const int full = command.paramSpecs.size();
-        const QString code = QStringLiteral("void f()\n{\n") + callText(function, required)
+        // The shortest call as the translator writes it: the default-argument table fills in
+        // the trailing parameters it has defaults for (which some runtimes take from a
+        // declaration block of the build rather than from their own definitions).
+        int written = required;
+        const QStringList tableDefaults = m_defaults.value(function);
+        while (written < tableDefaults.size() && tableDefaults.at(written) != QLatin1String("-"))
+            ++written;
+        const QString code = QStringLiteral("void f()\n{\n") + callText(function, written)
             + callText(function, full) + QStringLiteral("}\n");
         const QStringList messages
             = m_registry->validateLibraryCalls(code, {}, QSet<QString> {module});

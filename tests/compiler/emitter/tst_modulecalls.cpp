@@ -33,6 +33,8 @@ QString argumentOf(const StdlibParamInfo &parameter)
         return QStringLiteral("参数表");
     if (type == QStringLiteral("字节集"))
         return QStringLiteral("参数字节集");
+    if (type == QStringLiteral("函数"))
+        return QStringLiteral("zqtCallback"); // defined by the test's unit for any arguments
     return QStringLiteral("1");
 }
 
@@ -82,10 +84,11 @@ void TestModuleCalls::initTestCase()
 const QStringList &writtenModules()
 {
     static const QStringList modules
-        = {QStringLiteral("file"),     QStringLiteral("csv"),      QStringLiteral("zip"),
-           QStringLiteral("crypto"),   QStringLiteral("encoding"), QStringLiteral("json"),
-           QStringLiteral("database"), QStringLiteral("pugixml"),  QStringLiteral("regex"),
-           QStringLiteral("qrcode")};
+        = {QStringLiteral("file"),     QStringLiteral("csv"),         QStringLiteral("zip"),
+           QStringLiteral("crypto"),   QStringLiteral("encoding"),    QStringLiteral("json"),
+           QStringLiteral("database"), QStringLiteral("pugixml"),     QStringLiteral("regex"),
+           QStringLiteral("qrcode"),   QStringLiteral("contextmenu"), QStringLiteral("dragdrop"),
+           QStringLiteral("balloon"),  QStringLiteral("tray")};
     return modules;
 }
 
@@ -142,6 +145,7 @@ void TestModuleCalls::callsCompile()
     const int at = unit.indexOf(anchor);
     QVERIFY(at > 0);
     unit.insert(at + anchor.size(), runtime);
+    unit += QStringLiteral("\ntemplate<typename... T>\nvoid zqtCallback(T...)\n{\n}\n");
     unit += QStringLiteral("\nvoid ZQT_ModuleCalls()\n{\n") + statements + QStringLiteral("}\n");
     const QString path = m_dir.filePath(QStringLiteral("modules_%1.cpp").arg(arch));
     QFile file(path);
