@@ -4,6 +4,7 @@
 // it, in the runtime and declarations of a generated program, for x86 and x64. A syntax line that
 // promises what the runtime's C++ does not accept fails here before any user meets it.
 
+#include "../translator/translatortesting.h"
 #include "codegenerator.h"
 #include "crossbuild.h"
 #include "designprogram.h"
@@ -88,7 +89,7 @@ const QStringList &writtenModules()
            QStringLiteral("crypto"),   QStringLiteral("encoding"),    QStringLiteral("json"),
            QStringLiteral("database"), QStringLiteral("pugixml"),     QStringLiteral("regex"),
            QStringLiteral("qrcode"),   QStringLiteral("contextmenu"), QStringLiteral("dragdrop"),
-           QStringLiteral("balloon"),  QStringLiteral("tray")};
+           QStringLiteral("balloon"),  QStringLiteral("tray"),        QStringLiteral("winapi")};
     return modules;
 }
 
@@ -138,6 +139,11 @@ void TestModuleCalls::callsCompile()
     // it (after the array types), and the calls after them, where user code stands.
     const QString runtime = m_registry->buildRuntimeSource({}, modules);
     CodeGenerator translator;
+    // A tree view in the design: winapi's window-hierarchy command fills one with the
+    // framework's tree-view function, which only a design with tree views brings.
+    translator.setMainWindowComponents(
+        {TranslatorTesting::component(ZQ::Window, QStringLiteral("主窗口")),
+         TranslatorTesting::component(ZQ::TreeView, QStringLiteral("树形框1"))});
     Win32Emitter::EmitRun run = DesignProgram::startRun(translator);
     QString unit = DesignProgram::programText(translator, run);
     const QString anchor
