@@ -70,7 +70,9 @@ QStringList excludedRuntimeModules(const ScriptEngineUse &use)
 const QVector<FrameworkStubRow> &frameworkStubRows()
 {
     // While the hotkey, network and thread modules carry no runtime code, rows 5, 18 and 19
-    // are what every program that references those functions links against.
+    // are what every program that references those functions links against. The subclass
+    // rows stand in only while the subclass module is not in the runtime: a program that uses
+    // it gets its definitions there, never a stub beside them.
     static const QVector<FrameworkStubRow> rows = {
         {u"void ZQ_ProcessUIInvokeQueue(", nullptr, u"ZQ_ProcessUIInvokeQueue",
          u"void ZQ_ProcessUIInvokeQueue() {}\n"},
@@ -92,34 +94,39 @@ const QVector<FrameworkStubRow> &frameworkStubRows()
          u"intptr_t ZQ_Hotkey_RegisterLocal(int, int, std::function<void()>) { return 0; }\n"},
         {nullptr, u"intptr_t ZQ_Hotkey_RegisterGlobal", u"ZQ_Hotkey_Unregister",
          u"void ZQ_Hotkey_Unregister(intptr_t) {}\n"},
-        {u"bool ZQ_Subclass_ListView(", nullptr, u"ZQ_Subclass_ListView(",
+        {u"bool ZQ_Subclass_ListView(", u"bool ZQ_Subclass_ListView(", u"ZQ_Subclass_ListView(",
          u"bool ZQ_Subclass_ListView(intptr_t, intptr_t=-1, intptr_t=-1, intptr_t=-1, const "
          u"std::wstring& = L\"\") { return false; }\n"},
-        {u"bool ZQ_Subclass_ListView_Hex(", nullptr, u"ZQ_Subclass_ListView_Hex",
+        {u"bool ZQ_Subclass_ListView_Hex(", u"bool ZQ_Subclass_ListView_Hex(",
+         u"ZQ_Subclass_ListView_Hex",
          u"bool ZQ_Subclass_ListView_Hex(intptr_t, const std::wstring& = L\"\", const "
          u"std::wstring& = L\"\", const std::wstring& = L\"\", const std::wstring& = L\"\") { "
          u"return false; }\n"},
-        {u"bool ZQ_Subclass_TreeView(", nullptr, u"ZQ_Subclass_TreeView(",
+        {u"bool ZQ_Subclass_TreeView(", u"bool ZQ_Subclass_TreeView(", u"ZQ_Subclass_TreeView(",
          u"bool ZQ_Subclass_TreeView(intptr_t, intptr_t=-1, intptr_t=-1, const std::wstring& = "
          u"L\"\") { return false; }\n"},
-        {u"bool ZQ_Subclass_TreeView_Hex(", nullptr, u"ZQ_Subclass_TreeView_Hex",
+        {u"bool ZQ_Subclass_TreeView_Hex(", u"bool ZQ_Subclass_TreeView_Hex(",
+         u"ZQ_Subclass_TreeView_Hex",
          u"bool ZQ_Subclass_TreeView_Hex(intptr_t, const std::wstring& = L\"\", const "
          u"std::wstring& = L\"\", const std::wstring& = L\"\") { return false; }\n"},
-        {u"bool ZQ_Subclass_ProgressBar(", nullptr, u"ZQ_Subclass_ProgressBar(",
+        {u"bool ZQ_Subclass_ProgressBar(", u"bool ZQ_Subclass_ProgressBar(",
+         u"ZQ_Subclass_ProgressBar(",
          u"bool ZQ_Subclass_ProgressBar(intptr_t, intptr_t=-1, intptr_t=-1, const std::wstring& = "
          u"L\"\") { return false; }\n"},
-        {u"bool ZQ_Subclass_ProgressBar_Hex(", nullptr, u"ZQ_Subclass_ProgressBar_Hex",
+        {u"bool ZQ_Subclass_ProgressBar_Hex(", u"bool ZQ_Subclass_ProgressBar_Hex(",
+         u"ZQ_Subclass_ProgressBar_Hex",
          u"bool ZQ_Subclass_ProgressBar_Hex(intptr_t, const std::wstring& = L\"\", const "
          u"std::wstring& = L\"\", const std::wstring& = L\"\") { return false; }\n"},
-        {u"bool ZQ_Subclass_ListBox(", nullptr, u"ZQ_Subclass_ListBox(",
+        {u"bool ZQ_Subclass_ListBox(", u"bool ZQ_Subclass_ListBox(", u"ZQ_Subclass_ListBox(",
          u"bool ZQ_Subclass_ListBox(intptr_t, intptr_t=-1, intptr_t=-1, intptr_t=-1, const "
          u"std::wstring& = L\"\") { return false; }\n"},
-        {u"bool ZQ_Subclass_ListBox_Hex(", nullptr, u"ZQ_Subclass_ListBox_Hex",
+        {u"bool ZQ_Subclass_ListBox_Hex(", u"bool ZQ_Subclass_ListBox_Hex(",
+         u"ZQ_Subclass_ListBox_Hex",
          u"bool ZQ_Subclass_ListBox_Hex(intptr_t, const std::wstring& = L\"\", const "
          u"std::wstring& = L\"\", const std::wstring& = L\"\", const std::wstring& = L\"\") { "
          u"return false; }\n"},
-        {u"LRESULT ZQ_Subclass_HandleTreeViewCustomDraw(", nullptr,
-         u"ZQ_Subclass_HandleTreeViewCustomDraw",
+        {u"LRESULT ZQ_Subclass_HandleTreeViewCustomDraw(",
+         u"LRESULT ZQ_Subclass_HandleTreeViewCustomDraw(", u"ZQ_Subclass_HandleTreeViewCustomDraw",
          u"LRESULT ZQ_Subclass_HandleTreeViewCustomDraw(LPARAM) { return 0; }\n"},
         {nullptr, u"void ZQ_Network_ShutdownAll", u"ZQ_Network_ShutdownAll",
          u"void ZQ_Network_ShutdownAll() {}\n"},

@@ -96,40 +96,42 @@ void TestSupportRuntime::stubRows_data()
     add("ZQ_Subclass_ListView(",
         "bool ZQ_Subclass_ListView(intptr_t, intptr_t=-1, intptr_t=-1, intptr_t=-1, const "
         "std::wstring& = L\"\") { return false; }\n",
-        "");
+        "bool ZQ_Subclass_ListView(intptr_t w, intptr_t a, intptr_t b, intptr_t c, const "
+        "std::wstring &d) { return true; }\n");
     add("ZQ_Subclass_ListView_Hex",
         "bool ZQ_Subclass_ListView_Hex(intptr_t, const std::wstring& = L\"\", const std::wstring& "
         "= "
         "L\"\", const std::wstring& = L\"\", const std::wstring& = L\"\") { return false; }\n",
-        "");
+        "bool ZQ_Subclass_ListView_Hex(intptr_t w, const std::wstring &a) { return true; }\n");
     add("ZQ_Subclass_TreeView(",
         "bool ZQ_Subclass_TreeView(intptr_t, intptr_t=-1, intptr_t=-1, const std::wstring& = "
         "L\"\") "
         "{ return false; }\n",
-        "");
+        "bool ZQ_Subclass_TreeView(intptr_t w, intptr_t a) { return true; }\n");
     add("ZQ_Subclass_TreeView_Hex",
         "bool ZQ_Subclass_TreeView_Hex(intptr_t, const std::wstring& = L\"\", const std::wstring& "
         "= "
         "L\"\", const std::wstring& = L\"\") { return false; }\n",
-        "");
+        "bool ZQ_Subclass_TreeView_Hex(intptr_t w, const std::wstring &a) { return true; }\n");
     add("ZQ_Subclass_ProgressBar(",
         "bool ZQ_Subclass_ProgressBar(intptr_t, intptr_t=-1, intptr_t=-1, const std::wstring& = "
         "L\"\") { return false; }\n",
-        "");
+        "bool ZQ_Subclass_ProgressBar(intptr_t w, intptr_t a) { return true; }\n");
     add("ZQ_Subclass_ProgressBar_Hex",
         "bool ZQ_Subclass_ProgressBar_Hex(intptr_t, const std::wstring& = L\"\", const "
         "std::wstring& = L\"\", const std::wstring& = L\"\") { return false; }\n",
-        "");
+        "bool ZQ_Subclass_ProgressBar_Hex(intptr_t w, const std::wstring &a) { return true; }\n");
     add("ZQ_Subclass_ListBox(",
         "bool ZQ_Subclass_ListBox(intptr_t, intptr_t=-1, intptr_t=-1, intptr_t=-1, const "
         "std::wstring& = L\"\") { return false; }\n",
-        "");
+        "bool ZQ_Subclass_ListBox(intptr_t w, intptr_t a) { return true; }\n");
     add("ZQ_Subclass_ListBox_Hex",
         "bool ZQ_Subclass_ListBox_Hex(intptr_t, const std::wstring& = L\"\", const std::wstring& = "
         "L\"\", const std::wstring& = L\"\", const std::wstring& = L\"\") { return false; }\n",
-        "");
+        "bool ZQ_Subclass_ListBox_Hex(intptr_t w, const std::wstring &a) { return true; }\n");
     add("ZQ_Subclass_HandleTreeViewCustomDraw",
-        "LRESULT ZQ_Subclass_HandleTreeViewCustomDraw(LPARAM) { return 0; }\n", "");
+        "LRESULT ZQ_Subclass_HandleTreeViewCustomDraw(LPARAM) { return 0; }\n",
+        "LRESULT ZQ_Subclass_HandleTreeViewCustomDraw(LPARAM lParam) { return -1; }\n");
     add("ZQ_Network_ShutdownAll", "void ZQ_Network_ShutdownAll() {}\n",
         "void ZQ_Network_ShutdownAll() { WSACleanup(); }\n");
     add("ZQ_Thread_CleanupAll", "void ZQ_Thread_CleanupAll() {}\n",

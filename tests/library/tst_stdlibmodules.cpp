@@ -30,7 +30,7 @@ const QMap<QString, int> &completeModules()
         {QStringLiteral("regex"), 30},      {QStringLiteral("qrcode"), 1},
         {QStringLiteral("contextmenu"), 8}, {QStringLiteral("dragdrop"), 21},
         {QStringLiteral("balloon"), 2},     {QStringLiteral("tray"), 4},
-        {QStringLiteral("winapi"), 87},
+        {QStringLiteral("winapi"), 87},     {QStringLiteral("subclass"), 40},
     };
     return modules;
 }

@@ -89,7 +89,8 @@ const QStringList &writtenModules()
            QStringLiteral("crypto"),   QStringLiteral("encoding"),    QStringLiteral("json"),
            QStringLiteral("database"), QStringLiteral("pugixml"),     QStringLiteral("regex"),
            QStringLiteral("qrcode"),   QStringLiteral("contextmenu"), QStringLiteral("dragdrop"),
-           QStringLiteral("balloon"),  QStringLiteral("tray"),        QStringLiteral("winapi")};
+           QStringLiteral("balloon"),  QStringLiteral("tray"),        QStringLiteral("winapi"),
+           QStringLiteral("subclass")};
     return modules;
 }
 
