@@ -23,14 +23,15 @@ namespace {
 const QMap<QString, int> &completeModules()
 {
     static const QMap<QString, int> modules = {
-        {QStringLiteral("file"), 42},       {QStringLiteral("csv"), 13},
-        {QStringLiteral("zip"), 10},        {QStringLiteral("crypto"), 14},
-        {QStringLiteral("encoding"), 36},   {QStringLiteral("json"), 35},
-        {QStringLiteral("database"), 48},   {QStringLiteral("pugixml"), 19},
-        {QStringLiteral("regex"), 30},      {QStringLiteral("qrcode"), 1},
-        {QStringLiteral("contextmenu"), 8}, {QStringLiteral("dragdrop"), 21},
-        {QStringLiteral("balloon"), 2},     {QStringLiteral("tray"), 4},
-        {QStringLiteral("winapi"), 87},     {QStringLiteral("subclass"), 40},
+        {QStringLiteral("file"), 42},          {QStringLiteral("csv"), 13},
+        {QStringLiteral("zip"), 10},           {QStringLiteral("crypto"), 14},
+        {QStringLiteral("encoding"), 36},      {QStringLiteral("json"), 35},
+        {QStringLiteral("database"), 48},      {QStringLiteral("pugixml"), 19},
+        {QStringLiteral("regex"), 30},         {QStringLiteral("qrcode"), 1},
+        {QStringLiteral("contextmenu"), 8},    {QStringLiteral("dragdrop"), 21},
+        {QStringLiteral("balloon"), 2},        {QStringLiteral("tray"), 4},
+        {QStringLiteral("winapi"), 87},        {QStringLiteral("subclass"), 40},
+        {QStringLiteral("image_convert"), 18},
     };
     return modules;
 }
