@@ -6,6 +6,7 @@
 #include "compiler.h"
 #include "hashfiles.h"
 #include "mingwplan.h"
+#include "quickjsbuild.h"
 #include "resourcescript.h"
 #include "runtimefiles.h"
 #include "stdlibloader.h"
@@ -612,30 +613,7 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
         if (resources.hasIcon())
             touchExecutable(build.exePath);
         if (engine && !build.scriptEngineFromSources) {
-            const QDir root(build.scriptEngineRoot);
-            QStringList folders;
-            for (const char *name : {"lib/quickjs", "lib", "dll", "runtime"}) {
-                if (QFileInfo(root.filePath(QLatin1String(name))).isDir())
-                    folders << root.filePath(QLatin1String(name));
-            }
-            folders << root.absolutePath();
-            if (QFileInfo(root.filePath(QStringLiteral("bin"))).isDir())
-                folders << root.filePath(QStringLiteral("bin"));
-            int copied = 0;
-            const auto copyTo = [&](const QString &from, const QString &name) {
-                const QString target = exeFolder + QLatin1Char('/') + name;
-                QFile::remove(target);
-                if (QFile::copy(from, target))
-                    ++copied;
-            };
-            for (const QString &folder : qAsConst(folders)) {
-                const QDir dir(folder);
-                for (const QString &name : dir.entryList({QStringLiteral("*.dll")}, QDir::Files)) {
-                    copyTo(dir.filePath(name), name);
-                    if (name == QLatin1String("libquickjs.dll"))
-                        copyTo(dir.filePath(name), QStringLiteral("quickjs.dll"));
-                }
-            }
+            const int copied = copyScriptEngineDlls(build.scriptEngineRoot, exeFolder);
             if (copied == 0)
                 emit c.compileOutput(QStringLiteral(
                     "★ 未在 QuickJS 目录找到 .dll（可放在 lib/、runtime/ 或根目录）"));
