@@ -4,6 +4,7 @@
 #include "backendkits.h"
 #include "backendprograms.h"
 #include "compiler.h"
+#include "flexlayoutdecision.h"
 #include "hashfiles.h"
 #include "mingwplan.h"
 #include "quickjsbuild.h"
@@ -392,6 +393,11 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
     if (engine)
         flags << QStringLiteral("-I") << layout.includeFolder;
     flags << kit.compileFlags;
+    // The framework's flex part, by the flex decision both drivers take; its engine comes with
+    // the layout module, which the runtime holds whenever the decision can be yes.
+    if (build.usedLibraries.contains(QStringLiteral("layout"))
+        && FlexLayoutDecision::programUsesFlexLayout(build.mainWindowComponents, buildFolder))
+        flags << QStringLiteral("-DTAITANK_AVAILABLE");
     // A split layout: the parts to compile, and the objects the link takes in place of the unit.
     QStringList splitObjects;
     const QList<SplitPart> splitParts = gatedSplitParts(buildFolder, &splitObjects);

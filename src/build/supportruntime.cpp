@@ -1,5 +1,6 @@
 #include "supportruntime.h"
 
+#include "flexlayoutdecision.h"
 #include "stdlibloader.h"
 
 #include <QRegularExpression>
@@ -221,7 +222,8 @@ QString insertRuntimeBlock(const QString &program, const QString &runtimeText)
 }
 
 SupportRuntime assembleSupportRuntime(const StdlibRegistry &registry, const QString &program,
-                                      const QString &userPart, const QString &sourceText)
+                                      const QString &userPart, const QString &sourceText,
+                                      const QList<ZQ::DesignComponent> &mainWindowComponents)
 {
     SupportRuntime result;
     result.program = program;
@@ -229,6 +231,9 @@ SupportRuntime assembleSupportRuntime(const StdlibRegistry &registry, const QStr
     result.excludedModules = excludedRuntimeModules(result.scriptEngine);
     result.usedLibraries
         = registry.detectUsedLibraries(userPart, result.excludedModules, sourceText);
+    if (FlexLayoutDecision::componentsUseFlexLayout(mainWindowComponents)
+        || FlexLayoutDecision::unitCallsFlexLayout(userPart))
+        result.usedLibraries.insert(QStringLiteral("layout"));
     result.problems
         = registry.validateLibraryCalls(userPart, result.excludedModules, result.usedLibraries);
     if (!result.problems.isEmpty())

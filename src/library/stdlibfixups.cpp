@@ -313,6 +313,9 @@ QString fixPrependedFile(const QString &text, const QString &entry)
         QRegularExpression::MultilineOption);
     static const QRegularExpression pugixmlTemplate(
         QStringLiteral("\\btemplate\\s+(?=allocation_function|deallocation_function)"));
+    static const QRegularExpression pragmaOnce(
+        QStringLiteral("^[ \\t]*#[ \\t]*pragma[ \\t]+once[ \\t]*\\r?\\n"),
+        QRegularExpression::MultilineOption);
     static const QRegularExpression qrcodegenInclude(
         QStringLiteral("#include\\s+\"qrcodegen\\.h\"\\s*\\r?\\n"));
 
@@ -332,6 +335,12 @@ QString fixPrependedFile(const QString &text, const QString &entry)
         out = stripPugixmlHeaderOnlyBlock(out);
     } else if (lower.endsWith(QLatin1String("qrcodegen.c"))) {
         out.remove(qrcodegenInclude);
+    } else if (lower.endsWith(QLatin1String("flexnode.cpp"))) {
+        // The flexbox engine's header is pasted right before it.
+        out = removeQuotedIncludeLines(out, QStringLiteral("flexnode.h"));
+    } else if (lower.endsWith(QLatin1String("flexnode.h"))) {
+        // Pasted into a program's unit, where "#pragma once" only draws a warning.
+        out.remove(pragmaOnce);
     }
     return out;
 }

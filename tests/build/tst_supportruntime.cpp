@@ -20,6 +20,8 @@ private slots:
     void programWithoutLibrariesIsUnchanged();
     void invokeUiStubInsideBlock();
     void minimalProgramGetsItsStubsBeforeUse();
+    void flexLayoutBringsTheLayoutModule_data();
+    void flexLayoutBringsTheLayoutModule();
 };
 
 void TestSupportRuntime::scriptEngine_data()
@@ -270,6 +272,40 @@ void TestSupportRuntime::minimalProgramGetsItsStubsBeforeUse()
     const int block = result.program.indexOf(stubs);
     QVERIFY(block > 0);
     QVERIFY(block < result.program.indexOf(QStringLiteral("LRESULT CALLBACK WndProc")));
+}
+
+void TestSupportRuntime::flexLayoutBringsTheLayoutModule_data()
+{
+    QTest::addColumn<QVariantMap>("window");
+    QTest::addColumn<QString>("userPart");
+    QTest::addColumn<bool>("layout");
+    const QString none = QStringLiteral("void f() { ZQ_SetText(h, L\"x\"); }\n");
+    QTest::newRow("no flex") << QVariantMap() << none << false;
+    QTest::newRow("a flex window")
+        << QVariantMap {{QStringLiteral("flexLayout"), true}} << none << true;
+    QTest::newRow("flex switched off")
+        << QVariantMap {{QStringLiteral("flexLayout"), false}} << none << false;
+    QTest::newRow("user code enables it")
+        << QVariantMap() << QStringLiteral("void f() { ZQ_EnableFlexLayout(h); }\n") << true;
+    QTest::newRow("user code applies it")
+        << QVariantMap() << QStringLiteral("void f() { ZQ_ApplyFlexLayout(h); }\n") << true;
+}
+
+// The framework's flex part is compiled on the layout module's engine: whenever the tool chain's
+// flex decision can say yes, the module is among the program's libraries.
+void TestSupportRuntime::flexLayoutBringsTheLayoutModule()
+{
+    QFETCH(QVariantMap, window);
+    QFETCH(QString, userPart);
+    QFETCH(bool, layout);
+    ZQ::DesignComponent record;
+    record.type = ZQ::Window;
+    record.properties = window;
+    StdlibRegistry empty;
+    const QString program = QStringLiteral("struct ZQ_Any {\n};\n") + userPart;
+    const SupportRuntime result
+        = assembleSupportRuntime(empty, program, userPart, QString(), {record});
+    QCOMPARE(result.usedLibraries.contains(QStringLiteral("layout")), layout);
 }
 
 QTEST_GUILESS_MAIN(TestSupportRuntime)

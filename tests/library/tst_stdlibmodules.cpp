@@ -31,7 +31,7 @@ const QMap<QString, int> &completeModules()
         {QStringLiteral("contextmenu"), 8},    {QStringLiteral("dragdrop"), 21},
         {QStringLiteral("balloon"), 2},        {QStringLiteral("tray"), 4},
         {QStringLiteral("winapi"), 87},        {QStringLiteral("subclass"), 40},
-        {QStringLiteral("image_convert"), 18},
+        {QStringLiteral("image_convert"), 18}, {QStringLiteral("layout"), 19},
     };
     return modules;
 }

@@ -85,12 +85,12 @@ void TestModuleCalls::initTestCase()
 const QStringList &writtenModules()
 {
     static const QStringList modules
-        = {QStringLiteral("file"),     QStringLiteral("csv"),          QStringLiteral("zip"),
-           QStringLiteral("crypto"),   QStringLiteral("encoding"),     QStringLiteral("json"),
-           QStringLiteral("database"), QStringLiteral("pugixml"),      QStringLiteral("regex"),
-           QStringLiteral("qrcode"),   QStringLiteral("contextmenu"),  QStringLiteral("dragdrop"),
-           QStringLiteral("balloon"),  QStringLiteral("tray"),         QStringLiteral("winapi"),
-           QStringLiteral("subclass"), QStringLiteral("image_convert")};
+        = {QStringLiteral("file"),     QStringLiteral("csv"),           QStringLiteral("zip"),
+           QStringLiteral("crypto"),   QStringLiteral("encoding"),      QStringLiteral("json"),
+           QStringLiteral("database"), QStringLiteral("pugixml"),       QStringLiteral("regex"),
+           QStringLiteral("qrcode"),   QStringLiteral("contextmenu"),   QStringLiteral("dragdrop"),
+           QStringLiteral("balloon"),  QStringLiteral("tray"),          QStringLiteral("winapi"),
+           QStringLiteral("subclass"), QStringLiteral("image_convert"), QStringLiteral("layout")};
     return modules;
 }
 
