@@ -212,9 +212,66 @@ struct ZQ_ImgQuality
     }
 };
 
+// A copy in 256 colours for GIF, whose encoders want an indexed picture (some write an empty
+// one for anything else): a 6 x 6 x 6 colour cube and 40 greys, each pixel to its nearest.
+Gdiplus::Bitmap *ZQ_ImgIndexed(Gdiplus::Bitmap &picture)
+{
+    const UINT w = picture.GetWidth();
+    const UINT h = picture.GetHeight();
+    Gdiplus::Bitmap *indexed
+        = new Gdiplus::Bitmap(static_cast<INT>(w), static_cast<INT>(h), PixelFormat8bppIndexed);
+    std::vector<unsigned char> paletteBytes(sizeof(Gdiplus::ColorPalette)
+                                            + 255 * sizeof(Gdiplus::ARGB));
+    Gdiplus::ColorPalette *palette = reinterpret_cast<Gdiplus::ColorPalette *>(paletteBytes.data());
+    palette->Flags = 0;
+    palette->Count = 256;
+    for (UINT i = 0; i < 216; ++i)
+        palette->Entries[i] = Gdiplus::Color::MakeARGB(255, static_cast<BYTE>(i / 36 * 51),
+                                                       static_cast<BYTE>(i / 6 % 6 * 51),
+                                                       static_cast<BYTE>(i % 6 * 51));
+    for (UINT i = 216; i < 256; ++i) {
+        const BYTE grey = static_cast<BYTE>((i - 216) * 255 / 39);
+        palette->Entries[i] = Gdiplus::Color::MakeARGB(255, grey, grey, grey);
+    }
+    indexed->SetPalette(palette);
+    Gdiplus::Rect all(0, 0, static_cast<INT>(w), static_cast<INT>(h));
+    Gdiplus::BitmapData source;
+    Gdiplus::BitmapData target;
+    if (picture.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &source)
+        != Gdiplus::Ok)
+        return indexed;
+    if (indexed->LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat8bppIndexed, &target)
+        == Gdiplus::Ok) {
+        for (UINT y = 0; y < h; ++y) {
+            const unsigned char *in
+                = static_cast<const unsigned char *>(source.Scan0) + y * source.Stride;
+            unsigned char *out = static_cast<unsigned char *>(target.Scan0) + y * target.Stride;
+            for (UINT x = 0; x < w; ++x) {
+                const int b = in[x * 4], g = in[x * 4 + 1], r = in[x * 4 + 2];
+                const int cube = (r + 25) / 51 * 36 + (g + 25) / 51 * 6 + (b + 25) / 51;
+                const int grey = (r + g + b) / 3;
+                const int greyIndex = 216 + (grey * 39 + 127) / 255;
+                const auto distance = [&](Gdiplus::ARGB c) {
+                    const int dr = r - static_cast<int>((c >> 16) & 0xFF);
+                    const int dg = g - static_cast<int>((c >> 8) & 0xFF);
+                    const int db = b - static_cast<int>(c & 0xFF);
+                    return dr * dr + dg * dg + db * db;
+                };
+                out[x] = static_cast<unsigned char>(distance(palette->Entries[greyIndex])
+                                                            < distance(palette->Entries[cube])
+                                                        ? greyIndex
+                                                        : cube);
+            }
+        }
+        indexed->UnlockBits(&target);
+    }
+    picture.UnlockBits(&source);
+    return indexed;
+}
+
 // Writes a picture in a format: to a temporary file beside the target that replaces it when
 // complete.
-bool ZQ_ImgSave(Gdiplus::Image &image, const std::wstring &target, const ZQ_ImgFormat *format,
+bool ZQ_ImgSave(Gdiplus::Bitmap &image, const std::wstring &target, const ZQ_ImgFormat *format,
                 intptr_t quality)
 {
     if (!format) {
@@ -230,8 +287,11 @@ bool ZQ_ImgSave(Gdiplus::Image &image, const std::wstring &target, const ZQ_ImgF
         = target + L".zqtmp" + std::to_wstring(static_cast<unsigned long>(GetCurrentProcessId()));
     ZQ_ImgQuality jpeg(quality);
     const bool isJpeg = lstrcmpW(format->name, L"JPEG") == 0;
+    Gdiplus::Bitmap *indexed = lstrcmpW(format->name, L"GIF") == 0 ? ZQ_ImgIndexed(image) : nullptr;
     const Gdiplus::Status status
-        = image.Save(temporary.c_str(), &encoder, isJpeg ? &jpeg.parameters : nullptr);
+        = (indexed ? *indexed : image)
+              .Save(temporary.c_str(), &encoder, isJpeg ? &jpeg.parameters : nullptr);
+    delete indexed;
     if (status != Gdiplus::Ok) {
         DeleteFileW(temporary.c_str());
         ZQ_ImgFail(L"无法写入图片文件：" + target);
