@@ -112,7 +112,9 @@ void TestStdlibLoad::builtinModules()
              QStringLiteral("ZQ_DragDrop_Register"));
     QCOMPARE(loader.commandInfo(QStringLiteral("JSON解析")).parameters,
              QStringList {QStringLiteral("JSON文本: 要解析的文本")});
-    QCOMPARE(loader.classNames(), QStringList {QStringLiteral("HTTP类")});
+    QVERIFY(loader.classNames().contains(QStringLiteral("HTTP类")));
+    QVERIFY(loader.classNames().contains(QStringLiteral("拖放类")));
+    QCOMPARE(loader.classMemberNames(QStringLiteral("拖放类")).size(), 10);
     QCOMPARE(loader.classMemberNames(QStringLiteral("HTTP类")),
              QStringList {QStringLiteral("HTTP类.设置协议头")});
     // json is hidden: its command is not offered for completion; members never are.

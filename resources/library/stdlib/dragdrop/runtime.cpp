@@ -167,8 +167,7 @@ std::wstring ZQ_DragDrop_GetFilePath(intptr_t window, intptr_t index = 0)
     ZQ_DragDropState &s = ZQ_DragDropRegistrations();
     std::lock_guard<std::mutex> guard(s.lock);
     auto it = s.windows.find((HWND)window);
-    if (it == s.windows.end() || index < 0
-        || static_cast<size_t>(index) >= it->second.files.size())
+    if (it == s.windows.end() || index < 0 || static_cast<size_t>(index) >= it->second.files.size())
         return std::wstring();
     return it->second.files[static_cast<size_t>(index)];
 }
@@ -213,7 +212,19 @@ void ZQ_DragDrop_ClearDropCallback(intptr_t window)
     ZQ_DragDrop_SetDropCallback(window, std::function<void(intptr_t)>());
 }
 
-// 拖放类: the windows one object registered; what it reads is the last drop on any of them.
+// The sequence number of the window's last drop (later drops have larger ones); 0 before any
+// and for a window that is not registered.
+unsigned long long ZQ_DragDrop_DropNumber(intptr_t window)
+{
+    ZQ_DragDropState &s = ZQ_DragDropRegistrations();
+    std::lock_guard<std::mutex> guard(s.lock);
+    auto it = s.windows.find((HWND)window);
+    return it == s.windows.end() ? 0 : it->second.drop;
+}
+
+// 拖放类: the windows one object registered; what it reads is the last drop on any of them. Its
+// members call the module's functions only, since the class is copied whole into the other
+// units of a split program.
 class ZQ_DragDropClass
 {
 public:
@@ -221,26 +232,29 @@ public:
     {
         if (!ZQ_DragDrop_Register(window, acceptFiles))
             return false;
+        forget(window);
         if (acceptFiles)
-            m_windows.insert(window);
-        else
-            m_windows.erase(window);
+            m_windows.push_back(window);
         return true;
     }
     bool unregisterDrop(intptr_t window)
     {
-        m_windows.erase(window);
+        forget(window);
         return ZQ_DragDrop_Unregister(window);
     }
     void unregisterAll()
     {
-        const std::set<intptr_t> windows = m_windows;
+        const std::vector<intptr_t> windows = m_windows;
         for (intptr_t window : windows)
             unregisterDrop(window);
     }
     bool isRegistered(intptr_t window) const
     {
-        return m_windows.count(window) && ZQ_DragDrop_IsRegistered(window);
+        for (intptr_t own : m_windows) {
+            if (own == window)
+                return ZQ_DragDrop_IsRegistered(window);
+        }
+        return false;
     }
     int getFileCount() const { return ZQ_DragDrop_GetFileCount(lastDropped()); }
     std::wstring getFilePath(intptr_t index = 0) const
@@ -260,22 +274,29 @@ public:
     void clearDropCallback(intptr_t window) { ZQ_DragDrop_ClearDropCallback(window); }
 
 private:
+    void forget(intptr_t window)
+    {
+        for (size_t i = 0; i < m_windows.size(); ++i) {
+            if (m_windows[i] == window) {
+                m_windows.erase(m_windows.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+        }
+    }
     // The object's window that took the latest drop (0 when none did).
     intptr_t lastDropped() const
     {
-        ZQ_DragDropState &s = ZQ_DragDropRegistrations();
-        std::lock_guard<std::mutex> guard(s.lock);
         intptr_t found = 0;
         unsigned long long latest = 0;
         for (intptr_t window : m_windows) {
-            auto it = s.windows.find((HWND)window);
-            if (it != s.windows.end() && it->second.drop > latest) {
-                latest = it->second.drop;
+            const unsigned long long drop = ZQ_DragDrop_DropNumber(window);
+            if (drop > latest) {
+                latest = drop;
                 found = window;
             }
         }
         return found;
     }
 
-    std::set<intptr_t> m_windows;
+    std::vector<intptr_t> m_windows;
 };
