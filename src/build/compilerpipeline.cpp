@@ -456,8 +456,8 @@ bool Compiler::insertSupportRuntime(const QString &text)
     m_excludedModules.clear();
     m_supportRuntimeText.clear();
     if (isWin32FamilyBackend(m_uiBackend)) {
-        const SupportRuntime runtime
-            = assembleSupportRuntime(*m_registry, m_generatedCode, m_userPartText, text);
+        const SupportRuntime runtime = assembleSupportRuntime(*m_registry, m_generatedCode,
+                                                              m_userPartText, text, m_components);
         if (!runtime.problems.isEmpty()) {
             m_errors.append(supportRuntimeProblemSummary(runtime.problems));
             for (const QString &problem : runtime.problems)

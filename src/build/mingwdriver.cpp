@@ -4,6 +4,7 @@
 #include "backendkits.h"
 #include "backendprograms.h"
 #include "compiler.h"
+#include "flexlayoutdecision.h"
 #include "hashfiles.h"
 #include "mingwplan.h"
 #include "quickjsbuild.h"
@@ -460,6 +461,12 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
         flags << QStringLiteral("-I") << preamble.folder;
     flags << QStringLiteral("-I") << buildFolder << toolFlags;
 
+    // The framework's flex part, by the flex decision both drivers take; its engine comes with
+    // the layout module, which the runtime holds whenever the decision can be yes. Only the
+    // units see the macro: the shared preamble does not depend on it.
+    if (build.usedLibraries.contains(QStringLiteral("layout"))
+        && FlexLayoutDecision::programUsesFlexLayout(build.mainWindowComponents, buildFolder))
+        flags << QStringLiteral("-DTAITANK_AVAILABLE");
     // A split layout: the parts to compile, and the objects the link takes in place of the unit.
     BuildHashFiles::PartGateOptions gateOptions;
     gateOptions.objectSuffix = QStringLiteral(".o");

@@ -1,5 +1,6 @@
 #include "supportruntime.h"
 
+#include "flexlayoutdecision.h"
 #include "stdlibloader.h"
 
 #include <QRegularExpression>
@@ -73,6 +74,8 @@ const QVector<FrameworkStubRow> &frameworkStubRows()
     // hotkey, network and thread modules (the framework calls their functions in every
     // program). The debug row looks into the runtime as well: a program that logs selects the
     // debug module, whose runtime defines the same functions.
+    // The subclass rows stand in only while the subclass module is not in the runtime: a
+    // program that uses it gets its definitions there, never a stub beside them.
     static const QVector<FrameworkStubRow> rows = {
         {u"void ZQ_ProcessUIInvokeQueue(", nullptr, u"ZQ_ProcessUIInvokeQueue",
          u"void ZQ_ProcessUIInvokeQueue() {}\n"},
@@ -94,34 +97,39 @@ const QVector<FrameworkStubRow> &frameworkStubRows()
          u"intptr_t ZQ_Hotkey_RegisterLocal(int, int, std::function<void()>) { return 0; }\n"},
         {nullptr, u"intptr_t ZQ_Hotkey_RegisterGlobal", u"ZQ_Hotkey_Unregister",
          u"void ZQ_Hotkey_Unregister(intptr_t) {}\n"},
-        {u"bool ZQ_Subclass_ListView(", nullptr, u"ZQ_Subclass_ListView(",
+        {u"bool ZQ_Subclass_ListView(", u"bool ZQ_Subclass_ListView(", u"ZQ_Subclass_ListView(",
          u"bool ZQ_Subclass_ListView(intptr_t, intptr_t=-1, intptr_t=-1, intptr_t=-1, const "
          u"std::wstring& = L\"\") { return false; }\n"},
-        {u"bool ZQ_Subclass_ListView_Hex(", nullptr, u"ZQ_Subclass_ListView_Hex",
+        {u"bool ZQ_Subclass_ListView_Hex(", u"bool ZQ_Subclass_ListView_Hex(",
+         u"ZQ_Subclass_ListView_Hex",
          u"bool ZQ_Subclass_ListView_Hex(intptr_t, const std::wstring& = L\"\", const "
          u"std::wstring& = L\"\", const std::wstring& = L\"\", const std::wstring& = L\"\") { "
          u"return false; }\n"},
-        {u"bool ZQ_Subclass_TreeView(", nullptr, u"ZQ_Subclass_TreeView(",
+        {u"bool ZQ_Subclass_TreeView(", u"bool ZQ_Subclass_TreeView(", u"ZQ_Subclass_TreeView(",
          u"bool ZQ_Subclass_TreeView(intptr_t, intptr_t=-1, intptr_t=-1, const std::wstring& = "
          u"L\"\") { return false; }\n"},
-        {u"bool ZQ_Subclass_TreeView_Hex(", nullptr, u"ZQ_Subclass_TreeView_Hex",
+        {u"bool ZQ_Subclass_TreeView_Hex(", u"bool ZQ_Subclass_TreeView_Hex(",
+         u"ZQ_Subclass_TreeView_Hex",
          u"bool ZQ_Subclass_TreeView_Hex(intptr_t, const std::wstring& = L\"\", const "
          u"std::wstring& = L\"\", const std::wstring& = L\"\") { return false; }\n"},
-        {u"bool ZQ_Subclass_ProgressBar(", nullptr, u"ZQ_Subclass_ProgressBar(",
+        {u"bool ZQ_Subclass_ProgressBar(", u"bool ZQ_Subclass_ProgressBar(",
+         u"ZQ_Subclass_ProgressBar(",
          u"bool ZQ_Subclass_ProgressBar(intptr_t, intptr_t=-1, intptr_t=-1, const std::wstring& = "
          u"L\"\") { return false; }\n"},
-        {u"bool ZQ_Subclass_ProgressBar_Hex(", nullptr, u"ZQ_Subclass_ProgressBar_Hex",
+        {u"bool ZQ_Subclass_ProgressBar_Hex(", u"bool ZQ_Subclass_ProgressBar_Hex(",
+         u"ZQ_Subclass_ProgressBar_Hex",
          u"bool ZQ_Subclass_ProgressBar_Hex(intptr_t, const std::wstring& = L\"\", const "
          u"std::wstring& = L\"\", const std::wstring& = L\"\") { return false; }\n"},
-        {u"bool ZQ_Subclass_ListBox(", nullptr, u"ZQ_Subclass_ListBox(",
+        {u"bool ZQ_Subclass_ListBox(", u"bool ZQ_Subclass_ListBox(", u"ZQ_Subclass_ListBox(",
          u"bool ZQ_Subclass_ListBox(intptr_t, intptr_t=-1, intptr_t=-1, intptr_t=-1, const "
          u"std::wstring& = L\"\") { return false; }\n"},
-        {u"bool ZQ_Subclass_ListBox_Hex(", nullptr, u"ZQ_Subclass_ListBox_Hex",
+        {u"bool ZQ_Subclass_ListBox_Hex(", u"bool ZQ_Subclass_ListBox_Hex(",
+         u"ZQ_Subclass_ListBox_Hex",
          u"bool ZQ_Subclass_ListBox_Hex(intptr_t, const std::wstring& = L\"\", const "
          u"std::wstring& = L\"\", const std::wstring& = L\"\", const std::wstring& = L\"\") { "
          u"return false; }\n"},
-        {u"LRESULT ZQ_Subclass_HandleTreeViewCustomDraw(", nullptr,
-         u"ZQ_Subclass_HandleTreeViewCustomDraw",
+        {u"LRESULT ZQ_Subclass_HandleTreeViewCustomDraw(",
+         u"LRESULT ZQ_Subclass_HandleTreeViewCustomDraw(", u"ZQ_Subclass_HandleTreeViewCustomDraw",
          u"LRESULT ZQ_Subclass_HandleTreeViewCustomDraw(LPARAM) { return 0; }\n"},
         {nullptr, u"void ZQ_Network_ShutdownAll", u"ZQ_Network_ShutdownAll",
          u"void ZQ_Network_ShutdownAll() {}\n"},
@@ -216,7 +224,8 @@ QString insertRuntimeBlock(const QString &program, const QString &runtimeText)
 }
 
 SupportRuntime assembleSupportRuntime(const StdlibRegistry &registry, const QString &program,
-                                      const QString &userPart, const QString &sourceText)
+                                      const QString &userPart, const QString &sourceText,
+                                      const QList<ZQ::DesignComponent> &mainWindowComponents)
 {
     SupportRuntime result;
     result.program = program;
@@ -224,6 +233,9 @@ SupportRuntime assembleSupportRuntime(const StdlibRegistry &registry, const QStr
     result.excludedModules = excludedRuntimeModules(result.scriptEngine);
     result.usedLibraries
         = registry.detectUsedLibraries(userPart, result.excludedModules, sourceText);
+    if (FlexLayoutDecision::componentsUseFlexLayout(mainWindowComponents)
+        || FlexLayoutDecision::unitCallsFlexLayout(userPart))
+        result.usedLibraries.insert(QStringLiteral("layout"));
     result.problems
         = registry.validateLibraryCalls(userPart, result.excludedModules, result.usedLibraries);
     if (!result.problems.isEmpty())

@@ -5,6 +5,9 @@
 // framework functions that the emitter writes only when a program needs them. Free functions
 // on whole texts; the registry is the build's one snapshot.
 
+#include "buildrecords.h"
+
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -56,8 +59,12 @@ struct SupportRuntime
 // into the program (CodeGenerator::userPartText): libraries are detected and their calls checked
 // on it alone, so that what the framework calls or declares for every program selects none.
 // The stubs and the script-engine test read the whole program.
+// The layout module joins the libraries whenever the tool chain's flex decision can say the
+// program uses flex layout (the main window's records, or the user part calling the flex
+// layout), since the framework's flex part stands on its engine.
 SupportRuntime assembleSupportRuntime(const StdlibRegistry &registry, const QString &program,
-                                      const QString &userPart, const QString &sourceText);
+                                      const QString &userPart, const QString &sourceText,
+                                      const QList<ZQ::DesignComponent> &mainWindowComponents = {});
 
 // "支持库命令不可用：" and one " - " line per problem, trimmed.
 QString supportRuntimeProblemSummary(const QStringList &problems);

@@ -313,6 +313,12 @@ QString fixPrependedFile(const QString &text, const QString &entry)
         QRegularExpression::MultilineOption);
     static const QRegularExpression pugixmlTemplate(
         QStringLiteral("\\btemplate\\s+(?=allocation_function|deallocation_function)"));
+    static const QRegularExpression pragmaOnce(
+        QStringLiteral("^[ \\t]*#[ \\t]*pragma[ \\t]+once[ \\t]*\\r?\\n"),
+        QRegularExpression::MultilineOption);
+    static const QRegularExpression systemInclude(
+        QStringLiteral("^[ \\t]*#[ \\t]*include[ \\t]*<[^>\\n]*>[ \\t]*\\r?\\n"),
+        QRegularExpression::MultilineOption);
     static const QRegularExpression qrcodegenInclude(
         QStringLiteral("#include\\s+\"qrcodegen\\.h\"\\s*\\r?\\n"));
 
@@ -332,6 +338,17 @@ QString fixPrependedFile(const QString &text, const QString &entry)
         out = stripPugixmlHeaderOnlyBlock(out);
     } else if (lower.endsWith(QLatin1String("qrcodegen.c"))) {
         out.remove(qrcodegenInclude);
+    } else if (lower.endsWith(QLatin1String("flexnode.cpp"))
+               || lower.endsWith(QLatin1String("flexnode.h"))) {
+        // The flexbox engine (its header pasted right before its source) is the program unit's
+        // own: in an unnamed namespace the declaration header of a split program leaves it out,
+        // since other units only call the layout functions. Its standard headers are the
+        // preamble's and are not included inside the namespace; "#pragma once" would only draw
+        // a warning in a unit.
+        out = removeQuotedIncludeLines(out, QStringLiteral("flexnode.h"));
+        out.remove(pragmaOnce);
+        out.remove(systemInclude);
+        out = QStringLiteral("namespace {\n") + out + QStringLiteral("\n} // namespace\n");
     }
     return out;
 }

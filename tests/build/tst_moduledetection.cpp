@@ -185,6 +185,14 @@ void TestModuleDetection::modulesOfTheExampleProgram_data()
     QTest::newRow("an HTTP request")
         << u("    输出(HTTP请求(\"http://127.0.0.1/\"))") << QStringList {u("http"), u("network")};
     QTest::newRow("a UDP command") << u("    输出(UDP_创建())") << QStringList {u("network")};
+    QTest::newRow("a context-menu call")
+        << u("    整数 菜单 = 右键菜单_创建()") << QStringList {u("contextmenu")};
+    QTest::newRow("a drop object")
+        << u("    拖放类 拖放\n    拖放.注册(主窗口.句柄)") << QStringList {u("dragdrop")};
+    QTest::newRow("a layout node")
+        << u("    整数 根 = 弹性布局_创建节点()") << QStringList {u("layout")};
+    QTest::newRow("a WinAPI message box")
+        << u("    API_信息框(\"你好\")") << QStringList {u("winapi")};
 }
 
 void TestModuleDetection::modulesOfTheExampleProgram()

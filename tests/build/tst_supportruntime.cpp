@@ -20,6 +20,8 @@ private slots:
     void programWithoutLibrariesIsUnchanged();
     void invokeUiStubInsideBlock();
     void minimalProgramGetsItsStubsBeforeUse();
+    void flexLayoutBringsTheLayoutModule_data();
+    void flexLayoutBringsTheLayoutModule();
 };
 
 void TestSupportRuntime::scriptEngine_data()
@@ -96,40 +98,42 @@ void TestSupportRuntime::stubRows_data()
     add("ZQ_Subclass_ListView(",
         "bool ZQ_Subclass_ListView(intptr_t, intptr_t=-1, intptr_t=-1, intptr_t=-1, const "
         "std::wstring& = L\"\") { return false; }\n",
-        "");
+        "bool ZQ_Subclass_ListView(intptr_t w, intptr_t a, intptr_t b, intptr_t c, const "
+        "std::wstring &d) { return true; }\n");
     add("ZQ_Subclass_ListView_Hex",
         "bool ZQ_Subclass_ListView_Hex(intptr_t, const std::wstring& = L\"\", const std::wstring& "
         "= "
         "L\"\", const std::wstring& = L\"\", const std::wstring& = L\"\") { return false; }\n",
-        "");
+        "bool ZQ_Subclass_ListView_Hex(intptr_t w, const std::wstring &a) { return true; }\n");
     add("ZQ_Subclass_TreeView(",
         "bool ZQ_Subclass_TreeView(intptr_t, intptr_t=-1, intptr_t=-1, const std::wstring& = "
         "L\"\") "
         "{ return false; }\n",
-        "");
+        "bool ZQ_Subclass_TreeView(intptr_t w, intptr_t a) { return true; }\n");
     add("ZQ_Subclass_TreeView_Hex",
         "bool ZQ_Subclass_TreeView_Hex(intptr_t, const std::wstring& = L\"\", const std::wstring& "
         "= "
         "L\"\", const std::wstring& = L\"\") { return false; }\n",
-        "");
+        "bool ZQ_Subclass_TreeView_Hex(intptr_t w, const std::wstring &a) { return true; }\n");
     add("ZQ_Subclass_ProgressBar(",
         "bool ZQ_Subclass_ProgressBar(intptr_t, intptr_t=-1, intptr_t=-1, const std::wstring& = "
         "L\"\") { return false; }\n",
-        "");
+        "bool ZQ_Subclass_ProgressBar(intptr_t w, intptr_t a) { return true; }\n");
     add("ZQ_Subclass_ProgressBar_Hex",
         "bool ZQ_Subclass_ProgressBar_Hex(intptr_t, const std::wstring& = L\"\", const "
         "std::wstring& = L\"\", const std::wstring& = L\"\") { return false; }\n",
-        "");
+        "bool ZQ_Subclass_ProgressBar_Hex(intptr_t w, const std::wstring &a) { return true; }\n");
     add("ZQ_Subclass_ListBox(",
         "bool ZQ_Subclass_ListBox(intptr_t, intptr_t=-1, intptr_t=-1, intptr_t=-1, const "
         "std::wstring& = L\"\") { return false; }\n",
-        "");
+        "bool ZQ_Subclass_ListBox(intptr_t w, intptr_t a) { return true; }\n");
     add("ZQ_Subclass_ListBox_Hex",
         "bool ZQ_Subclass_ListBox_Hex(intptr_t, const std::wstring& = L\"\", const std::wstring& = "
         "L\"\", const std::wstring& = L\"\", const std::wstring& = L\"\") { return false; }\n",
-        "");
+        "bool ZQ_Subclass_ListBox_Hex(intptr_t w, const std::wstring &a) { return true; }\n");
     add("ZQ_Subclass_HandleTreeViewCustomDraw",
-        "LRESULT ZQ_Subclass_HandleTreeViewCustomDraw(LPARAM) { return 0; }\n", "");
+        "LRESULT ZQ_Subclass_HandleTreeViewCustomDraw(LPARAM) { return 0; }\n",
+        "LRESULT ZQ_Subclass_HandleTreeViewCustomDraw(LPARAM lParam) { return -1; }\n");
     add("ZQ_Network_ShutdownAll", "void ZQ_Network_ShutdownAll() {}\n",
         "void ZQ_Network_ShutdownAll() { WSACleanup(); }\n");
     add("ZQ_Thread_CleanupAll", "void ZQ_Thread_CleanupAll() {}\n",
@@ -268,6 +272,40 @@ void TestSupportRuntime::minimalProgramGetsItsStubsBeforeUse()
     const int block = result.program.indexOf(stubs);
     QVERIFY(block > 0);
     QVERIFY(block < result.program.indexOf(QStringLiteral("LRESULT CALLBACK WndProc")));
+}
+
+void TestSupportRuntime::flexLayoutBringsTheLayoutModule_data()
+{
+    QTest::addColumn<QVariantMap>("window");
+    QTest::addColumn<QString>("userPart");
+    QTest::addColumn<bool>("layout");
+    const QString none = QStringLiteral("void f() { ZQ_SetText(h, L\"x\"); }\n");
+    QTest::newRow("no flex") << QVariantMap() << none << false;
+    QTest::newRow("a flex window")
+        << QVariantMap {{QStringLiteral("flexLayout"), true}} << none << true;
+    QTest::newRow("flex switched off")
+        << QVariantMap {{QStringLiteral("flexLayout"), false}} << none << false;
+    QTest::newRow("user code enables it")
+        << QVariantMap() << QStringLiteral("void f() { ZQ_EnableFlexLayout(h); }\n") << true;
+    QTest::newRow("user code applies it")
+        << QVariantMap() << QStringLiteral("void f() { ZQ_ApplyFlexLayout(h); }\n") << true;
+}
+
+// The framework's flex part is compiled on the layout module's engine: whenever the tool chain's
+// flex decision can say yes, the module is among the program's libraries.
+void TestSupportRuntime::flexLayoutBringsTheLayoutModule()
+{
+    QFETCH(QVariantMap, window);
+    QFETCH(QString, userPart);
+    QFETCH(bool, layout);
+    ZQ::DesignComponent record;
+    record.type = ZQ::Window;
+    record.properties = window;
+    StdlibRegistry empty;
+    const QString program = QStringLiteral("struct ZQ_Any {\n};\n") + userPart;
+    const SupportRuntime result
+        = assembleSupportRuntime(empty, program, userPart, QString(), {record});
+    QCOMPARE(result.usedLibraries.contains(QStringLiteral("layout")), layout);
 }
 
 QTEST_GUILESS_MAIN(TestSupportRuntime)

@@ -115,10 +115,10 @@ void TestStdlibLoad::builtinModules()
     // The library classes of the classes and http modules, each with the members of its table.
     QStringList classes = loader.classNames();
     classes.sort();
-    QStringList expected {QStringLiteral("HTTP类"),      QStringLiteral("JSON类"),
-                          QStringLiteral("TCP类"),       QStringLiteral("UDP类"),
-                          QStringLiteral("WebSocket类"), QStringLiteral("对象类"),
-                          QStringLiteral("定时器类"),    QStringLiteral("HTTP请求配置类")};
+    QStringList expected {
+        QStringLiteral("HTTP类"),   QStringLiteral("JSON类"),         QStringLiteral("TCP类"),
+        QStringLiteral("UDP类"),    QStringLiteral("WebSocket类"),    QStringLiteral("对象类"),
+        QStringLiteral("定时器类"), QStringLiteral("HTTP请求配置类"), QStringLiteral("拖放类")};
     expected.sort();
     QCOMPARE(classes, expected);
     const QStringList members = loader.classMemberNames(QStringLiteral("HTTP类"));
@@ -126,6 +126,7 @@ void TestStdlibLoad::builtinModules()
     QVERIFY(members.contains(QStringLiteral("HTTP类.设置协议头")));
     QVERIFY(members.contains(QStringLiteral("HTTP类.Cookies")));
     QCOMPARE(loader.classMemberNames(QStringLiteral("定时器类")).size(), 3);
+    QCOMPARE(loader.classMemberNames(QStringLiteral("拖放类")).size(), 10);
     // json is hidden: its command is not offered for completion; members never are.
     const QStringList offered = loader.completionCommandNames();
     for (const char *name : {"HTTP类", "注册", "读入文件", "ZIP_列文件"})

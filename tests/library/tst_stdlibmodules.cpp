@@ -6,8 +6,8 @@
 // checks with its first command; its row in completeModules() fixes its command count once it
 // is complete.
 
-#include "stdlibloader.h"
 #include "stdlibforms.h"
+#include "stdlibloader.h"
 #include "stdlibtestsupport.h"
 #include "stdlibvalidate.h"
 #include "tablefile.h"
@@ -24,18 +24,21 @@ namespace {
 const QMap<QString, int> &completeModules()
 {
     static const QMap<QString, int> modules = {
-        {QStringLiteral("file"), 42},     {QStringLiteral("csv"), 13},
-        {QStringLiteral("zip"), 10},      {QStringLiteral("crypto"), 14},
-        {QStringLiteral("encoding"), 36}, {QStringLiteral("json"), 35},
-        {QStringLiteral("database"), 48}, {QStringLiteral("pugixml"), 19},
-        {QStringLiteral("regex"), 30},    {QStringLiteral("qrcode"), 1},
-        {QStringLiteral("system"), 30},   {QStringLiteral("sysinfo"), 14},
-        {QStringLiteral("thread"), 41},   {QStringLiteral("debug"), 36},
-        {QStringLiteral("hotkey"), 3},    {QStringLiteral("keyboard"), 10},
-        {QStringLiteral("mouse"), 24},    {QStringLiteral("serial"), 10},
-        {QStringLiteral("audio"), 11},
-        {QStringLiteral("network"), 50},  {QStringLiteral("http"), 51},
-        {QStringLiteral("classes"), 111},
+        {QStringLiteral("file"), 42},          {QStringLiteral("csv"), 13},
+        {QStringLiteral("zip"), 10},           {QStringLiteral("crypto"), 14},
+        {QStringLiteral("encoding"), 36},      {QStringLiteral("json"), 35},
+        {QStringLiteral("database"), 48},      {QStringLiteral("pugixml"), 19},
+        {QStringLiteral("regex"), 30},         {QStringLiteral("qrcode"), 1},
+        {QStringLiteral("system"), 30},        {QStringLiteral("sysinfo"), 14},
+        {QStringLiteral("thread"), 41},        {QStringLiteral("debug"), 36},
+        {QStringLiteral("hotkey"), 3},         {QStringLiteral("keyboard"), 10},
+        {QStringLiteral("mouse"), 24},         {QStringLiteral("serial"), 10},
+        {QStringLiteral("audio"), 11},         {QStringLiteral("network"), 50},
+        {QStringLiteral("http"), 51},          {QStringLiteral("classes"), 111},
+        {QStringLiteral("contextmenu"), 8},    {QStringLiteral("dragdrop"), 21},
+        {QStringLiteral("balloon"), 2},        {QStringLiteral("tray"), 4},
+        {QStringLiteral("winapi"), 87},        {QStringLiteral("subclass"), 40},
+        {QStringLiteral("image_convert"), 18}, {QStringLiteral("layout"), 19},
     };
     return modules;
 }
@@ -181,7 +184,15 @@ void TestStdlibModules::commandTables()
             for (const StdlibParamInfo &p : parameters)
                 required += p.optional ? 0 : 1;
             const int full = parameters.size();
-            const QString code = QStringLiteral("void f()\n{\n") + callText(function, required)
+            // The shortest call as the translator writes it: the default-argument table fills
+            // in the trailing parameters it has defaults for (which some runtimes take from a
+            // declaration block of the build rather than from their own definitions).
+            int written = required;
+            const QStringList tableDefaults = m_defaults.value(function);
+            while (written < full && written < tableDefaults.size()
+                   && tableDefaults.at(written) != QLatin1String("-"))
+                ++written;
+            const QString code = QStringLiteral("void f()\n{\n") + callText(function, written)
                 + callText(function, full) + QStringLiteral("}\n");
             const QStringList messages
                 = m_registry->validateLibraryCalls(code, {}, QSet<QString> {module});

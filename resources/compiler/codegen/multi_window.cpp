@@ -522,20 +522,34 @@ intptr_t ZQ_CreateDialog_Int(const std::wstring &name, const std::wstring &title
 
 #ifdef TAITANK_AVAILABLE
 // ============================================================
-// Flex layout of a window's child controls (the Taitank flexbox kit)
+// Flex layout of a window's child controls
 // ============================================================
-#include "taitank.h"
+// Compiled when the build's flex decision says the program uses flex layout (the tool-chain
+// drivers then define TAITANK_AVAILABLE, the name the layout switch has always had); the
+// flexbox engine is the layout module's (ZQFlex::Node), in the runtime whenever this part is
+// compiled: the engine the designer lays its flex windows out with, so a built window takes the
+// places the designer shows. A container lays out the direct children it had when its layout
+// was enabled, each from the size it had then, so laying out again after a resize starts from
+// the design and not from the last result.
+//
+// Codes: direction 0 row, 1 column, 2 row reversed, 3 column reversed; justify 0 start,
+// 1 centre, 2 end, 3 space between, 4 space around; align 0 start, 1 centre, 2 end, 3 stretch.
+
+struct ZQ_FlexChild
+{
+    HWND hwnd = NULL;
+    int width = 0;
+    int height = 0;
+};
 
 struct ZQ_FlexLayoutInfo
 {
     HWND container = NULL;
-    taitank::TaitankNodeRef root = nullptr;
-    std::vector<taitank::TaitankNodeRef> childNodes;
-    std::vector<HWND> childHwnds;
+    std::vector<ZQ_FlexChild> children;
     int flexDirection = 0;
     int justifyContent = 0;
     int alignItems = 3;
-    int flexWrap = 0;
+    bool flexWrap = false;
     float paddingLeft = 0, paddingTop = 0, paddingRight = 0, paddingBottom = 0;
 };
 
@@ -544,8 +558,15 @@ static std::map<HWND, ZQ_FlexLayoutInfo> g_flexLayouts;
 static BOOL CALLBACK ZQ_FlexCaptureChild(HWND child, LPARAM lParam)
 {
     ZQ_FlexLayoutInfo *info = reinterpret_cast<ZQ_FlexLayoutInfo *>(lParam);
-    if (GetParent(child) == info->container)
-        info->childHwnds.push_back(child);
+    if (GetParent(child) != info->container)
+        return TRUE;
+    RECT r;
+    GetWindowRect(child, &r);
+    ZQ_FlexChild captured;
+    captured.hwnd = child;
+    captured.width = r.right - r.left;
+    captured.height = r.bottom - r.top;
+    info->children.push_back(captured);
     return TRUE;
 }
 
@@ -569,25 +590,25 @@ static ZQ_FlexLayoutInfo *ZQ_FlexInfo(HWND container)
 void ZQ_SetFlexDirection(HWND container, int direction)
 {
     if (ZQ_FlexLayoutInfo *info = ZQ_FlexInfo(container))
-        info->flexDirection = direction;
+        info->flexDirection = direction >= 0 && direction < 4 ? direction : 0;
 }
 
 void ZQ_SetJustifyContent(HWND container, int justify)
 {
     if (ZQ_FlexLayoutInfo *info = ZQ_FlexInfo(container))
-        info->justifyContent = justify;
+        info->justifyContent = justify >= 0 && justify < 5 ? justify : 0;
 }
 
 void ZQ_SetAlignItems(HWND container, int align)
 {
     if (ZQ_FlexLayoutInfo *info = ZQ_FlexInfo(container))
-        info->alignItems = align;
+        info->alignItems = align >= 0 && align < 4 ? align : 3;
 }
 
 void ZQ_SetFlexWrap(HWND container, bool wrap)
 {
     if (ZQ_FlexLayoutInfo *info = ZQ_FlexInfo(container))
-        info->flexWrap = wrap ? 1 : 0;
+        info->flexWrap = wrap;
 }
 
 void ZQ_SetPadding(HWND container, float top, float right, float bottom, float left)
@@ -600,6 +621,7 @@ void ZQ_SetPadding(HWND container, float top, float right, float bottom, float l
     }
 }
 
+// A child's flex settings live in properties of its window (hundredths for the factors).
 static void ZQ_FlexSetProp(HWND child, const wchar_t *name, int value)
 {
     if (child)
@@ -655,6 +677,8 @@ void ZQ_SetMaxHeight(HWND child, float value)
     ZQ_FlexSetProp(child, L"ZQ_MaxH", static_cast<int>(value));
 }
 
+// One layout of the container's children for its client size: with their flex settings, or
+// (a refresh) from their sizes alone.
 static void ZQ_FlexLayoutPass(HWND container, bool useChildProperties)
 {
     std::map<HWND, ZQ_FlexLayoutInfo>::iterator found = g_flexLayouts.find(container);
@@ -664,92 +688,93 @@ static void ZQ_FlexLayoutPass(HWND container, bool useChildProperties)
         return;
     const ZQ_FlexLayoutInfo &info = found->second;
     const float width = static_cast<float>(client.right), height = static_cast<float>(client.bottom);
-    taitank::TaitankNodeRef root = taitank::NodeCreate();
-    taitank::SetWidth(root, width);
-    taitank::SetHeight(root, height);
-    static const taitank::FlexDirection directions[] = {
-        taitank::FLEX_DIRECTION_ROW, taitank::FLEX_DIRECTION_COLUMN,
-        taitank::FLEX_DIRECTION_ROW_REVERSE, taitank::FLEX_DIRECTION_COLUNM_REVERSE};
-    taitank::SetFlexDirection(root, directions[info.flexDirection >= 0 && info.flexDirection < 4
-                                                   ? info.flexDirection
-                                                   : 0]);
-    static const taitank::FlexAlign justify[] = {
-        taitank::FLEX_ALIGN_START, taitank::FLEX_ALIGN_CENTER, taitank::FLEX_ALIGN_END,
-        taitank::FLEX_ALIGN_SPACE_BETWEEN, taitank::FLEX_ALIGN_SPACE_AROUND};
-    taitank::SetJustifyContent(root, justify[info.justifyContent >= 0 && info.justifyContent < 5
-                                                 ? info.justifyContent
-                                                 : 0]);
-    static const taitank::FlexAlign items[] = {taitank::FLEX_ALIGN_START, taitank::FLEX_ALIGN_CENTER,
-                                               taitank::FLEX_ALIGN_END};
-    taitank::SetAlignItems(root, info.alignItems >= 0 && info.alignItems < 3
-                               ? items[info.alignItems]
-                               : taitank::FLEX_ALIGN_STRETCH);
-    taitank::SetFlexWrap(root, info.flexWrap ? taitank::FLEX_WRAP : taitank::FLEX_NO_WRAP);
-    taitank::SetPadding(root, taitank::CSS_LEFT, info.paddingLeft);
-    taitank::SetPadding(root, taitank::CSS_TOP, info.paddingTop);
-    taitank::SetPadding(root, taitank::CSS_RIGHT, info.paddingRight);
-    taitank::SetPadding(root, taitank::CSS_BOTTOM, info.paddingBottom);
+    const bool row = info.flexDirection == 0 || info.flexDirection == 2;
+    // A reversed direction is the plain one with the children in reverse order and the main
+    // axis's start and end exchanged.
+    const bool reversed = info.flexDirection >= 2;
+    static const ZQFlex::Justify justify[] = {ZQFlex::Justify::Start, ZQFlex::Justify::Center,
+                                              ZQFlex::Justify::End, ZQFlex::Justify::SpaceBetween,
+                                              ZQFlex::Justify::SpaceAround};
+    ZQFlex::Justify mainAxis = justify[info.justifyContent];
+    if (reversed && mainAxis == ZQFlex::Justify::Start)
+        mainAxis = ZQFlex::Justify::End;
+    else if (reversed && mainAxis == ZQFlex::Justify::End)
+        mainAxis = ZQFlex::Justify::Start;
+    static const ZQFlex::Align align[] = {ZQFlex::Align::Start, ZQFlex::Align::Center,
+                                          ZQFlex::Align::End, ZQFlex::Align::Stretch};
+    const bool stretch = info.alignItems == 3;
 
-    std::vector<std::pair<HWND, taitank::TaitankNodeRef>> placed;
-    for (HWND child : info.childHwnds) {
-        if (!IsWindow(child))
+    ZQFlex::Node root;
+    root.setWidth(width);
+    root.setHeight(height);
+    root.setDirection(row ? ZQFlex::Direction::Row : ZQFlex::Direction::Column);
+    root.setJustifyContent(mainAxis);
+    root.setAlignItems(align[info.alignItems]);
+    root.setWrap(info.flexWrap);
+    root.setPadding(ZQFlex::Left, info.paddingLeft);
+    root.setPadding(ZQFlex::Top, info.paddingTop);
+    root.setPadding(ZQFlex::Right, info.paddingRight);
+    root.setPadding(ZQFlex::Bottom, info.paddingBottom);
+
+    std::vector<HWND> placed;
+    for (size_t i = 0; i < info.children.size(); ++i) {
+        const ZQ_FlexChild &child = info.children[reversed ? info.children.size() - 1 - i : i];
+        if (!IsWindow(child.hwnd))
             continue;
-        taitank::TaitankNodeRef node = taitank::NodeCreate();
-        taitank::InsertChild(root, node, static_cast<uint32_t>(placed.size()));
-        placed.push_back(std::make_pair(child, node));
-        RECT r;
-        GetWindowRect(child, &r);
-        MapWindowPoints(NULL, container, reinterpret_cast<POINT *>(&r), 2);
-        const float w = static_cast<float>(r.right - r.left), h = static_cast<float>(r.bottom - r.top);
+        std::unique_ptr<ZQFlex::Node> node(new ZQFlex::Node());
+        const float w = static_cast<float>(child.width), h = static_cast<float>(child.height);
         if (!useChildProperties) {
-            taitank::SetWidth(node, w);
-            taitank::SetHeight(node, h);
+            node->setWidth(w);
+            node->setHeight(h);
+            root.insertChild(std::move(node), root.childCount());
+            placed.push_back(child.hwnd);
             continue;
         }
-        const float flex = ZQ_FlexProp(child, L"ZQ_Flex") / 100.0f;
-        const float grow = ZQ_FlexProp(child, L"ZQ_FlexGrow") / 100.0f;
-        const float shrink = ZQ_FlexProp(child, L"ZQ_FlexShrink") / 100.0f;
-        if (flex > 0)
-            taitank::SetFlex(node, flex);
-        if (grow > 0)
-            taitank::SetFlexGrow(node, grow);
+        // As the designer does: the design size is the basis; a stretching container fills
+        // its children across, so their cross size goes unset.
+        if (!(stretch && !row))
+            node->setWidth(w);
+        if (!(stretch && row))
+            node->setHeight(h);
+        const float flex = ZQ_FlexProp(child.hwnd, L"ZQ_Flex") / 100.0f;
+        const float grow = ZQ_FlexProp(child.hwnd, L"ZQ_FlexGrow") / 100.0f;
+        const float shrink = ZQ_FlexProp(child.hwnd, L"ZQ_FlexShrink") / 100.0f;
+        if (grow > 0 || flex > 0)
+            node->setGrow(grow > flex ? grow : flex);
         if (shrink > 0)
-            taitank::SetFlexShrink(node, shrink);
-        if (flex <= 0 && grow <= 0) {
-            taitank::SetWidth(node, w);
-            taitank::SetHeight(node, h);
-        }
+            node->setShrink(shrink);
         const struct
         {
             const wchar_t *name;
-            taitank::CSSDirection edge;
-        } margins[] = {{L"ZQ_MarginTop", taitank::CSS_TOP},
-                       {L"ZQ_MarginRight", taitank::CSS_RIGHT},
-                       {L"ZQ_MarginBottom", taitank::CSS_BOTTOM},
-                       {L"ZQ_MarginLeft", taitank::CSS_LEFT}};
+            ZQFlex::Edge edge;
+        } margins[] = {{L"ZQ_MarginTop", ZQFlex::Top},
+                       {L"ZQ_MarginRight", ZQFlex::Right},
+                       {L"ZQ_MarginBottom", ZQFlex::Bottom},
+                       {L"ZQ_MarginLeft", ZQFlex::Left}};
         for (const auto &margin : margins) {
-            const int value = ZQ_FlexProp(child, margin.name);
+            const int value = ZQ_FlexProp(child.hwnd, margin.name);
             if (value > 0)
-                taitank::SetMargin(node, margin.edge, static_cast<float>(value));
+                node->setMargin(margin.edge, static_cast<float>(value));
         }
-        if (ZQ_FlexProp(child, L"ZQ_MinW") > 0)
-            taitank::SetMinWidth(node, static_cast<float>(ZQ_FlexProp(child, L"ZQ_MinW")));
-        if (ZQ_FlexProp(child, L"ZQ_MaxW") > 0)
-            taitank::SetMaxWidth(node, static_cast<float>(ZQ_FlexProp(child, L"ZQ_MaxW")));
-        if (ZQ_FlexProp(child, L"ZQ_MinH") > 0)
-            taitank::SetMinHeight(node, static_cast<float>(ZQ_FlexProp(child, L"ZQ_MinH")));
-        if (ZQ_FlexProp(child, L"ZQ_MaxH") > 0)
-            taitank::SetMaxHeight(node, static_cast<float>(ZQ_FlexProp(child, L"ZQ_MaxH")));
+        if (ZQ_FlexProp(child.hwnd, L"ZQ_MinW") > 0)
+            node->setMinWidth(static_cast<float>(ZQ_FlexProp(child.hwnd, L"ZQ_MinW")));
+        if (ZQ_FlexProp(child.hwnd, L"ZQ_MaxW") > 0)
+            node->setMaxWidth(static_cast<float>(ZQ_FlexProp(child.hwnd, L"ZQ_MaxW")));
+        if (ZQ_FlexProp(child.hwnd, L"ZQ_MinH") > 0)
+            node->setMinHeight(static_cast<float>(ZQ_FlexProp(child.hwnd, L"ZQ_MinH")));
+        if (ZQ_FlexProp(child.hwnd, L"ZQ_MaxH") > 0)
+            node->setMaxHeight(static_cast<float>(ZQ_FlexProp(child.hwnd, L"ZQ_MaxH")));
+        root.insertChild(std::move(node), root.childCount());
+        placed.push_back(child.hwnd);
     }
-    taitank::DoLayout(root, width, height);
-    for (const auto &entry : placed) {
-        if (IsWindow(entry.first))
-            MoveWindow(entry.first, static_cast<int>(taitank::GetLeft(entry.second)),
-                       static_cast<int>(taitank::GetTop(entry.second)),
-                       static_cast<int>(taitank::GetWidth(entry.second)),
-                       static_cast<int>(taitank::GetHeight(entry.second)), TRUE);
+    root.calculateLayout(width, height);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const ZQFlex::Node *node = root.child(i);
+        MoveWindow(placed[i], static_cast<int>(std::lround(node->left())),
+                   static_cast<int>(std::lround(node->top())),
+                   static_cast<int>(std::lround(node->width())),
+                   static_cast<int>(std::lround(node->height())), TRUE);
     }
-    taitank::NodeFreeRecursive(root);
 }
 
 void ZQ_RefreshFlexLayout(HWND container)

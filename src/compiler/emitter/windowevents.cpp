@@ -22,13 +22,16 @@ const QStringList &mainWindowAliases()
     return aliases;
 }
 
-// The Flex settings of the main window's record, read where the Flex calls are written.
+// The Flex settings of the main window's record, read where the Flex calls are written. The
+// codes are those of the framework's Flex functions (and of the commands that call them):
+// justify 0 start, 1 centre, 2 end, 3 space between, 4 space around; align 0 start, 1 centre,
+// 2 end, 3 stretch.
 struct FlexSettings
 {
     bool enabled = false;
     int direction = 1;
-    int justify = 1;
-    int align = 1;
+    int justify = 0;
+    int align = 0;
     bool wrap = false;
     int padding = 10;
     int gap = 5;
@@ -47,16 +50,16 @@ FlexSettings flexSettings(const QList<ZQ::DesignComponent> &components)
         flex.enabled = p.value(QStringLiteral("flexLayout"), false).toBool();
         flex.direction = text("flexDirection", "垂直") == QStringLiteral("垂直") ? 1 : 0;
         const QString justify = text("justifyContent", "起始");
-        flex.justify = justify == QStringLiteral("居中") ? 2
-            : justify == QStringLiteral("末尾")          ? 3
-            : justify == QStringLiteral("等分")          ? 6
-            : justify == QStringLiteral("环绕")          ? 7
-                                                         : 1;
+        flex.justify = justify == QStringLiteral("居中") ? 1
+            : justify == QStringLiteral("末尾")          ? 2
+            : justify == QStringLiteral("等分")          ? 3
+            : justify == QStringLiteral("环绕")          ? 4
+                                                         : 0;
         const QString align = text("alignItems", "起始");
-        flex.align = align == QStringLiteral("居中") ? 2
-            : align == QStringLiteral("末尾")        ? 3
-            : align == QStringLiteral("拉伸")        ? 4
-                                                     : 1;
+        flex.align = align == QStringLiteral("居中") ? 1
+            : align == QStringLiteral("末尾")        ? 2
+            : align == QStringLiteral("拉伸")        ? 3
+                                                     : 0;
         flex.wrap = p.value(QStringLiteral("flexWrap"), false).toBool();
         flex.padding = p.value(QStringLiteral("flexPadding"), 10).toInt();
         flex.gap = p.value(QStringLiteral("flexGap"), 5).toInt();
@@ -88,6 +91,7 @@ void writeFlexInitialisation(QTextStream &out, const CodeGenerator &translator, 
     }
     const QList<ZQ::DesignComponent> &components = translator.mainWindowComponents;
     const QStringList &handles = run.names.mainWindow.handles;
+    bool first = true;
     for (int i = 0; i < components.size() && i < handles.size(); ++i) {
         const ZQ::DesignComponent &component = components.at(i);
         if (component.type == ZQ::Window || designComponentOnTabPage(component)
@@ -100,11 +104,15 @@ void writeFlexInitialisation(QTextStream &out, const CodeGenerator &translator, 
             out << "    ZQ_SetFlexGrow(" << hwnd << ", " << floatText(grow) << ");\n";
         if (shrink >= 1)
             out << "    ZQ_SetFlexShrink(" << hwnd << ", " << floatText(shrink) << ");\n";
-        if (flex.gap >= 1) {
-            const QString m = floatText(flex.gap / 2);
-            out << "    ZQ_SetMargin(" << hwnd << ", " << m << ", " << m << ", " << m << ", " << m
-                << ");\n";
+        // The gap, as the designer lays it out: before every member but the first, on the
+        // side that faces the member before it.
+        if (flex.gap >= 1 && !first) {
+            const QString g = floatText(flex.gap);
+            const QString none = floatText(0);
+            out << "    ZQ_SetMargin(" << hwnd << ", " << (flex.direction == 1 ? g : none) << ", "
+                << none << ", " << none << ", " << (flex.direction == 1 ? none : g) << ");\n";
         }
+        first = false;
     }
     out << "    ZQ_ApplyFlexLayout(g_hWndMain);\n"
            "#endif // TAITANK_AVAILABLE\n";

@@ -475,17 +475,17 @@ void TestEventStubs::flexLayout_data()
     };
 
     QTest::newRow("flex off") << QVariantMap {} << plainCreate << resize("");
-    QTest::newRow("defaults, gap 5 gives margins of 2")
+    // The gap goes before every member but the first, as the designer lays it out.
+    QTest::newRow("defaults: a column, the gap above the second member")
         << QVariantMap {{u("flexLayout"), true}}
         << create("    ZQ_SetFlexDirection(g_hWndMain, 1);\n"
-                  "    ZQ_SetJustifyContent(g_hWndMain, 1);\n"
-                  "    ZQ_SetAlignItems(g_hWndMain, 1);\n"
+                  "    ZQ_SetJustifyContent(g_hWndMain, 0);\n"
+                  "    ZQ_SetAlignItems(g_hWndMain, 0);\n"
                   "    ZQ_SetPadding(g_hWndMain, 10.0f, 10.0f, 10.0f, 10.0f);\n",
                   "    ZQ_SetFlexGrow(hwnd_zu_b, 2.0f);\n"
-                  "    ZQ_SetMargin(hwnd_zu_b, 2.0f, 2.0f, 2.0f, 2.0f);\n"
-                  "    ZQ_SetMargin(hwnd_zu_tabs, 2.0f, 2.0f, 2.0f, 2.0f);\n")
+                  "    ZQ_SetMargin(hwnd_zu_tabs, 5.0f, 0.0f, 0.0f, 0.0f);\n")
         << resize(flexResize);
-    QTest::newRow("row, centred, wrapped, gap 1 gives zero margins, no padding")
+    QTest::newRow("a row, space around, stretched, wrapped, gap 1 left of the second, no padding")
         << QVariantMap {{u("flexLayout"), true},
                         {u("flexDirection"), u("水平")},
                         {u("justifyContent"), u("环绕")},
@@ -494,20 +494,19 @@ void TestEventStubs::flexLayout_data()
                         {u("flexPadding"), 0},
                         {u("flexGap"), 1}}
         << create("    ZQ_SetFlexDirection(g_hWndMain, 0);\n"
-                  "    ZQ_SetJustifyContent(g_hWndMain, 7);\n"
-                  "    ZQ_SetAlignItems(g_hWndMain, 4);\n"
+                  "    ZQ_SetJustifyContent(g_hWndMain, 4);\n"
+                  "    ZQ_SetAlignItems(g_hWndMain, 3);\n"
                   "    ZQ_SetFlexWrap(g_hWndMain, true);\n",
                   "    ZQ_SetFlexGrow(hwnd_zu_b, 2.0f);\n"
-                  "    ZQ_SetMargin(hwnd_zu_b, 0.0f, 0.0f, 0.0f, 0.0f);\n"
-                  "    ZQ_SetMargin(hwnd_zu_tabs, 0.0f, 0.0f, 0.0f, 0.0f);\n")
+                  "    ZQ_SetMargin(hwnd_zu_tabs, 0.0f, 0.0f, 0.0f, 1.0f);\n")
         << resize(flexResize);
     QTest::newRow("gap 0 writes no margin")
         << QVariantMap {{u("flexLayout"), true},
                         {u("flexGap"), 0},
                         {u("justifyContent"), u("等分")}}
         << create("    ZQ_SetFlexDirection(g_hWndMain, 1);\n"
-                  "    ZQ_SetJustifyContent(g_hWndMain, 6);\n"
-                  "    ZQ_SetAlignItems(g_hWndMain, 1);\n"
+                  "    ZQ_SetJustifyContent(g_hWndMain, 3);\n"
+                  "    ZQ_SetAlignItems(g_hWndMain, 0);\n"
                   "    ZQ_SetPadding(g_hWndMain, 10.0f, 10.0f, 10.0f, 10.0f);\n",
                   "    ZQ_SetFlexGrow(hwnd_zu_b, 2.0f);\n")
         << resize(flexResize);

@@ -6,6 +6,7 @@
 // and x64. A syntax line that promises what the runtime's C++ does not accept fails here before
 // any user meets it.
 
+#include "../translator/translatortesting.h"
 #include "codegenerator.h"
 #include "crossbuild.h"
 #include "designprogram.h"
@@ -134,14 +135,16 @@ void TestModuleCalls::initTestCase()
 const QStringList &writtenModules()
 {
     static const QStringList modules
-        = {QStringLiteral("file"),     QStringLiteral("csv"),      QStringLiteral("zip"),
-           QStringLiteral("crypto"),   QStringLiteral("encoding"), QStringLiteral("json"),
-           QStringLiteral("database"), QStringLiteral("pugixml"),  QStringLiteral("regex"),
-           QStringLiteral("qrcode"),   QStringLiteral("system"),   QStringLiteral("sysinfo"),
-           QStringLiteral("thread"),   QStringLiteral("debug"),    QStringLiteral("hotkey"),
-           QStringLiteral("keyboard"), QStringLiteral("mouse"),    QStringLiteral("serial"),
-           QStringLiteral("audio"),    QStringLiteral("network"),  QStringLiteral("http"),
-           QStringLiteral("classes")};
+        = {QStringLiteral("file"),     QStringLiteral("csv"),           QStringLiteral("zip"),
+           QStringLiteral("crypto"),   QStringLiteral("encoding"),      QStringLiteral("json"),
+           QStringLiteral("database"), QStringLiteral("pugixml"),       QStringLiteral("regex"),
+           QStringLiteral("qrcode"),   QStringLiteral("system"),        QStringLiteral("sysinfo"),
+           QStringLiteral("thread"),   QStringLiteral("debug"),         QStringLiteral("hotkey"),
+           QStringLiteral("keyboard"), QStringLiteral("mouse"),         QStringLiteral("serial"),
+           QStringLiteral("audio"),    QStringLiteral("network"),       QStringLiteral("http"),
+           QStringLiteral("classes"),  QStringLiteral("contextmenu"),   QStringLiteral("dragdrop"),
+           QStringLiteral("balloon"),  QStringLiteral("tray"),          QStringLiteral("winapi"),
+           QStringLiteral("subclass"), QStringLiteral("image_convert"), QStringLiteral("layout")};
     return modules;
 }
 
@@ -235,6 +238,11 @@ void TestModuleCalls::callsCompile()
     // it (after the array types), and the calls after them, where user code stands.
     const QString runtime = m_registry->buildRuntimeSource({}, modules);
     CodeGenerator translator;
+    // A tree view in the design: winapi's window-hierarchy command fills one with the
+    // framework's tree-view function, which only a design with tree views brings.
+    translator.setMainWindowComponents(
+        {TranslatorTesting::component(ZQ::Window, QStringLiteral("主窗口")),
+         TranslatorTesting::component(ZQ::TreeView, QStringLiteral("树形框1"))});
     Win32Emitter::EmitRun run = DesignProgram::startRun(translator);
     QString unit = DesignProgram::programText(translator, run);
     const QString anchor

@@ -1,5 +1,10 @@
 // The context-menu and drag-and-drop support libraries, behind the context-menu declarations
-// that the build puts in front of a program calling them.
+// that the build puts in front of a program calling them. Started with "show" the driver puts
+// up a window whose button has a bound menu; choosing its first item prints "chosen 1", and
+// the test then closes the window.
+
+#define ZQT_SHOW_MAIN
+#include "zq_driver_windows.h"
 
 static HWND ZQT_Window(const wchar_t *className, const wchar_t *text)
 {
@@ -17,6 +22,117 @@ static std::wstring ZQT_WindowText(HWND hwnd)
 static LRESULT CALLBACK ZQT_EditSubclassStandIn(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     return CallWindowProcW((WNDPROC)GetPropW(hwnd, L"ZQ_OldEditProc"), hwnd, msg, wParam, lParam);
+}
+
+// A drop of the shell's form (DROPFILES and wide, zero-separated paths) as the handle that
+// WM_DROPFILES carries; the window that takes it releases it.
+static HDROP ZQT_Drop(std::initializer_list<std::wstring> paths)
+{
+    size_t chars = 1;
+    for (const std::wstring &path : paths)
+        chars += path.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    DROPFILES *drop = static_cast<DROPFILES *>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    wchar_t *out = reinterpret_cast<wchar_t *>(reinterpret_cast<char *>(drop) + sizeof(DROPFILES));
+    for (const std::wstring &path : paths) {
+        wmemcpy(out, path.c_str(), path.size());
+        out += path.size() + 1;
+    }
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+static void ZQT_PumpMessages()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+static std::wstring ZQT_Joined(const std::vector<ZQ_Any> &paths)
+{
+    std::wstring joined;
+    for (const ZQ_Any &path : paths)
+        joined += (joined.empty() ? L"" : L"|") + path.toStr();
+    return joined;
+}
+
+static std::vector<std::wstring> g_zqtDropped;
+static intptr_t g_zqtDropWindow = 0;
+
+static void ZQT_DragDropCases()
+{
+    const HWND target = ZQT_Window(L"STATIC", L"drop");
+    const intptr_t t = (intptr_t)target;
+    ZQT_CHECK("register", ZQ_DragDrop_Register(t), true);
+    ZQT_CHECK("accepts files", (GetWindowLongPtrW(target, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0,
+              true);
+    ZQT_CHECK("register a null window", ZQ_DragDrop_Register(0), false);
+    ZQT_CHECK("registered", ZQ_DragDrop_IsRegistered(t), true);
+    ZQT_CHECK("no drop yet", ZQ_DragDrop_GetFileCount(t), 0);
+
+    const std::wstring first = L"C:\\资料\\报告一.txt";
+    const std::wstring second = L"C:\\资料\\图片 二.png";
+    ZQ_DragDrop_SetDropCallback(t, [](intptr_t window) {
+        g_zqtDropWindow = window;
+        for (const ZQ_Any &path : ZQ_DragDrop_GetFilePaths(window))
+            g_zqtDropped.push_back(path.toStr());
+    });
+    PostMessageW(target, WM_DROPFILES, (WPARAM)ZQT_Drop({first, second}), 0);
+    ZQT_PumpMessages();
+    ZQT_CHECK("the callback gets the window", g_zqtDropWindow == t, true);
+    ZQT_CHECK("the callback reads both paths in order",
+              g_zqtDropped.size() == 2 && g_zqtDropped[0] == first && g_zqtDropped[1] == second,
+              true);
+    ZQT_CHECK("file count", ZQ_DragDrop_GetFileCount(t), 2);
+    ZQT_CHECK("second path", ZQ_DragDrop_GetFilePath(t, 1), second);
+    ZQT_CHECK("a path past the end", ZQ_DragDrop_GetFilePath(t, 2), L"");
+    ZQT_CHECK("a negative index", ZQ_DragDrop_GetFilePath(t, -1), L"");
+
+    // A later drop replaces the paths; without a callback nothing runs.
+    ZQ_DragDrop_ClearDropCallback(t);
+    g_zqtDropped.clear();
+    PostMessageW(target, WM_DROPFILES, (WPARAM)ZQT_Drop({second}), 0);
+    ZQT_PumpMessages();
+    ZQT_CHECK("a cleared callback does not run", g_zqtDropped.empty(), true);
+    ZQT_CHECK("the later drop replaces the paths", ZQT_Joined(ZQ_DragDrop_GetFilePaths(t)), second);
+    ZQ_DragDrop_ClearFiles(t);
+    ZQT_CHECK("cleared files", ZQ_DragDrop_GetFileCount(t), 0);
+
+    // The object form reads the latest drop on any of its windows.
+    const HWND other = ZQT_Window(L"STATIC", L"other");
+    ZQ_DragDropClass object;
+    ZQT_CHECK("object registers", object.registerDrop((intptr_t)other), true);
+    ZQT_CHECK("object knows its window", object.isRegistered((intptr_t)other), true);
+    ZQT_CHECK("object does not know another", object.isRegistered(t), false);
+    PostMessageW(other, WM_DROPFILES, (WPARAM)ZQT_Drop({first, second}), 0);
+    ZQT_PumpMessages();
+    ZQT_CHECK("object file count", object.getFileCount(), 2);
+    ZQT_CHECK("object path", object.getFilePath(0), first);
+    ZQT_CHECK("object paths", ZQT_Joined(object.getFilePaths()), first + L"|" + second);
+    object.unregisterAll();
+    ZQT_CHECK("object unregistered", ZQ_DragDrop_IsRegistered((intptr_t)other), false);
+
+    // 注销 stops it: the window neither accepts files nor takes a drop any more.
+    ZQ_DragDrop_SetDropCallback(t, [](intptr_t) { g_zqtDropped.push_back(L"ran"); });
+    ZQT_CHECK("unregister", ZQ_DragDrop_Unregister(t), true);
+    ZQT_CHECK("unregister twice", ZQ_DragDrop_Unregister(t), false);
+    ZQT_CHECK("revoked", (GetWindowLongPtrW(target, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0, false);
+    g_zqtDropped.clear();
+    PostMessageW(target, WM_DROPFILES, (WPARAM)ZQT_Drop({first}), 0);
+    ZQT_PumpMessages();
+    ZQT_CHECK("no callback after unregistering", g_zqtDropped.empty(), true);
+    ZQT_CHECK("no paths after unregistering", ZQ_DragDrop_GetFileCount(t), 0);
+
+    ZQ_DragDrop_Register(t);
+    ZQ_DragDrop_UnregisterAll();
+    ZQT_CHECK("all revoked", ZQ_DragDrop_IsRegistered(t), false);
+    DestroyWindow(other);
+    DestroyWindow(target);
 }
 
 static void ZQT_Cases()
@@ -154,16 +270,39 @@ static void ZQT_Cases()
     ZQT_CHECK("after DestroyAll: destroy", ZQ_ContextMenu_Destroy(second), false);
     ZQT_CHECK("identifiers go on counting", ZQ_ContextMenu_Create() > sub, true);
 
-    // Drag and drop.
-    const HWND target = ZQT_Window(L"STATIC", L"drop");
-    ZQT_CHECK("register", ZQ_DragDrop_Register((intptr_t)target), true);
-    ZQT_CHECK("accepts files", (GetWindowLongPtrW(target, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0,
-              true);
-    ZQT_CHECK("register a null window", ZQ_DragDrop_Register(0), false);
-    ZQ_DragDrop_UnregisterAll();
-    ZQT_CHECK("revoked", (GetWindowLongPtrW(target, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0, false);
-    DestroyWindow(target);
+    // Drag and drop: registration, the files of a drop (posted as the shell posts it), the
+    // callback, the object form, and revocation.
+    ZQT_DragDropCases();
     ZQ_DragDrop_UnregisterAll();
     DestroyWindow(subclassed);
     DestroyWindow(edit);
+}
+
+static LRESULT CALLBACK ZQT_QuitProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_DESTROY)
+        PostQuitMessage(0);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// The window of the "show" mode: a button with a bound menu whose items print their command.
+static int ZQT_Show()
+{
+    HWND window = ZQT_Window(L"ZQT_MenuShow", ZQT_QuitProc, L"zqt menu",
+                             WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 320, 200, NULL);
+    HWND button = CreateWindowExW(0, L"BUTTON", L"菜单", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20,
+                                  20, 120, 40, window, (HMENU)101, GetModuleHandleW(NULL), NULL);
+    const intptr_t menu = ZQ_ContextMenu_Create();
+    const auto print = [](intptr_t target, int command) {
+        const std::string line = "chosen " + std::to_string(command)
+            + (GetDlgCtrlID((HWND)target) == 101 ? " on the button" : " elsewhere");
+        ZQT_WriteLine(line);
+    };
+    ZQ_ContextMenu_AddItem(menu, L"第一项", 1, print, L"", 0);
+    ZQ_ContextMenu_AddSeparator(menu);
+    ZQ_ContextMenu_AddItem(menu, L"第二项", 2, print, L"", 0);
+    ZQ_ContextMenu_Bind((intptr_t)button, menu);
+    ZQT_ShowUntilClosed();
+    ZQ_ContextMenu_DestroyAll();
+    return 0;
 }
