@@ -464,8 +464,9 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
     // The framework's flex part, by the flex decision both drivers take; its engine comes with
     // the layout module, which the runtime holds whenever the decision can be yes. Only the
     // units see the macro: the shared preamble does not depend on it.
-    if (build.usedLibraries.contains(QStringLiteral("layout"))
-        && FlexLayoutDecision::programUsesFlexLayout(build.mainWindowComponents, buildFolder))
+    const bool flex = build.usedLibraries.contains(QStringLiteral("layout"))
+        && FlexLayoutDecision::programUsesFlexLayout(build.mainWindowComponents, buildFolder);
+    if (flex)
         flags << QStringLiteral("-DTAITANK_AVAILABLE");
     // A split layout: the parts to compile, and the objects the link takes in place of the unit.
     BuildHashFiles::PartGateOptions gateOptions;
@@ -473,6 +474,10 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
     gateOptions.toolKey = preamble.key.isEmpty()
         ? BuildHashFiles::textFingerprint(tools.compiler + QChar(0) + toolFlags.join(QChar(0)))
         : preamble.key;
+    // The runtime part compiles differently with the flex macro: its objects are not shared
+    // with the programs without it.
+    if (flex)
+        gateOptions.toolKey += QStringLiteral("+flex");
     gateOptions.runtimeCache = preamble.folder;
     const SplitBuild split = gatedSplitBuild(buildFolder, gateOptions);
     for (const QString &name : qAsConst(split.gates.restored))
