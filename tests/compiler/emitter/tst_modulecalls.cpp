@@ -25,9 +25,7 @@ namespace {
 
 // The locals and user functions the calls pass where a value must be a variable or a
 // function: arrays, byte sets, an integer whose address a method may take, an instance of each
-// library class a parameter names, and callbacks: of three integers for commands (the HTTP
-// requests' adapter passes three), of two for methods (a download's progress) and of none for a
-// timer.
+// library class a parameter names, and callbacks of the shapes their callers call.
 const char *const callbackFunctions = "函数 参数回调(整数 甲, 整数 乙) {\n}\n"
                                       "函数 参数回调三(整数 甲, 整数 乙, 整数 丙) {\n}\n"
                                       "函数 参数回调无参() {\n}\n";
@@ -37,8 +35,6 @@ QString instanceOf(const QString &className)
     return QStringLiteral("实例") + className;
 }
 
-// A Z++ argument of each parameter type. Integers are literals for commands and a variable for
-// the methods of library classes (请求A takes the address of its third).
 // The callback a free command of the module gets: the requests of http and network call theirs
 // through the HTTP adapter (three integers); threads, pools, timers and hot keys take any
 // callable (see callbackDefinition()).
@@ -49,14 +45,24 @@ QString freeCallbackOf(const QString &module)
         : QStringLiteral("&zqt_callback");
 }
 
+// The callback a method of the class gets: a timer's and a drop's take nothing (the drop
+// adapter calls the function without arguments), the others (a download's progress) two
+// integers.
+QString memberCallbackOf(const QString &className)
+{
+    if (className == QStringLiteral("定时器类") || className == QStringLiteral("拖放类"))
+        return QStringLiteral("参数回调无参");
+    return QStringLiteral("参数回调");
+}
+
+// A Z++ argument of each parameter type. Integers are literals for commands and a variable for
+// the methods of library classes (请求A takes the address of its third).
 QString argumentOf(const StdlibParamInfo &parameter, const QSet<QString> &classes,
-                   const QString &freeCallback, bool member, bool timer)
+                   const QString &callback, bool member)
 {
     const QString &type = parameter.type;
     if (type == QStringLiteral("函数") || parameter.name.startsWith(QLatin1Char('&')))
-        return timer ? QStringLiteral("参数回调无参")
-            : member ? QStringLiteral("参数回调")
-                     : freeCallback;
+        return callback;
     if (classes.contains(type))
         return instanceOf(type);
     if (type == QStringLiteral("文本"))
@@ -75,14 +81,13 @@ QString argumentOf(const StdlibParamInfo &parameter, const QSet<QString> &classe
 }
 
 QString callOf(const QString &callee, const QList<StdlibParamInfo> &parameters, bool all,
-               const QSet<QString> &classes, const QString &freeCallback = QString(),
-               bool member = false, bool timer = false)
+               const QSet<QString> &classes, const QString &callback, bool member = false)
 {
     QStringList arguments;
     for (const StdlibParamInfo &p : parameters) {
         if (p.optional && !all)
             break;
-        arguments << argumentOf(p, classes, freeCallback, member, timer);
+        arguments << argumentOf(p, classes, callback, member);
     }
     return QStringLiteral("    %1(%2)\n").arg(callee, arguments.join(QStringLiteral(", ")));
 }
@@ -190,9 +195,9 @@ void TestModuleCalls::callsCompile()
                 ++commands;
                 const QString callee = instanceOf(command.memberOf) + QLatin1Char('.')
                     + command.name.section(QLatin1Char('.'), 1);
-                const bool timer = command.memberOf == QStringLiteral("定时器类");
-                body += callOf(callee, command.paramSpecs, false, classes, QString(), true, timer);
-                body += callOf(callee, command.paramSpecs, true, classes, QString(), true, timer);
+                const QString callback = memberCallbackOf(command.memberOf);
+                body += callOf(callee, command.paramSpecs, false, classes, callback, true);
+                body += callOf(callee, command.paramSpecs, true, classes, callback, true);
                 continue;
             }
             if (command.type == QLatin1String("property") && routed) {

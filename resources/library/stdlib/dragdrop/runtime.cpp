@@ -267,7 +267,9 @@ public:
         for (intptr_t window : m_windows)
             ZQ_DragDrop_ClearFiles(window);
     }
-    void setDropCallback(intptr_t window, const std::function<void(intptr_t)> &callback)
+    // Without a callback, as the free command: the window's callback is cleared.
+    void setDropCallback(intptr_t window,
+                         const std::function<void(intptr_t)> &callback = std::function<void(intptr_t)>())
     {
         ZQ_DragDrop_SetDropCallback(window, callback);
     }
