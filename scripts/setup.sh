@@ -14,6 +14,7 @@ PACKAGES=(
     libz-mingw-w64-dev  # static zlib in each cross compiler's library folder (the zip module links "z")
     wine wine64 wine32:i386
     zbar-tools  # zbarimg decodes the QR codes of the qrcode module in its tests
+    duktape-dev  # duktape.c: the script engine the build compiles into toolchain/quickjs per architecture
     libssl-dev libarchive-dev openssl  # the self-updater's signatures and packages; openssl signs
 )
 

@@ -112,7 +112,8 @@ void TestStdlibLoad::builtinModules()
              QStringLiteral("ZQ_DragDrop_Register"));
     QCOMPARE(loader.commandInfo(QStringLiteral("JSON解析")).parameters,
              QStringList {QStringLiteral("JSON文本: 要解析的文本")});
-    QCOMPARE(loader.classNames(), QStringList {QStringLiteral("HTTP类")});
+    for (const char *name : {"HTTP类", "JS引擎类", "JS_ES引擎类"})
+        QVERIFY2(loader.classNames().contains(QString::fromUtf8(name)), name);
     QCOMPARE(loader.classMemberNames(QStringLiteral("HTTP类")),
              QStringList {QStringLiteral("HTTP类.设置协议头")});
     // json is hidden: its command is not offered for completion; members never are.

@@ -32,7 +32,8 @@ const QMap<QString, int> &completeModules()
         {QStringLiteral("thread"), 41},   {QStringLiteral("debug"), 36},
         {QStringLiteral("hotkey"), 3},    {QStringLiteral("keyboard"), 10},
         {QStringLiteral("mouse"), 24},    {QStringLiteral("serial"), 10},
-        {QStringLiteral("audio"), 11},
+        {QStringLiteral("audio"), 11},    {QStringLiteral("javascript"), 14},
+        {QStringLiteral("js_es"), 27},
     };
     return modules;
 }

@@ -45,6 +45,8 @@ QString translateFunctionBody(const QString &source, QString *problems)
         found << QStringLiteral("no function body");
     } else {
         CodeGenerator translator;
+        // The library and user classes the parser knows, as a build hands them over.
+        translator.setClassRegistry(parser.classRegistry());
         text = translator.translateStatementList(body, 1);
         found << translator.errors;
     }

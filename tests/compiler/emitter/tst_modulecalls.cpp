@@ -1,8 +1,10 @@
 // Every command of a written support-library module, called the way its syntax line says:
 // one Z++ call with the required arguments and one with all of them (and one by each alias),
-// translated by the real translator and compiled with the module's runtime where a build puts
-// it, in the runtime and declarations of a generated program, for x86 and x64. A syntax line that
-// promises what the runtime's C++ does not accept fails here before any user meets it.
+// and every member of its library classes on a declared instance (each method called both ways,
+// each property read), translated by the real translator and compiled with the module's
+// runtime where a build puts it, in the runtime and declarations of a generated program, for x86
+// and x64. A syntax line that promises what the runtime's C++ does not accept fails here before
+// any user meets it.
 
 #include "codegenerator.h"
 #include "crossbuild.h"
@@ -38,6 +40,11 @@ QString argumentOf(const StdlibParamInfo &parameter)
     if (type == QStringLiteral("字节集"))
         return QStringLiteral("参数字节集");
     return QStringLiteral("1");
+}
+
+QString instanceOf(const QString &className)
+{
+    return QStringLiteral("实例") + className;
 }
 
 QString callOf(const QString &name, const QList<StdlibParamInfo> &parameters, bool all)
@@ -95,13 +102,13 @@ void TestModuleCalls::initTestCase()
 const QStringList &writtenModules()
 {
     static const QStringList modules
-        = {QStringLiteral("file"),     QStringLiteral("csv"),      QStringLiteral("zip"),
-           QStringLiteral("crypto"),   QStringLiteral("encoding"), QStringLiteral("json"),
-           QStringLiteral("database"), QStringLiteral("pugixml"),  QStringLiteral("regex"),
-           QStringLiteral("qrcode"),   QStringLiteral("system"),   QStringLiteral("sysinfo"),
-           QStringLiteral("thread"),   QStringLiteral("debug"),    QStringLiteral("hotkey"),
-           QStringLiteral("keyboard"), QStringLiteral("mouse"),    QStringLiteral("serial"),
-           QStringLiteral("audio")};
+        = {QStringLiteral("file"),     QStringLiteral("csv"),        QStringLiteral("zip"),
+           QStringLiteral("crypto"),   QStringLiteral("encoding"),   QStringLiteral("json"),
+           QStringLiteral("database"), QStringLiteral("pugixml"),    QStringLiteral("regex"),
+           QStringLiteral("qrcode"),   QStringLiteral("system"),     QStringLiteral("sysinfo"),
+           QStringLiteral("thread"),   QStringLiteral("debug"),      QStringLiteral("hotkey"),
+           QStringLiteral("keyboard"), QStringLiteral("mouse"),      QStringLiteral("serial"),
+           QStringLiteral("audio"),    QStringLiteral("javascript"), QStringLiteral("js_es")};
     return modules;
 }
 
@@ -122,10 +129,31 @@ void TestModuleCalls::callsCompile()
     QString body
         = QStringLiteral("    数组 参数数组\n    二维数组 参数表\n    字节集 参数字节集\n");
     QSet<QString> modules;
+    for (const StdlibCommandInfo &command : m_registry->commands) {
+        if (writtenModules().contains(command.library) && command.type == QLatin1String("class"))
+            body += QStringLiteral("    %1 %2\n").arg(command.name, instanceOf(command.name));
+    }
     for (const QString &module : writtenModules()) {
         int commands = 0;
         for (const StdlibCommandInfo &command : m_registry->commands) {
-            if (command.library != module || !isFreeCommand(command))
+            if (command.library != module)
+                continue;
+            if (command.type == QLatin1String("method")) {
+                ++commands;
+                const QString callee = instanceOf(command.memberOf) + QLatin1Char('.')
+                    + command.name.section(QLatin1Char('.'), 1);
+                body += callOf(callee, command.paramSpecs, false);
+                body += callOf(callee, command.paramSpecs, true);
+                continue;
+            }
+            if (command.type == QLatin1String("property")) {
+                ++commands;
+                body += QStringLiteral("    输出(%1.%2)\n")
+                            .arg(instanceOf(command.memberOf),
+                                 command.name.section(QLatin1Char('.'), 1));
+                continue;
+            }
+            if (!isFreeCommand(command))
                 continue;
             ++commands;
             // Each line of a syntax is a form of its own.
@@ -171,7 +199,8 @@ void TestModuleCalls::callsCompile()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(unit.toUtf8());
     file.close();
-    const ZQTest::CrossBuild check = ZQTest::crossSyntaxCheck({path}, arch);
+    const ZQTest::CrossBuild check
+        = ZQTest::crossSyntaxCheck({path}, arch, RuntimeDriver::scriptEngineFlags());
     QVERIFY2(check.ok, qPrintable(check.log.left(6000)));
 }
 
