@@ -22,10 +22,10 @@ struct ZQ_DukHeapState
     bool timedOut = false;
 };
 
-// The execution time-out check of the engine's configuration (duk_config.h of the engine folder):
-// once the time is up it keeps answering so until the run has unwound, so that no catch of the
-// script goes on.
-extern "C" duk_bool_t zq_duktape_exec_timeout(void *udata)
+// The execution time-out check of the engine's configuration (duk_config.h of the engine folder
+// declares it with C linkage, which this definition keeps): once the time is up it keeps
+// answering so until the run has unwound, so that no catch of the script goes on.
+duk_bool_t zq_duktape_exec_timeout(void *udata)
 {
     ZQ_DukHeapState *state = static_cast<ZQ_DukHeapState *>(udata);
     if (!state || state->deadline == 0)
@@ -35,136 +35,163 @@ extern "C" duk_bool_t zq_duktape_exec_timeout(void *udata)
     return state->timedOut ? 1 : 0;
 }
 
-// Each block carries its size in front of it, so that the heap's use is known at every moment.
-static const size_t ZQ_DUK_BLOCK_HEADER = 16;
-
-static bool ZQ_Duk_Fits(ZQ_DukHeapState *state, size_t more)
+// The heap's functions and the text conversions, as members: a split build copies the types
+// whole into the framework's declarations, where the script classes' members find them.
+struct ZQ_Duk
 {
-    if (state->limit == 0 || (more <= state->limit && state->used <= state->limit - more))
-        return true;
-    state->refused = true;
-    return false;
-}
+    // Each block carries its size in front of it, so that the heap's use is known at every
+    // moment.
+    static constexpr size_t blockHeader = 16;
 
-static void *ZQ_Duk_Alloc(void *udata, duk_size_t size)
-{
-    ZQ_DukHeapState *state = static_cast<ZQ_DukHeapState *>(udata);
-    if (!ZQ_Duk_Fits(state, size))
-        return nullptr;
-    char *block = static_cast<char *>(std::malloc(size + ZQ_DUK_BLOCK_HEADER));
-    if (!block)
-        return nullptr;
-    *reinterpret_cast<size_t *>(block) = size;
-    state->used += size;
-    return block + ZQ_DUK_BLOCK_HEADER;
-}
-
-static void ZQ_Duk_Free(void *udata, void *pointer)
-{
-    if (!pointer)
-        return;
-    ZQ_DukHeapState *state = static_cast<ZQ_DukHeapState *>(udata);
-    char *block = static_cast<char *>(pointer) - ZQ_DUK_BLOCK_HEADER;
-    state->used -= *reinterpret_cast<size_t *>(block);
-    std::free(block);
-}
-
-static void *ZQ_Duk_Realloc(void *udata, void *pointer, duk_size_t size)
-{
-    if (!pointer)
-        return ZQ_Duk_Alloc(udata, size);
-    if (size == 0) {
-        ZQ_Duk_Free(udata, pointer);
-        return nullptr;
+    static bool fits(ZQ_DukHeapState *state, size_t more)
+    {
+        if (state->limit == 0 || (more <= state->limit && state->used <= state->limit - more))
+            return true;
+        state->refused = true;
+        return false;
     }
-    ZQ_DukHeapState *state = static_cast<ZQ_DukHeapState *>(udata);
-    char *block = static_cast<char *>(pointer) - ZQ_DUK_BLOCK_HEADER;
-    const size_t old = *reinterpret_cast<size_t *>(block);
-    if (size > old && !ZQ_Duk_Fits(state, size - old))
-        return nullptr;
-    char *moved = static_cast<char *>(std::realloc(block, size + ZQ_DUK_BLOCK_HEADER));
-    if (!moved)
-        return nullptr;
-    *reinterpret_cast<size_t *>(moved) = size;
-    state->used = state->used - old + size;
-    return moved + ZQ_DUK_BLOCK_HEADER;
-}
 
-// Reached only by an error outside every protected call, which this runtime never makes.
-static void ZQ_Duk_Fatal(void *, const char *message)
-{
-    OutputDebugStringA(message ? message : "duktape: fatal error");
-    std::abort();
-}
-
-// JavaScript texts are UTF-16 units; the engine keeps each unit as its own UTF-8 sequence
-// (CESU-8), so a pair of surrogates goes in as two sequences and comes back as two units.
-static std::string ZQ_Duk_Encode(const std::wstring &text)
-{
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (const wchar_t c : text) {
-        const unsigned u = static_cast<unsigned>(c) & 0xFFFFu;
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
+    static void *alloc(void *udata, duk_size_t size)
+    {
+        ZQ_DukHeapState *state = static_cast<ZQ_DukHeapState *>(udata);
+        if (!fits(state, size))
+            return nullptr;
+        char *block = static_cast<char *>(std::malloc(size + blockHeader));
+        if (!block)
+            return nullptr;
+        *reinterpret_cast<size_t *>(block) = size;
+        state->used += size;
+        return block + blockHeader;
     }
-    return out;
-}
 
-static std::wstring ZQ_Duk_Decode(const char *text, size_t size)
-{
-    std::wstring out;
-    out.reserve(size);
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
-    size_t i = 0;
-    while (i < size) {
-        const unsigned lead = p[i];
-        int extra = -1;
-        unsigned value = 0;
-        if (lead < 0x80) {
-            extra = 0;
-            value = lead;
-        } else if (lead >= 0xC0 && lead < 0xE0) {
-            extra = 1;
-            value = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead < 0xF0) {
-            extra = 2;
-            value = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead < 0xF8) {
-            extra = 3;
-            value = lead & 0x07;
-        }
-        bool valid = extra >= 0 && i + extra < size;
-        for (int k = 1; valid && k <= extra; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                valid = false;
-            else
-                value = (value << 6) | (p[i + k] & 0x3F);
-        }
-        if (!valid || value > 0x10FFFF) {
-            out += static_cast<wchar_t>(0xFFFD);
-            ++i;
-            continue;
-        }
-        i += extra + 1;
-        if (value >= 0x10000) {
-            value -= 0x10000;
-            out += static_cast<wchar_t>(0xD800 + (value >> 10));
-            out += static_cast<wchar_t>(0xDC00 + (value & 0x3FF));
-        } else {
-            out += static_cast<wchar_t>(value);
-        }
+    static void release(void *udata, void *pointer)
+    {
+        if (!pointer)
+            return;
+        ZQ_DukHeapState *state = static_cast<ZQ_DukHeapState *>(udata);
+        char *block = static_cast<char *>(pointer) - blockHeader;
+        state->used -= *reinterpret_cast<size_t *>(block);
+        std::free(block);
     }
-    return out;
-}
+
+    static void *resize(void *udata, void *pointer, duk_size_t size)
+    {
+        if (!pointer)
+            return alloc(udata, size);
+        if (size == 0) {
+            release(udata, pointer);
+            return nullptr;
+        }
+        ZQ_DukHeapState *state = static_cast<ZQ_DukHeapState *>(udata);
+        char *block = static_cast<char *>(pointer) - blockHeader;
+        const size_t old = *reinterpret_cast<size_t *>(block);
+        if (size > old && !fits(state, size - old))
+            return nullptr;
+        char *moved = static_cast<char *>(std::realloc(block, size + blockHeader));
+        if (!moved)
+            return nullptr;
+        *reinterpret_cast<size_t *>(moved) = size;
+        state->used = state->used - old + size;
+        return moved + blockHeader;
+    }
+
+    // Reached only by an error outside every protected call, which this runtime never makes.
+    static void fatal(void *, const char *message)
+    {
+        OutputDebugStringA(message ? message : "duktape: fatal error");
+        std::abort();
+    }
+
+    // JavaScript texts are UTF-16 units; the engine keeps each unit as its own UTF-8 sequence
+    // (CESU-8), so a pair of surrogates goes in as two sequences and comes back as two units.
+    static std::string encode(const std::wstring &text)
+    {
+        std::string out;
+        out.reserve(text.size() * 3);
+        for (const wchar_t c : text) {
+            const unsigned u = static_cast<unsigned>(c) & 0xFFFFu;
+            if (u < 0x80) {
+                out += static_cast<char>(u);
+            } else if (u < 0x800) {
+                out += static_cast<char>(0xC0 | (u >> 6));
+                out += static_cast<char>(0x80 | (u & 0x3F));
+            } else {
+                out += static_cast<char>(0xE0 | (u >> 12));
+                out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (u & 0x3F));
+            }
+        }
+        return out;
+    }
+
+    static std::wstring decode(const char *text, size_t size)
+    {
+        std::wstring out;
+        out.reserve(size);
+        const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+        size_t i = 0;
+        while (i < size) {
+            const unsigned lead = p[i];
+            int extra = -1;
+            unsigned value = 0;
+            if (lead < 0x80) {
+                extra = 0;
+                value = lead;
+            } else if (lead >= 0xC0 && lead < 0xE0) {
+                extra = 1;
+                value = lead & 0x1F;
+            } else if (lead >= 0xE0 && lead < 0xF0) {
+                extra = 2;
+                value = lead & 0x0F;
+            } else if (lead >= 0xF0 && lead < 0xF8) {
+                extra = 3;
+                value = lead & 0x07;
+            }
+            bool valid = extra >= 0 && i + extra < size;
+            for (int k = 1; valid && k <= extra; ++k) {
+                if ((p[i + k] & 0xC0) != 0x80)
+                    valid = false;
+                else
+                    value = (value << 6) | (p[i + k] & 0x3F);
+            }
+            if (!valid || value > 0x10FFFF) {
+                out += static_cast<wchar_t>(0xFFFD);
+                ++i;
+                continue;
+            }
+            i += extra + 1;
+            if (value >= 0x10000) {
+                value -= 0x10000;
+                out += static_cast<wchar_t>(0xD800 + (value >> 10));
+                out += static_cast<wchar_t>(0xDC00 + (value & 0x3FF));
+            } else {
+                out += static_cast<wchar_t>(value);
+            }
+        }
+        return out;
+    }
+
+    // The value at the top as the text a method returns: undefined as "", arrays and plain
+    // objects as JSON, everything else as String(value).
+    static void toText(duk_context *ctx)
+    {
+        if (duk_is_undefined(ctx, -1)) {
+            duk_pop(ctx);
+            duk_push_string(ctx, "");
+            return;
+        }
+        if (duk_is_object(ctx, -1) && !duk_is_function(ctx, -1) && !duk_is_error(ctx, -1)) {
+            duk_dup_top(ctx);
+            duk_json_encode(ctx, -1);
+            if (duk_is_string(ctx, -1)) {
+                duk_remove(ctx, -2);
+                return;
+            }
+            duk_pop(ctx);
+        }
+        duk_to_string(ctx, -1);
+    }
+};
 
 // A value handed to the engine, converted from ZQ_Any before the safe call that pushes it.
 struct ZQ_DukValue
@@ -194,14 +221,14 @@ struct ZQ_DukValue
             break;
         case ZQ_Any::TypeString:
             value.kind = Text;
-            value.text = ZQ_Duk_Encode(any.strVal);
+            value.text = ZQ_Duk::encode(any.strVal);
             break;
         case ZQ_Any::TypeDict:
             value.kind = Object;
             if (any.mapPtr) {
                 for (const auto &entry : *any.mapPtr) {
                     value.members.push_back(of(entry.second));
-                    value.members.back().key = ZQ_Duk_Encode(entry.first);
+                    value.members.back().key = ZQ_Duk::encode(entry.first);
                 }
             }
             break;
@@ -210,55 +237,35 @@ struct ZQ_DukValue
         }
         return value;
     }
+
+    void push(duk_context *ctx) const
+    {
+        switch (kind) {
+        case Number:
+            duk_push_number(ctx, number);
+            break;
+        case Text:
+            duk_push_lstring(ctx, text.data(), text.size());
+            break;
+        case Boolean:
+            duk_push_boolean(ctx, boolean ? 1 : 0);
+            break;
+        case Object:
+            duk_push_object(ctx);
+            for (const ZQ_DukValue &member : members) {
+                member.push(ctx);
+                duk_put_prop_lstring(ctx, -2, member.key.data(), member.key.size());
+            }
+            break;
+        default:
+            duk_push_undefined(ctx);
+            break;
+        }
+    }
 };
 
-static void ZQ_Duk_Push(duk_context *ctx, const ZQ_DukValue &value)
-{
-    switch (value.kind) {
-    case ZQ_DukValue::Number:
-        duk_push_number(ctx, value.number);
-        break;
-    case ZQ_DukValue::Text:
-        duk_push_lstring(ctx, value.text.data(), value.text.size());
-        break;
-    case ZQ_DukValue::Boolean:
-        duk_push_boolean(ctx, value.boolean ? 1 : 0);
-        break;
-    case ZQ_DukValue::Object:
-        duk_push_object(ctx);
-        for (const ZQ_DukValue &member : value.members) {
-            ZQ_Duk_Push(ctx, member);
-            duk_put_prop_lstring(ctx, -2, member.key.data(), member.key.size());
-        }
-        break;
-    default:
-        duk_push_undefined(ctx);
-        break;
-    }
-}
-
-// The value at the top as the text a method returns: undefined as "", arrays and plain objects
-// as JSON, everything else as String(value).
-static void ZQ_Duk_ToText(duk_context *ctx)
-{
-    if (duk_is_undefined(ctx, -1)) {
-        duk_pop(ctx);
-        duk_push_string(ctx, "");
-        return;
-    }
-    if (duk_is_object(ctx, -1) && !duk_is_function(ctx, -1) && !duk_is_error(ctx, -1)) {
-        duk_dup_top(ctx);
-        duk_json_encode(ctx, -1);
-        if (duk_is_string(ctx, -1)) {
-            duk_remove(ctx, -2);
-            return;
-        }
-        duk_pop(ctx);
-    }
-    duk_to_string(ctx, -1);
-}
-
-// What the safe calls below read and write; plain data only (see the top of this file).
+// One call into the engine, run by duk_safe_call: what the jobs read and write is plain data
+// (see the top of this file).
 struct ZQ_DukJob
 {
     const std::string *code = nullptr; // or the name of a global
@@ -266,76 +273,76 @@ struct ZQ_DukJob
     const std::vector<ZQ_DukValue> *values = nullptr;
     int read = 0; // of a global: 0 text, 1 number, 2 logical
     bool missing = false; // the global is not there (or is no function, for a call)
+
+    // [] -> [text of the completion value]
+    static duk_ret_t eval(duk_context *ctx, void *udata)
+    {
+        ZQ_DukJob *job = static_cast<ZQ_DukJob *>(udata);
+        duk_push_lstring(ctx, job->fileName->data(), job->fileName->size());
+        duk_compile_lstring_filename(ctx, DUK_COMPILE_EVAL, job->code->data(), job->code->size());
+        duk_push_global_object(ctx);
+        duk_call_method(ctx, 0);
+        ZQ_Duk::toText(ctx);
+        return 1;
+    }
+
+    // [] -> [text of the function's result]
+    static duk_ret_t call(duk_context *ctx, void *udata)
+    {
+        ZQ_DukJob *job = static_cast<ZQ_DukJob *>(udata);
+        if (!duk_get_global_lstring(ctx, job->code->data(), job->code->size())
+            || !duk_is_callable(ctx, -1)) {
+            job->missing = true;
+            return 0;
+        }
+        for (const ZQ_DukValue &value : *job->values)
+            value.push(ctx);
+        duk_call(ctx, static_cast<duk_idx_t>(job->values->size()));
+        ZQ_Duk::toText(ctx);
+        return 1;
+    }
+
+    static duk_ret_t setGlobal(duk_context *ctx, void *udata)
+    {
+        ZQ_DukJob *job = static_cast<ZQ_DukJob *>(udata);
+        job->values->front().push(ctx);
+        duk_put_global_lstring(ctx, job->code->data(), job->code->size());
+        return 0;
+    }
+
+    // [] -> [the global as text, number or logical value]
+    static duk_ret_t getGlobal(duk_context *ctx, void *udata)
+    {
+        ZQ_DukJob *job = static_cast<ZQ_DukJob *>(udata);
+        duk_push_global_object(ctx);
+        duk_push_lstring(ctx, job->code->data(), job->code->size());
+        if (!duk_has_prop(ctx, -2)) {
+            job->missing = true;
+            return 0;
+        }
+        duk_get_prop_lstring(ctx, -1, job->code->data(), job->code->size());
+        if (job->read == 1)
+            duk_to_number(ctx, -1);
+        else if (job->read == 2)
+            duk_to_boolean(ctx, -1);
+        else
+            ZQ_Duk::toText(ctx);
+        return 1;
+    }
+
+    // [error] -> [line number, text]
+    static duk_ret_t describe(duk_context *ctx, void *)
+    {
+        if (duk_is_object(ctx, -1))
+            duk_get_prop_string(ctx, -1, "lineNumber");
+        else
+            duk_push_undefined(ctx);
+        duk_to_int(ctx, -1);
+        duk_dup(ctx, -2);
+        duk_to_string(ctx, -1);
+        return 2;
+    }
 };
-
-// [] -> [text of the completion value]
-static duk_ret_t ZQ_Duk_EvalJob(duk_context *ctx, void *udata)
-{
-    ZQ_DukJob *job = static_cast<ZQ_DukJob *>(udata);
-    duk_push_lstring(ctx, job->fileName->data(), job->fileName->size());
-    duk_compile_lstring_filename(ctx, DUK_COMPILE_EVAL, job->code->data(), job->code->size());
-    duk_push_global_object(ctx);
-    duk_call_method(ctx, 0);
-    ZQ_Duk_ToText(ctx);
-    return 1;
-}
-
-// [] -> [text of the function's result]
-static duk_ret_t ZQ_Duk_CallJob(duk_context *ctx, void *udata)
-{
-    ZQ_DukJob *job = static_cast<ZQ_DukJob *>(udata);
-    if (!duk_get_global_lstring(ctx, job->code->data(), job->code->size())
-        || !duk_is_callable(ctx, -1)) {
-        job->missing = true;
-        return 0;
-    }
-    for (const ZQ_DukValue &value : *job->values)
-        ZQ_Duk_Push(ctx, value);
-    duk_call(ctx, static_cast<duk_idx_t>(job->values->size()));
-    ZQ_Duk_ToText(ctx);
-    return 1;
-}
-
-static duk_ret_t ZQ_Duk_SetGlobalJob(duk_context *ctx, void *udata)
-{
-    ZQ_DukJob *job = static_cast<ZQ_DukJob *>(udata);
-    ZQ_Duk_Push(ctx, job->values->front());
-    duk_put_global_lstring(ctx, job->code->data(), job->code->size());
-    return 0;
-}
-
-// [] -> [the global as text, number or logical value]
-static duk_ret_t ZQ_Duk_GetGlobalJob(duk_context *ctx, void *udata)
-{
-    ZQ_DukJob *job = static_cast<ZQ_DukJob *>(udata);
-    duk_push_global_object(ctx);
-    duk_push_lstring(ctx, job->code->data(), job->code->size());
-    if (!duk_has_prop(ctx, -2)) {
-        job->missing = true;
-        return 0;
-    }
-    duk_get_prop_lstring(ctx, -1, job->code->data(), job->code->size());
-    if (job->read == 1)
-        duk_to_number(ctx, -1);
-    else if (job->read == 2)
-        duk_to_boolean(ctx, -1);
-    else
-        ZQ_Duk_ToText(ctx);
-    return 1;
-}
-
-// [error] -> [line number, text]
-static duk_ret_t ZQ_Duk_DescribeJob(duk_context *ctx, void *)
-{
-    if (duk_is_object(ctx, -1))
-        duk_get_prop_string(ctx, -1, "lineNumber");
-    else
-        duk_push_undefined(ctx);
-    duk_to_int(ctx, -1);
-    duk_dup(ctx, -2);
-    duk_to_string(ctx, -1);
-    return 2;
-}
 
 // The engine of one script object. Not copyable: the heap knows the object's state by address.
 class ZQ_DuktapeScript
@@ -355,8 +362,8 @@ public:
             return true;
         m_state->used = 0;
         m_state->refused = false;
-        m_ctx = duk_create_heap(ZQ_Duk_Alloc, ZQ_Duk_Realloc, ZQ_Duk_Free, m_state.get(),
-                                ZQ_Duk_Fatal);
+        m_ctx = duk_create_heap(ZQ_Duk::alloc, ZQ_Duk::resize, ZQ_Duk::release, m_state.get(),
+                                ZQ_Duk::fatal);
         if (!m_ctx) {
             m_error = m_state->limit != 0
                 ? L"无法创建脚本引擎：内存限制 " + std::to_wstring(m_state->limit) + L" 字节太小。"
@@ -388,12 +395,12 @@ public:
         std::vector<ZQ_DukValue> converted;
         for (const ZQ_Any &argument : arguments)
             converted.push_back(ZQ_DukValue::of(argument));
-        const std::string key = ZQ_Duk_Encode(name);
+        const std::string key = ZQ_Duk::encode(name);
         ZQ_DukJob job;
         job.code = &key;
         job.values = &converted;
         std::wstring result;
-        if (run(ZQ_Duk_CallJob, &job, std::wstring(), &result) && job.missing) {
+        if (run(ZQ_DukJob::call, &job, std::wstring(), &result) && job.missing) {
             m_error = L"脚本中没有名为「" + name + L"」的函数。";
             result.clear();
         }
@@ -427,22 +434,22 @@ protected:
 
     bool setGlobal(const std::wstring &name, const ZQ_Any &value)
     {
-        const std::string key = ZQ_Duk_Encode(name);
+        const std::string key = ZQ_Duk::encode(name);
         const std::vector<ZQ_DukValue> converted {ZQ_DukValue::of(value)};
         ZQ_DukJob job;
         job.code = &key;
         job.values = &converted;
-        return run(ZQ_Duk_SetGlobalJob, &job, std::wstring(), nullptr);
+        return run(ZQ_DukJob::setGlobal, &job, std::wstring(), nullptr);
     }
     // read: 0 text, 1 number, 2 logical. False with the error text when the global is missing.
     bool getGlobal(const std::wstring &name, int read, std::wstring *text, double *number,
                    bool *logical)
     {
-        const std::string key = ZQ_Duk_Encode(name);
+        const std::string key = ZQ_Duk::encode(name);
         ZQ_DukJob job;
         job.code = &key;
         job.read = read;
-        if (!run(ZQ_Duk_GetGlobalJob, &job, std::wstring(), text, number, logical))
+        if (!run(ZQ_DukJob::getGlobal, &job, std::wstring(), text, number, logical))
             return false;
         if (!job.missing)
             return true;
@@ -453,14 +460,14 @@ protected:
 private:
     std::wstring evaluate(const std::wstring &script, const std::wstring &fileName)
     {
-        const std::string code = ZQ_Duk_Encode(script);
+        const std::string code = ZQ_Duk::encode(script);
         const std::string file
-            = ZQ_Duk_Encode(fileName.empty() ? std::wstring(L"script") : fileName);
+            = ZQ_Duk::encode(fileName.empty() ? std::wstring(L"script") : fileName);
         ZQ_DukJob job;
         job.code = &code;
         job.fileName = &file;
         std::wstring result;
-        run(ZQ_Duk_EvalJob, &job, fileName, &result);
+        run(ZQ_DukJob::eval, &job, fileName, &result);
         return result;
     }
 
@@ -510,7 +517,7 @@ private:
     {
         duk_size_t size = 0;
         const char *text = duk_get_lstring(m_ctx, -1, &size);
-        return text ? ZQ_Duk_Decode(text, size) : std::wstring();
+        return text ? ZQ_Duk::decode(text, size) : std::wstring();
     }
 
     // The error at the top as the object's error text.
@@ -528,7 +535,7 @@ private:
         m_state->limit = 0;
         m_state->deadline = 0;
         duk_dup_top(m_ctx);
-        const duk_int_t rc = duk_safe_call(m_ctx, ZQ_Duk_DescribeJob, nullptr, 1, 2);
+        const duk_int_t rc = duk_safe_call(m_ctx, ZQ_DukJob::describe, nullptr, 1, 2);
         const int line = rc == DUK_EXEC_SUCCESS ? static_cast<int>(duk_get_int(m_ctx, -2)) : 0;
         const std::wstring text = rc == DUK_EXEC_SUCCESS ? topText() : std::wstring(L"Error");
         duk_pop_2(m_ctx);
