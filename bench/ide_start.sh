@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start time of the IDE: bin/zelqora started under xvfb-run (with openbox) until xdotool finds its
-# window viewable; the median of five cold starts, in seconds. Goal: under 1 s.
+# window viewable (asked every 10 ms); the median of five cold starts, in seconds. Goal: under 1 s.
 #   bash bench/ide_start.sh [build folder]
 set -eu
 build="${1:-build}"
@@ -27,7 +27,13 @@ for run in 1 2 3 4 5; do
     HOME="$home" DA_ZOR_SKIP_CHANGELOG_WELCOME=1 QT_QPA_PLATFORM=xcb "$exe" > /dev/null 2>&1 &
     ide=$!
     # The plus signs of the title are escaped: xdotool takes the name as a regular expression.
-    xdotool search --sync --onlyvisible --name '^Z\+\+ Zelqora 全中文可视化开发环境$' > /dev/null
+    # Asked every 10 ms: "search --sync" looks twice a second, so its times came in steps of
+    # half a second.
+    until xdotool search --onlyvisible --name '^Z\+\+ Zelqora 全中文可视化开发环境$' \
+        > /dev/null 2>&1; do
+        kill -0 "$ide" 2> /dev/null || { echo "ide_start: zelqora ended before its window showed" >&2; exit 1; }
+        sleep 0.01
+    done
     end=$(date +%s.%N)
     times+=("$(echo "$end - $start" | bc)")
     kill "$ide" 2> /dev/null

@@ -44,7 +44,8 @@ endfunction()
 #   the file, labelled with the subsystem folder, run offscreen. A test that also needs wine names
 #   itself tst_wine_*.cpp and gets the label "wine" as well; one that needs a real X server with a
 #   window manager names itself tst_x11_*.cpp, gets the label "x11" and runs through
-#   scripts/x11-run.sh.
+#   scripts/x11-run.sh; a tst_x11_wine_*.cpp needs both (the IDE, the programs it builds and the
+#   inspector on the one display of x11-run.sh) and gets both labels.
 function(zq_add_qtests)
     cmake_parse_arguments(ARG "" "LABEL;DIR;TIMEOUT" "LIBS" ${ARGN})
     if(NOT ARG_DIR)
@@ -57,7 +58,7 @@ function(zq_add_qtests)
     file(GLOB qrcs CONFIGURE_DEPENDS ${ARG_DIR}/*.qrc)
     foreach(src IN LISTS tests)
         get_filename_component(name ${src} NAME_WE)
-        if(name MATCHES "^tst_wine_" AND (ZQ_ASAN OR ZQ_TSAN))
+        if(name MATCHES "^tst_(x11_)?wine_" AND (ZQ_ASAN OR ZQ_TSAN))
             # A sanitizer build runs no wine test (the Windows programs are not instrumented),
             # so it does not build them either.
             continue()
@@ -78,6 +79,10 @@ function(zq_add_qtests)
             add_test(NAME ${exe}
                      COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/x11-run.sh $<TARGET_FILE:${exe}>)
             list(APPEND labels x11)
+            if(name MATCHES "^tst_x11_wine_")
+                list(APPEND labels wine)
+                list(APPEND x11env "QTEST_FUNCTION_TIMEOUT=1800000")
+            endif()
             set_tests_properties(${exe} PROPERTIES
                 LABELS "${labels}"
                 TIMEOUT ${ARG_TIMEOUT}
@@ -92,6 +97,10 @@ function(zq_add_qtests)
             # Builds and runs of programs are bounded by the test's TIMEOUT; QtTest's own limit
             # of five minutes for all rows of one function cut them short and left programs behind.
             list(APPEND testenv "QTEST_FUNCTION_TIMEOUT=1800000")
+            # The wine tests take minutes where the others take seconds: a run without timings of
+            # its own (a fresh clone) starts them first, so that none of them is left alone at
+            # the end of a parallel run.
+            set_tests_properties(${exe} PROPERTIES COST 1000)
         endif()
         set_tests_properties(${exe} PROPERTIES
             LABELS "${labels}"

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
     cmake ninja-build ccache g++ clang pkg-config python3
-    qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libicu-dev
+    qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5websockets5-dev libicu-dev
     libbenchmark-dev
     xvfb xauth fonts-noto-cjk openbox xdotool x11-utils
     xdg-utils  # xdg-open: the editor tab menu shows a file's folder through the desktop's handler
@@ -13,9 +13,11 @@ PACKAGES=(
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     libz-mingw-w64-dev  # static zlib in each cross compiler's library folder (the zip module links "z")
     wine wine64 wine32:i386
+    libgl1-mesa-dri:i386 libglx-mesa0:i386  # 32-bit wine's Direct2D render targets need its OpenGL
     zbar-tools  # zbarimg decodes the QR codes of the qrcode module in its tests
     duktape-dev  # duktape.c: the script engine the build compiles into toolchain/quickjs per architecture
     libssl-dev libarchive-dev openssl  # the self-updater's signatures and packages; openssl signs
+    # them and makes the self-signed certificates of the network modules' TLS test peers
 )
 
 # Third-party sources that no Debian package carries, kept in a cache outside the repository:

@@ -7,8 +7,11 @@
 set -u
 
 if [ "${1:-}" = "--inside" ]; then
-    # On the new display: the window manager first, then the test.
+    # On the new display: the window manager first, then the test. ZQ_X11_RUN tells the test
+    # support to run the Windows programs and the inspector on this display as well.
     shift
+    export ZQ_X11_RUN=1
+    unset WAYLAND_DISPLAY
     : > "$ZQ_X11_STARTED"
     openbox --sm-disable > /dev/null 2>&1 &
     wm=$!

@@ -171,6 +171,19 @@ void FramelessMainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
+void FramelessMainWindow::setVisible(bool visible)
+{
+    // The first show's fit happens here, before the window is mapped; the one in showEvent then
+    // finds nothing to change. A move made while the window was being mapped reached the X
+    // server, but under a reparenting window manager (openbox) Qt kept the frame-relative
+    // position (0, 0), so every menu and list opened at the screen's corner instead of at its
+    // button.
+    if (visible && firstShow && !isVisible()
+        && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        fitToScreen(!geometryRestored);
+    QWidget::setVisible(visible);
+}
+
 void FramelessMainWindow::showEvent(QShowEvent *event)
 {
     if (!dwmFrameApplied) {

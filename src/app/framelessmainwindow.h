@@ -42,6 +42,9 @@ public:
     // maximised window is left alone.
     Q_INVOKABLE void fitToScreen(bool forceCentre);
 
+    // The first show fits the window to the screen before the window is mapped.
+    void setVisible(bool visible) override;
+
     // Puts a skin on the title bar: the stored one (onSkinChanged) or one the skin dialog shows.
     void applySkin(const SkinConfig &skin);
 

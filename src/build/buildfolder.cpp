@@ -5,6 +5,7 @@
 #include "controldeclarations.h"
 #include "forwarddeclarations.h"
 #include "frameworkdeclheader.h"
+#include "frameworkruntimesplit.h"
 #include "headercleanup.h"
 #include "runtimedeclarations.h"
 #include "sourcetext.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -65,9 +67,23 @@ QByteArray withBom(const QString &text)
     return utf8BomBytes() + text.toUtf8();
 }
 
-const QStringList &splitLayoutFiles()
+// The runtime unit of a split core and what it leaves.
+const QStringList &runtimeFiles()
 {
     static const QStringList names = {
+        QStringLiteral("generated_framework_runtime.cpp"),
+        QStringLiteral("generated_framework_runtime.h"),
+        QStringLiteral("framework_runtime.obj"),
+        QStringLiteral("framework_runtime.o"),
+        QStringLiteral("framework_runtime.hash"),
+        QStringLiteral("framework_runtime_built.hash"),
+    };
+    return names;
+}
+
+const QStringList &splitLayoutFiles()
+{
+    static const QStringList core = {
         QStringLiteral("generated_framework.cpp"),
         QStringLiteral("generated_framework_controls.cpp"),
         QStringLiteral("generated_framework_dispatch.cpp"),
@@ -88,6 +104,33 @@ const QStringList &splitLayoutFiles()
         QStringLiteral("framework_main_built.hash"),
         QStringLiteral("user_source.hash"),
         QStringLiteral("user_source_built.hash"),
+        // The MinGW driver's objects of the split parts.
+        QStringLiteral("framework.o"),
+        QStringLiteral("framework_controls.o"),
+    };
+    static const QStringList names = core + runtimeFiles();
+    return names;
+}
+
+// The framework objects of both tool chains and the built hashes that vouch for them: stale
+// once the preamble they were compiled against changed.
+const QStringList &objectsAndBuiltHashes()
+{
+    static const QStringList names = {
+        QStringLiteral("framework.obj"),
+        QStringLiteral("framework_controls.obj"),
+        QStringLiteral("framework_dispatch.obj"),
+        QStringLiteral("framework_runtime.obj"),
+        QStringLiteral("framework.o"),
+        QStringLiteral("framework_controls.o"),
+        QStringLiteral("framework_runtime.o"),
+        QStringLiteral("framework_built.hash"),
+        QStringLiteral("framework_core_built.hash"),
+        QStringLiteral("framework_controls_built.hash"),
+        QStringLiteral("framework_dispatch_built.hash"),
+        QStringLiteral("framework_runtime_built.hash"),
+        // The main unit includes the preamble as well.
+        QStringLiteral("framework_main_built.hash"),
     };
     return names;
 }
@@ -135,8 +178,10 @@ const QStringList &precompiledHeaderFiles()
     static const QStringList names
         = {QStringLiteral("pch.h"), QStringLiteral("pch.cpp"), QStringLiteral("pch.obj"),
            QStringLiteral("pch.pch"), QStringLiteral(".pch_hash"),
-           // The MinGW driver's precompiled preamble: large, and useless without pch.h.
-           QStringLiteral("pch.h.gch"), QStringLiteral(".pch_gch_hash")};
+           // What earlier MinGW builds kept here (their preamble is shared now), and the
+           // shared preamble's hash.
+           QStringLiteral("pch.h.gch"), QStringLiteral(".pch_gch_hash"),
+           QStringLiteral(".pch_shared_hash")};
     return names;
 }
 
@@ -152,10 +197,13 @@ QStringList otherBackendUnits(const QString &uiBackend)
             QStringLiteral("wx_main.cpp"), QStringLiteral("wx_main.obj")};
 }
 
-// Whether the precompiled-header pair for this preamble is in use after the call; *rewritten
-// says whether it was written anew.
+// Whether the units include a precompiled preamble after the call; *rewritten says whether it
+// changed (the objects compiled against the old one are stale). In the build folder the pair
+// pch.h and pch.cpp is written; a shared preamble (MinGW's, which its driver keeps outside the
+// build folder) leaves only its hash here, and no pch.h that would hide the shared one from the
+// units' "pch.h".
 bool refreshPrecompiledHeader(const QString &folder, const QString &program, int cut,
-                              bool *rewritten = nullptr)
+                              bool *rewritten, Preamble *shared)
 {
     if (rewritten)
         *rewritten = false;
@@ -165,13 +213,26 @@ bool refreshPrecompiledHeader(const QString &folder, const QString &program, int
     if (!preamble.endsWith(QLatin1Char('\n')))
         preamble += QLatin1Char('\n');
     const QString preambleHash = hashText(preamble);
+    if (shared) {
+        removeFiles(folder,
+                    {QStringLiteral("pch.h"), QStringLiteral("pch.cpp"),
+                     QStringLiteral("pch.h.gch"), QStringLiteral(".pch_gch_hash")});
+        shared->text = preamble;
+        const QString stamp = pathIn(folder, QStringLiteral(".pch_shared_hash"));
+        bool readable = false;
+        if (readTrimmed(stamp, &readable) == preambleHash && readable)
+            return true;
+        writeTextFile(stamp, preambleHash.toUtf8());
+        if (rewritten)
+            *rewritten = true;
+        return true;
+    }
     bool readable = false;
     const QString stored = readTrimmed(pathIn(folder, QStringLiteral(".pch_hash")), &readable);
-    // MSVC's precompiled preamble is pch.pch, MinGW's pch.h.gch: either one means the pair was
-    // in use, and rewriting it would throw away the framework objects of a split build.
+    // A shared preamble's build removed pch.h: the pair is then to be written again.
     if (readable && stored == preambleHash
-        && (QFileInfo::exists(pathIn(folder, QStringLiteral("pch.pch")))
-            || QFileInfo::exists(pathIn(folder, QStringLiteral("pch.h.gch")))))
+        && QFileInfo::exists(pathIn(folder, QStringLiteral("pch.h")))
+        && QFileInfo::exists(pathIn(folder, QStringLiteral("pch.pch"))))
         return true;
     if (!writeTextFile(pathIn(folder, QStringLiteral("pch.h")), withBom(preamble)))
         return false;
@@ -265,6 +326,33 @@ void dropSecondPrintTemplates(QString &header)
     QString tail = header.mid(marker);
     tail.remove(inlineDefinitions);
     header = header.left(marker) + tail;
+}
+
+// The last passes over a declarations header, before it is written.
+void finishDeclarationHeader(QString &header)
+{
+    dropSecondPrintTemplates(header);
+    removeControlIdDefines(header);
+    dedupeHandleExterns(header);
+    removeStrayStatementLines(header);
+    header.remove(QStringLiteral("#define _CRT_SECURE_NO_WARNINGS\r\n"));
+    header.remove(QStringLiteral("#define _CRT_SECURE_NO_WARNINGS\n"));
+}
+
+// The declarations header of a runtime. The runtime seldom changes between builds: the last
+// one's header is kept for the process.
+QString runtimeHeader(const QString &runtime)
+{
+    static QMutex mutex;
+    static QString lastRuntime;
+    static QString lastHeader;
+    const QMutexLocker locker(&mutex);
+    if (runtime != lastRuntime) {
+        lastHeader = buildFrameworkDeclHeader(runtime);
+        finishDeclarationHeader(lastHeader);
+        lastRuntime = runtime;
+    }
+    return lastHeader;
 }
 
 const QString splitBlockFile = QStringLiteral("framework_split_blocked.hash");
@@ -462,14 +550,14 @@ bool isUnchangedOnDisk(const QString &folder, const QString &exePath, const QStr
 bool writeSingleFileBuild(const QString &folder, const QString &mainUnitPath,
                           const QString &program, const QString &mergedSource,
                           const QString &uiBackend, const QString &projectPath, QString *error,
-                          QStringList *warnings)
+                          QStringList *warnings, Preamble *shared)
 {
     // The tools are about to run: until a good build ends, nothing vouches for the executable.
     removeFiles(folder, {QStringLiteral("source.hash"), QStringLiteral("exe.hash")});
     writeTextFile(pathIn(folder, QStringLiteral("user_source.hash")),
                   hashText(mergedSource).toUtf8());
     const int cut = findPreambleEnd(program);
-    const bool pch = refreshPrecompiledHeader(folder, program, cut);
+    const bool pch = refreshPrecompiledHeader(folder, program, cut, nullptr, shared);
 
     QString body = pch ? program.mid(cut) : program;
     const QString scan = pch ? program : QString();
@@ -559,7 +647,7 @@ bool writeFrameworkSplitBuild(const QString &folder, const QString &mainUnitPath
                               const QString &runtimeText,
                               const std::function<void(QString &)> &addControlIds,
                               const QString &uiBackend, const QString &projectPath, QString *error,
-                              QStringList *warnings)
+                              QStringList *warnings, Preamble *shared)
 {
     Q_UNUSED(projectPath)
     Q_UNUSED(warnings)
@@ -572,15 +660,9 @@ bool writeFrameworkSplitBuild(const QString &folder, const QString &mainUnitPath
                   hashText(mergedSource).toUtf8());
     const int cut = findPreambleEnd(program);
     bool rewritten = false;
-    const bool pch = refreshPrecompiledHeader(folder, program, cut, &rewritten);
+    const bool pch = refreshPrecompiledHeader(folder, program, cut, &rewritten, shared);
     if (rewritten)
-        removeFiles(folder,
-                    {QStringLiteral("framework.obj"), QStringLiteral("framework_controls.obj"),
-                     QStringLiteral("framework_dispatch.obj"),
-                     QStringLiteral("framework_built.hash"),
-                     QStringLiteral("framework_core_built.hash"),
-                     QStringLiteral("framework_controls_built.hash"),
-                     QStringLiteral("framework_dispatch_built.hash")});
+        removeFiles(folder, objectsAndBuiltHashes());
 
     QString guarantee = collectGuaranteeDeclarations(program);
     if (addControlIds)
@@ -609,20 +691,35 @@ bool writeFrameworkSplitBuild(const QString &folder, const QString &mainUnitPath
             && !decl.contains(trimmed))
             decl += trimmed + QLatin1Char('\n');
     }
-    dropSecondPrintTemplates(decl);
-    removeControlIdDefines(decl);
-    dedupeHandleExterns(decl);
-    removeStrayStatementLines(decl);
-    decl.remove(QStringLiteral("#define _CRT_SECURE_NO_WARNINGS\r\n"));
-    decl.remove(QStringLiteral("#define _CRT_SECURE_NO_WARNINGS\n"));
+    finishDeclarationHeader(decl);
     if (!writeTextFile(pathIn(folder, QStringLiteral("generated_framework_decl.h")),
                        withBom(QStringLiteral("#pragma once\n"
                                               "#include \"generated_framework_guarantee.h\"\n")
                                + decl)))
         return fail("无法写入界面框架声明头文件，请检查输出目录权限与磁盘空间");
 
+    // With the preamble precompiled, the runtime goes into a unit of its own, which every project
+    // of the same control kinds and libraries shares.
     const QString pchLine = QStringLiteral("#include \"pch.h\"\n\n");
-    const QString coreUnit = pch ? pchLine + parts.core.mid(cut) : parts.core;
+    const FrameworkRuntimeCut runtime
+        = pch ? cutFrameworkRuntime(parts.core, cut) : FrameworkRuntimeCut();
+    QString coreUnit;
+    QString runtimeUnit;
+    if (runtime.cut) {
+        runtimeUnit = pchLine + runtime.runtime.mid(cut);
+        if (!writeTextFile(
+                pathIn(folder, QStringLiteral("generated_framework_runtime.h")),
+                withBom(QStringLiteral("#pragma once\n") + runtimeHeader(runtime.runtime))))
+            return fail("无法写入界面框架运行库声明文件，请检查输出目录权限与磁盘空间");
+        if (!writeTextFile(pathIn(folder, QStringLiteral("generated_framework_runtime.cpp")),
+                           withBom(runtimeUnit)))
+            return fail("无法写入界面框架运行库文件，请检查输出目录权限与磁盘空间");
+        coreUnit = pchLine + QStringLiteral("#include \"generated_framework_runtime.h\"\n\n")
+            + runtime.design;
+    } else {
+        removeFiles(folder, runtimeFiles());
+        coreUnit = pch ? pchLine + parts.core.mid(cut) : parts.core;
+    }
     if (!writeTextFile(pathIn(folder, QStringLiteral("generated_framework.cpp")),
                        withBom(coreUnit)))
         return fail("无法写入界面框架实现文件，请检查输出目录权限与磁盘空间");
@@ -642,7 +739,10 @@ bool writeFrameworkSplitBuild(const QString &folder, const QString &mainUnitPath
     removeFiles(folder, dispatchFiles());
 
     const QByteArray bom = utf8BomBytes();
-    const QByteArray core = bom + coreUnit.toUtf8();
+    // The core unit includes the runtime's header: a change of the runtime recompiles it.
+    const QByteArray runtimeBytes = bom + runtimeUnit.toUtf8();
+    const QByteArray core = bom + coreUnit.toUtf8()
+        + (runtime.cut ? "\n\x01ZQ_FW_RUNTIME_SPLIT\x01\n" + runtimeBytes : QByteArray());
     const QByteArray controls = bom + controlsUnit.toUtf8();
     const QByteArray dispatch = bom;
     const QByteArray whole = core + "\n\x01ZQ_FW_CTRL_SPLIT\x01\n" + controls
@@ -652,6 +752,9 @@ bool writeFrameworkSplitBuild(const QString &folder, const QString &mainUnitPath
     writeBinaryFile(pathIn(folder, QStringLiteral("framework_core.hash")), hashOf(core));
     writeBinaryFile(pathIn(folder, QStringLiteral("framework_controls.hash")), hashOf(controls));
     writeBinaryFile(pathIn(folder, QStringLiteral("framework_dispatch.hash")), hashOf(dispatch));
+    if (runtime.cut)
+        writeBinaryFile(pathIn(folder, QStringLiteral("framework_runtime.hash")),
+                        hashOf(runtimeBytes));
 
     QString unit = pch ? pchLine : QString();
     unit += QStringLiteral("// DA_ZOR_FRAMEWORK_SPLIT_V1\n"
@@ -682,9 +785,7 @@ bool writeSplitFallback(const QString &folder, const QString &mainUnitPath, cons
         if (!name.startsWith(QLatin1String("user_source")))
             names << name;
     }
-    // The MinGW driver's objects of the split parts.
-    names << QStringLiteral("main.obj") << QStringLiteral("framework.o")
-          << QStringLiteral("framework_controls.o") << QStringLiteral("main.o");
+    names << QStringLiteral("main.obj") << QStringLiteral("main.o");
     removeFiles(folder, names);
     return writeTextFile(mainUnitPath, withBom(program));
 }

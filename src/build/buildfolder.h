@@ -65,15 +65,25 @@ void removeFiles(const QString &folder, const QStringList &names);
 // nothing needs compiling.
 bool isUnchangedOnDisk(const QString &folder, const QString &exePath, const QString &program);
 
+// Where the units find the precompiled preamble they include as "pch.h". Without one, the
+// build folder holds pch.h and pch.cpp (MSVC's place). A shared preamble is the driver's: MinGW
+// keeps one per architecture, compiler, flags and preamble outside the build folder, found
+// through -I, and the build folder then holds only the preamble's hash.
+struct Preamble
+{
+    QString text; // what the units include; "" when they include none
+};
+
 // Removes source.hash and exe.hash (the tools run next), writes user_source.hash, the
-// precompiled-header pair when the program's preamble is long enough, and the main unit; then
+// precompiled-header pair when the program's preamble is long enough (with `shared`, only its
+// text in shared->text), and the main unit; then
 // removes what belongs to other back-ends and layouts, and for "dezu" copies the project's skin
 // files (a failed copy is returned in *warnings). False with the Chinese *error when the main unit
 // cannot be written.
 bool writeSingleFileBuild(const QString &folder, const QString &mainUnitPath,
                           const QString &program, const QString &mergedSource,
                           const QString &uiBackend, const QString &projectPath, QString *error,
-                          QStringList *warnings);
+                          QStringList *warnings, Preamble *shared = nullptr);
 
 // Whether a framework split is tried for this tool chain and back-end: MinGW splits unless
 // DA_ZOR_DISABLE_FRAMEWORK_SPLIT is 1; MSVC only when DA_ZOR_ENABLE_FRAMEWORK_SPLIT is 1 (and the
@@ -98,9 +108,13 @@ struct FrameworkSplit
 // program's forward-declaration section holds them). split is false when there is no entry line.
 FrameworkSplit splitFrameworkProgram(const QString &program, const QString &userPrototypes);
 
-// Writes a split build: user_source.hash, the precompiled-header pair, the guarantee and
-// declarations headers, the core and controls units, the four framework hash files and the main
-// unit, removes the block file and what belongs to other back-ends and layouts. `addControlIds`
+// Writes a split build: user_source.hash, the precompiled-header pair (or the shared preamble's
+// text), the guarantee and declarations headers, the core and controls units, the four framework
+// hash files and the main unit, removes the block file and what belongs to other back-ends and
+// layouts. With a precompiled preamble the core is cut once more (frameworkruntimesplit.h):
+// generated_framework_runtime.cpp with framework_runtime.hash, and the header
+// generated_framework_runtime.h that the design part in generated_framework.cpp includes; the
+// core's hash then covers the runtime as well. `addControlIds`
 // appends the main window's control identifiers and handle externs to the guarantee header;
 // `runtimeText` is the support-library runtime. False with the Chinese *error when a file
 // cannot be written.
@@ -110,7 +124,7 @@ bool writeFrameworkSplitBuild(const QString &folder, const QString &mainUnitPath
                               const QString &runtimeText,
                               const std::function<void(QString &)> &addControlIds,
                               const QString &uiBackend, const QString &projectPath, QString *error,
-                              QStringList *warnings);
+                              QStringList *warnings, Preamble *shared = nullptr);
 
 // After a split build failed in the tool chain: blocks the split for this program, removes the
 // split files and objects, and rewrites the main unit as the whole program. False when the main

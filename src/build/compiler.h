@@ -116,10 +116,17 @@ public:
     // A failure text of the running build, for helpers of the drivers.
     void appendBuildError(const QString &text) { m_errors.append(text); }
     // A tool the driver runs and reads itself (the Visual Studio environment capture, a step of
-    // the stepwise build): not attached, but stop() kills it. Null when it has ended.
-    void watchToolProcess(QProcess *process) { m_toolProcess = process; }
+    // the stepwise build, the parts a MinGW build compiles side by side): not attached, but
+    // stop() kills it with the tools it started. Each call adds one; null forgets them all.
+    void watchToolProcess(QProcess *process)
+    {
+        if (process)
+            m_toolProcesses.append(process);
+        else
+            m_toolProcesses.clear();
+    }
     // True once stop() arrived during the running build: a driver starts no further tool and
-    // the pipeline tries no fallback, so a stopped build ends at the tool that was killed.
+    // the pipeline tries no fallback, so a stopped build ends at the tools that were killed.
     bool buildStopRequested() const { return m_buildStopRequested; }
 
     // How built programs run off Windows: the wine prefix ("" for defaultWinePrefix()) and
@@ -350,7 +357,7 @@ private:
     bool m_shutdownRequested = false;
     QList<KeptCall> m_keptCalls;
     QPointer<QProcess> m_outputProcess;
-    QPointer<QProcess> m_toolProcess;
+    QList<QPointer<QProcess>> m_toolProcesses; // null once ended
     ToolOutputLines m_standardOutputLines;
     ToolOutputLines m_standardErrorLines;
     std::unique_ptr<CompilerCheckServices> m_checkServices;

@@ -1,9 +1,10 @@
 // Clean: what earlier builds left in the build folders of both platforms and configurations,
-// the private build root with the working folders a crashed build left, the trace files, and
-// the generated-code cache.
+// the private build root with the working folders a crashed build left and the shared
+// precompiled preambles, the trace files, and the generated-code cache.
 
 #include "apppaths.h"
 #include "compiler.h"
+#include "mingwdriver.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -85,9 +86,11 @@ void Compiler::cleanBuildOutputs()
         }
         count += removeFilesInFolder(root);
         // The working folders of MinGW builds go when their build ends; a crashed build
-        // leaves its own behind. No build of this controller runs now.
+        // leaves its own behind. No build of this controller runs now. The shared precompiled
+        // preambles go with the runtime objects beside them: the next build starts from nothing.
         const QFileInfoList working = QDir(root).entryInfoList(
-            {QStringLiteral("mingw-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+            {QStringLiteral("mingw-*"), QLatin1String(sharedPreamblePattern)},
+            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
         for (const QFileInfo &folder : working) {
             if (!folder.isSymLink())
                 count += removeFolderTree(folder.absoluteFilePath());

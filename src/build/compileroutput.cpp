@@ -19,7 +19,8 @@ bool isSkippedLine(const QString &t)
     return t.contains(QLatin1String("note:"), Qt::CaseInsensitive)
         || t.contains(QStringLiteral("参见“")) || t.contains(QStringLiteral("尝试匹配参数列表"))
         || t.contains(QLatin1String("generated_framework_decl.h"), Qt::CaseInsensitive)
-        || t.contains(QLatin1String("generated_framework.cpp"), Qt::CaseInsensitive);
+        || t.contains(QLatin1String("generated_framework.cpp"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("generated_framework_runtime."), Qt::CaseInsensitive);
 }
 
 // An error by its shape, never by a mere "error" in a name or an option (-Werror, On__error):

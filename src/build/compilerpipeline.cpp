@@ -581,14 +581,17 @@ bool Compiler::compile(const QString &sourceFile)
         return true;
     }
     QStringList warnings;
+    // MinGW keeps the precompiled preamble outside the build folder, shared by every project.
+    BuildFolder::Preamble preamble;
+    BuildFolder::Preamble *shared = driver.sharesPrecompiledPreamble() ? &preamble : nullptr;
     const bool written = parts.split
         ? BuildFolder::writeFrameworkSplitBuild(
             folder, m_generatedMainUnitPath, workingCopy, parts, text, m_userFunctionPrototypes,
             m_supportRuntimeText,
             [this](QString &header) { m_codeGenerator->generateControlIdHeader(header); },
-            m_uiBackend, m_projectPath, &error, &warnings)
+            m_uiBackend, m_projectPath, &error, &warnings, shared)
         : BuildFolder::writeSingleFileBuild(folder, m_generatedMainUnitPath, workingCopy, text,
-                                            m_uiBackend, m_projectPath, &error, &warnings);
+                                            m_uiBackend, m_projectPath, &error, &warnings, shared);
     for (const QString &warning : qAsConst(warnings))
         emit compileWarning(QString(), 0, warning);
     if (!written) {
@@ -614,11 +617,13 @@ bool Compiler::compile(const QString &sourceFile)
     build.mainWindowComponents = m_components;
     build.menuComponents = m_menuComponents;
     build.generatedCode = workingCopy;
+    build.preambleText = preamble.text;
     build.sourceText = text;
     build.usedLibraries = m_usedLibraries;
     build.excludedModules = m_excludedModules;
     build.registry = m_registry;
     bool built = driver.build(*this, build, &m_errors);
+    // A stopped build is not built again as one unit: the user asked it to end.
     if (!built && parts.split && !m_buildStopRequested) {
         // A split that the tool chain refuses is not lost: the whole program as one unit is built
         // at once, and this program stays single-file until it changes. The split's errors are
@@ -632,6 +637,8 @@ bool Compiler::compile(const QString &sourceFile)
         m_errors.clear();
         emit compileRetryCleanup();
         emit compileOutput(QStringLiteral("★ 框架拆分编译失败，已回退为单文件完整生成后重试..."));
+        // The whole program in one unit, which includes no preamble.
+        build.preambleText.clear();
         built = driver.build(*this, build, &m_errors);
     }
     if (!built)

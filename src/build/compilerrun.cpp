@@ -208,8 +208,10 @@ void Compiler::stop()
     // Every tool the driver started (cc1plus, ld below g++) ends with it.
     if (m_buildProcess)
         ZQPlatform::killToolProcess(m_buildProcess);
-    if (m_toolProcess)
-        m_toolProcess->kill();
+    for (const QPointer<QProcess> &process : qAsConst(m_toolProcesses)) {
+        if (process)
+            ZQPlatform::killToolProcess(process);
+    }
     const QList<RunningProgram> programs = m_runningPrograms;
     m_runningPrograms.clear();
     if (m_runPollTimer)

@@ -191,6 +191,9 @@ bool isCandidateSignature(const QString &snippet, const QString &name)
         return false;
     if (prefix.contains(QLatin1Char(';')) || prefix.contains(QLatin1String(" = ")))
         return false;
+    // An argument of a call that starts on the line ("f(a, ZQ_x(b)"), not a declaration.
+    if (prefix.count(QLatin1Char('(')) > prefix.count(QLatin1Char(')')))
+        return false;
     for (const char *op : {"+=", "-=", "*=", "/=", "%=", "^=", "|=", "&="}) {
         if (t.contains(QLatin1String(op)))
             return false;

@@ -101,14 +101,20 @@ void storeCachedObject(const QString &cacheFolder, const QString &tag, const QSt
     const QString entry = objectCachePath(cacheFolder, tag, hash);
     if (entry.isEmpty() || !QFileInfo(objectPath).isFile() || !QDir().mkpath(cacheFolder))
         return;
-    QFile::remove(entry);
-    if (!QFile::copy(objectPath, entry))
+    // Written whole under its name at once: another build may be copying the entry right now.
+    QFile object(objectPath);
+    QSaveFile stored(entry);
+    if (!object.open(QIODevice::ReadOnly) || !stored.open(QIODevice::WriteOnly))
         return;
-    // A copy keeps the source's times on some systems: the entry just stored is the newest.
-    QFile stored(entry);
-    if (stored.open(QIODevice::ReadWrite))
-        stored.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
-    stored.close();
+    while (!object.atEnd()) {
+        const QByteArray block = object.read(1 << 20);
+        if (block.isEmpty() || stored.write(block) != block.size()) {
+            stored.cancelWriting();
+            return;
+        }
+    }
+    if (!stored.commit())
+        return;
 
     // Newest first; a name whose rest is no hash belongs to another tag that starts like
     // this one.
@@ -160,73 +166,153 @@ BuildLayout detectBuildLayout(const QString &folder)
     BuildLayout layout;
     const QString framework = inFolder(folder, QStringLiteral("generated_framework.cpp"));
     const QString controls = inFolder(folder, QStringLiteral("generated_framework_controls.cpp"));
+    const QString runtime = inFolder(folder, QStringLiteral("generated_framework_runtime.cpp"));
     const QString main = inFolder(folder, QStringLiteral("main.cpp"));
     layout.frameworkSplit = QFileInfo::exists(framework) && QFileInfo::exists(main)
         && headHolds(main, 220, QByteArrayLiteral("DA_ZOR_FRAMEWORK_SPLIT_V1"));
     layout.controlsPart = layout.frameworkSplit && QFileInfo::exists(controls);
+    layout.runtimePart = layout.frameworkSplit && QFileInfo::exists(runtime);
     layout.precompiledHeader = QFileInfo::exists(inFolder(folder, QStringLiteral("pch.h")))
         && QFileInfo::exists(inFolder(folder, QStringLiteral("pch.cpp")))
         && sourceIncludesPch(main);
     if (layout.precompiledHeader && layout.frameworkSplit) {
-        layout.precompiledHeader
-            = sourceIncludesPch(framework) && (!layout.controlsPart || sourceIncludesPch(controls));
+        layout.precompiledHeader = sourceIncludesPch(framework)
+            && (!layout.controlsPart || sourceIncludesPch(controls))
+            && (!layout.runtimePart || sourceIncludesPch(runtime));
     }
     return layout;
 }
 
+QString cachedObjectKey(const QString &hash, const QString &toolKey)
+{
+    if (hash.isEmpty())
+        return QString();
+    return textFingerprint(hash + QChar(0) + toolKey);
+}
+
+namespace {
+
+// One part whose object a cache may hold.
+struct CachedPart
+{
+    const char *tag;
+    const char *name; // the hash file is name + ".hash", the built-hash name + "_built.hash"
+    const char *object; // + the suffix
+    const char *source;
+};
+
+const CachedPart corePart {"framework", "framework_core", "framework", "generated_framework.cpp"};
+const CachedPart controlsPart {"controls", "framework_controls", "framework_controls",
+                               "generated_framework_controls.cpp"};
+const CachedPart runtimePart {"runtime", "framework_runtime", "framework_runtime",
+                              "generated_framework_runtime.cpp"};
+
+QString hashName(const CachedPart &part)
+{
+    return QLatin1String(part.name) + QStringLiteral(".hash");
+}
+
+QString builtName(const CachedPart &part)
+{
+    return QLatin1String(part.name) + QStringLiteral("_built.hash");
+}
+
+QString objectPath(const QString &folder, const char *object, const PartGateOptions &options)
+{
+    return inFolder(folder, QLatin1String(object) + options.objectSuffix);
+}
+
+QString cacheFolderOf(const QString &folder, const CachedPart &part, const PartGateOptions &options)
+{
+    if (&part == &runtimePart && !options.runtimeCache.isEmpty())
+        return options.runtimeCache;
+    return inFolder(folder, cacheFolderName);
+}
+
+// The part's hash, taken from its source when the pipeline wrote none.
+QString partHash(const QString &folder, const CachedPart &part)
+{
+    QString hash = readTextFileInDir(folder, hashName(part));
+    if (hash.isEmpty()) {
+        hash = fileContentHash(inFolder(folder, QLatin1String(part.source)));
+        if (!hash.isEmpty())
+            writeText(inFolder(folder, hashName(part)), hash);
+    }
+    return hash;
+}
+
+// Whether the part must compile; an object missing or out of date is first looked for in the
+// cache, and a restored one is marked built.
+bool gatePart(const QString &folder, const CachedPart &part, const QString &hash,
+              const PartGateOptions &options, QStringList *restored)
+{
+    const QString object = objectPath(folder, part.object, options);
+    const bool current = QFileInfo::exists(object) && !hash.isEmpty()
+        && hash == readTextFileInDir(folder, builtName(part));
+    if (current || hash.isEmpty())
+        return !current;
+    const QString cached
+        = objectCachePath(cacheFolderOf(folder, part, options), QLatin1String(part.tag),
+                          cachedObjectKey(hash, options.toolKey));
+    if (!QFileInfo(cached).isFile())
+        return true;
+    QFile::remove(object);
+    if (!QFile::copy(cached, object))
+        return true;
+    // Taken again: the newest entries are the ones the cache keeps.
+    QFile entry(cached);
+    if (entry.open(QIODevice::ReadWrite))
+        entry.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    markStepBuilt(folder, hashName(part), builtName(part));
+    restored->append(QFileInfo(object).fileName());
+    return false;
+}
+
+// Forgets what the built-hashes vouch for when the objects beside them came from another tool
+// key: both tool chains build into the same folder.
+void forgetOtherToolchain(const QString &folder, const PartGateOptions &options)
+{
+    const QString recordPath = inFolder(folder, QStringLiteral(".zq_parts_toolchain"));
+    const QString record
+        = options.objectSuffix + QLatin1Char(' ') + textFingerprint(options.toolKey);
+    if (readTextFileTrimmed(recordPath) == record)
+        return;
+    for (const char *name : {"framework", "framework_core", "framework_controls",
+                             "framework_runtime", "framework_main", "framework_dispatch"})
+        QFile::remove(inFolder(folder, QLatin1String(name) + QStringLiteral("_built.hash")));
+    writeText(recordPath, record);
+}
+
+} // namespace
+
 SplitGates evaluateSplitGates(const QString &folder, const BuildLayout &layout,
-                              const QString &objectSuffix)
+                              const PartGateOptions &options)
 {
     SplitGates gates;
-    const QString cacheFolder = inFolder(folder, cacheFolderName);
-    QDir().mkpath(cacheFolder);
+    forgetOtherToolchain(folder, options);
+    QDir().mkpath(inFolder(folder, cacheFolderName));
 
-    const QString coreObject = inFolder(folder, QStringLiteral("framework") + objectSuffix);
-    const QString controlsObject
-        = inFolder(folder, QStringLiteral("framework_controls") + objectSuffix);
-    const QString mainObject = inFolder(folder, QStringLiteral("main") + objectSuffix);
-
+    const QString coreObject = objectPath(folder, corePart.object, options);
     const QString whole = readTextFileInDir(folder, QStringLiteral("framework.hash"));
     const QString wholeBuilt = readTextFileInDir(folder, QStringLiteral("framework_built.hash"));
     gates.core = !QFileInfo::exists(coreObject) || whole.isEmpty() || whole != wholeBuilt;
 
-    // A part hash the pipeline did not write is taken from the part's source.
-    auto partHash = [&](const QString &hashName, const QString &sourceName) {
-        QString hash = readTextFileInDir(folder, hashName);
-        if (hash.isEmpty()) {
-            hash = fileContentHash(inFolder(folder, sourceName));
-            if (!hash.isEmpty())
-                writeText(inFolder(folder, hashName), hash);
-        }
-        return hash;
-    };
-    gates.coreHash = partHash(QStringLiteral("framework_core.hash"),
-                              QStringLiteral("generated_framework.cpp"));
-    const QString coreBuilt
-        = readTextFileInDir(folder, QStringLiteral("framework_core_built.hash"));
-    QString controlsBuilt;
-    if (layout.controlsPart) {
-        gates.controlsHash = partHash(QStringLiteral("framework_controls.hash"),
-                                      QStringLiteral("generated_framework_controls.cpp"));
-        controlsBuilt = readTextFileInDir(folder, QStringLiteral("framework_controls_built.hash"));
-    }
-
+    gates.coreHash = partHash(folder, corePart);
     if (!gates.coreHash.isEmpty()) {
-        if (!QFileInfo::exists(coreObject) && gates.coreHash == coreBuilt)
-            copyFileIfTargetMissing(
-                coreObject,
-                objectCachePath(cacheFolder, QStringLiteral("framework"), gates.coreHash));
-        gates.core = !QFileInfo::exists(coreObject) || gates.coreHash != coreBuilt;
+        gates.core = gatePart(folder, corePart, gates.coreHash, options, &gates.restored);
+        if (!gates.core)
+            markStepBuilt(folder, QStringLiteral("framework.hash"),
+                          QStringLiteral("framework_built.hash"));
     }
-
     if (layout.controlsPart) {
-        if (!QFileInfo::exists(controlsObject) && !gates.controlsHash.isEmpty()
-            && gates.controlsHash == controlsBuilt)
-            copyFileIfTargetMissing(
-                controlsObject,
-                objectCachePath(cacheFolder, QStringLiteral("controls"), gates.controlsHash));
-        gates.controls = !QFileInfo::exists(controlsObject) || gates.controlsHash.isEmpty()
-            || gates.controlsHash != controlsBuilt;
+        gates.controlsHash = partHash(folder, controlsPart);
+        gates.controls
+            = gatePart(folder, controlsPart, gates.controlsHash, options, &gates.restored);
+    }
+    if (layout.runtimePart) {
+        gates.runtimeHash = partHash(folder, runtimePart);
+        QDir().mkpath(cacheFolderOf(folder, runtimePart, options));
+        gates.runtime = gatePart(folder, runtimePart, gates.runtimeHash, options, &gates.restored);
     }
 
     QFile mainFile(inFolder(folder, QStringLiteral("main.cpp")));
@@ -242,12 +328,49 @@ SplitGates evaluateSplitGates(const QString &folder, const BuildLayout &layout,
             + textFingerprint(normalizePchSourceText(decl.readAll()));
     else if (!gates.controlsHash.isEmpty())
         mainText += separator + QStringLiteral("ctl:") + gates.controlsHash;
+    if (!gates.runtimeHash.isEmpty())
+        mainText += separator + QStringLiteral("runtime:") + gates.runtimeHash;
     gates.mainFingerprint = textFingerprint(mainText);
     const QString mainBuilt
         = readTextFileInDir(folder, QStringLiteral("framework_main_built.hash"));
-    gates.main = !QFileInfo::exists(mainObject) || gates.mainFingerprint != mainBuilt;
+    gates.main = !QFileInfo::exists(objectPath(folder, "main", options))
+        || gates.mainFingerprint != mainBuilt;
     writeText(inFolder(folder, QStringLiteral("framework_main.hash")), gates.mainFingerprint);
     return gates;
+}
+
+void markCompiledParts(const QString &folder, const BuildLayout &layout, const SplitGates &gates,
+                       const PartGateOptions &options)
+{
+    const auto compiled = [&](bool gated, const char *object) {
+        return gated && QFileInfo::exists(objectPath(folder, object, options));
+    };
+    const auto keep = [&](const CachedPart &part, const QString &hash) {
+        markStepBuilt(folder, hashName(part), builtName(part));
+        storeCachedObject(cacheFolderOf(folder, part, options), QLatin1String(part.tag),
+                          cachedObjectKey(hash, options.toolKey),
+                          objectPath(folder, part.object, options));
+    };
+    bool framework = false;
+    if (compiled(gates.core, corePart.object)) {
+        keep(corePart, gates.coreHash);
+        framework = true;
+    }
+    if (layout.controlsPart && compiled(gates.controls, controlsPart.object)) {
+        keep(controlsPart, gates.controlsHash);
+        framework = true;
+    }
+    if (framework)
+        markStepBuilt(folder, QStringLiteral("framework.hash"),
+                      QStringLiteral("framework_built.hash"));
+    if (layout.runtimePart && compiled(gates.runtime, runtimePart.object))
+        keep(runtimePart, gates.runtimeHash);
+    if (compiled(gates.main, "main")) {
+        markStepBuilt(folder, QStringLiteral("framework_main.hash"),
+                      QStringLiteral("framework_main_built.hash"));
+        markStepBuilt(folder, QStringLiteral("user_source.hash"),
+                      QStringLiteral("user_source_built.hash"));
+    }
 }
 
 } // namespace BuildHashFiles

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace BuildHashFiles {
 
@@ -52,26 +53,55 @@ struct BuildLayout
 {
     bool frameworkSplit = false; // generated_framework.cpp, and main.cpp says so in its head
     bool controlsPart = false; // split, with generated_framework_controls.cpp
+    bool runtimePart = false; // split, with generated_framework_runtime.cpp
     bool precompiledHeader = false; // pch.h and pch.cpp, included by every unit
 };
 BuildLayout detectBuildLayout(const QString &folder);
+
+// What a driver tells the gates about its objects.
+struct PartGateOptions
+{
+    QString objectSuffix = QStringLiteral(".obj"); // ".o" for MinGW
+    // The driver's compiler, flags and precompiled preamble in one text: objects compiled under
+    // another key are never taken for current, nor taken from a cache.
+    QString toolKey;
+    // Where runtime objects are kept; "" for the build folder's ".obj_cache". A folder shared
+    // by every project lets a new project take the runtime it has in common with the others.
+    QString runtimeCache;
+};
 
 // Which parts of a split build must compile, and the fingerprints the gates read or wrote.
 struct SplitGates
 {
     bool core = false;
     bool controls = false;
+    bool runtime = false;
     bool main = false;
     QString coreHash;
     QString controlsHash;
+    QString runtimeHash;
     QString mainFingerprint;
+    QStringList restored; // the objects taken from a cache instead of a compile
 };
 
-// The gates of a split layout, with objects named framework<suffix>, framework_controls<suffix>
-// and main<suffix>: creates ".obj_cache", writes a missing part hash from its source, restores a
-// missing core or controls object from the cache when its hash equals its built-hash, and
-// writes framework_main.hash.
+// The gates of a split layout, one function for both drivers, with objects named
+// framework<suffix>, framework_controls<suffix>, framework_runtime<suffix> and main<suffix>:
+// forgets every built-hash when the tool key changed since the last evaluation (a build of the
+// other tool chain, or another compiler), creates ".obj_cache", writes a missing part hash from
+// its source, and writes framework_main.hash. A core, controls or runtime object that is missing
+// or out of date is restored from its cache when the cache holds the object of its hash (the
+// part is then marked built): a control moved and moved back, or a runtime another project
+// compiled, costs no compile.
 SplitGates evaluateSplitGates(const QString &folder, const BuildLayout &layout,
-                              const QString &objectSuffix);
+                              const PartGateOptions &options);
+
+// The name a part's object has in a cache: its hash and the tool key in one number.
+QString cachedObjectKey(const QString &hash, const QString &toolKey);
+
+// After a good compile of the parts the gates named: marks each one built and keeps the core,
+// controls and runtime objects in their caches. A part whose object is missing (its compile
+// failed) is left as it was.
+void markCompiledParts(const QString &folder, const BuildLayout &layout, const SplitGates &gates,
+                       const PartGateOptions &options);
 
 } // namespace BuildHashFiles

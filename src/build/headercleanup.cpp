@@ -1,6 +1,7 @@
 #include "headercleanup.h"
 
 #include "embeddedtypes.h"
+#include "generatedscan.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -153,6 +154,20 @@ bool isRuntimeCallWithBraces(const QString &trimmed)
     return brace && trimmed.endsWith(QLatin1Char(';'));
 }
 
+// The braces a line opens less those it closes, outside its literals and comments.
+int braceBalance(const QString &line)
+{
+    int balance = 0;
+    findInCode(line, 0, line.size(), [&](int i) {
+        if (line.at(i) == QLatin1Char('{'))
+            ++balance;
+        else if (line.at(i) == QLatin1Char('}'))
+            --balance;
+        return false;
+    });
+    return balance;
+}
+
 } // namespace
 
 void removeStrayStatementLines(QString &header)
@@ -169,6 +184,14 @@ void removeStrayStatementLines(QString &header)
 
     QStringList kept;
     kept.reserve(pieces.size());
+    // The rules are for stray statements at file scope: a line inside the braces of a
+    // definition the header copied whole (an inline function's body) is that definition's own.
+    // The depth counts the kept lines only.
+    int depth = 0;
+    const auto keep = [&](const QString &r) {
+        kept.append(r);
+        depth = qMax(0, depth + braceBalance(r));
+    };
     for (int i = 0; i < pieces.size(); ++i) {
         const QString &r = pieces.at(i);
         const QString &t = trimmed.at(i);
@@ -181,6 +204,10 @@ void removeStrayStatementLines(QString &header)
                 kept.append(r);
             continue;
         }
+        if (depth > 0) {
+            keep(r);
+            continue;
+        }
         if (isCode(t)
             && (hasOddQuoteCount(r, QLatin1Char('"')) || hasOddQuoteCount(r, QLatin1Char('\''))))
             continue;
@@ -191,7 +218,7 @@ void removeStrayStatementLines(QString &header)
             continue;
         if (isCode(t) && isRuntimeCallWithBraces(t))
             continue;
-        kept.append(r);
+        keep(r);
     }
     header = kept.join(lineFeed);
 }

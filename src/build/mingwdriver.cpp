@@ -6,6 +6,7 @@
 #include "compiler.h"
 #include "hashfiles.h"
 #include "mingwplan.h"
+#include "quickjsbuild.h"
 #include "resourcescript.h"
 #include "runtimefiles.h"
 #include "scriptengineroot.h"
@@ -17,7 +18,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #ifdef Q_OS_WIN
 #include <shlobj.h>
@@ -126,29 +130,69 @@ EngineLayout engineLayout(const QString &root, bool fromSources, const QString &
     return layout;
 }
 
-struct PrecompiledPreamble
+// The precompiled preamble every project of one architecture, compiler, flags and preamble text
+// shares, and the runtime objects compiled against it.
+struct SharedPreamble
 {
-    bool needsBuild = false;
-    QString outputPath; // pch.h.gch
-    QString stampPath;
-    QString stamp;
+    QString folder; // "" when the units include no preamble
+    QString key;
+    bool needsBuild = false; // pch.h.gch is not there yet
 };
 
-PrecompiledPreamble precompiledPreamble(const QString &buildFolder, const QString &compiler,
-                                        const QStringList &flags)
+QString preambleFolderPrefix(const QString &arch)
 {
-    PrecompiledPreamble preamble;
-    QFile header(buildFolder + QStringLiteral("/pch.h"));
-    if (!header.open(QIODevice::ReadOnly))
+    return QStringLiteral("preamble-") + arch + QLatin1Char('-');
+}
+
+// The newest `sharedPreamblesPerArch` preambles of the architecture stay, the one in use among
+// them; the others go with their runtime objects. Each build marks the one it uses in its
+// ".used" file; one used in the last minutes stays as well, since a build of another project
+// (another IDE, a test beside this one) may be compiling against it.
+void pruneSharedPreambles(const QString &root, const QString &arch, const QString &inUse)
+{
+    const QDateTime recent = QDateTime::currentDateTimeUtc().addSecs(-600);
+    QDir dir(root);
+    QFileInfoList folders;
+    for (const QFileInfo &folder : dir.entryInfoList(
+             {preambleFolderPrefix(arch) + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!folder.isSymLink() && folder.absoluteFilePath() != inUse)
+            folders << folder;
+    }
+    const auto usedAt = [](const QFileInfo &folder) {
+        return QFileInfo(folder.absoluteFilePath() + QStringLiteral("/.used")).lastModified();
+    };
+    std::sort(folders.begin(), folders.end(),
+              [&](const QFileInfo &a, const QFileInfo &b) { return usedAt(a) > usedAt(b); });
+    for (int i = sharedPreamblesPerArch - 1; i < folders.size(); ++i) {
+        if (usedAt(folders.at(i)) < recent)
+            QDir(folders.at(i).absoluteFilePath()).removeRecursively();
+    }
+}
+
+SharedPreamble sharedPreamble(const QString &text, const QString &arch, const QString &compiler,
+                              const QStringList &flags, QString *error)
+{
+    SharedPreamble preamble;
+    if (text.isEmpty())
         return preamble;
-    preamble.outputPath = buildFolder + QStringLiteral("/pch.h.gch");
-    preamble.stampPath = buildFolder + QStringLiteral("/.pch_gch_hash");
-    preamble.stamp = QString::number(
-        qHash(header.readAll() + '\n' + compiler.toUtf8() + '\n' + flags.join('\n').toUtf8(), 0));
-    QFile stored(preamble.stampPath);
-    preamble.needsBuild = !QFileInfo::exists(preamble.outputPath)
-        || !stored.open(QIODevice::ReadOnly)
-        || QString::fromUtf8(stored.readAll()).trimmed() != preamble.stamp;
+    const QString root = ZQ::privateTempDir(ZQ::PrivateDirKind::BuildOutput, error);
+    if (root.isEmpty())
+        return preamble;
+    preamble.key = BuildHashFiles::textFingerprint(text + QChar(0) + compiler + QChar(0)
+                                                   + flags.join(QChar(0)));
+    const QString folder = root + QLatin1Char('/') + preambleFolderPrefix(arch) + preamble.key;
+    const QString header = folder + QStringLiteral("/pch.h");
+    if (!QDir().mkpath(folder)
+        || (!QFileInfo::exists(header)
+            && !writeBuildFile(header, QByteArray("\xEF\xBB\xBF") + text.toUtf8()))) {
+        if (error)
+            *error = QStringLiteral("无法写入预编译头文件：%1").arg(header);
+        return preamble;
+    }
+    preamble.folder = folder;
+    preamble.needsBuild = !QFileInfo::exists(folder + QStringLiteral("/pch.h.gch"));
+    writeBuildFile(folder + QStringLiteral("/.used"), QByteArray());
+    pruneSharedPreambles(root, arch, folder);
     return preamble;
 }
 
@@ -221,42 +265,54 @@ ZQPlatform::MingwTools findMinGW(const QString &arch, QString *error, const QStr
     return ZQPlatform::MingwTools();
 }
 
-// One part of a split layout: its unit, its object beside it and the hash files its good compile
-// marks built.
-struct SplitPart
+// The parts of a split layout that its gates want compiled, longest first, and the objects
+// the link takes in place of the main unit.
+struct SplitBuild
 {
-    QString unit;
-    QString object;
-    QStringList hashNames; // each copied over its "_built" twin after a good compile
-    QString cacheTag; // "" for the main unit, which the cache never keeps
-    QString hash;
+    BuildHashFiles::BuildLayout layout;
+    BuildHashFiles::PartGateOptions options;
+    BuildHashFiles::SplitGates gates;
+    QStringList units; // to compile, each into its object beside it
+    QStringList objects; // for the link; empty without a split
 };
 
-QList<SplitPart> gatedSplitParts(const QString &folder, QStringList *objects)
+SplitBuild gatedSplitBuild(const QString &folder, const BuildHashFiles::PartGateOptions &options)
 {
     using namespace BuildHashFiles;
-    const BuildLayout layout = detectBuildLayout(folder);
-    if (!layout.frameworkSplit)
-        return {};
-    const SplitGates gates = evaluateSplitGates(folder, layout, QStringLiteral(".o"));
+    SplitBuild split;
+    split.layout = detectBuildLayout(folder);
+    if (!split.layout.frameworkSplit)
+        return split;
+    split.options = options;
+    split.gates = evaluateSplitGates(folder, split.layout, options);
     const QString base = folder + QLatin1Char('/');
-    QList<SplitPart> parts;
-    const auto add = [&](bool gated, const char *unit, const char *object, QStringList hashNames,
-                         const char *tag, const QString &hash) {
-        *objects << base + QLatin1String(object);
-        if (!gated)
+    const auto add = [&](bool present, bool gated, const char *unit, const char *object) {
+        if (!present)
             return;
-        parts.append({base + QLatin1String(unit), base + QLatin1String(object),
-                      std::move(hashNames), QLatin1String(tag), hash});
+        split.objects << base + QLatin1String(object) + options.objectSuffix;
+        if (gated)
+            split.units << base + QLatin1String(unit);
     };
-    add(gates.core, "generated_framework.cpp", "framework.o",
-        {QStringLiteral("framework"), QStringLiteral("framework_core")}, "framework",
-        gates.coreHash);
-    if (layout.controlsPart)
-        add(gates.controls, "generated_framework_controls.cpp", "framework_controls.o",
-            {QStringLiteral("framework_controls")}, "controls", gates.controlsHash);
-    add(gates.main, "main.cpp", "main.o", {QStringLiteral("framework_main")}, "", QString());
-    return parts;
+    add(split.layout.runtimePart, split.gates.runtime, "generated_framework_runtime.cpp",
+        "framework_runtime");
+    add(true, split.gates.core, "generated_framework.cpp", "framework");
+    add(split.layout.controlsPart, split.gates.controls, "generated_framework_controls.cpp",
+        "framework_controls");
+    add(true, split.gates.main, "main.cpp", "main");
+    return split;
+}
+
+QString objectOf(const QString &unit)
+{
+    static const QHash<QString, QString> objects = {
+        {QStringLiteral("generated_framework_runtime.cpp"), QStringLiteral("framework_runtime.o")},
+        {QStringLiteral("generated_framework.cpp"), QStringLiteral("framework.o")},
+        {QStringLiteral("generated_framework_controls.cpp"),
+         QStringLiteral("framework_controls.o")},
+        {QStringLiteral("main.cpp"), QStringLiteral("main.o")},
+    };
+    const QFileInfo info(unit);
+    return info.absolutePath() + QLatin1Char('/') + objects.value(info.fileName());
 }
 
 void touchExecutable(const QString &path)
@@ -385,24 +441,44 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
         ? engineLayout(build.scriptEngineRoot, build.scriptEngineFromSources, build.platform)
         : EngineLayout();
     const QString buildFolder = QFileInfo(build.mainUnitPath).absolutePath();
-    QStringList flags = ZQPlatform::mingwBaseFlags();
+    // The flags an object depends on; the include folders of this build come on top.
+    QStringList toolFlags = ZQPlatform::mingwBaseFlags();
     if (!kit.wideEntry)
-        flags.removeAll(QStringLiteral("-municode"));
-    flags << QStringLiteral("-mwindows") << QStringLiteral("-O2")
-          << QStringLiteral("-fno-diagnostics-show-caret")
-          << QStringLiteral("-fdiagnostics-color=never") << QStringLiteral("-I") << buildFolder;
+        toolFlags.removeAll(QStringLiteral("-municode"));
+    toolFlags << QStringLiteral("-mwindows") << QStringLiteral("-O2")
+              << QStringLiteral("-fno-diagnostics-show-caret")
+              << QStringLiteral("-fdiagnostics-color=never");
     if (engine)
-        flags << QStringLiteral("-I") << layout.includeFolder;
-    flags << kit.compileFlags;
+        toolFlags << QStringLiteral("-I") << layout.includeFolder;
+    toolFlags << kit.compileFlags;
+    const SharedPreamble preamble
+        = sharedPreamble(build.preambleText, build.platform, tools.compiler, toolFlags, &error);
+    if (!build.preambleText.isEmpty() && preamble.folder.isEmpty()) {
+        errors->append(error);
+        return false;
+    }
+    // The shared preamble first: the build folder holds no pch.h of its own.
+    QStringList flags;
+    if (!preamble.folder.isEmpty())
+        flags << QStringLiteral("-I") << preamble.folder;
+    flags << QStringLiteral("-I") << buildFolder << toolFlags;
+
     // A split layout: the parts to compile, and the objects the link takes in place of the unit.
-    QStringList splitObjects;
-    const QList<SplitPart> splitParts = gatedSplitParts(buildFolder, &splitObjects);
+    BuildHashFiles::PartGateOptions gateOptions;
+    gateOptions.objectSuffix = QStringLiteral(".o");
+    gateOptions.toolKey = preamble.key.isEmpty()
+        ? BuildHashFiles::textFingerprint(tools.compiler + QChar(0) + toolFlags.join(QChar(0)))
+        : preamble.key;
+    gateOptions.runtimeCache = preamble.folder;
+    const SplitBuild split = gatedSplitBuild(buildFolder, gateOptions);
+    for (const QString &name : qAsConst(split.gates.restored))
+        emit c.debugOutput(QStringLiteral("[CACHE] %1 restored from the object cache").arg(name));
     QStringList gxx = flags;
     gxx << QStringLiteral("-o") << output;
-    if (splitObjects.isEmpty())
+    if (split.objects.isEmpty())
         gxx << source;
     else
-        gxx << splitObjects;
+        gxx << split.objects;
     gxx << layout.sources;
     if (!resourceObject.isEmpty())
         gxx << resourceObject;
@@ -420,6 +496,10 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
     for (const QString &library : libraries)
         gxx << QStringLiteral("-l") + library;
 
+    // Side by side: the resource with the preamble, then the parts (the resource joins them
+    // when the preamble is there already).
+    const int preambleGroup = 1;
+    const int partsGroup = 2;
     MinGWPlan plan;
     plan.toolFolder = toolFolder;
     plan.compiler = tools.compiler;
@@ -441,42 +521,48 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
         windres.failureExitCode = 252;
         windres.failureEcho = QStringLiteral("[WINDRES_ERROR] Resource compilation failed");
         windres.successEcho = QStringLiteral("[WINDRES] Resource compiled successfully");
+        windres.group = preamble.needsBuild ? preambleGroup : partsGroup;
         plan.steps << windres;
     }
-    // The preamble precompiled beside pch.h, with the unit's own flags, again only when the
-    // header, the flags or the compiler changed: an edit of the user's code then compiles only
-    // the code after it.
-    const PrecompiledPreamble preamble = precompiledPreamble(buildFolder, tools.compiler, flags);
+    // The preamble precompiled once for every project that shares it, into a name of this
+    // build's own and then put in place whole: another build may be reading it.
     if (preamble.needsBuild) {
-        QFile::remove(preamble.stampPath);
-        QFile::remove(preamble.outputPath);
+        const QString gch = preamble.folder + QStringLiteral("/pch.h.gch");
+        const QString partial = QFileInfo(workingDir.path()).fileName();
+        const QString written = gch + QLatin1Char('.') + partial;
         MinGWStep pch;
         pch.startEcho = QStringLiteral("[PCH] Precompiling pch.h...");
         pch.program = tools.compiler;
-        pch.arguments = flags;
+        pch.arguments = toolFlags;
         pch.arguments << QStringLiteral("-x") << QStringLiteral("c++-header")
-                      << buildFolder + QStringLiteral("/pch.h") << QStringLiteral("-o")
-                      << preamble.outputPath;
+                      << preamble.folder + QStringLiteral("/pch.h") << QStringLiteral("-o")
+                      << written;
         pch.optional = true;
         pch.failureEcho = QStringLiteral("[PCH] Precompiling failed, compiling without it");
+        pch.group = preambleGroup;
+        pch.succeeded = [written, gch] {
+            if (!QFile::rename(written, gch))
+                QFile::remove(written);
+        };
         plan.steps << pch;
     }
-    for (const SplitPart &part : splitParts) {
-        QFile::remove(part.object);
-        MinGWStep unit;
-        unit.startEcho
-            = QStringLiteral("[G++] Compiling %1...").arg(QFileInfo(part.unit).fileName());
-        unit.program = tools.compiler;
-        unit.arguments = flags;
-        unit.arguments << QStringLiteral("-c") << part.unit << QStringLiteral("-o") << part.object;
-        unit.failureExitCode = 1;
-        unit.failureEcho = QStringLiteral("[G++_ERROR] Compiling %1 failed")
-                               .arg(QFileInfo(part.unit).fileName());
-        plan.steps << unit;
+    for (const QString &unit : split.units) {
+        const QString object = objectOf(unit);
+        QFile::remove(object);
+        MinGWStep part;
+        part.startEcho = QStringLiteral("[G++] Compiling %1...").arg(QFileInfo(unit).fileName());
+        part.program = tools.compiler;
+        part.arguments = flags;
+        part.arguments << QStringLiteral("-c") << unit << QStringLiteral("-o") << object;
+        part.failureExitCode = 1;
+        part.failureEcho
+            = QStringLiteral("[G++_ERROR] Compiling %1 failed").arg(QFileInfo(unit).fileName());
+        part.group = partsGroup;
+        plan.steps << part;
     }
     MinGWStep compile;
-    compile.startEcho = splitObjects.isEmpty() ? QStringLiteral("[G++] Starting compilation...")
-                                               : QStringLiteral("[G++] Linking...");
+    compile.startEcho = split.objects.isEmpty() ? QStringLiteral("[G++] Starting compilation...")
+                                                : QStringLiteral("[G++] Linking...");
     compile.program = tools.compiler;
     compile.arguments = gxx;
     plan.steps << compile;
@@ -494,6 +580,7 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
     MinGWPlanHooks hooks;
     hooks.attach = [&c](QProcess *process) { c.attachBuildProcess(process); };
     hooks.release = [&c] { c.releaseBuildProcess(); };
+    hooks.watch = [&c](QProcess *process) { c.watchToolProcess(process); };
     hooks.echo = [&c](const QString &text) { c.appendToolOutput(text); };
     hooks.waitingStep = [&c](int n) {
         emit c.compileProgress(qMin(90, 70 + n / 6),
@@ -517,20 +604,10 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
         return false;
     }
 
-    if (preamble.needsBuild && QFileInfo::exists(preamble.outputPath))
-        writeBuildFile(preamble.stampPath, preamble.stamp.toUtf8());
-    // Each part that compiled is built, even when a later one failed: g++ leaves no object
+    // Each part that compiled is built, even when another one failed: g++ leaves no object
     // behind a failed compile.
-    for (const SplitPart &part : splitParts) {
-        if (!QFileInfo::exists(part.object))
-            continue;
-        for (const QString &name : part.hashNames)
-            BuildHashFiles::markStepBuilt(buildFolder, name + QStringLiteral(".hash"),
-                                          name + QStringLiteral("_built.hash"));
-        if (!part.cacheTag.isEmpty())
-            BuildHashFiles::storeCachedObject(buildFolder + QStringLiteral("/.obj_cache"),
-                                              part.cacheTag, part.hash, part.object);
-    }
+    if (split.layout.frameworkSplit)
+        BuildHashFiles::markCompiledParts(buildFolder, split.layout, split.gates, split.options);
 
     // Step 17.
     const int exitCode = result.exitCode;
@@ -615,30 +692,7 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
         if (resources.hasIcon())
             touchExecutable(build.exePath);
         if (engine && !build.scriptEngineFromSources) {
-            const QDir root(build.scriptEngineRoot);
-            QStringList folders;
-            for (const char *name : {"lib/quickjs", "lib", "dll", "runtime"}) {
-                if (QFileInfo(root.filePath(QLatin1String(name))).isDir())
-                    folders << root.filePath(QLatin1String(name));
-            }
-            folders << root.absolutePath();
-            if (QFileInfo(root.filePath(QStringLiteral("bin"))).isDir())
-                folders << root.filePath(QStringLiteral("bin"));
-            int copied = 0;
-            const auto copyTo = [&](const QString &from, const QString &name) {
-                const QString target = exeFolder + QLatin1Char('/') + name;
-                QFile::remove(target);
-                if (QFile::copy(from, target))
-                    ++copied;
-            };
-            for (const QString &folder : qAsConst(folders)) {
-                const QDir dir(folder);
-                for (const QString &name : dir.entryList({QStringLiteral("*.dll")}, QDir::Files)) {
-                    copyTo(dir.filePath(name), name);
-                    if (name == QLatin1String("libquickjs.dll"))
-                        copyTo(dir.filePath(name), QStringLiteral("quickjs.dll"));
-                }
-            }
+            const int copied = copyScriptEngineDlls(build.scriptEngineRoot, exeFolder);
             if (copied == 0)
                 emit c.compileOutput(QStringLiteral(
                     "★ 未在 QuickJS 目录找到 .dll（可放在 lib/、runtime/ 或根目录）"));

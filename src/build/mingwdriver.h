@@ -2,11 +2,17 @@
 
 // The MinGW build driver: one resource compile and one g++ run that compiles and links the whole
 // main unit, in a working folder of its own for each build. In a framework-split layout the
-// parts whose gates say so are compiled one by one with g++ -c beside their sources, and one
-// g++ run links the three objects; the objects of the fixed parts come back from the folder's
-// object cache when their hash was built before. On this host the tools are Debian's
-// cross compilers for the build's architecture; on Windows a g++.exe found beside the IDE, in
-// the usual installation folders or on PATH.
+// parts whose gates say so are compiled side by side (at most three tools at once) with g++ -c
+// beside their sources, and one g++ run links the objects; the objects of the fixed parts come
+// back from the folder's object cache when their hash was built before, and the runtime's from
+// a cache every project shares.
+//
+// The precompiled preamble is shared as well: one folder "preamble-<arch>-<key>" under the
+// private build root per architecture, compiler, flags and preamble text holds pch.h, its
+// pch.h.gch and the runtime objects compiled against it; the units find it through -I. At most
+// two preambles per architecture are kept. On this host the tools are Debian's cross compilers
+// for the build's architecture; on Windows a g++.exe found beside the IDE, in the usual
+// installation folders or on PATH.
 
 #include "mingwtoolchain.h"
 #include "toolchaindriver.h"
@@ -38,12 +44,18 @@ QString minGWNotFoundMessage(const QString &arch);
 // only the modification time is set.
 void touchExecutable(const QString &path);
 
+// The shared preamble folders a Clean removes: "preamble-*" in the private build root.
+constexpr const char *sharedPreamblePattern = "preamble-*";
+// The preambles kept per architecture.
+constexpr int sharedPreamblesPerArch = 2;
+
 class MinGWDriver final : public ToolchainDriver
 {
 public:
     explicit MinGWDriver(MinGWDriverOptions options = {});
     bool build(Compiler &controller, const ToolchainBuild &build, QStringList *errors) override;
     bool buildsFrameworkSplit() const override { return true; }
+    bool sharesPrecompiledPreamble() const override { return true; }
 
 private:
     MinGWDriverOptions m_options;

@@ -1,5 +1,6 @@
 #include "mingwplan.h"
 
+#include "processoutput.h"
 #include "toolgroupprocess.h"
 
 #include <QDir>
@@ -51,7 +52,12 @@ QString renderMinGWBatch(const MinGWPlan &plan)
         + echoLine(QStringLiteral("[ERROR] Cannot change to build directory: ")
                    + plan.workingFolder);
     s += QStringLiteral("    exit /b 253\n)\ndel /q *.o 2>nul\n");
+    int group = 0;
     for (const MinGWStep &step : plan.steps) {
+        if (step.group != 0 && step.group != group)
+            s += QStringLiteral("rem The next steps run side by side, at most %1 at a time\n")
+                     .arg(maxParallelTools);
+        group = step.group;
         if (!step.startEcho.isEmpty())
             s += echoLine(step.startEcho);
         s += quotedArguments(step) + QStringLiteral(" 2>&1\n");
@@ -75,6 +81,137 @@ QString renderMinGWBatch(const MinGWPlan &plan)
     }
     return s;
 }
+
+namespace {
+
+ZQPlatform::ToolGroupProcess *startTool(const MinGWPlan &plan, const MinGWStep &step,
+                                        const QProcessEnvironment &env, const MinGWPlanHooks &hooks)
+{
+    if (!step.startEcho.isEmpty())
+        hooks.echo(step.startEcho + QLatin1Char('\n'));
+    auto *process = new ZQPlatform::ToolGroupProcess;
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setWorkingDirectory(plan.workingFolder);
+    process->setProcessEnvironment(env);
+    return process;
+}
+
+// A tool ended by a signal (stop(), a crash) has no exit code of its own.
+int exitCodeOf(const QProcess *process)
+{
+    return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+}
+
+// What a tool's end means for the plan: true to go on with the next step; otherwise the plan's
+// exit code is in *result.
+bool stepEnded(const MinGWPlan &plan, const MinGWStep &step, int code, const MinGWPlanHooks &hooks,
+               MinGWPlanResult *result)
+{
+    if (step.optional) {
+        if (code != 0)
+            hooks.echo(step.failureEcho + QLatin1Char('\n'));
+        else if (step.succeeded)
+            step.succeeded();
+        return true;
+    }
+    if (step.failureExitCode != 0) {
+        if (code != 0) {
+            hooks.echo(step.failureEcho + QLatin1Char('\n'));
+            result->exitCode = step.failureExitCode;
+            return false;
+        }
+        if (step.succeeded)
+            step.succeeded();
+        if (!step.successEcho.isEmpty())
+            hooks.echo(step.successEcho + QLatin1Char('\n'));
+        return true;
+    }
+    hooks.echo(QStringLiteral("\n[COMPILE_EXIT_CODE] %1\n[OUTPUT_FILE] %2\n")
+                   .arg(code)
+                   .arg(QFileInfo::exists(plan.outputPath) ? QStringLiteral("EXISTS")
+                                                           : QStringLiteral("NOT_FOUND")));
+    result->exitCode = code;
+    return false;
+}
+
+// The steps [begin, end) of one group, side by side. *waited counts the plan's waiting steps.
+MinGWPlanResult runGroup(const MinGWPlan &plan, int begin, int end, const QProcessEnvironment &env,
+                         const MinGWPlanHooks &hooks, int waitSliceMs, int maxWaitSteps,
+                         int *waited)
+{
+    struct Running
+    {
+        const MinGWStep *step;
+        ZQPlatform::ToolGroupProcess *process;
+        int waited;
+    };
+    MinGWPlanResult result;
+    QList<Running> running;
+    const auto endAll = [&] {
+        for (const Running &r : qAsConst(running)) {
+            ZQPlatform::killToolProcess(r.process);
+            hooks.echo(ZQPlatform::decodeProcessOutput(r.process->readAll()));
+            delete r.process;
+        }
+        running.clear();
+        hooks.watch(nullptr);
+    };
+    int next = begin;
+    bool failed = false;
+    while (next < end || !running.isEmpty()) {
+        while (!failed && next < end && running.size() < maxParallelTools) {
+            const MinGWStep &step = plan.steps.at(next++);
+            auto *process = startTool(plan, step, env, hooks);
+            hooks.watch(process);
+            process->start(step.program, step.arguments, QIODevice::ReadWrite);
+            if (!process->waitForStarted(30000)) {
+                delete process;
+                endAll();
+                result.end = MinGWPlanEnd::FailedToStart;
+                result.program = step.program;
+                return result;
+            }
+            process->closeWriteChannel();
+            running.append({&step, process, 0});
+        }
+        if (running.isEmpty())
+            break;
+        // One slice shared by the running tools; a tool that ends is taken at once.
+        const int share = qMax(10, waitSliceMs / running.size());
+        int ended = -1;
+        for (int i = 0; i < running.size() && ended < 0; ++i) {
+            QProcess *process = running.at(i).process;
+            if (process->waitForFinished(share) || process->state() == QProcess::NotRunning)
+                ended = i;
+        }
+        if (ended >= 0) {
+            const Running r = running.takeAt(ended);
+            hooks.echo(ZQPlatform::decodeProcessOutput(r.process->readAll()));
+            const int code = exitCodeOf(r.process);
+            delete r.process;
+            // The first failure is the plan's; the steps still running end first.
+            MinGWPlanResult outcome;
+            if (!stepEnded(plan, *r.step, code, hooks, &outcome) && !failed) {
+                failed = true;
+                result.exitCode = outcome.exitCode;
+            }
+            continue;
+        }
+        ++*waited;
+        hooks.waitingStep(*waited);
+        for (Running &r : running) {
+            if (++r.waited >= maxWaitSteps) {
+                endAll();
+                result.end = MinGWPlanEnd::TimedOut;
+                return result;
+            }
+        }
+    }
+    hooks.watch(nullptr);
+    return result;
+}
+
+} // namespace
 
 MinGWPlanResult runMinGWPlan(const MinGWPlan &plan, const QProcessEnvironment &environment,
                              const MinGWPlanHooks &hooks, int waitSliceMs, int maxWaitSteps)
@@ -110,19 +247,32 @@ MinGWPlanResult runMinGWPlan(const MinGWPlan &plan, const QProcessEnvironment &e
 
     const auto stopped = [&hooks] { return hooks.stopped && hooks.stopped(); };
     int waited = 0;
-    for (const MinGWStep &step : plan.steps) {
-        // A stop kills the running tool; an optional step's failure would otherwise go on to
+    for (int s = 0; s < plan.steps.size();) {
+        // A stop kills the running tools; an optional step's failure would otherwise go on to
         // the next tool as if nothing had happened.
         if (stopped()) {
             result.end = MinGWPlanEnd::Stopped;
             return result;
         }
-        if (!step.startEcho.isEmpty())
-            hooks.echo(step.startEcho + QLatin1Char('\n'));
-        auto *process = new ZQPlatform::ToolGroupProcess;
-        process->setProcessChannelMode(QProcess::MergedChannels);
-        process->setWorkingDirectory(plan.workingFolder);
-        process->setProcessEnvironment(env);
+        const MinGWStep &step = plan.steps.at(s);
+        int groupEnd = s + 1;
+        while (step.group != 0 && groupEnd < plan.steps.size()
+               && plan.steps.at(groupEnd).group == step.group)
+            ++groupEnd;
+        if (groupEnd - s > 1) {
+            const MinGWPlanResult group
+                = runGroup(plan, s, groupEnd, env, hooks, waitSliceMs, maxWaitSteps, &waited);
+            if (stopped()) {
+                result.end = MinGWPlanEnd::Stopped;
+                return result;
+            }
+            if (group.end != MinGWPlanEnd::Finished || group.exitCode != 0)
+                return group;
+            s = groupEnd;
+            continue;
+        }
+        ++s;
+        auto *process = startTool(plan, step, env, hooks);
         hooks.attach(process);
         process->start(step.program, step.arguments, QIODevice::ReadWrite);
         if (!process->waitForStarted(30000)) {
@@ -132,8 +282,8 @@ MinGWPlanResult runMinGWPlan(const MinGWPlan &plan, const QProcessEnvironment &e
             return result;
         }
         process->closeWriteChannel();
-        // The limit holds for each tool: the parts of a split build compile one after another,
-        // and on a loaded machine their sum passed it while every one of them was progressing.
+        // The limit holds for each tool: on a loaded machine the sum of a split build's tools
+        // passed it while every one of them was progressing.
         int waitedForTool = 0;
         while (!process->waitForFinished(waitSliceMs)) {
             if (process->state() == QProcess::NotRunning)
@@ -147,34 +297,14 @@ MinGWPlanResult runMinGWPlan(const MinGWPlan &plan, const QProcessEnvironment &e
                 return result;
             }
         }
-        // A tool ended by a signal (stop(), a crash) has no exit code of its own.
-        const int code = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+        const int code = exitCodeOf(process);
         hooks.release();
         if (stopped()) {
             result.end = MinGWPlanEnd::Stopped;
             return result;
         }
-        if (step.optional) {
-            if (code != 0)
-                hooks.echo(step.failureEcho + QLatin1Char('\n'));
-            continue;
-        }
-        if (step.failureExitCode != 0) {
-            if (code != 0) {
-                hooks.echo(step.failureEcho + QLatin1Char('\n'));
-                result.exitCode = step.failureExitCode;
-                return result;
-            }
-            if (!step.successEcho.isEmpty())
-                hooks.echo(step.successEcho + QLatin1Char('\n'));
-            continue;
-        }
-        hooks.echo(QStringLiteral("\n[COMPILE_EXIT_CODE] %1\n[OUTPUT_FILE] %2\n")
-                       .arg(code)
-                       .arg(QFileInfo::exists(plan.outputPath) ? QStringLiteral("EXISTS")
-                                                               : QStringLiteral("NOT_FOUND")));
-        result.exitCode = code;
-        return result;
+        if (!stepEnded(plan, step, code, hooks, &result))
+            return result;
     }
     return result;
 }

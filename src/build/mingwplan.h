@@ -28,7 +28,20 @@ struct MinGWStep
     bool optional = false;
     QString failureEcho;
     QString successEcho;
+    // Consecutive steps of one group other than 0 run side by side, at most
+    // maxParallelTools at a time; each one's output is passed on whole when it ends, so that
+    // the diagnostics of two units never interleave. A failed step of a group ends the plan
+    // once the steps already running have ended (their objects are good); the others do not
+    // start.
+    int group = 0;
+    // Run once the tool succeeded, before any later step starts (the precompiled preamble is
+    // put in place under its name for the units that include it).
+    std::function<void()> succeeded;
 };
+
+// The tools a plan runs at once: the parts of a split build, on a machine that the IDE shares
+// with the user's other work.
+constexpr int maxParallelTools = 3;
 
 struct MinGWPlan
 {
@@ -65,7 +78,10 @@ struct MinGWPlanHooks
 {
     std::function<void(QProcess *)> attach; // the process is started after this
     std::function<void()> release; // ends and deletes the attached process
-    std::function<void(const QString &)> echo;
+    // The processes of a group of steps, which the runner reads itself; watch(nullptr) once the
+    // group has ended. Stopping the build kills the watched ones.
+    std::function<void(QProcess *)> watch;
+    std::function<void(const QString &)> echo; // also each grouped step's output
     std::function<void(int)> waitingStep;
     std::function<bool()> stopped; // may be empty
 };

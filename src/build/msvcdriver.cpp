@@ -3,18 +3,24 @@
 #include "toolgroupprocess.h"
 
 #include "apppaths.h"
+#include "buildsteprunner.h"
 #include "compiler.h"
+#include "flexlayoutdecision.h"
+#include "msvcbatch.h"
 #include "msvcdiscovery.h"
+#include "msvcfingerprints.h"
+#include "msvcfinish.h"
 #include "msvcoptions.h"
+#include "msvcstepwise.h"
 #include "resourcescript.h"
 #include "stdlibloader.h"
-#include "toolchainlog.h"
 #include "toolprocess.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QSaveFile>
 
 namespace {
 
@@ -93,17 +99,51 @@ bool checkLibraries(const QString &root, const QString &arch, const QStringList 
     return true;
 }
 
-// The step after the tools ran: the result of the exit code and the executable.
-bool finishResult(Compiler &c, int exitCode, const QString &exePath, QStringList *errors)
+// Waits for the attached build process of a direct or batch run, a second at a time with the
+// worker thread's queued calls let in, for at most maxSeconds; then passes on its last output
+// and releases it. False with the failure text when it ran too long or did not start; else its
+// exit code in *exitCode.
+bool waitForBuildProcess(Compiler &c, QProcess &process, const MsvcDriverOptions &options,
+                         int *exitCode, QStringList *errors)
 {
-    if (exitCode != 0) {
-        errors->append(QStringLiteral("本机构建失败，退出代码: %1").arg(exitCode));
-        const QString collected = c.collectedBuildOutput();
-        if (!collected.isEmpty())
-            logToolchainSession(QStringLiteral("msvc"), collected);
+    const int limit = options.maxWaitSeconds;
+    const bool finished
+        = waitForToolProcess(process, limit, qMax(1, options.waitSliceMs), [&](int seconds) {
+              emit c.compileProgress(qMin(90, 70 + seconds / 3),
+                                     QStringLiteral("编译中... (%1秒)").arg(seconds));
+          });
+    if (!finished || process.error() == QProcess::FailedToStart) {
+        if (!finished)
+            errors->append(
+                QStringLiteral(
+                    "编译超时（%1秒）。\n\n可能的原因：\n1. 代码引用了不存在的窗口或组件\n"
+                    "2. 源码或命令写法存在语法问题\n3. 本机编译器响应缓慢\n\n"
+                    "请检查工程输出目录中的生成结果并对照源码修正。")
+                    .arg(limit));
+        else
+            errors->append(QStringLiteral("无法启动 %1").arg(process.program()));
+        c.releaseBuildProcess();
         return false;
     }
-    return QFileInfo::exists(exePath);
+    *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    c.releaseBuildProcess(); // passes on the output still pending
+    return true;
+}
+
+// Starts the build process of a direct or batch run in the controller's slot.
+QProcess *startBuildProcess(Compiler &c, const QProcessEnvironment &environment,
+                            const QString &folder, const QString &program,
+                            const QStringList &arguments)
+{
+    auto *process = new ZQPlatform::ToolGroupProcess(&c);
+    process->setProcessEnvironment(environment);
+    process->setWorkingDirectory(folder);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    c.clearCollectedBuildOutput();
+    c.attachBuildProcess(process);
+    emit c.compileProgress(70, QStringLiteral("正在调用 MSVC 编译器..."));
+    process->start(program, arguments);
+    return process;
 }
 
 } // namespace
@@ -116,65 +156,133 @@ MsvcDriver::MsvcDriver(MsvcDriverOptions options)
 bool MsvcDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *errors)
 {
     // 1. The tool chain. Off Windows none is found unless planted, and the notice says so.
-    const QString setupScript = findToolchainSetupScript(build.platform);
-    if (setupScript.isEmpty()) {
+    MsvcBuildPlan plan;
+    plan.setupScript = findToolchainSetupScript(build.platform);
+    if (plan.setupScript.isEmpty()) {
         errors->append(msvcUnavailableMessage(build.platform));
         return false;
     }
-    const bool toolchainMode = isSetenvScript(setupScript);
-    QString root;
-    if (toolchainMode) {
-        const QFileInfo folder(QFileInfo(setupScript).absolutePath());
-        root = folder.exists() ? folder.canonicalFilePath() : folder.absoluteFilePath();
+    plan.toolchainMode = isSetenvScript(plan.setupScript);
+    MsvcOptionInputs &in = plan.options;
+    if (plan.toolchainMode) {
+        const QFileInfo folder(QFileInfo(plan.setupScript).absolutePath());
+        in.toolchainRoot = folder.exists() ? folder.canonicalFilePath() : folder.absoluteFilePath();
     }
+    const QString &root = in.toolchainRoot;
+    plan.toolchainFingerprint
+        = msvcToolchainFingerprint(plan.toolchainMode, root, plan.setupScript);
 
     // 2. The support libraries the program uses (a module's libraries go only into programs
     // that use it, as with MinGW).
-    MsvcOptionInputs in;
     in.platform = build.platform;
     in.debug = build.buildConfig.toLower() == QLatin1String("debug");
-    in.toolchainRoot = root;
     in.uiBackend = build.uiBackend;
     in.usesScriptEngine = build.usesScriptEngine;
     in.scriptEngineRoot = build.scriptEngineRoot;
+    in.exePath = build.exePath;
+    in.mainSource = build.mainUnitPath;
     QStringList excluded = build.excludedModules;
     if (!build.usesScriptEngine && !excluded.contains(QLatin1String("javascript")))
         excluded << QStringLiteral("javascript");
     const std::shared_ptr<const StdlibRegistry> registry
         = build.registry ? build.registry : StdlibLoader::instance().snapshot();
     in.linkLibraries = registry->linkLibrariesOf(build.usedLibraries, excluded);
-    QStringList runtimeDlls;
     registry->collectNativeBuildSettings(build.usedLibraries, build.platform, &in.includeFolders,
-                                         &in.libraryFolders, &in.libraryFiles, &runtimeDlls);
+                                         &in.libraryFolders, &in.libraryFiles, &plan.runtimeDlls);
 
     // 3. The library check.
-    if (toolchainMode
+    if (plan.toolchainMode
         && !checkLibraries(root, in.arch(), in.linkLibraries, &in.extraLibraryFolders, errors))
         return false;
 
-    // 4. The build folder.
-    const QString buildFolder = QFileInfo(build.exePath).absolutePath();
-    QDir().mkpath(buildFolder);
-
-    // 5 and 10. The layout and the mode: this build writes the single-file layout only, so the
-    // tool-chain folder compiles directly and an installed Visual Studio goes through the
-    // batch script.
-    if (!toolchainMode || root.isEmpty()) {
-        errors->append(
-            QStringLiteral(
-                "已找到 Visual Studio（%1），但通过批处理脚本编译尚未支持。\n\n请把 toolchain "
-                "目录放在 Zelqora 所在目录，或在项目设置中改用 MinGW。")
-                .arg(QDir::toNativeSeparators(setupScript)));
+    // The UI back-end's library and the script engine are checked before any tool runs (a
+    // direct build compiles its resources next).
+    QString error;
+    if (build.uiBackend == QLatin1String("dezu")) {
+        if (!findMsvcDuilib(build.platform, &plan.duilib, &error)) {
+            errors->append(error);
+            return false;
+        }
+        in.duilibInclude = plan.duilib.includeFolder;
+        in.duilibLibrary = plan.duilib.libraryFolder;
+        in.duilibDll = plan.duilib.dll;
+    } else if (build.uiBackend == QLatin1String("wxwidgets")) {
+        MsvcWxWidgets wx;
+        if (!findMsvcWxWidgets(build.platform, &wx, &error)) {
+            errors->append(error);
+            return false;
+        }
+        in.wxFolder = wx.folder;
+        in.wxInclude = wx.includeFolder;
+        in.wxIncludeMsvc = wx.includeMsvcFolder;
+    }
+    plan.settingsPath = m_options.settingsPath;
+    plan.engine = ScriptEngineUse {build.usesScriptEngine, build.scriptEngineRoot,
+                                   build.scriptEngineFromSources};
+    QString engineInfo;
+    if (!checkScriptEngine(plan.engine, plan.settingsPath, &engineInfo, &error)) {
+        errors->append(error);
         return false;
     }
+    if (!engineInfo.isEmpty())
+        emit c.compileOutput(engineInfo);
+    if (plan.engine.active())
+        in.engineHeaderFolder = findQuickJsHeaderDir(plan.engine.root);
+    if (plan.engine.compiled())
+        in.engineSources = scriptEngineSources(plan.engine.root).sources;
+    if (plan.engine.prebuilt())
+        in.engineLibraries = findQuickJsLibrary(plan.engine.root, plan.settingsPath);
 
-    const QProcessEnvironment environment
-        = msvcToolchainEnvironment(in, QProcessEnvironment::systemEnvironment());
+    // 4. The build folder.
+    plan.buildFolder = QFileInfo(build.exePath).absolutePath();
+    QDir().mkpath(plan.buildFolder);
 
-    // 6. The resources: reused when unchanged, else written and compiled with rc.exe.
+    // 5 and 9. The layout, the settings its objects were compiled under, and the flexbox kit:
+    // both may remove objects, so the gates are read after them.
+    plan.layout = BuildHashFiles::detectBuildLayout(plan.buildFolder);
+    refreshMsvcFingerprints(plan.buildFolder, in.debug, plan.layout, plan.toolchainFingerprint);
+    plan.kit = findLayoutKit();
+    applyLayoutKitSwitch(plan.buildFolder,
+                         plan.kit.inUse()
+                             && FlexLayoutDecision::programUsesFlexLayout(
+                                 build.mainWindowComponents, plan.buildFolder),
+                         &plan.kit);
+    in.layoutKitFolder = plan.kit.folder;
+    in.layoutKitSources = plan.kit.sources;
+    const bool split = plan.layout.frameworkSplit;
+    if (split) {
+        plan.gateOptions.objectSuffix = QStringLiteral(".obj");
+        plan.gateOptions.toolKey = msvcPartToolKey(plan);
+        plan.gates
+            = BuildHashFiles::evaluateSplitGates(plan.buildFolder, plan.layout, plan.gateOptions);
+        for (const QString &name : qAsConst(plan.gates.restored))
+            emit c.debugOutput(
+                QStringLiteral("[CACHE] %1 restored from the object cache").arg(name));
+        evaluateSourceSetGates(&plan);
+    }
+
+    // 10. The mode: the framework split goes part by part, with the tool-chain folder or the
+    // installed Visual Studio; a single file compiles directly with the tool-chain folder, and
+    // through the batch script with Visual Studio, which sets up its environment there.
+    const bool direct = plan.toolchainMode && !root.isEmpty() && !split;
+    const bool stepwise
+        = split && (plan.toolchainMode ? !root.isEmpty() : QFileInfo::exists(plan.setupScript));
+
+    // 6. The resources: reused when unchanged, else written and compiled with rc.exe (by the
+    // batch script in that mode; the old object goes at once, so that no stale object ever
+    // stands beside the new stamp).
     const ResourceInputs resources = gatherBuildResources(c, build, m_options.settingsPath);
+    plan.hasIcon = resources.hasIcon();
     QString resourceError;
+    const QProcessEnvironment environment = direct
+        ? msvcToolchainEnvironment(in, QProcessEnvironment::systemEnvironment())
+        : QProcessEnvironment();
     const auto compileResources = [&](const QString &script, const QString &object) {
+        plan.resourceScript = script;
+        if (!direct) {
+            QFile::remove(object);
+            return true;
+        }
         QString rc = msvcToolchainTool(in, QStringLiteral("rc.exe"));
         if (!QFileInfo::exists(rc)) {
             resourceError = QStringLiteral("未找到 rc.exe（已尝试 %1），无法生成 "
@@ -184,7 +292,7 @@ bool MsvcDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *er
         }
         QProcess process;
         process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(buildFolder);
+        process.setWorkingDirectory(plan.buildFolder);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(rc, {QStringLiteral("/nologo"), QStringLiteral("/fo"), object, script});
         c.watchToolProcess(&process);
@@ -202,49 +310,42 @@ bool MsvcDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *er
         }
         return true;
     };
-    bool reused = false;
     bool resourceFailed = false;
-    in.resourceObject
-        = prepareMsvcResources(buildFolder, resources, compileResources, &reused, &resourceFailed);
+    in.resourceObject = prepareMsvcResources(plan.buildFolder, resources, compileResources,
+                                             &plan.resourceReused, &resourceFailed);
     if (resourceFailed) {
         errors->append(resourceError);
         return false;
     }
+    if (direct)
+        plan.resourceReused = true; // compiled already
 
-    // 7 and 13. The direct compile: options, the main unit, the resource object, the linker.
-    in.exePath = build.exePath;
-    in.mainSource = build.mainUnitPath;
-    const QStringList arguments = msvcDirectArguments(in);
-    auto *process = new ZQPlatform::ToolGroupProcess(&c);
-    process->setProcessEnvironment(environment);
-    process->setWorkingDirectory(buildFolder);
-    process->setProcessChannelMode(QProcess::MergedChannels);
-    c.clearCollectedBuildOutput();
-    c.attachBuildProcess(process);
-    emit c.compileProgress(70, QStringLiteral("正在调用 MSVC 编译器..."));
-    process->start(msvcToolchainTool(in, QStringLiteral("cl.exe")), arguments);
+    // 11. Nothing to compile and the executable there: no tool runs.
+    if (split && stepwiseHasNothingToDo(plan))
+        return true;
 
-    // 14. The wait, a second at a time with the queued calls let in, for at most a minute.
-    const int limit = m_options.maxWaitSeconds;
-    const bool finished
-        = waitForToolProcess(*process, limit, qMax(1, m_options.waitSliceMs), [&](int seconds) {
-              emit c.compileProgress(qMin(90, 70 + seconds / 3),
-                                     QStringLiteral("编译中... (%1秒)").arg(seconds));
-          });
-    if (!finished || process->error() == QProcess::FailedToStart) {
-        if (!finished)
-            errors->append(
-                QStringLiteral(
-                    "编译超时（%1秒）。\n\n可能的原因：\n1. 代码引用了不存在的窗口或组件\n"
-                    "2. 源码或命令写法存在语法问题\n3. 本机编译器响应缓慢\n\n"
-                    "请检查工程输出目录中的生成结果并对照源码修正。")
-                    .arg(limit));
-        else
-            errors->append(QStringLiteral("无法启动 %1").arg(process->program()));
-        c.releaseBuildProcess();
-        return false;
+    // 13 and 14. The run, its wait and the finishing steps.
+    if (stepwise)
+        return runMsvcStepwise(c, plan, m_options, errors);
+    QProcess *process = nullptr;
+    if (direct) {
+        process = startBuildProcess(c, environment, plan.buildFolder,
+                                    msvcToolchainTool(in, QStringLiteral("cl.exe")),
+                                    msvcDirectArguments(in));
+    } else {
+        if (!writeMsvcResponseFile(plan)
+            || !writeMsvcBatchScript(plan.buildFolder, msvcBatchScript(plan))) {
+            errors->append(QStringLiteral("无法创建编译脚本"));
+            return false;
+        }
+        process = startBuildProcess(
+            c, QProcessEnvironment::systemEnvironment(), plan.buildFolder,
+            QStringLiteral("cmd.exe"),
+            {QStringLiteral("/c"),
+             QDir::toNativeSeparators(plan.buildFolder + QStringLiteral("/compile.bat"))});
     }
-    const int exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
-    c.releaseBuildProcess(); // passes on the output still pending
-    return finishResult(c, exitCode, build.exePath, errors);
+    int exitCode = 0;
+    if (!waitForBuildProcess(c, *process, m_options, &exitCode, errors))
+        return false;
+    return finishMsvcBuild(c, plan, exitCode, errors);
 }

@@ -247,8 +247,11 @@ MsvcStepwiseOptions msvcStepwiseOptions(const MsvcOptionInputs &in)
     }
     addKit(in, &o.precompiledHeader);
 
+    // Without the precompiled header the parts look for quickjs.h where the engine's own
+    // compile does.
     o.partWithoutPch = o.part;
-    o.partWithoutPch << engine;
+    if (!in.engineHeaderFolder.isEmpty())
+        o.partWithoutPch << QStringLiteral("/I") << in.engineHeaderFolder;
     return o;
 }
 

@@ -64,7 +64,7 @@ struct MsvcStepwiseOptions
     QStringList kit; // base with the layout kit
     QStringList part; // kit with Duilib's folder and options
     QStringList precompiledHeader; // the precompiled header's
-    QStringList partWithoutPch; // part with the engine's include folder
+    QStringList partWithoutPch; // part with the engine's header folder (engineHeaderFolder)
 };
 MsvcStepwiseOptions msvcStepwiseOptions(const MsvcOptionInputs &in);
 

@@ -3,6 +3,7 @@
 #include "apppaths.h"
 #include "buildfolder.h"
 #include "compiler.h"
+#include "quickjsbuild.h"
 #include "resourcepayload.h"
 
 #include <QDir>
@@ -231,10 +232,9 @@ ScriptEngineRoot resolveScriptEngineRoot(const ScriptEngineRootQuery &query)
             linkable = holdsAny(mingwScriptEngineLibraryFolder(result.root, query.platform),
                                 {QStringLiteral("*.lib"), QStringLiteral("*.a")});
         } else {
-            // The MSVC driver's library search reaches lib/, dll/ and the root before its other
-            // folders, and an accepted root holds a library in one of them.
-            for (const QString &folder : {lib, dll, result.root})
-                linkable = linkable || holdsAny(folder, {QStringLiteral("*.lib")});
+            // The preferred names of the MSVC driver's search are found by its broad search
+            // too, so whether it finds any library tells the same.
+            linkable = !findQuickJsLibrary(result.root, query.settingsPath).isEmpty();
         }
         if (!linkable) {
             result.error

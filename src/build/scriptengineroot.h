@@ -20,6 +20,7 @@ struct ScriptEngineRootQuery
     bool jsEsOnly = false; // the program uses JS_ES引擎类 and not JS引擎类
     bool minGW = true; // else MSVC
     QString platform; // "x86" or "x64": a MinGW root may keep a library folder per architecture
+    QString settingsPath; // the settings file the MSVC library search reads; "" for the IDE's
     // The folder of the engine files the IDE carries, copied out ("" when there are none).
     std::function<QString()> carriedEngine;
 };

@@ -34,6 +34,9 @@ struct ToolchainBuild
     QList<ZQ::DesignComponent> mainWindowComponents; // the program's icon
     QList<ZQ::DesignComponent> menuComponents; // every window's: the menus' embedded bitmaps
     QString generatedCode; // the program as written into the main unit
+    // What the units include as "pch.h" when the driver keeps the precompiled preamble itself
+    // (sharesPrecompiledPreamble); "" when they include none or it lies in the build folder.
+    QString preambleText;
     QString sourceText; // the merged Z++ source
     // The support libraries the program uses, detected once by the pipeline, and the modules
     // it leaves out.
@@ -51,6 +54,10 @@ public:
     // Whether the driver compiles the framework-split layout (separate core, controls and main
     // units); the pipeline writes that layout only for a driver that does.
     virtual bool buildsFrameworkSplit() const { return false; }
+    // Whether the driver keeps the precompiled preamble outside the build folder (one for every
+    // project of the same architecture, compiler, flags and preamble): the pipeline then writes
+    // no pch.h into the build folder and hands the preamble over in ToolchainBuild.
+    virtual bool sharesPrecompiledPreamble() const { return false; }
 };
 
 enum class ToolchainKind { MinGW, Msvc };

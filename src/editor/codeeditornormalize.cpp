@@ -239,6 +239,32 @@ QString spaced(const QString &code, bool &changed)
     return out;
 }
 
+// Where a caret at `column` of `before` stands in `after`, the same line tidied: behind as many
+// characters that are no blanks as before, and at the end when it was at the end. The blanks
+// the tidying adds or takes away do not move it in the text, so typing goes on where it left
+// off.
+int columnAfterTidying(const QString &before, const QString &after, int column)
+{
+    if (column >= before.size())
+        return after.size();
+    int letters = 0;
+    for (int i = 0; i < column; ++i) {
+        if (!before.at(i).isSpace())
+            ++letters;
+    }
+    int i = 0;
+    if (letters == 0) {
+        while (i < after.size() && i < column && after.at(i).isSpace())
+            ++i;
+        return i;
+    }
+    for (; i < after.size() && letters > 0; ++i) {
+        if (!after.at(i).isSpace())
+            --letters;
+    }
+    return i;
+}
+
 } // namespace
 
 // Advances the block-comment and raw-string state over one line: true when the line starts
@@ -569,9 +595,14 @@ bool CodeEditor::normalizeBlock(const QTextBlock &block, bool force, CommentScan
         replaceLineText(block, copy, joinPreviousStep);
         if (position >= start && position <= start + oldLength) {
             QTextCursor restored = textCursor();
-            const int moved = start + qMin(position - start, int(copy.size()));
+            const int moved = start + columnAfterTidying(line, copy, position - start);
             if (selection) {
-                restored.setPosition(anchor);
+                int kept = anchor;
+                if (anchor >= start && anchor <= start + oldLength)
+                    kept = start + columnAfterTidying(line, copy, anchor - start);
+                else if (anchor > start + oldLength)
+                    kept = anchor + int(copy.size()) - oldLength;
+                restored.setPosition(kept);
                 restored.setPosition(moved, QTextCursor::KeepAnchor);
             } else {
                 restored.setPosition(moved);

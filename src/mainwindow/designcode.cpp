@@ -82,8 +82,9 @@ QString eventParameterList(int type, const QString &event)
             return text("整数 横坐标, 整数 纵坐标, 整数 滚动量");
         if (event == QStringLiteral("自定义事件"))
             return text("整数 事件编号, 整数 参数1, 整数 参数2");
+        // The received text's parameter cannot be called 文本: that is the type's own word.
         if (event == QStringLiteral("接收文本"))
-            return text("文本 文本");
+            return text("文本 内容");
         return QString();
     }
     if (type >= 6 && type <= 9 && isOneOf(event, {"按键按下", "按键释放", "键盘按下", "键盘弹起"}))

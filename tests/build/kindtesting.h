@@ -1,7 +1,8 @@
 #pragma once
 
 // What the kind tests of the build share: the children the inspector lists, by their text, a
-// point inside one, and starting a built program through the controller until its first line.
+// point inside one, the lines a program printed, and starting a built program through the
+// controller until its first line.
 
 #include "controllerharness.h"
 
@@ -71,6 +72,17 @@ inline QStringList pointIn(const Child &c, double fx, double fy)
     const int x = c.rect.at(0).toInt() + int((c.rect.at(2).toInt() - c.rect.at(0).toInt()) * fx);
     const int y = c.rect.at(1).toInt() + int((c.rect.at(3).toInt() - c.rect.at(1).toInt()) * fy);
     return {QStringLiteral("x=%1").arg(x), QStringLiteral("y=%1").arg(y)};
+}
+
+// The lines a program printed, as debugOutput handed them over in pieces: trimmed, without
+// empty ones.
+inline QStringList printedLines(const QStringList &output)
+{
+    QStringList all = output.join(QString()).split(QLatin1Char('\n'));
+    for (QString &line : all)
+        line = line.trimmed();
+    all.removeAll(QString());
+    return all;
 }
 
 // Starts the built program and waits for its start and its first output line; the output and

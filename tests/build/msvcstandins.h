@@ -5,11 +5,15 @@
 // bin/<arch>/cl.exe, link.exe and rc.exe, the lib folders with empty import libraries).
 //
 // A tool stand-in writes its arguments ("arg <a>" lines), its working folder and the INCLUDE,
-// LIB, PATH, CL and _CL_ it received to $ZQT_RECORD_DIR/<tool>.record; then, by the variables
-// ZQT_<TOOL>_SLEEP (sleeps that long and prints nothing), ZQT_<TOOL>_OUTPUT (a recording to
-// print; "@LINE@" becomes the line of the compiled .cpp that matches the regular expression
-// $ZQT_MARK) and ZQT_<TOOL>_EXIT (its exit code, 0 by default), it answers; on exit code 0 it
-// writes the file named by "/Fe:<path>" (cl.exe) or after "/fo" (rc.exe). The tool environment
+// LIB, PATH, CL and _CL_ it received to $ZQT_RECORD_DIR/<tool>.record, and appends one line, its
+// name and its arguments joined by blanks, to $ZQT_RECORD_DIR/sequence.log; then, by the
+// variables ZQT_<TOOL>_SLEEP (sleeps that long and prints nothing), ZQT_<TOOL>_OUTPUT (a
+// recording to print; "@LINE@" becomes the line of the compiled .cpp that matches the regular
+// expression $ZQT_MARK) and ZQT_<TOOL>_EXIT (its exit code, 0 by default), it answers; with
+// ZQT_<TOOL>_WHEN (a shell pattern) only a run with an argument that matches it answers so, the
+// others succeed. On exit code 0 it writes the files it was to make: "/Fe:<path>" and
+// "/Fo<object>" (cl.exe, and the "/Fp" header of a "/Yc" run), "/OUT:<path>" (link.exe), the file
+// after "/fo" (rc.exe). The tool environment
 // joins PATH with ";", so the scripts name every command they use by its full path.
 
 #include "buildfiles.h"
@@ -17,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QString>
 
 namespace MsvcTest {
@@ -29,7 +34,9 @@ inline void writeScript(const QString &path, const QByteArray &body)
 }
 
 // cmd.exe /c <batch>: copies the batch file to $ZQT_CMD_RECORD, then sleeps $ZQT_CMD_SLEEP or
-// prints $ZQT_CMD_OUTPUT and exits with $ZQT_CMD_EXIT.
+// prints $ZQT_CMD_OUTPUT and exits with $ZQT_CMD_EXIT. A build script that succeeds leaves what
+// it would have built: the resource object after "rc.exe ... /fo", the executable of its
+// "/OUT:" or "/Fe:".
 inline void writeCmdStandIn(const QString &binFolder)
 {
     writeScript(binFolder + QStringLiteral("/cmd.exe"),
@@ -37,6 +44,11 @@ inline void writeCmdStandIn(const QString &binFolder)
                 "/usr/bin/cp \"$2\" \"$ZQT_CMD_RECORD\"\n"
                 "if [ -n \"$ZQT_CMD_SLEEP\" ]; then exec /usr/bin/sleep \"$ZQT_CMD_SLEEP\"; fi\n"
                 "/usr/bin/cat \"$ZQT_CMD_OUTPUT\"\n"
+                "if [ \"${ZQT_CMD_EXIT:-0}\" = 0 ]; then\n"
+                "  /usr/bin/sed -n -E -e 's/^.*rc\\.exe\"? .*\\/fo \"([^\"]*)\".*$/\\1/p' "
+                "-e 's/^.*\\/(OUT|Fe):\"([^\"]*)\".*$/\\2/p' \"$2\" |\n"
+                "  while IFS= read -r out; do echo built > \"$out\"; done\n"
+                "fi\n"
                 "exit \"${ZQT_CMD_EXIT:-0}\"\n");
 }
 
@@ -48,16 +60,35 @@ inline QByteArray toolStandIn()
            "rec=\"$ZQT_RECORD_DIR/$tool.record\"\n"
            ": > \"$rec\"\n"
            "prev=\n"
+           "outs=\n"
+           "pch=\n"
+           "yc=\n"
+           "line=\"$tool\"\n"
            "for a in \"$@\"; do\n"
            "  printf 'arg %s\\n' \"$a\" >> \"$rec\"\n"
-           "  case \"$a\" in /Fe:*) out=\"${a#/Fe:}\";; *.cpp) src=\"$a\";; esac\n"
-           "  if [ \"$prev\" = /fo ]; then out=\"$a\"; fi\n"
+           "  line=\"$line $a\"\n"
+           "  case \"$a\" in\n"
+           "    /Fe:*) outs=\"$outs\n${a#/Fe:}\";;\n"
+           "    /Fo*) outs=\"$outs\n${a#/Fo}\";;\n"
+           "    /OUT:*) outs=\"$outs\n${a#/OUT:}\";;\n"
+           "    /Fp*) pch=\"${a#/Fp}\";;\n"
+           "    /Yc*) yc=1;;\n"
+           "    *.cpp) src=\"$a\";;\n"
+           "  esac\n"
+           "  if [ \"$prev\" = /fo ]; then outs=\"$outs\n$a\"; fi\n"
            "  prev=\"$a\"\n"
            "done\n"
+           "if [ -n \"$yc\" ]; then outs=\"$outs\n$pch\"; fi\n"
+           "printf '%s\\n' \"$line\" >> \"$ZQT_RECORD_DIR/sequence.log\"\n"
            "printf 'cwd %s\\nINCLUDE %s\\nLIB %s\\nPATH %s\\nCL %s\\n_CL_ %s\\n' \"$(pwd)\" "
            "\"$INCLUDE\" \"$LIB\" \"$PATH\" \"${CL-(unset)}\" \"${_CL_-(unset)}\" >> \"$rec\"\n"
            "eval \"pause=\\${ZQT_${up}_SLEEP}; output=\\${ZQT_${up}_OUTPUT}; "
-           "code=\\${ZQT_${up}_EXIT:-0}\"\n"
+           "code=\\${ZQT_${up}_EXIT:-0}; when=\\${ZQT_${up}_WHEN}\"\n"
+           "if [ -n \"$when\" ]; then\n"
+           "  hit=\n"
+           "  for a in \"$@\"; do case \"$a\" in $when) hit=1;; esac; done\n"
+           "  if [ -z \"$hit\" ]; then pause=; output=; code=0; fi\n"
+           "fi\n"
            "if [ -n \"$pause\" ]; then exec /usr/bin/sleep \"$pause\"; fi\n"
            "if [ -n \"$output\" ]; then\n"
            "  line=1\n"
@@ -67,7 +98,11 @@ inline QByteArray toolStandIn()
            "  fi\n"
            "  /usr/bin/sed \"s/@LINE@/$line/\" \"$output\"\n"
            "fi\n"
-           "if [ \"$code\" = 0 ] && [ -n \"$out\" ]; then echo built > \"$out\"; fi\n"
+           "if [ \"$code\" = 0 ]; then\n"
+           "  printf '%s\\n' \"$outs\" | while IFS= read -r out; do\n"
+           "    if [ -n \"$out\" ]; then echo built > \"$out\"; fi\n"
+           "  done\n"
+           "fi\n"
            "exit \"$code\"\n";
 }
 
@@ -103,6 +138,15 @@ inline QStringList toolRecord(const QString &recordDir, const char *tool)
     return QString::fromUtf8(BuildTest::readAll(recordDir + QLatin1Char('/') + QLatin1String(tool)
                                                 + QStringLiteral(".record")))
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The first argument of every signal the spy caught, as text: the lines a build reported.
+inline QStringList spiedTexts(const QSignalSpy &spy)
+{
+    QStringList lines;
+    for (const QList<QVariant> &arguments : spy)
+        lines << arguments.at(0).toString();
+    return lines;
 }
 
 } // namespace MsvcTest

@@ -1,3 +1,4 @@
+#include "buildfingerprint.h"
 #include "buildfolder.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@ private slots:
     void shortPreambleHasNoPrecompiledHeader();
     void longPreambleGetsThePair();
     void unchangedPreambleKeepsThePair();
+    void sharedPreambleLeavesOnlyItsHash();
     void otherLayoutsAndBackendsAreRemoved();
     void unwritableMainUnitFails();
     void onDiskShortcut();
@@ -35,6 +37,7 @@ private slots:
     void splitCuts_data();
     void splitCuts();
     void splitBuildFiles();
+    void splitBuildCutsTheRuntime();
     void failedSplitFallsBackAndBlocks();
 
 private:
@@ -210,13 +213,47 @@ void TestBuildFolder::unchangedPreambleKeepsThePair()
 {
     const QString preamble = longPreamble();
     QVERIFY(write(preamble + QStringLiteral("int x;\n")));
-    touch({QStringLiteral("pch.pch")});
-    QFile::remove(path(QStringLiteral("pch.h")));
+    touch({QStringLiteral("pch.pch"), QStringLiteral("pch.h")});
     QVERIFY(write(preamble + QStringLiteral("int y;\n")));
-    QVERIFY(!QFile::exists(path(QStringLiteral("pch.h")))); // not written again
+    QCOMPARE(read(QStringLiteral("pch.h")), QByteArray("old")); // not written again
     QCOMPARE(read(QStringLiteral("pch.pch")), QByteArray("old"));
     QCOMPARE(read(QStringLiteral("main.cpp")),
              QByteArray("\xEF\xBB\xBF#include \"pch.h\"\nint y;\n"));
+    // A MinGW build of the same folder took pch.h away (its preamble is shared): the pair is
+    // written again.
+    QFile::remove(path(QStringLiteral("pch.h")));
+    QVERIFY(write(preamble + QStringLiteral("int z;\n")));
+    QCOMPARE(read(QStringLiteral("pch.h")), QByteArray("\xEF\xBB\xBF") + preamble.toUtf8());
+    QVERIFY(!QFile::exists(path(QStringLiteral("pch.pch"))));
+}
+
+void TestBuildFolder::sharedPreambleLeavesOnlyItsHash()
+{
+    touch({QStringLiteral("pch.h"), QStringLiteral("pch.cpp"), QStringLiteral("pch.h.gch"),
+           QStringLiteral(".pch_gch_hash")});
+    const QString preamble = longPreamble();
+    QString error;
+    QStringList warnings;
+    BuildFolder::Preamble shared;
+    QVERIFY(BuildFolder::writeSingleFileBuild(
+        m_dir->path(), path(QStringLiteral("main.cpp")), preamble + QStringLiteral("int x;\n"),
+        QStringLiteral("源"), QStringLiteral("win32"), QString(), &error, &warnings, &shared));
+    QCOMPARE(shared.text, preamble);
+    QCOMPARE(read(QStringLiteral("main.cpp")),
+             QByteArray("\xEF\xBB\xBF#include \"pch.h\"\nint x;\n"));
+    // No pch.h here: the units' "pch.h" would find it before the shared one.
+    for (const char *gone : {"pch.h", "pch.cpp", "pch.h.gch", ".pch_gch_hash"})
+        QVERIFY2(!QFile::exists(path(QLatin1String(gone))), gone);
+    QCOMPARE(read(QStringLiteral(".pch_shared_hash")), BuildFolder::hashText(preamble).toUtf8());
+
+    // A short preamble is no precompiled one.
+    BuildFolder::Preamble none;
+    QVERIFY(BuildFolder::writeSingleFileBuild(m_dir->path(), path(QStringLiteral("main.cpp")),
+                                              QStringLiteral("#include <windows.h>\nint x;\n"),
+                                              QStringLiteral("源"), QStringLiteral("win32"),
+                                              QString(), &error, &warnings, &none));
+    QVERIFY(none.text.isEmpty());
+    QVERIFY(!QFile::exists(path(QStringLiteral(".pch_shared_hash"))));
 }
 
 void TestBuildFolder::otherLayoutsAndBackendsAreRemoved()
@@ -578,6 +615,88 @@ void TestBuildFolder::splitBuildFiles()
     QVERIFY(QFile::exists(path(QStringLiteral("user_source.hash"))));
     for (const char *gone : {"framework_split_blocked.hash", "user_entry.cpp", "dezu_main.cpp"})
         QVERIFY2(!QFile::exists(path(QLatin1String(gone))), gone);
+}
+
+void TestBuildFolder::splitBuildCutsTheRuntime()
+{
+    // The example's shape: the runtime between the design's globals and its handler
+    // declarations, with a shared preamble.
+    const QString runtimeLine = QStringLiteral("static HWND ZQ_Main() { return g_hWndMain; }\n");
+    const auto programWith = [&](const QString &runtime, const QString &handles) {
+        return longPreamble() + QStringLiteral("static int ZQ_Head() { return 0; }\n")
+            + QStringLiteral("// Control IDs\n#define IDC_CTRL_0 1001\n// Global variables\n"
+                             "HWND g_hWndMain;\n")
+            + handles + QStringLiteral("// Built-in constants\nconst int ZQ_ONE = 1;\n") + runtime
+            + QString::fromUtf8("// User-defined functions\nint 求和(int n) { return n; }\n")
+            + QStringLiteral("// Event handler declarations\nvoid On_Main_Create();\n"
+                             "void ZQ_Design() { ZQ_Main(); }\n"
+                             "// DA_ZOR_CREATECONTROLS_BEGIN\n"
+                             "void CreateControls(HWND hwnd) {\n    (void)hwnd;\n}\n"
+                             "// DA_ZOR_CREATECONTROLS_END\n"
+                             "int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) "
+                             "{ return 0; }\n");
+    };
+    const auto build = [&](const QString &program) {
+        QString error;
+        QStringList warnings;
+        BuildFolder::Preamble shared;
+        const BuildFolder::FrameworkSplit parts
+            = BuildFolder::splitFrameworkProgram(program, QString());
+        const bool ok = BuildFolder::writeFrameworkSplitBuild(
+            m_dir->path(), path(QStringLiteral("main.cpp")), program, parts, QStringLiteral("源"),
+            QString(), QString(), {}, QStringLiteral("win32"), QString(), &error, &warnings,
+            &shared);
+        return ok && shared.text == longPreamble();
+    };
+    QVERIFY(build(programWith(runtimeLine, QStringLiteral("HWND hwnd_a;\n"))));
+
+    const QByteArray bom("\xEF\xBB\xBF");
+    QCOMPARE(read(QStringLiteral("generated_framework_runtime.cpp")),
+             bom
+                 + "#include \"pch.h\"\n\n"
+                   "int ZQ_Head() { return 0; }\n"
+                   "// Globals of the design part\nextern HWND g_hWndMain;\n"
+                   "// Built-in constants\nconst int ZQ_ONE = 1;\n"
+                   "HWND ZQ_Main() { return g_hWndMain; }\n");
+    QCOMPARE(read(QStringLiteral("generated_framework.cpp")),
+             bom
+                 + "#include \"pch.h\"\n\n#include \"generated_framework_runtime.h\"\n\n"
+                   "// Control IDs\n#define IDC_CTRL_0 1001\n// Global variables\n"
+                   "HWND g_hWndMain;\nHWND hwnd_a;\n"
+                   "// Event handler declarations\nvoid On_Main_Create();\n"
+                   "void ZQ_Design() { ZQ_Main(); }\n");
+    const QByteArray header = read(QStringLiteral("generated_framework_runtime.h"));
+    QVERIFY(header.startsWith(bom + "#pragma once\n"));
+    QVERIFY2(header.contains("HWND ZQ_Main();"), header.constData());
+    QVERIFY(!QFile::exists(path(QStringLiteral("pch.h"))));
+    const QByteArray runtimeHash = read(QStringLiteral("framework_runtime.hash"));
+    QCOMPARE(runtimeHash,
+             QByteArray::number(textHash(read(QStringLiteral("generated_framework_runtime.cpp")))));
+    const QByteArray coreHash = read(QStringLiteral("framework_core.hash"));
+
+    // Another design keeps the runtime; a change of the runtime changes the core's hash too,
+    // since the core includes the runtime's header.
+    QVERIFY(build(programWith(runtimeLine, QStringLiteral("HWND hwnd_b;\n"))));
+    QCOMPARE(read(QStringLiteral("framework_runtime.hash")), runtimeHash);
+    QVERIFY(read(QStringLiteral("framework_core.hash")) != coreHash);
+    const QByteArray otherDesign = read(QStringLiteral("framework_core.hash"));
+    QVERIFY(build(programWith(runtimeLine + QStringLiteral("int ZQ_More() { return 2; }\n"),
+                              QStringLiteral("HWND hwnd_b;\n"))));
+    QVERIFY(read(QStringLiteral("framework_runtime.hash")) != runtimeHash);
+    QVERIFY(read(QStringLiteral("framework_core.hash")) != otherDesign);
+
+    // Without a precompiled preamble the core stays one unit.
+    QString error;
+    QStringList warnings;
+    const QString bare = programWith(runtimeLine, QString()).mid(longPreamble().size());
+    QVERIFY(BuildFolder::writeFrameworkSplitBuild(
+        m_dir->path(), path(QStringLiteral("main.cpp")), bare,
+        BuildFolder::splitFrameworkProgram(bare, QString()), QStringLiteral("源"), QString(),
+        QString(), {}, QStringLiteral("win32"), QString(), &error, &warnings));
+    for (const char *gone : {"generated_framework_runtime.cpp", "generated_framework_runtime.h",
+                             "framework_runtime.hash"})
+        QVERIFY2(!QFile::exists(path(QLatin1String(gone))), gone);
+    QVERIFY(read(QStringLiteral("generated_framework.cpp")).contains("ZQ_Main()"));
 }
 
 void TestBuildFolder::failedSplitFallsBackAndBlocks()

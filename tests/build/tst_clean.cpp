@@ -1,7 +1,7 @@
 // Clean: the files of the build folders of both platforms and configurations, in the project
-// and in the private build root, the working folders a crashed build left, the trace files and
-// the generated-code cache; kept while a build runs, and leaving a running program's
-// executable.
+// and in the private build root, the working folders a crashed build left, the shared
+// precompiled preambles with their runtime objects, the trace files and the generated-code cache;
+// kept while a build runs, and leaving a running program's executable.
 
 #include "apppaths.h"
 #include "controllerharness.h"
@@ -106,7 +106,9 @@ void TestClean::cleansEveryFolder()
           p + "/build/x86/debug/.obj_cache/controls_2.obj", p + "/build/x64/release/Demo.exe",
           p + "/build/x64/release/source.hash", root + "/x64/release/program.exe",
           root + "/x86/debug/main.cpp", root + "/stray.txt", root + "/mingw-a1B2c3/main.cpp",
-          root + "/mingw-a1B2c3/obj/main.o", trace + "/zq_debug.txt", trace + "/zq_run_trace.txt",
+          root + "/mingw-a1B2c3/obj/main.o", root + "/preamble-x64-123/pch.h",
+          root + "/preamble-x64-123/pch.h.gch", root + "/preamble-x86-456/runtime_7.obj",
+          root + "/preamble-x86-456/.used", trace + "/zq_debug.txt", trace + "/zq_run_trace.txt",
           trace + "/zq_debug_main.cpp"})
         QVERIFY2(touch(file), qPrintable(file));
     // Kept: subfolders of a build folder, folders Clean does not know, other files.
@@ -128,11 +130,12 @@ void TestClean::cleansEveryFolder()
     });
     worker.call("clean", Qt::BlockingQueuedConnection);
     worker.events();
-    QCOMPARE(log.events, cleanEvents(14));
+    QCOMPARE(log.events, cleanEvents(18));
 
     for (const QString &file : kept)
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
-    QVERIFY(!QFileInfo::exists(root + "/mingw-a1B2c3"));
+    for (const char *gone : {"/mingw-a1B2c3", "/preamble-x64-123", "/preamble-x86-456"})
+        QVERIFY2(!QFileInfo::exists(root + gone), gone);
     QCOMPARE(QDir(p + "/build/x86/debug")
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList({".obj_cache", "sub"}));

@@ -124,6 +124,8 @@ void TestForwardDeclarations::isCandidateSignature_data()
     QTest::newRow("after a statement") << QStringLiteral("a(); int ZQ_F(int a)") << false;
     QTest::newRow("condition") << QStringLiteral("if (ZQ_F(1)") << false;
     QTest::newRow("return") << QStringLiteral("return ZQ_F(1)") << false;
+    QTest::newRow("argument of a call")
+        << QStringLiteral("SetWindowPos(hwnd, NULL, 0, 0, ZQ_F(hwnd)") << false;
     QTest::newRow("throw") << QStringLiteral("THROW ZQ_F(1)") << false;
     QTest::newRow("lambda argument") << QStringLiteral("void ZQ_F([]() { go(); })") << false;
     QTest::newRow("empty") << QString() << false;

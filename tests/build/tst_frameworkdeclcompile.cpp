@@ -1,9 +1,10 @@
 // The declaration header on real programs: the framework core of a generated program (the
-// framework part before the program entry, with CreateControls cut out) is compiled on its
-// own, and units that see the core only through pch.h and the header built from it compile and
-// link against it, for x86 and x64: the control creation, the program entry with the handlers,
-// and a unit that takes the address of every function of the three fixed lists through a cast
-// to its listed type and reads every listed global.
+// framework part before the program entry, with CreateControls cut out) is compiled as its
+// runtime and its design part (which sees the runtime only through the header built from the
+// runtime), and units that see the core only through pch.h and the header built from it compile
+// and link against them, for x86 and x64: the control creation, the program entry with the
+// handlers, and a unit that takes the address of every function of the three fixed lists
+// through a cast to its listed type and reads every listed global.
 //
 // Programs: the example project in both looks, and a design with every control kind the
 // emitter creates today and a designed right-click menu (the context-menu module in use).
@@ -14,6 +15,7 @@
 #include "demoproject.h"
 #include "fixeddeclarations.h"
 #include "frameworkdeclheader.h"
+#include "frameworkruntimesplit.h"
 #include "runtimedeclarations.h"
 #include "runtimefiles.h"
 #include "stdlibloader.h"
@@ -347,8 +349,18 @@ void TestFrameworkDeclCompile::splitProgramLinks()
           static_cast<long long>(header.count(QLatin1Char('\n'))),
           static_cast<long long>(timer.elapsed()));
     QVERIFY(writeText(path("generated_framework_decl.h"), u("#pragma once\n") + header));
+    // The core cut once more: the runtime every project shares, and the design part that sees it
+    // through its own header.
+    const FrameworkRuntimeCut runtime = cutFrameworkRuntime(parts.core, cut);
+    QVERIFY(runtime.cut);
+    QVERIFY(!runtime.design.contains(u("ZQ_ToOutputStr")));
+    QVERIFY(writeText(path("generated_framework_runtime.h"),
+                      u("#pragma once\n") + buildFrameworkDeclHeader(runtime.runtime)));
+    QVERIFY(writeText(path("generated_framework_runtime.cpp"),
+                      u("#include \"pch.h\"\n\n") + runtime.runtime.mid(cut)));
     QVERIFY(writeText(path("generated_framework.cpp"),
-                      u("#include \"pch.h\"\n\n") + parts.core.mid(cut)));
+                      u("#include \"pch.h\"\n#include \"generated_framework_runtime.h\"\n\n")
+                          + runtime.design));
     QVERIFY(
         writeText(path("generated_framework_controls.cpp"), include + parts.controls + u("\n")));
     QVERIFY(writeText(path("main.cpp"), include + parts.entry));
@@ -364,8 +376,8 @@ void TestFrameworkDeclCompile::splitProgramLinks()
         QVERIFY2(!pch.isEmpty(), qPrintable(arch + u(" pch.h\n") + m_pchLog));
         const QString out = folder + QLatin1Char('/') + arch;
         QStringList objects;
-        for (const char *unit :
-             {"generated_framework", "generated_framework_controls", "main", "fixed_lists"}) {
+        for (const char *unit : {"generated_framework_runtime", "generated_framework",
+                                 "generated_framework_controls", "main", "fixed_lists"}) {
             const QString object = out + QLatin1Char('/') + u(unit) + u(".o");
             const ZQTest::CrossBuild compiled
                 = ZQTest::crossCompile({path(unit) + u(".cpp")}, arch, object,

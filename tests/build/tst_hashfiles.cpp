@@ -27,7 +27,7 @@ QByteArray read(const QString &path)
 
 const QByteArray utf8Bom("\xEF\xBB\xBF");
 
-// A split folder as the pipeline leaves it: the three units, the declarations header and the
+// A split folder as the pipeline leaves it: the four units, the declarations header and the
 // part hashes, no objects and no built-hash files yet.
 void writeSplitFolder(const QString &dir)
 {
@@ -38,25 +38,48 @@ void writeSplitFolder(const QString &dir)
     write(dir + "/generated_framework.cpp", utf8Bom + "int core() { return 1; }\n");
     write(dir + "/generated_framework_controls.cpp",
           utf8Bom + "#include \"generated_framework_decl.h\"\nvoid CreateControls(HWND hwnd) {}\n");
+    write(dir + "/generated_framework_runtime.cpp", utf8Bom + "int runtime() { return 2; }\n");
     write(dir + "/generated_framework_decl.h", utf8Bom + "#pragma once\nint core();\n");
     write(dir + "/framework.hash", "111");
     write(dir + "/framework_core.hash", "222");
     write(dir + "/framework_controls.hash", "333");
+    write(dir + "/framework_runtime.hash", "444");
 }
 
-// What the driver does after every part compiled: objects there, hashes marked, objects cached.
-void completeBuild(const QString &dir)
+// How the MinGW driver of one compiler and preamble calls the gates; the runtime cache is
+// shared by the folders beside it.
+PartGateOptions gateOptions(const QString &dir, const QString &toolKey = QStringLiteral("g++ 12"))
 {
-    const SplitGates gates = evaluateSplitGates(dir, detectBuildLayout(dir), QStringLiteral(".o"));
-    for (const char *object : {"framework.o", "framework_controls.o", "main.o"})
-        write(dir + "/" + object, QByteArray("object ") + object);
-    for (const char *part : {"framework", "framework_core", "framework_controls", "framework_main"})
-        markStepBuilt(dir, QString::fromLatin1(part) + ".hash",
-                      QString::fromLatin1(part) + "_built.hash");
-    storeCachedObject(dir + "/.obj_cache", QStringLiteral("framework"), gates.coreHash,
-                      dir + "/framework.o");
-    storeCachedObject(dir + "/.obj_cache", QStringLiteral("controls"), gates.controlsHash,
-                      dir + "/framework_controls.o");
+    PartGateOptions options;
+    options.objectSuffix = QStringLiteral(".o");
+    options.toolKey = toolKey;
+    options.runtimeCache = QFileInfo(dir).absolutePath() + "/shared";
+    return options;
+}
+
+// What the driver does after the parts the gates named compiled: each object written (its
+// content names the part's hash and the tool key), then the parts marked built and cached.
+SplitGates completeBuild(const QString &dir, const QString &toolKey = QStringLiteral("g++ 12"))
+{
+    const BuildLayout layout = detectBuildLayout(dir);
+    const SplitGates gates = evaluateSplitGates(dir, layout, gateOptions(dir, toolKey));
+    const struct
+    {
+        bool gated;
+        const char *object;
+        const char *hash;
+    } parts[] = {{gates.core, "framework.o", "framework_core.hash"},
+                 {gates.controls, "framework_controls.o", "framework_controls.hash"},
+                 {gates.runtime, "framework_runtime.o", "framework_runtime.hash"},
+                 {gates.main, "main.o", "framework_main.hash"}};
+    for (const auto &part : parts) {
+        if (part.gated)
+            write(dir + "/" + part.object,
+                  QByteArray("object ") + part.object + " " + read(dir + "/" + part.hash) + " "
+                      + toolKey.toUtf8());
+    }
+    markCompiledParts(dir, layout, gates, gateOptions(dir, toolKey));
+    return gates;
 }
 
 } // namespace
@@ -210,31 +233,49 @@ void TestHashFiles::layout_data()
     QTest::addColumn<QStringList>("files"); // name=content, "\\n" written as a line feed
     QTest::addColumn<bool>("split");
     QTest::addColumn<bool>("controls");
+    QTest::addColumn<bool>("runtime");
     QTest::addColumn<bool>("pch");
     const QString marker = QStringLiteral("main.cpp=// DA_ZOR_FRAMEWORK_SPLIT_V1");
-    QTest::newRow("single file") << QStringList {"main.cpp=int main;"} << false << false << false;
+    QTest::newRow("single file") << QStringList {"main.cpp=int main;"} << false << false << false
+                                 << false;
     QTest::newRow("split without controls")
-        << QStringList {marker, "generated_framework.cpp=x"} << true << false << false;
+        << QStringList {marker, "generated_framework.cpp=x"} << true << false << false << false;
     QTest::newRow("split with controls")
         << QStringList {marker, "generated_framework.cpp=x", "generated_framework_controls.cpp=y"}
-        << true << true << false;
+        << true << true << false << false;
+    QTest::newRow("split with controls and runtime")
+        << QStringList {marker, "generated_framework.cpp=x", "generated_framework_controls.cpp=y",
+                        "generated_framework_runtime.cpp=z"}
+        << true << true << true << false;
+    QTest::newRow("runtime unit without the split marker")
+        << QStringList {"main.cpp=int main;", "generated_framework.cpp=x",
+                        "generated_framework_runtime.cpp=z"}
+        << false << false << false << false;
     QTest::newRow("marker beyond 220 bytes")
         << QStringList {"main.cpp=" + QString(220, QLatin1Char(' ')) + "DA_ZOR_FRAMEWORK_SPLIT_V1",
                         "generated_framework.cpp=x", "generated_framework_controls.cpp=y"}
-        << false << false << false;
+        << false << false << false << false;
     QTest::newRow("single file with pch")
         << QStringList {"main.cpp=#include \"pch.h\"", "pch.h=", "pch.cpp="} << false << false
-        << true;
+        << false << true;
     QTest::newRow("split, the controls unit without pch")
         << QStringList {"main.cpp=#include \"pch.h\"\\n// DA_ZOR_FRAMEWORK_SPLIT_V1",
                         "pch.h=", "pch.cpp=", "generated_framework.cpp=#include \"pch.h\"",
                         "generated_framework_controls.cpp=y"}
-        << true << true << false;
-    QTest::newRow("split, every unit with pch")
+        << true << true << false << false;
+    QTest::newRow("split, the runtime unit without pch")
         << QStringList {"main.cpp=#include \"pch.h\"\\n// DA_ZOR_FRAMEWORK_SPLIT_V1",
                         "pch.h=", "pch.cpp=", "generated_framework.cpp=#include \"pch.h\"",
-                        "generated_framework_controls.cpp=#include \"pch.h\""}
-        << true << true << true;
+                        "generated_framework_runtime.cpp=z"}
+        << true << false << true << false;
+    QTest::newRow("split, every unit with pch")
+        << QStringList {"main.cpp=#include \"pch.h\"\\n// DA_ZOR_FRAMEWORK_SPLIT_V1",
+                        "pch.h=",
+                        "pch.cpp=",
+                        "generated_framework.cpp=#include \"pch.h\"",
+                        "generated_framework_controls.cpp=#include \"pch.h\"",
+                        "generated_framework_runtime.cpp=#include \"pch.h\""}
+        << true << true << true << true;
 }
 
 void TestHashFiles::layout()
@@ -242,6 +283,7 @@ void TestHashFiles::layout()
     QFETCH(QStringList, files);
     QFETCH(bool, split);
     QFETCH(bool, controls);
+    QFETCH(bool, runtime);
     QFETCH(bool, pch);
     QTemporaryDir dir;
     for (const QString &file : files) {
@@ -253,48 +295,81 @@ void TestHashFiles::layout()
     const BuildLayout layout = detectBuildLayout(dir.path());
     QCOMPARE(layout.frameworkSplit, split);
     QCOMPARE(layout.controlsPart, controls);
+    QCOMPARE(layout.runtimePart, runtime);
     QCOMPARE(layout.precompiledHeader, pch);
 }
 
 void TestHashFiles::gates_data()
 {
+    // Changes after a complete build: "name=content" writes a file, "-name" removes it,
+    // "build" completes another build, "tool=key" evaluates with another tool key, "fresh"
+    // evaluates a folder that never built, "fresh beside" one whose neighbour built.
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<bool>("core");
     QTest::addColumn<bool>("controls");
+    QTest::addColumn<bool>("runtime");
     QTest::addColumn<bool>("main");
-    QTest::addColumn<QStringList>("restored");
-    QTest::newRow("first build") << QStringList {"fresh"} << true << true << true << QStringList();
-    QTest::newRow("nothing changed") << QStringList() << false << false << false << QStringList();
+    QTest::addColumn<QStringList>("restored"); // object=content of the object afterwards
+    QTest::newRow("first build") << QStringList {"fresh"} << true << true << true << true
+                                 << QStringList();
+    QTest::newRow("nothing changed")
+        << QStringList() << false << false << false << false << QStringList();
     QTest::newRow("core changed") << QStringList {"framework_core.hash=999"} << true << false
-                                  << true << QStringList();
+                                  << false << true << QStringList();
     // The main unit depends on the controls part only through the declarations header.
     QTest::newRow("controls changed, header not")
-        << QStringList {"framework_controls.hash=999"} << false << true << false << QStringList();
+        << QStringList {"framework_controls.hash=999"} << false << true << false << false
+        << QStringList();
+    QTest::newRow("runtime changed") << QStringList {"framework_runtime.hash=999"} << false << false
+                                     << true << true << QStringList();
     QTest::newRow("header reformatted") << QStringList {"generated_framework_decl.h=\xEF\xBB\xBF#"
                                                         "pragma once\r\n\r\n  int core();\r\n"}
-                                        << false << false << false << QStringList();
+                                        << false << false << false << false << QStringList();
     QTest::newRow("header changed")
         << QStringList {"generated_framework_decl.h=#pragma once\nint core();\nint more();\n"}
-        << false << false << true << QStringList();
+        << false << false << false << true << QStringList();
     QTest::newRow("main changed") << QStringList {"main.cpp=// DA_ZOR_FRAMEWORK_SPLIT_V1\nint x;"}
-                                  << false << false << true << QStringList();
+                                  << false << false << false << true << QStringList();
     QTest::newRow("main object lost")
-        << QStringList {"-main.o"} << false << false << true << QStringList();
+        << QStringList {"-main.o"} << false << false << false << true << QStringList();
     QTest::newRow("core object restored from the cache")
-        << QStringList {"-framework.o"} << false << false << false << QStringList {"framework.o"};
+        << QStringList {"-framework.o"} << false << false << false << false
+        << QStringList {"framework.o=object framework.o 222 g++ 12"};
     QTest::newRow("controls object restored from the cache")
-        << QStringList {"-framework_controls.o"} << false << false << false
-        << QStringList {"framework_controls.o"};
+        << QStringList {"-framework_controls.o"} << false << false << false << false
+        << QStringList {"framework_controls.o=object framework_controls.o 333 g++ 12"};
+    // A control moved and moved back: the object of the old hash comes back, no compile.
+    QTest::newRow("controls moved back")
+        << QStringList {"framework_controls.hash=999", "build", "framework_controls.hash=333"}
+        << false << false << false << false
+        << QStringList {"framework_controls.o=object framework_controls.o 333 g++ 12"};
     QTest::newRow("objects lost, cache emptied")
-        << QStringList {"-framework.o", "-framework_controls.o", "-.obj_cache/framework_222.obj",
-                        "-.obj_cache/controls_333.obj"}
-        << true << true << false << QStringList();
+        << QStringList {"-framework.o",
+                        "-framework_controls.o",
+                        "-framework_runtime.o",
+                        "-.obj_cache/framework_" + cachedObjectKey("222", "g++ 12") + ".obj",
+                        "-.obj_cache/controls_" + cachedObjectKey("333", "g++ 12") + ".obj",
+                        "-../shared/runtime_" + cachedObjectKey("444", "g++ 12") + ".obj"}
+        << true << true << true << false << QStringList();
     // A new hash whose object the cache does not hold, though the built-hash was reset to it.
     QTest::newRow("core built-hash moved, object lost")
-        << QStringList {"framework_core.hash=444", "framework_core_built.hash=444", "-framework.o"}
-        << true << false << true << QStringList();
+        << QStringList {"framework_core.hash=555", "framework_core_built.hash=555", "-framework.o"}
+        << true << false << false << true << QStringList();
     QTest::newRow("whole framework hash emptied, core hash decides")
-        << QStringList {"framework.hash="} << false << false << false << QStringList();
+        << QStringList {"framework.hash="} << false << false << false << false << QStringList();
+    // Objects of another compiler (or of the other tool chain in the same folder) vouch for
+    // nothing, and its cache entries are not taken.
+    QTest::newRow("another tool key")
+        << QStringList {"tool=g++ 13"} << true << true << true << true << QStringList();
+    QTest::newRow("back to the first tool key after the other built")
+        << QStringList {"tool=g++ 13", "build", "tool=g++ 12"} << false << false << false << true
+        << QStringList {"framework.o=object framework.o 222 g++ 12",
+                        "framework_controls.o=object framework_controls.o 333 g++ 12",
+                        "framework_runtime.o=object framework_runtime.o 444 g++ 12"};
+    // A new project with the same runtime as another: only its runtime comes from the cache.
+    QTest::newRow("new project beside one that built")
+        << QStringList {"fresh beside"} << true << true << false << true
+        << QStringList {"framework_runtime.o=object framework_runtime.o 444 g++ 12"};
 }
 
 void TestHashFiles::gates()
@@ -302,32 +377,60 @@ void TestHashFiles::gates()
     QFETCH(QStringList, changes);
     QFETCH(bool, core);
     QFETCH(bool, controls);
+    QFETCH(bool, runtime);
     QFETCH(bool, main);
     QFETCH(QStringList, restored);
-    QTemporaryDir dir;
-    writeSplitFolder(dir.path());
-    if (changes != QStringList {"fresh"})
-        completeBuild(dir.path());
+    QTemporaryDir root;
+    const QString dir = root.filePath("x64/release");
+    QVERIFY(QDir().mkpath(dir));
+    writeSplitFolder(dir);
+    QString toolKey = QStringLiteral("g++ 12");
+    if (changes == QStringList {"fresh beside"}) {
+        const QString other = root.filePath("x64/other");
+        QVERIFY(QDir().mkpath(other));
+        writeSplitFolder(other);
+        completeBuild(other);
+    } else if (changes != QStringList {"fresh"}) {
+        completeBuild(dir);
+    }
     for (const QString &change : changes) {
-        if (change == QLatin1String("fresh"))
+        if (change.startsWith(QLatin1String("fresh")))
             continue;
-        if (change.startsWith(QLatin1Char('-'))) {
-            QVERIFY(QFile::remove(dir.filePath(change.mid(1))));
-            continue;
+        if (change == QLatin1String("build")) {
+            completeBuild(dir, toolKey);
+        } else if (change.startsWith(QLatin1String("tool="))) {
+            toolKey = change.mid(5);
+        } else if (change.startsWith(QLatin1Char('-'))) {
+            QVERIFY2(QFile::remove(dir + "/" + change.mid(1)), qPrintable(change));
+        } else {
+            const int eq = change.indexOf(QLatin1Char('='));
+            write(dir + "/" + change.left(eq), change.mid(eq + 1).toUtf8());
         }
-        const int eq = change.indexOf(QLatin1Char('='));
-        write(dir.filePath(change.left(eq)), change.mid(eq + 1).toUtf8());
     }
     const SplitGates gates
-        = evaluateSplitGates(dir.path(), detectBuildLayout(dir.path()), QStringLiteral(".o"));
+        = evaluateSplitGates(dir, detectBuildLayout(dir), gateOptions(dir, toolKey));
     QCOMPARE(gates.core, core);
     QCOMPARE(gates.controls, controls);
+    QCOMPARE(gates.runtime, runtime);
     QCOMPARE(gates.main, main);
-    QVERIFY(QFileInfo(dir.filePath(".obj_cache")).isDir());
-    QCOMPARE(readTextFileInDir(dir.path(), QStringLiteral("framework_main.hash")),
-             gates.mainFingerprint);
-    for (const QString &object : restored)
-        QCOMPARE(read(dir.filePath(object)), QByteArray("object ") + object.toLatin1());
+    QVERIFY(QFileInfo(dir + "/.obj_cache").isDir());
+    QCOMPARE(readTextFileInDir(dir, QStringLiteral("framework_main.hash")), gates.mainFingerprint);
+    QStringList restoredNames;
+    for (const QString &object : restored) {
+        const int eq = object.indexOf(QLatin1Char('='));
+        QCOMPARE(read(dir + "/" + object.left(eq)), object.mid(eq + 1).toUtf8());
+        restoredNames << object.left(eq);
+    }
+    QCOMPARE(gates.restored, restoredNames);
+    // A restored part is built: the next evaluation compiles nothing more for it.
+    const SplitGates again
+        = evaluateSplitGates(dir, detectBuildLayout(dir), gateOptions(dir, toolKey));
+    for (const QString &name : restoredNames) {
+        if (name == QLatin1String("framework_controls.o"))
+            QVERIFY(!again.controls);
+        if (name == QLatin1String("framework_runtime.o"))
+            QVERIFY(!again.runtime);
+    }
 }
 
 void TestHashFiles::missingPartHashIsTakenFromTheSource()
@@ -336,7 +439,7 @@ void TestHashFiles::missingPartHashIsTakenFromTheSource()
     writeSplitFolder(dir.path());
     QFile::remove(dir.filePath("framework_core.hash"));
     const SplitGates gates
-        = evaluateSplitGates(dir.path(), detectBuildLayout(dir.path()), QStringLiteral(".o"));
+        = evaluateSplitGates(dir.path(), detectBuildLayout(dir.path()), gateOptions(dir.path()));
     const QString expected = fileContentHash(dir.filePath("generated_framework.cpp"));
     QVERIFY(!expected.isEmpty());
     QCOMPARE(gates.coreHash, expected);

@@ -16,6 +16,7 @@ private slots:
     void conditionalGroups();
     void typesBlockStaysWhole();
     void keptLinesStayAsTheyWere();
+    void bodiesOfCopiedDefinitionsStayWhole();
 };
 
 void TestHeaderCleanup::lines_data()
@@ -130,6 +131,25 @@ void TestHeaderCleanup::keptLinesStayAsTheyWere()
     QString empty;
     removeStrayStatementLines(empty);
     QCOMPARE(empty, QString());
+}
+
+void TestHeaderCleanup::bodiesOfCopiedDefinitionsStayWhole()
+{
+    // An inline function the header copies whole: its statements are no stray lines (the
+    // runtime's text printer lost its return and printed garbage in the main unit).
+    const QString body = QStringLiteral(
+        "// __ZQ_PRESERVED_DEFINITION__\n"
+        "inline std::wstring ZQ_ToOutputStr(const std::vector<std::wstring> &v)\n"
+        "{\n"
+        "    return ZQ_BracketList(v, [](const std::wstring &e) { return L\"\\\"\" + e; });\n"
+        "    const wchar_t quote = L'\"';\n"
+        "    if (a == b)\n"
+        "        ZQ_Do({1});\n"
+        "}\n");
+    // At file scope after it, the same lines go.
+    QString header = body + QStringLiteral("    ZQ_Do({1});\n    a == b;\nvoid f();\n");
+    removeStrayStatementLines(header);
+    QCOMPARE(header, body + QStringLiteral("void f();\n"));
 }
 
 QTEST_GUILESS_MAIN(TestHeaderCleanup)

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 
 using namespace ControllerTest;
@@ -74,11 +75,13 @@ private slots:
     void buildsBothArchitectures_data();
     void buildsBothArchitectures();
     void errorMapsToTheZppLine();
-    void precompiledPreambleOnlyWhenChanged();
+    void sharedPreambleOncePerText();
     void touchSetsOnlyTheModificationTime();
     void resourceCompilerGetsNamesNotPaths();
     void stopArrivesWhileTheToolsRun_data();
     void stopArrivesWhileTheToolsRun();
+    void splitPartsSideBySide_data();
+    void splitPartsSideBySide();
 
 private:
     // Runs the driver on the worker thread as the pipeline does at its tool-chain stage.
@@ -99,6 +102,7 @@ private:
     }
 
     QTemporaryDir m_dir;
+    QString m_preambleText; // what the units include as "pch.h"
 };
 
 void TestMinGWDriver::initTestCase()
@@ -139,6 +143,7 @@ DriverRun TestMinGWDriver::runDriver(const QString &unit, const QString &arch,
             build.projectPath = projectFolder();
             build.projectName = QStringLiteral("Demo");
             build.mainWindowComponents = components;
+            build.preambleText = m_preambleText;
             run.ok = MinGWDriver(options).build(c, build, &c.m_errors);
             run.errors = c.m_errors;
             run.slotEmpty = c.m_buildProcess == nullptr;
@@ -380,32 +385,70 @@ void TestMinGWDriver::errorMapsToTheZppLine()
 }
 
 // The preamble behind pch.h is precompiled on the first build and again only when it changes.
-void TestMinGWDriver::precompiledPreambleOnlyWhenChanged()
+void TestMinGWDriver::sharedPreambleOncePerText()
 {
     ZQ_REQUIRE_MINGW();
-    const QString folder = projectFolder() + QStringLiteral("/build/x64/release");
-    const QString unit = folder + QStringLiteral("/main.cpp");
-    QFile::remove(folder + QStringLiteral("/pch.h.gch"));
-    QFile::remove(folder + QStringLiteral("/.pch_gch_hash"));
-    writeFile(folder + QStringLiteral("/pch.h"), "\xEF\xBB\xBF#include <windows.h>\n");
+    const QString root = m_dir.filePath(QStringLiteral("cache/zelqora/build"));
     QByteArray body = fixtureUnit("    int value = 3;");
     body.replace("#include <windows.h>\n", "#include \"pch.h\"\n");
-    writeFile(unit, body);
+    const auto unitIn = [&](const QString &folder) {
+        const QString unit = folder + QStringLiteral("/main.cpp");
+        writeFile(unit, body);
+        return unit;
+    };
+    const QString first = unitIn(projectFolder() + QStringLiteral("/build/x64/release"));
+    const QString second = unitIn(m_dir.filePath(QStringLiteral("other/build/x64/release")));
     const auto precompiled = [&](const DriverRun &run) {
         return run.debugOutput.join('\n').contains(QStringLiteral("[PCH] Precompiling pch.h..."));
     };
-    DriverRun run = runDriver(unit, QStringLiteral("x64"), options());
+    const auto preambles
+        = [&] { return QDir(root).entryList({QStringLiteral("preamble-x64-*")}, QDir::Dirs); };
+    for (const QString &folder : preambles())
+        QDir(root + QLatin1Char('/') + folder).removeRecursively();
+
+    m_preambleText = QStringLiteral("#include <windows.h>\n");
+    DriverRun run = runDriver(first, QStringLiteral("x64"), options());
     QVERIFY2(run.ok, qPrintable(run.errors.join('\n')));
     QVERIFY(precompiled(run));
-    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/pch.h.gch")));
-    run = runDriver(unit, QStringLiteral("x64"), options());
+    QCOMPARE(preambles().size(), 1);
+    const QString shared = root + QLatin1Char('/') + preambles().constFirst();
+    QCOMPARE(readAll(shared + QStringLiteral("/pch.h")),
+             QByteArray("\xEF\xBB\xBF#include <windows.h>\n"));
+    QVERIFY(QFileInfo(shared + QStringLiteral("/pch.h.gch")).size() > 0);
+    QVERIFY(!QFileInfo::exists(QFileInfo(first).absolutePath() + QStringLiteral("/pch.h")));
+    // Another project with the same preamble, and the first one again: nothing to precompile.
+    run = runDriver(second, QStringLiteral("x64"), options());
+    QVERIFY2(run.ok, qPrintable(run.errors.join('\n')));
+    QVERIFY(!precompiled(run));
+    run = runDriver(first, QStringLiteral("x64"), options());
     QVERIFY(run.ok);
     QVERIFY(!precompiled(run));
-    writeFile(folder + QStringLiteral("/pch.h"),
-              "\xEF\xBB\xBF#include <windows.h>\n#include <commctrl.h>\n");
-    run = runDriver(unit, QStringLiteral("x64"), options());
+
+    // Two more preambles, the older ones unused for an hour: two stay, the newest among them.
+    const auto age = [&](const QString &folder, int seconds) {
+        QFile used(root + QLatin1Char('/') + folder + QStringLiteral("/.used"));
+        QVERIFY(used.open(QIODevice::ReadWrite));
+        QVERIFY(used.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-seconds),
+                                 QFileDevice::FileModificationTime));
+    };
+    age(preambles().constFirst(), 7200);
+    m_preambleText = QStringLiteral("#include <windows.h>\n#include <commctrl.h>\n");
+    run = runDriver(first, QStringLiteral("x64"), options());
     QVERIFY(run.ok);
     QVERIFY(precompiled(run));
+    QCOMPARE(preambles().size(), 2);
+    for (const QString &folder : preambles()) {
+        if (folder != QFileInfo(shared).fileName())
+            age(folder, 3600);
+    }
+    m_preambleText = QStringLiteral("#include <windows.h>\n#include <shellapi.h>\n");
+    run = runDriver(first, QStringLiteral("x64"), options());
+    QVERIFY(run.ok);
+    QVERIFY(precompiled(run));
+    const QStringList kept = preambles();
+    QCOMPARE(kept.size(), 2);
+    QVERIFY(!kept.contains(QFileInfo(shared).fileName()));
+    m_preambleText.clear();
 }
 
 void TestMinGWDriver::touchSetsOnlyTheModificationTime()
@@ -503,10 +546,7 @@ void TestMinGWDriver::stopArrivesWhileTheToolsRun()
                       "wait\n");
     writeFile(unit, fixtureUnit("    int value = 3;"));
     QFile::remove(exe);
-    const QString header = QFileInfo(unit).absolutePath() + QStringLiteral("/pch.h");
-    QFile::remove(header);
-    if (!waitsIn.isEmpty())
-        writeFile(header, "#include <windows.h>\n");
+    QFile::remove(QFileInfo(unit).absolutePath() + QStringLiteral("/pch.h"));
     MinGWDriverOptions o = options();
     o.toolDirs = QStringList {tools.path()};
     o.waitSliceMs = 100;
@@ -520,6 +560,9 @@ void TestMinGWDriver::stopArrivesWhileTheToolsRun()
             build.mainUnitPath = unit;
             build.exePath = exe;
             build.platform = QStringLiteral("x64");
+            // The shared preamble is precompiled first, for this stand-in compiler only.
+            if (!waitsIn.isEmpty())
+                build.preambleText = QStringLiteral("#include <windows.h>\n");
             MinGWDriver(o).build(c, build, &c.m_errors);
             {
                 // The semaphore's hand-over is inside Qt, unseen by the thread sanitizer.
@@ -555,6 +598,88 @@ void TestMinGWDriver::stopArrivesWhileTheToolsRun()
     QVERIFY(!QFileInfo::exists(toolTemp));
     // No tool started after the stop.
     QVERIFY(!QFileInfo::exists(gxx + QStringLiteral(".other")));
+}
+
+void TestMinGWDriver::splitPartsSideBySide_data()
+{
+    QTest::addColumn<QString>("failing"); // the object whose compile fails, "" for none
+    QTest::addColumn<QStringList>("built"); // the parts marked built afterwards
+    QTest::newRow("all compile") << QString()
+                                 << QStringList {"framework_runtime", "framework_core",
+                                                 "framework_controls", "framework_main"};
+    // The main unit is started last: once the core fails it is not started; the two running
+    // beside the core end and count.
+    QTest::newRow("the core fails")
+        << QStringLiteral("framework.o") << QStringList {"framework_runtime", "framework_controls"};
+}
+
+// The parts of a split layout compile side by side, at most three tools at once; each part that
+// compiled is built even when another failed.
+void TestMinGWDriver::splitPartsSideBySide()
+{
+    QFETCH(QString, failing);
+    QFETCH(QStringList, built);
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    writeScript(tools.filePath(ZQPlatform::mingwResourceCompilerName("x64")),
+                "#!/bin/sh\nexit 0\n");
+    const QString gxx = tools.filePath(ZQPlatform::mingwCompilerName("x64"));
+    // A compile notes its start and end (nanoseconds) and writes its object; the failing one
+    // ends first. The link writes the executable.
+    writeScript(gxx,
+                "#!/bin/sh\n"
+                "out=''; compile=0; prev=''\n"
+                "for a in \"$@\"; do\n"
+                "  [ \"$prev\" = -o ] && out=\"$a\"; [ \"$a\" = -c ] && compile=1; prev=\"$a\"\n"
+                "done\n"
+                "if [ $compile = 0 ]; then printf MZ > \"$out\"; exit 0; fi\n"
+                "echo \"start $(date +%s%N)\" >> \"$0.log\"\n"
+                "if [ -e \"$0.fail-$(basename \"$out\")\" ]; then\n"
+                "  sleep 0.2; echo \"end $(date +%s%N)\" >> \"$0.log\"; echo bad; exit 1\n"
+                "fi\n"
+                "sleep 1\n"
+                "echo \"end $(date +%s%N)\" >> \"$0.log\"\n"
+                "printf o > \"$out\"\n");
+    if (!failing.isEmpty())
+        writeFile(gxx + QStringLiteral(".fail-") + failing, "");
+    const QString folder = m_dir.filePath(QStringLiteral("side/build/x64/release"));
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    const QString unit = folder + QStringLiteral("/main.cpp");
+    writeFile(unit, "\xEF\xBB\xBF// DA_ZOR_FRAMEWORK_SPLIT_V1\nint main();\n");
+    for (const char *name : {"generated_framework.cpp", "generated_framework_controls.cpp",
+                             "generated_framework_runtime.cpp", "generated_framework_decl.h"})
+        writeFile(folder + QLatin1Char('/') + QLatin1String(name), name);
+    MinGWDriverOptions o = options();
+    o.toolDirs = QStringList {tools.path()};
+    o.waitSliceMs = 100;
+    DriverRun run = runDriver(unit, QStringLiteral("x64"), o);
+    QCOMPARE(run.ok, failing.isEmpty());
+
+    // The most tools that ran at once.
+    QList<QPair<qint64, int>> events;
+    for (const QByteArray &line : readAll(gxx + QStringLiteral(".log")).split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 2)
+            events.append({words.at(1).toLongLong(), words.at(0) == "start" ? 1 : -1});
+    }
+    std::sort(events.begin(), events.end());
+    int running = 0;
+    int most = 0;
+    for (const auto &event : qAsConst(events)) {
+        running += event.second;
+        most = qMax(most, running);
+    }
+    QCOMPARE(events.size(), failing.isEmpty() ? 8 : 6);
+    QCOMPARE(most, maxParallelTools);
+    QStringList marked;
+    for (const char *part :
+         {"framework_runtime", "framework_core", "framework_controls", "framework_main"}) {
+        if (QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(part)
+                              + QStringLiteral("_built.hash")))
+            marked << QLatin1String(part);
+    }
+    QCOMPARE(marked, built);
 }
 
 ZQ_HANDOVER_TEST_MAIN(TestMinGWDriver)

@@ -141,6 +141,15 @@ void TestModuleDetection::modulesOfTheExampleProgram_data()
         << u("    输出(串口_打开(\"COM3\"))") << QStringList {u("serial")};
     QTest::newRow("an audio file")
         << u("    输出(音频_打开(\"a.wav\"))") << QStringList {u("audio")};
+    // A library class brings the classes module, which stands on network and json; a request
+    // brings http, which stands on network.
+    QTest::newRow("a timer object") << u("    定时器类 计时\n    输出(计时.是否运行)")
+                                    << QStringList {u("classes"), u("network"), u("json")};
+    QTest::newRow("a TCP object") << u("    TCP类 连接\n    连接.连接(\"127.0.0.1\", 80)")
+                                  << QStringList {u("classes"), u("network"), u("json")};
+    QTest::newRow("an HTTP request")
+        << u("    输出(HTTP请求(\"http://127.0.0.1/\"))") << QStringList {u("http"), u("network")};
+    QTest::newRow("a UDP command") << u("    输出(UDP_创建())") << QStringList {u("network")};
 }
 
 void TestModuleDetection::modulesOfTheExampleProgram()
@@ -210,6 +219,9 @@ void TestModuleDetection::linkedOnlyWhenUsed_data()
     QTest::newRow("database") << QStringList {u("database")}
                               << QStringList {u("-lsqlite3"), u("-lodbc32")}
                               << QStringList {u("-lz"), u("-lbcrypt")};
+    // zlib inflates the gzip answers WinHTTP leaves compressed.
+    QTest::newRow("http") << QStringList {u("http"), u("network")} << QStringList {u("-lz")}
+                          << QStringList {u("-lbcrypt"), u("-lsqlite3")};
 }
 
 // The driver's g++ is a stand-in that writes down its arguments.

@@ -237,6 +237,7 @@ void TestMsvcOptions::stepwiseLists()
     in.layoutKitFolder = QStringLiteral("/kit");
     in.usesScriptEngine = true;
     in.scriptEngineRoot = engine.path();
+    in.engineHeaderFolder = QStringLiteral("/qjs/lib"); // where the engine's compile finds it
     const MsvcStepwiseOptions o = msvcStepwiseOptions(in);
     const QStringList base {"/nologo",
                             "/MD",
@@ -268,7 +269,7 @@ void TestMsvcOptions::stepwiseLists()
                                                              "/kit",
                                                              "/DTAITANK_AVAILABLE"};
     QCOMPARE(o.precompiledHeader, precompiledHeader);
-    const QStringList partWithoutPch = part + QStringList {"/I", engineInclude};
+    const QStringList partWithoutPch = part + QStringList {"/I", "/qjs/lib"};
     QCOMPARE(o.partWithoutPch, partWithoutPch);
 }
 

@@ -119,6 +119,7 @@ private slots:
     void entryFunctionWithAUserClass();
     void windowDesignGenerates();
     void failedSplitRetriesAsOneUnit();
+    void stoppedSplitIsNotRetried();
     void debugTrace();
 
 private:
@@ -692,6 +693,33 @@ void TestPipeline::failedSplitRetriesAsOneUnit()
     QCOMPARE(f.log->mainUnitHeads.mid(3), QStringList({QStringLiteral("split")}));
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/framework_split_blocked.hash")));
     QVERIFY(QFileInfo::exists(folder + QStringLiteral("/generated_framework.cpp")));
+}
+
+// A stop that arrives while the split build's tools run ends the build: no single-file retry
+// starts after it.
+void TestPipeline::stoppedSplitIsNotRetried()
+{
+    Fixture f;
+    f.log->split = true;
+    f.log->splitFails = true;
+    f.log->during = [](Compiler &c) { c.stop(); };
+    CompilerBuildRequest r = request(QStringLiteral("函数 主() {\n    输出(1)\n}\n"));
+    ZQ::DesignComponent window;
+    window.type = ZQ::Window;
+    window.id = QString::fromUtf8("主窗口");
+    r.components << window;
+    f.t.request(r);
+    const QStringList events = f.timelineEvents();
+    QVERIFY2(events.last().startsWith(QStringLiteral("finished 0 ")),
+             qPrintable(events.join(QLatin1Char('\n'))));
+    QCOMPARE(f.log->mainUnitHeads, QStringList({QStringLiteral("split")}));
+    QVERIFY(!events.join(QLatin1Char('\n')).contains(QString::fromUtf8("框架拆分编译失败")));
+    // The next build is a build like any other.
+    f.log->during = nullptr;
+    f.log->splitFails = false;
+    f.t.request(r);
+    QCOMPARE(f.log->mainUnitHeads, QStringList({QStringLiteral("split"), QStringLiteral("split")}));
+    QVERIFY(f.timelineEvents().last().startsWith(QStringLiteral("finished 1 ")));
 }
 
 // The trace of a build without a project goes to the user's private trace folder.

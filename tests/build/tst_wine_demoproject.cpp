@@ -2,12 +2,14 @@
 // button handler and a creation handler, designed for both looks, goes through the build
 // controller on its worker thread, the MinGW tool chain and the runner; the inspector clicks
 // the button, answers the message box and reads the text box. An unchanged project is not
-// built again, and a line whose C++ does not compile comes back on its Z++ line.
+// built again, and a line whose C++ does not compile comes back on its Z++ line (from the
+// split build and from its single-file retry).
 
 #include "apppaths.h"
 #include "controllerharness.h"
 #include "crossbuild.h"
 #include "demoproject.h"
+#include "demorun.h"
 #include "inspector.h"
 #include "windowsprogram.h"
 
@@ -15,7 +17,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -155,57 +156,14 @@ void TestWineDemoProject::buildAndRun()
     QTRY_VERIFY2_WITH_TIMEOUT(debugOutput.join(QString()).contains(u("结果：55")),
                               qPrintable(debugOutput.join(QString())), ZQTest::wineWaitMs());
 
-    const QString exeOption = u("exe=") + ZQTest::windowsPath(exe);
-    const ZQTest::Inspection seen
-        = ZQTest::inspect({u("wait"), u("title=演示"), exeOption, u("window"), u("children")});
-    QVERIFY2(seen.ok, qPrintable(seen.log));
-    const QJsonObject window = seen.step(1);
-    QCOMPARE(window.value(u("title")).toString(), u("演示"));
-    const QJsonArray client = window.value(u("client")).toArray();
-    const auto insideClient = [&](const QJsonObject &child) {
-        const QJsonArray r = child.value(u("rect")).toArray();
-        return r.size() == 4 && r.at(0).toInt() >= 0 && r.at(1).toInt() >= 0
-            && r.at(2).toInt() <= client.at(0).toInt() && r.at(3).toInt() <= client.at(1).toInt();
-    };
-    int buttonId = 0;
-    int editId = 0;
-    const QJsonArray children = seen.step(2).value(u("children")).toArray();
-    for (const QJsonValue &value : children) {
-        const QJsonObject child = value.toObject();
-        const QString cls = child.value(u("class")).toString();
-        if (cls.compare(buttonClass, Qt::CaseInsensitive) == 0
-            && child.value(u("text")).toString() == u("确定") && child.value(u("visible")).toBool()
-            && insideClient(child))
-            buttonId = child.value(u("id")).toInt();
-        if (cls.compare(u("EDIT"), Qt::CaseInsensitive) == 0)
-            editId = child.value(u("id")).toInt();
-    }
-    QVERIFY2(buttonId != 0, qPrintable(seen.log));
-    QVERIFY2(editId != 0, qPrintable(seen.log));
-
+    DemoRun::Controls controls;
+    QString failure = DemoRun::findControls(exe, buttonClass, &controls);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     const QString screenshot = m_dir.filePath(u("screenshot-%1-%2.bmp").arg(backend, arch));
-    const ZQTest::Inspection clicked
-        = ZQTest::inspect({u("wait"), u("title=演示"), exeOption, u("screenshot"),
-                           u("file=") + ZQTest::windowsPath(screenshot), u("click"),
-                           u("id=%1").arg(buttonId), u("msgbox"), u("button=ok")});
-    QVERIFY2(clicked.ok, qPrintable(clicked.log));
-    QVERIFY2(clicked.step(3).value(u("text")).toString() == u("已点击"), qPrintable(clicked.log));
-    // The edit is read once the program answers again (a busy program lets a read time out
-    // with an empty text).
-    QString editText;
-    QString readLog;
-    for (int attempt = 0; attempt < 10 && editText != u("你好，Z++"); ++attempt) {
-        const ZQTest::Inspection read = ZQTest::inspect(
-            {u("wait"), u("title=演示"), exeOption, u("text"), u("id=%1").arg(editId)});
-        editText = read.step(1).value(u("text")).toString();
-        readLog = read.log;
-        if (editText != u("你好，Z++"))
-            QTest::qWait(500);
-    }
-    QVERIFY2(editText == u("你好，Z++"), qPrintable(readLog));
-    const ZQTest::Inspection closed
-        = ZQTest::inspect({u("wait"), u("title=演示"), exeOption, u("close")});
-    QVERIFY2(closed.ok, qPrintable(closed.log));
+    failure = DemoRun::clickButton(exe, controls, screenshot);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    failure = DemoRun::closeWindow(exe);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QTRY_COMPARE_WITH_TIMEOUT(exitCode, 0, ZQTest::wineWaitMs());
     const QString keep = qEnvironmentVariable("ZQ_KEEP_SCREENSHOTS");
     if (!keep.isEmpty())
@@ -244,6 +202,9 @@ void TestWineDemoProject::compileErrorOnItsLine()
         }
     }
     QVERIFY2(found, qPrintable(b.events.join(u("\n")).right(6000)));
+    // The program was split (the user's code in the main unit) before it fell back to one unit,
+    // which reports the error as well.
+    QVERIFY(b.events.contains(u("output ★ 框架拆分编译失败，已回退为单文件完整生成后重试...")));
 }
 
 ZQ_HANDOVER_TEST_MAIN(TestWineDemoProject)

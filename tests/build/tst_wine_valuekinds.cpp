@@ -241,9 +241,24 @@ void TestWineValueKinds::kindsRun()
                    u("lparam=0")});
     QVERIFY2(indent.ok, qPrintable(indent.log));
     const int step = qMax(8, indent.step(1).value(u("result")).toVariant().toInt());
+    // The click synchronises the root through a message the program posts to itself while it
+    // handles the click: on a loaded machine the key below could arrive before it, so the key
+    // waits until the root's box has changed (TVM_GETNEXTITEM for the root, TVM_GETITEMSTATE).
+    const ZQTest::Inspection rootItem = inspect(
+        {u("send"), u("id=%1").arg(tree.id), u("msg=0x110A"), u("wparam=0"), u("lparam=0")});
+    QVERIFY2(rootItem.ok, qPrintable(rootItem.log));
+    const qint64 root = rootItem.step(1).value(u("result")).toVariant().toLongLong();
+    const auto rootBox = [&] {
+        const ZQTest::Inspection state
+            = inspect({u("send"), u("id=%1").arg(tree.id), u("msg=0x1127"),
+                       u("wparam=%1").arg(root), u("lparam=0xF000")});
+        return state.ok ? state.step(1).value(u("result")).toVariant().toLongLong() : -1;
+    };
+    const qint64 rootBefore = rootBox();
     const ZQTest::Inspection box = inspect({u("click"), u("x=%1").arg(left + 2 + 2 * step + 8),
                                             u("y=%1").arg(top + 3 + row + row / 2)});
     QVERIFY2(box.ok, qPrintable(box.log));
+    QVERIFY(QTest::qWaitFor([&] { return rootBox() != rootBefore; }, 20000));
     const ZQTest::Inspection right
         = inspect({u("key"), u("id=%1").arg(slider.id), u("vk=%1").arg(0x27)});
     QVERIFY2(right.ok, qPrintable(right.log));

@@ -41,6 +41,8 @@ private slots:
     void afterAStringEndingInR();
     void declaredNamesAreNoAbbreviations();
     void oneUndoStepAndTheCaret();
+    void caretKeepsItsPlaceInTheText_data();
+    void caretKeepsItsPlaceInTheText();
     void cachedLineIsNotRewritten();
 };
 
@@ -182,6 +184,40 @@ void TestNormalize::oneUndoStepAndTheCaret()
     QTRY_COMPARE(host.editor->document()->firstBlock().text(), QStringLiteral("  x = 1, 2"));
     host.editor->undo();
     QCOMPARE(host.editor->document()->firstBlock().text(), QStringLiteral("  x=1,2"));
+}
+
+void TestNormalize::caretKeepsItsPlaceInTheText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("tidied");
+    QTest::addColumn<int>("tidiedColumn");
+    // The caret at the end of what was just typed stays at the end.
+    QTest::newRow("end of a call") << "\t输出(\"已点击\")" << 10 << "    输出 (\"已点击\")" << 14;
+    QTest::newRow("behind the name") << "x=1" << 1 << "x = 1" << 1;
+    QTest::newRow("behind the sign") << "x=1" << 2 << "x = 1" << 3;
+    QTest::newRow("in the indentation") << "\tx=1" << 0 << "    x = 1" << 0;
+    QTest::newRow("inside an expression") << "x=1+2" << 3 << "x = 1 + 2" << 5;
+}
+
+// Focus leaves the editor (another window, a dialog) while the caret is on a line that gets
+// tidied: typing goes on where it stopped, not a few characters earlier inside the text.
+void TestNormalize::caretKeepsItsPlaceInTheText()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, column);
+    QFETCH(QString, tidied);
+    QFETCH(int, tidiedColumn);
+    Host host(typed + QStringLiteral("\n结束"));
+    host.window.activateWindow();
+    QApplication::setActiveWindow(&host.window);
+    host.editor->setFocus();
+    QTRY_VERIFY(host.editor->hasFocus());
+    host.setCaret(column);
+    host.editor->clearFocus();
+    QCOMPARE(host.editor->document()->firstBlock().text(), tidied);
+    QCOMPARE(host.editor->textCursor().blockNumber(), 0);
+    QCOMPARE(host.editor->textCursor().positionInBlock(), tidiedColumn);
 }
 
 void TestNormalize::cachedLineIsNotRewritten()

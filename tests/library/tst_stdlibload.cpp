@@ -112,10 +112,22 @@ void TestStdlibLoad::builtinModules()
              QStringLiteral("ZQ_DragDrop_Register"));
     QCOMPARE(loader.commandInfo(QStringLiteral("JSON解析")).parameters,
              QStringList {QStringLiteral("JSON文本: 要解析的文本")});
-    for (const char *name : {"HTTP类", "JS引擎类", "JS_ES引擎类"})
-        QVERIFY2(loader.classNames().contains(QString::fromUtf8(name)), name);
-    QCOMPARE(loader.classMemberNames(QStringLiteral("HTTP类")),
-             QStringList {QStringLiteral("HTTP类.设置协议头")});
+    // The library classes of the classes, http and script modules, each with the members of its
+    // table.
+    QStringList classes = loader.classNames();
+    classes.sort();
+    QStringList expected {QStringLiteral("HTTP类"),      QStringLiteral("JSON类"),
+                          QStringLiteral("TCP类"),       QStringLiteral("UDP类"),
+                          QStringLiteral("WebSocket类"), QStringLiteral("对象类"),
+                          QStringLiteral("定时器类"),    QStringLiteral("HTTP请求配置类"),
+                          QStringLiteral("JS引擎类"),    QStringLiteral("JS_ES引擎类")};
+    expected.sort();
+    QCOMPARE(classes, expected);
+    const QStringList members = loader.classMemberNames(QStringLiteral("HTTP类"));
+    QCOMPARE(members.size(), 23);
+    QVERIFY(members.contains(QStringLiteral("HTTP类.设置协议头")));
+    QVERIFY(members.contains(QStringLiteral("HTTP类.Cookies")));
+    QCOMPARE(loader.classMemberNames(QStringLiteral("定时器类")).size(), 3);
     // json is hidden: its command is not offered for completion; members never are.
     const QStringList offered = loader.completionCommandNames();
     for (const char *name : {"HTTP类", "注册", "读入文件", "ZIP_列文件"})

@@ -6,6 +6,7 @@
 // checks with its first command; its row in completeModules() fixes its command count once it
 // is complete.
 
+#include "stdlibforms.h"
 #include "stdlibloader.h"
 #include "stdlibtestsupport.h"
 #include "stdlibvalidate.h"
@@ -23,17 +24,18 @@ namespace {
 const QMap<QString, int> &completeModules()
 {
     static const QMap<QString, int> modules = {
-        {QStringLiteral("file"), 42},     {QStringLiteral("csv"), 13},
-        {QStringLiteral("zip"), 10},      {QStringLiteral("crypto"), 14},
-        {QStringLiteral("encoding"), 36}, {QStringLiteral("json"), 35},
-        {QStringLiteral("database"), 48}, {QStringLiteral("pugixml"), 19},
-        {QStringLiteral("regex"), 30},    {QStringLiteral("qrcode"), 1},
-        {QStringLiteral("system"), 30},   {QStringLiteral("sysinfo"), 14},
-        {QStringLiteral("thread"), 41},   {QStringLiteral("debug"), 36},
-        {QStringLiteral("hotkey"), 3},    {QStringLiteral("keyboard"), 10},
-        {QStringLiteral("mouse"), 24},    {QStringLiteral("serial"), 10},
-        {QStringLiteral("audio"), 11},    {QStringLiteral("javascript"), 14},
-        {QStringLiteral("js_es"), 27},
+        {QStringLiteral("file"), 42},       {QStringLiteral("csv"), 13},
+        {QStringLiteral("zip"), 10},        {QStringLiteral("crypto"), 14},
+        {QStringLiteral("encoding"), 36},   {QStringLiteral("json"), 35},
+        {QStringLiteral("database"), 48},   {QStringLiteral("pugixml"), 19},
+        {QStringLiteral("regex"), 30},      {QStringLiteral("qrcode"), 1},
+        {QStringLiteral("system"), 30},     {QStringLiteral("sysinfo"), 14},
+        {QStringLiteral("thread"), 41},     {QStringLiteral("debug"), 36},
+        {QStringLiteral("hotkey"), 3},      {QStringLiteral("keyboard"), 10},
+        {QStringLiteral("mouse"), 24},      {QStringLiteral("serial"), 10},
+        {QStringLiteral("audio"), 11},      {QStringLiteral("network"), 50},
+        {QStringLiteral("http"), 51},       {QStringLiteral("classes"), 111},
+        {QStringLiteral("javascript"), 14}, {QStringLiteral("js_es"), 27},
     };
     return modules;
 }

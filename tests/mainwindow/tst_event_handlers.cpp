@@ -142,7 +142,7 @@ void MainWindowTest::legacySignaturesParse_data()
     row("window size", 0, "尺寸改变", "整数 宽度, 整数 高度");
     row("window wheel", 0, "滚轮滚动", "整数 横坐标, 整数 纵坐标, 整数 滚动量");
     row("window custom", 0, "自定义事件", "整数 事件编号, 整数 参数1, 整数 参数2");
-    row("window text", 0, "接收文本", "文本 文本");
+    row("window text", 0, "接收文本", "文本 内容");
     row("window 鼠标弹起 is not the window's", 0, "鼠标弹起", "");
     row("check box mouse", 10, "鼠标按下", "");
     row("menu item", 19, "右键菜单_7", "");
@@ -165,11 +165,6 @@ void MainWindowTest::legacySignaturesParse()
     QCOMPARE(editor->toPlainText(),
              QStringLiteral("\n") + signature + QStringLiteral(" {\n\t\n}\n"));
     QCOMPARE(component->eventHandlers().value(event), signature);
-    if (event == QStringLiteral("接收文本"))
-        QEXPECT_FAIL("window text",
-                     "the runtime passes the received text as a local named 文本, a type keyword "
-                     "the parser refuses as a parameter name",
-                     Continue);
     QCOMPARE(parseErrors(editor->toPlainText()), QStringList());
 }
 

@@ -1,13 +1,23 @@
 // The start-up on a real X server with a window manager: a file named on the command line is
 // handed to the window about 400 ms after it was shown, and the shell is the active window
-// afterwards; a geometry the content restores while it is made is the one the shell keeps.
+// afterwards (with a stand-in content and with the main window, whose project then shows
+// main.zc in a tab); a geometry the content restores while it is made is the one the shell
+// keeps, and the shell with the main window stands where Qt believes it stands.
 
+#include "applog.h"
+#include "buildrecorder.h"
 #include "mainwindowfixture.h"
 #include "startup.h"
 
+#include "codeeditor.h"
+#include "crossbuild.h"
+#include "projectmanager.h"
+
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <functional>
@@ -51,6 +61,39 @@ public:
     }
 };
 
+// Where the X server shows the window (its client area), as xdotool reads it.
+QPoint serverPosition(const QWidget *window)
+{
+    QString log;
+    if (!ZQTest::runXdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+                             QString::number(window->winId())},
+                            &log))
+        return QPoint(-1, -1);
+    QPoint at;
+    for (const QString &line : log.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("X=")))
+            at.setX(line.mid(2).toInt());
+        else if (line.startsWith(QLatin1String("Y=")))
+            at.setY(line.mid(2).toInt());
+    }
+    return at;
+}
+
+// The code editor of the file with that name that is the current tab of its tab widget.
+CodeEditor *currentEditorOf(const QWidget *window, const QString &fileName)
+{
+    const auto editors = window->findChildren<CodeEditor *>();
+    for (CodeEditor *editor : editors) {
+        if (QFileInfo(editor->filePath()).fileName() != fileName)
+            continue;
+        for (QWidget *up = editor->parentWidget(); up; up = up->parentWidget()) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(up))
+                return tabs->currentWidget() == editor ? editor : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestX11Startup : public QObject
@@ -60,6 +103,8 @@ class TestX11Startup : public QObject
 private slots:
     void initTestCase();
     void fileOpensLaterAndTheShellIsActive();
+    void projectOpensInTheMainWindow();
+    void shellWithTheMainWindowKnowsItsPlace();
     void restoredGeometryWins();
 };
 
@@ -109,6 +154,58 @@ void TestX11Startup::fileOpensLaterAndTheShellIsActive()
     QTest::qWait(300);
     QVERIFY(shell->isActiveWindow());
     QVERIFY(!other.isActiveWindow());
+}
+
+void TestX11Startup::projectOpensInTheMainWindow()
+{
+    ZQ_REQUIRE_XDOTOOL();
+    ZQTest::MainWindowFixture fixture;
+    const QString folder
+        = fixture.scratchPath(QStringLiteral("projects")) + QStringLiteral("/Demo");
+    {
+        ProjectManager creator;
+        QVERIFY(creator.createProject(BuildTesting::demoProject(folder, QStringLiteral("win32"))));
+    }
+    const QString project = folder + QStringLiteral("/Demo.zqproj");
+    QVERIFY(QFileInfo::exists(project));
+
+    QElapsedTimer sinceShown;
+    ZQ::IdeSessionHooks hooks;
+    hooks.afterFirstShow = [&](FramelessMainWindow *) { sinceShown.start(); };
+    std::unique_ptr<FramelessMainWindow> shell
+        = ZQ::createIdeWindow({QStringLiteral("zelqora"), project}, hooks);
+    QVERIFY(qobject_cast<MainWindow *>(shell->contentWidget()));
+    QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(currentEditorOf(shell.get(), QStringLiteral("main.zc")), kWmWaitMs);
+    QVERIFY2(sinceShown.elapsed() >= 390, qPrintable(QString::number(sinceShown.elapsed())));
+    CodeEditor *main = currentEditorOf(shell.get(), QStringLiteral("main.zc"));
+    QCOMPARE(QFileInfo(main->filePath()).absoluteFilePath(),
+             QFileInfo(folder + QStringLiteral("/source/main.zc")).absoluteFilePath());
+    QVERIFY(main->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(shell->isActiveWindow(), kWmWaitMs);
+}
+
+void TestX11Startup::shellWithTheMainWindowKnowsItsPlace()
+{
+    ZQ_REQUIRE_XDOTOOL();
+    ZQTest::MainWindowFixture fixture;
+    const QtMessageHandler testHandler = qInstallMessageHandler(nullptr);
+    ZQ::prepareIdeApplication(*qApp);
+    qInstallMessageHandler(testHandler);
+    const auto closeLog = qScopeGuard([] { ZQ::closeDebugLog(); });
+    std::unique_ptr<FramelessMainWindow> shell = ZQ::createIdeWindow({QStringLiteral("zelqora")});
+    QVERIFY(QTest::qWaitForWindowExposed(shell.get(), kWmWaitMs));
+    // The main window gives the shell its default size before the first show, and the shell
+    // centres at its first show. Qt's idea of the place is what menus and lists open from: a
+    // move while the window was being mapped left it at the window manager's frame-relative
+    // (0, 0), and the File menu opened at the corner of the screen.
+    QCOMPARE(shell->size(), QSize(1480, 960));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint centred(available.left() + (available.width() - 1480) / 2,
+                         available.top() + (available.height() - 960) / 2);
+    QCOMPARE(shell->pos(), centred);
+    QTRY_COMPARE_WITH_TIMEOUT(serverPosition(shell.get()), centred, kWmWaitMs);
+    QCOMPARE(shell->pos(), centred);
 }
 
 void TestX11Startup::restoredGeometryWins()

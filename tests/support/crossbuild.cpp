@@ -91,6 +91,13 @@ QString testDisplay()
     if (tried)
         return display;
     tried = true;
+    // Under scripts/x11-run.sh the test already runs on a server with a window manager: the
+    // programs it starts and the inspector share that display with the test's own windows.
+    if (qEnvironmentVariable("ZQ_X11_RUN") == QLatin1String("1")
+        && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        display = qEnvironmentVariable("DISPLAY");
+        return display;
+    }
     // Never deleted: the server lives until the process ends, and a QProcess destroyed at exit
     // would wait for it. -displayfd makes the server pick a free display and tell its number.
     auto *server = new QProcess;

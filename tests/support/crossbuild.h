@@ -51,7 +51,9 @@ int wineWaitMs();
 
 // The X display of this test process, ":N". The first call starts an Xvfb (ended when the
 // process exits) and puts its DISPLAY into the environment, so launches need no xvfb-run of
-// their own. Empty on Windows, and when Xvfb cannot start (launches then make their own).
+// their own. Empty on Windows, and when Xvfb cannot start (launches then make their own). A
+// test run by scripts/x11-run.sh (ZQ_X11_RUN=1) gets the display it runs on: its own windows,
+// the programs it starts and the inspector then share one screen and one window manager.
 QString testDisplay();
 
 // The flags crossCompile and crossPrecompileHeader compile with, before their own.

@@ -455,6 +455,10 @@ LRESULT CALLBACK OwnerDrawLabelWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
     case WM_PAINT:
         ZQ_OwnerDrawLabel_Paint(hwnd);
         return 0;
+    case WM_LBUTTONDBLCLK:
+        // A double click is reported as one, not as a second press (as picture boxes do).
+        ZQ_NotifyParent(hwnd, 0x0204, (LPARAM)hwnd);
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -689,7 +693,7 @@ void ZQ_RegisterOwnerDrawLabelClass()
     if (g_ownerDrawLabelClassRegistered)
         return;
     WNDCLASSW wc = {};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
     wc.lpfnWndProc = OwnerDrawLabelWndProc;
     wc.hInstance = g_hInstance ? g_hInstance : GetModuleHandleW(NULL);
     wc.hbrBackground = NULL;

@@ -2,7 +2,7 @@
 // Picture box ("ZQ_PictureBox")
 // ============================================================
 // A colour or the parent's pixels, the image in its mode, and a border; painted off-screen.
-static const wchar_t *g_pictureBoxClassName = L"ZQ_PictureBox";
+const wchar_t *g_pictureBoxClassName = L"ZQ_PictureBox";
 static bool g_pictureBoxClassRegistered = false;
 
 static intptr_t ZQ_PictureBoxProp(HWND hwnd, const wchar_t *name)

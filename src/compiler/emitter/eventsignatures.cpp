@@ -341,7 +341,7 @@ const QVector<EventSignature> &mainWindowEvents()
           "int _ZQ_eventId, int _ZQ_param1, int _ZQ_param2",
           ints({{"事件编号", "_ZQ_eventId"}, {"参数1", "_ZQ_param1"}, {"参数2", "_ZQ_param2"}})),
         v("ReceiveText", ".接收文本", NoHandlerBody::Comment, "const std::wstring& _ZQ_text",
-          {local("文本", "const std::wstring&", "_ZQ_text")}),
+          {local("内容", "const std::wstring&", "_ZQ_text")}),
     };
     return events;
 }

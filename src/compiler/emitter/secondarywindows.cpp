@@ -18,6 +18,9 @@ using namespace Win32Emitter;
 
 namespace {
 
+// The title band the native designer draws at the top of every window, inside its records.
+constexpr int nativeTitleBand = 40;
+
 bool isLayout(int type)
 {
     return type == ZQ::HorizontalLayout || type == ZQ::VerticalLayout || type == ZQ::GridLayout;
@@ -492,10 +495,16 @@ void CodeGenerator::emitSecondaryWindow(QTextStream &out, const Win32Emitter::Em
     if (s.topMost)
         exStyle = exStyle == QLatin1String("0") ? QStringLiteral("WS_EX_TOPMOST")
                                                 : exStyle + QStringLiteral(" | WS_EX_TOPMOST");
-    // The client size scales as the controls in it do.
+    // The client size scales as the controls in it do; below a caption it leaves out the title
+    // band of a native design.
+    const bool zqwin = uiBackendName == QStringLiteral("zqwin");
+    const bool native
+        = zqwin && window.uiFile.endsWith(QStringLiteral(".zqwin"), Qt::CaseInsensitive);
+    const int clientHeight
+        = native && !s.borderless ? std::max(1, s.height - nativeTitleBand) : s.height;
     out << "    DWORD exStyle = " << exStyle << ";\n"
         << "    RECT rcAdj = {0, 0, ZQ_ScaleX(NULL, " << s.width << "), ZQ_ScaleY(NULL, "
-        << s.height
+        << clientHeight
         << ")};\n"
            "    AdjustWindowRectEx(&rcAdj, style, FALSE, exStyle);\n"
            "    int adjW = rcAdj.right - rcAdj.left;\n"
@@ -564,11 +573,12 @@ void CodeGenerator::emitSecondaryWindow(QTextStream &out, const Win32Emitter::Em
     WindowPlacement placement;
     placement.context = CreationContext::SecondaryWindow;
     placement.window = wh;
-    const bool zqwin = uiBackendName == QStringLiteral("zqwin");
-    placement.captionHeight = zqwin ? 40 : 30;
-    placement.local
-        = zqwin && window.uiFile.endsWith(QStringLiteral(".zqwin"), Qt::CaseInsensitive);
-    if (!placement.local) {
+    placement.captionHeight = zqwin ? nativeTitleBand : 30;
+    // Window-local records of the native designer: the window's system caption takes the
+    // place of the title band drawn above them, so they move up by its height. A window without
+    // a caption keeps them where they were designed.
+    placement.local = native && s.borderless;
+    if (!native) {
         placement.originX = s.x;
         placement.originY = s.y;
     }

@@ -303,6 +303,18 @@ QString CodeGenerator::controlMemberText(const Parser::ASTNode *node, const QStr
                     designed->properties.value(QStringLiteral("designContextMenu")).toString()));
     }
 
+    // A property of a library-class instance, which the parser resolved to its getter: the
+    // runtime classes read their properties through these member functions.
+    const QString getter = node->attributes.value(QStringLiteral("cppGetter")).trimmed();
+    if (node->attributes.value(QStringLiteral("isClassProperty")) == QLatin1String("true")
+        && !getter.isEmpty()) {
+        const QString key = classRegistryKey(node->attributes.value(QStringLiteral("className")));
+        if (!key.isEmpty()
+            && !classRegistry.value(key).cppName.startsWith(QLatin1String("ZQ_User_")))
+            return object + QLatin1Char('.') + sanitizeNonAsciiIdentifier(getter)
+                + QStringLiteral("()");
+    }
+
     const Node *objectNode = node->child(0);
     if (objectNode && objectNode->type == Parser::NodeIdentifier) {
         const QString name = objectNode->text.trimmed();

@@ -120,6 +120,8 @@ bool ZQWinDesignCanvas::loadFromFile(const QString &path)
     m_lastError.clear();
     m_undoStack->clear();
     setModified(false);
+    // A loaded design opens where its windows are, as a new one does.
+    revealSceneTopLeft();
     emit uiLoaded();
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <QGraphicsScene>
 #include <QPixmapCache>
+#include <QScrollBar>
 #include <QUndoStack>
 
 namespace {
@@ -53,6 +54,22 @@ ZQWinDesignCanvas::ZQWinDesignCanvas(QWidget *parent)
 
     m_undoStack->clear();
     m_modified = false;
+}
+
+void ZQWinDesignCanvas::showEvent(QShowEvent *event)
+{
+    QGraphicsView::showEvent(event);
+    if (m_revealTopLeftOnShow)
+        revealSceneTopLeft();
+}
+
+void ZQWinDesignCanvas::revealSceneTopLeft()
+{
+    m_revealTopLeftOnShow = !isVisible();
+    if (m_revealTopLeftOnShow)
+        return;
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
 }
 
 ZQWinDesignCanvas::~ZQWinDesignCanvas()

@@ -134,6 +134,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void onComponentGeometryCommitted(ZQWinComponentWidget *comp, QPointF oldPos, QSizeF oldSize,
@@ -164,6 +165,9 @@ private:
     void addAlignMenu(QMenu *menu);
     void addItemEntries(QMenu *menu, ZQWinComponentWidget *comp);
     static ZQWinControlType dropType(const class QMimeData *data, bool *usable);
+    // Scrolls to the scene's top-left corner, where the windows are placed; while the canvas
+    // is hidden, at its next show (a first show centres the view on the scene).
+    void revealSceneTopLeft();
 
     QGraphicsScene *m_scene = nullptr;
     QString m_filePath;
@@ -181,6 +185,7 @@ private:
     QPoint m_rubberBandOrigin;
     QPoint m_rubberBandCurrent;
     bool m_rubberBandAdditive = false;
+    bool m_revealTopLeftOnShow = true;
     QMap<ZQWinControlType, int> m_nameCounters;
     QUndoStack *m_undoStack = nullptr;
 };

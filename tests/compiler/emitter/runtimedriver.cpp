@@ -294,33 +294,41 @@ const Output &Driver::output(const QString &arch, const QStringList &args)
 
 void Driver::addCheckRows()
 {
-    QTest::addColumn<QString>("arch");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("actual");
-    QTest::addColumn<QString>("expected");
+    addCheckColumns();
     for (const QString &arch : architectures()) {
         if (arch == QLatin1String("x86") && !ZQPlatform::hostRunsX86Programs()) {
             QTest::newRow(qPrintable(arch)) << arch << QString() << QString() << QString();
             continue;
         }
-        const Output &out = output(arch);
-        QSet<QString> seen;
-        for (const Check &check : out.checks) {
-            const QString row = arch + QStringLiteral(": ") + check.name;
-            if (seen.contains(check.name)) {
-                QTest::newRow(qPrintable(row + QStringLiteral(" (twice)")))
-                    << arch << check.name << QStringLiteral("a second check of this name")
-                    << QStringLiteral("one check per name");
-                continue;
-            }
-            seen.insert(check.name);
-            QTest::newRow(qPrintable(row)) << arch << check.name << check.actual << check.expected;
-        }
-        if (!out.complete)
-            QTest::newRow(qPrintable(arch + QStringLiteral(": driver ran to its end")))
-                << arch << QStringLiteral("driver ran to its end") << out.log
-                << QStringLiteral("done");
+        addCheckRowsOf(arch, output(arch));
     }
+}
+
+void addCheckColumns()
+{
+    QTest::addColumn<QString>("arch");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("actual");
+    QTest::addColumn<QString>("expected");
+}
+
+void addCheckRowsOf(const QString &arch, const Output &out)
+{
+    QSet<QString> seen;
+    for (const Check &check : out.checks) {
+        const QString row = arch + QStringLiteral(": ") + check.name;
+        if (seen.contains(check.name)) {
+            QTest::newRow(qPrintable(row + QStringLiteral(" (twice)")))
+                << arch << check.name << QStringLiteral("a second check of this name")
+                << QStringLiteral("one check per name");
+            continue;
+        }
+        seen.insert(check.name);
+        QTest::newRow(qPrintable(row)) << arch << check.name << check.actual << check.expected;
+    }
+    if (!out.complete)
+        QTest::newRow(qPrintable(arch + QStringLiteral(": driver ran to its end")))
+            << arch << QStringLiteral("driver ran to its end") << out.log << QStringLiteral("done");
 }
 
 void verifyCheckRow()

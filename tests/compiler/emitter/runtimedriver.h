@@ -101,6 +101,10 @@ private:
 
 // The test function of addCheckRows' rows.
 void verifyCheckRow();
+// The columns of those rows, and the rows of one architecture's output (for a test that runs
+// one architecture only, or with arguments of its own).
+void addCheckColumns();
+void addCheckRowsOf(const QString &arch, const Output &out);
 
 // Runs `driver` once for each architecture this host runs, each with a folder of its own,
 // root + "/" + arch, that `prepare` fills first and that the driver gets as its first argument

@@ -149,7 +149,7 @@ void On_MainWindow_CustomEvent(int _ZQ_eventId, int _ZQ_param1, int _ZQ_param2) 
 }
 
 void On_MainWindow_ReceiveText(const std::wstring& _ZQ_text) {
-    const std::wstring& _u6587_u672c = _ZQ_text;
+    const std::wstring& _u5185_u5bb9 = _ZQ_text;
     // no handler
 }
 
@@ -424,8 +424,8 @@ void TestEventStubs::windowEvents_data()
                          definitionOf("_u4e3b_u7a97_u53e3__u63a5_u6536_u6587_u672c")}}
         << u("void On_MainWindow_ReceiveText(")
         << u("void On_MainWindow_ReceiveText(const std::wstring& _ZQ_text) {\n"
-             "    const std::wstring& _u6587_u672c = _ZQ_text;\n"
-             "    _u4e3b_u7a97_u53e3__u63a5_u6536_u6587_u672c(_u6587_u672c);\n}\n");
+             "    const std::wstring& _u5185_u5bb9 = _ZQ_text;\n"
+             "    _u4e3b_u7a97_u53e3__u63a5_u6536_u6587_u672c(_u5185_u5bb9);\n}\n");
     // The window is called 设置, yet its events answer to 主窗口, 主窗 and 主1 only.
     QTest::newRow("creation under 主窗口")
         << Definitions {{u("主窗口.创建完毕"),

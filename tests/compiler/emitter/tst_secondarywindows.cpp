@@ -102,6 +102,8 @@ private slots:
     void windowSettings_data();
     void windowSettings();
     void controlsOfEveryPlace();
+    void nativeTitleBand_data();
+    void nativeTitleBand();
     void procedureKnowsControlsByHandle();
     void collidingWindowNames();
     void everyKindCompiles_data();
@@ -314,6 +316,35 @@ void TestSecondaryWindows::controlsOfEveryPlace()
     QVERIFY(text.indexOf(u("hwnd_S_tabs = ")) < text.indexOf(u("hwnd_S_tabs_lab = ")));
     QVERIFY(text.indexOf(u("hwnd_S_tabs_pbox = ")) < text.indexOf(u("hwnd_S_tabs_r = ")));
     QVERIFY(!text.contains(u("hwnd_S_sp")));
+}
+
+void TestSecondaryWindows::nativeTitleBand_data()
+{
+    QTest::addColumn<bool>("borderless");
+    QTest::addColumn<QString>("clientSize");
+    QTest::addColumn<QString>("button");
+    // The native designer draws a 40 high title band at the top of the window and records the
+    // controls below it: the caption stands in for it, and the client area is the rest.
+    QTest::newRow("captioned") << false << u("ZQ_ScaleX(NULL, 640), ZQ_ScaleY(NULL, 440)")
+                               << u("ZQ_ScaleX(g_hWnd_S, 20), ZQ_ScaleY(g_hWnd_S, 20),");
+    // Without a caption the window keeps the records as they are, band included.
+    QTest::newRow("borderless") << true << u("ZQ_ScaleX(NULL, 640), ZQ_ScaleY(NULL, 480)")
+                                << u("ZQ_ScaleX(g_hWnd_S, 20), ZQ_ScaleY(g_hWnd_S, 60),");
+}
+
+void TestSecondaryWindows::nativeTitleBand()
+{
+    QFETCH(bool, borderless);
+    QFETCH(QString, clientSize);
+    QFETCH(QString, button);
+    Design d;
+    d.backend = u("zqwin");
+    d.windowFile = u("ui/S.zqwin");
+    d.window << placed(ZQ::Window, "w", 0, 0, 640, 480, {{u("borderless"), borderless}})
+             << placed(ZQ::Button, "b", 20, 60, 80, 24);
+    const QString text = creationFunction(d);
+    QVERIFY2(text.contains(u("    RECT rcAdj = {0, 0, %1};\n").arg(clientSize)), qPrintable(text));
+    QVERIFY2(text.contains(button), qPrintable(text));
 }
 
 // A command without a control (a menu item, an accelerator: lParam 0, code 0 = BN_CLICKED)

@@ -8,6 +8,7 @@
 
 #include <QGraphicsScene>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -65,6 +66,7 @@ private slots:
     void designedMenuEntries();
     void keysDeleteEscapeUndo();
     void clearComponentsIsSilent();
+    void windowsInViewAtShowAndLoad();
 
 private:
     ZQWinComponentWidget *add(ZQWinControlType type, const QPointF &local)
@@ -578,6 +580,31 @@ void TestNativeCanvas::clearComponentsIsSilent()
     QCOMPARE(m_canvas->mainWindowItem(), window);
     QCOMPARE(window->pos(), QPointF(10, 20));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A canvas smaller than its scene shows the window it starts with, and a design loaded into it
+// opens there as well: the windows stand at the scene's top-left corner, which a first show
+// left out of view (the view centres on its scene).
+void TestNativeCanvas::windowsInViewAtShowAndLoad()
+{
+    ZQWinDesignCanvas canvas;
+    canvas.resize(600, 400);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    const auto windowCornerShown = [&canvas] {
+        const QRectF window = canvas.mainWindowItem()->sceneBoundingRect();
+        return canvas.viewport()->rect().contains(canvas.mapFromScene(window.topLeft()));
+    };
+    QVERIFY(windowCornerShown());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("主窗口.zqwin"));
+    QVERIFY2(canvas.saveToFile(path), qPrintable(canvas.lastError()));
+    canvas.horizontalScrollBar()->setValue(canvas.horizontalScrollBar()->maximum());
+    canvas.verticalScrollBar()->setValue(canvas.verticalScrollBar()->maximum());
+    QVERIFY(!windowCornerShown());
+    QVERIFY2(canvas.loadFromFile(path), qPrintable(canvas.lastError()));
+    QVERIFY(windowCornerShown());
 }
 
 QTEST_MAIN(TestNativeCanvas)

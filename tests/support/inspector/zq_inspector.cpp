@@ -20,7 +20,8 @@
 //                                          and WM_RBUTTONUP), which opens a control's context menu
 //   inputclick x=X y=Y | id=N             a left click as real input (SendInput at the point's
 //                                          screen position), for controls that want the mouse
-//                                          captured or the window active
+//                                          captured or the window active; button=right clicks
+//                                          the right button, count=2 clicks twice (a double click)
 //   send     id=N msg=M wparam=W lparam=L sends a message without pointers to the window or a
 //                                          child and reports its result
 //   chars    id=N text=T                  posts WM_CHAR for each character of T
@@ -41,6 +42,9 @@
 //   sleep    ms=MS                        waits
 //   screenshot file=PATH                  writes what the screen shows of the selected window
 //                                          (its window rectangle) as a 24-bit BMP file
+//
+// Where a step takes id=N it takes hwnd=H as well, a child by the handle the children step
+// reported (the controls of secondary windows have no identifier).
 //
 // wait and msgbox take exe=PATH too: then only windows of processes running that executable
 // count, so tests that run at the same time in one wine prefix never see each other's windows
@@ -387,6 +391,12 @@ private:
 
     HWND stepWindow(const Step &step) const
     {
+        if (step.has(L"hwnd")) {
+            HWND child = reinterpret_cast<HWND>(static_cast<INT_PTR>(step.integer(L"hwnd", 0)));
+            if (!IsWindow(child) || !IsChild(target_, child))
+                throw Failure {"no child window with that handle"};
+            return child;
+        }
         if (!step.has(L"id"))
             return target_;
         HWND child = GetDlgItem(target_, static_cast<int>(step.integer(L"id", 0)));
@@ -484,7 +494,7 @@ private:
     // The client point a step names: x= and y=, or the middle of the child id=.
     POINT stepPoint(const Step &step) const
     {
-        if (step.has(L"id")) {
+        if (step.has(L"id") || step.has(L"hwnd")) {
             const RECT r = rectInClient(target_, stepWindow(step));
             return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         }
@@ -575,12 +585,17 @@ private:
         SetForegroundWindow(target_);
         ClientToScreen(target_, &p);
         SetCursorPos(p.x, p.y);
-        INPUT input[2] = {};
-        input[0].type = INPUT_MOUSE;
-        input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-        input[1].type = INPUT_MOUSE;
-        input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        if (SendInput(2, input, sizeof(INPUT)) != 2)
+        const bool right = step.text(L"button") == L"right";
+        const int count = step.integer(L"count", 1) == 2 ? 2 : 1;
+        INPUT input[4] = {};
+        for (int i = 0; i < 2 * count; ++i) {
+            input[i].type = INPUT_MOUSE;
+            if (i % 2 == 0)
+                input[i].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+            else
+                input[i].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+        }
+        if (SendInput(2 * count, input, sizeof(INPUT)) != UINT(2 * count))
             throw Failure {"SendInput did not take the click"};
         // The click is handled before the next step looks.
         Sleep(100);

@@ -248,6 +248,11 @@ static void ZQT_Cases()
     SendMessageW(label, WM_MOUSEMOVE, 0, MAKELPARAM(4, 3));
     SendMessageW(label, WM_MOUSELEAVE, 0, 0);
     ZQT_CHECK("click, entered once, left", ZQT_Codes(), L"0x0201 0x0202 0x0203");
+    g_zqtNotices.clear();
+    SendMessageW(label, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 2));
+    ZQT_CHECK("a double click is one, no second press", ZQT_Codes(), L"0x0204");
+    ZQT_CHECK("the class takes double clicks",
+              (GetClassLongPtrW(label, GCL_STYLE) & CS_DBLCLKS) != 0, true);
     DestroyWindow(label);
     ZQT_CHECK("text dropped with the label", g_labelTexts.count(label), (size_t)0);
 

@@ -1,0 +1,194 @@
+// The IDE's window at the user's pace, offscreen, in a temporary application folder with the real
+// build controller on its worker thread:
+// - BM_WindowToIdleWelcomePage: the frameless window made by the start-up with the main window
+//   in it, shown, until the event loop has nothing left to do (the welcome page); after a first
+//   construction in the process. Goal: under 150 ms.
+// - BM_OpenProjectUntilIdle: a project of 100 source files and 10 windows opened as the command
+//   line opens it, until the hand-off is done and the loop idle (its projects closed between
+//   rounds, untimed). Goal: under 150 ms.
+// - BM_SwitchCodeTabs: a switch between two code tabs of that project with everything the switch
+//   starts, the deferred symbol sync included, until the loop is idle. Goal: median under 16 ms.
+
+#include "apppaths.h"
+#include "codeeditor.h"
+#include "projectinfo.h"
+#include "projectmanager.h"
+#include "startup.h"
+#include "toolchainname.h"
+#include "widgetbenchmain.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// Turns the event loop until a turn finds nothing to do: what was posted and the timers already
+// due (the zero-delay ones among them) have run; later timers (the outline's 150 ms) have not.
+void runUntilIdle()
+{
+    QEventLoop loop;
+    while (loop.processEvents(QEventLoop::AllEvents)) { }
+}
+
+// The sandbox of one benchmark: the application folder and the per-user folders.
+class Sandbox
+{
+public:
+    Sandbox()
+    {
+        for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            qputenv(name, QFile::encodeName(m_root.filePath(QString::fromLatin1(name))));
+        QDir().mkpath(m_root.filePath(QStringLiteral("app")));
+        ZQ::setApplicationDirPathForTests(m_root.filePath(QStringLiteral("app")));
+        qputenv("DA_ZOR_SKIP_CHANGELOG_WELCOME", "1");
+    }
+    ~Sandbox() { ZQ::setApplicationDirPathForTests(QString()); }
+    QString path(const QString &name) const { return m_root.filePath(name); }
+
+private:
+    QTemporaryDir m_root;
+};
+
+// A source file of about 80 lines: globals, constants, functions with loops and calls.
+QString sourceText(int file)
+{
+    QString text;
+    QTextStream out(&text);
+    out << "// 文件 " << file << "\n";
+    out << "全局 整数 计数" << file << " = 0\n";
+    out << "常量 整数 上限" << file << " = " << 100 + file << "\n\n";
+    for (int f = 0; f < 8; ++f) {
+        out << "函数 计算" << file << "_" << f << "(整数 甲, 整数 乙) {\n";
+        out << "    整数 和 = 甲 + 乙\n";
+        out << "    计次循环 (10) {\n";
+        out << "        和 = 和 + 1\n";
+        out << "    }\n";
+        out << "    如果 (和 > 上限" << file << ") {\n";
+        out << "        输出(\"超过上限\")\n";
+        out << "    }\n";
+        out << "    返回 和\n";
+        out << "}\n";
+    }
+    return text;
+}
+
+// The project Demo in folder: main.zc, 99 more sources, 主窗口 and 9 more windows.
+QString makeProject(const QString &folder)
+{
+    ZQ::ProjectInfo info;
+    info.name = QStringLiteral("Demo");
+    info.path = folder;
+    info.targetPlatform = QStringLiteral("x64");
+    info.uiBackend = QStringLiteral("win32");
+    info.unicode = true;
+    info.compiler = ZQPlatform::defaultToolChainName();
+    info.version = QStringLiteral("1.0.0");
+    ProjectManager manager;
+    if (!manager.createProject(info))
+        return QString();
+    for (int i = 1; i < 100; ++i) {
+        const QString relative = QStringLiteral("source/模块%1.zc").arg(i);
+        QFile file(folder + QLatin1Char('/') + relative);
+        if (!file.open(QIODevice::WriteOnly) || file.write(sourceText(i).toUtf8()) < 0)
+            return QString();
+        file.close();
+        manager.addFile(relative);
+    }
+    for (int i = 1; i < 10; ++i)
+        manager.addNewWindow(QStringLiteral("窗口%1").arg(i));
+    manager.saveProject();
+    return folder + QStringLiteral("/Demo.zqproj");
+}
+
+void BM_WindowToIdleWelcomePage(benchmark::State &state)
+{
+    Sandbox sandbox;
+    {
+        // The first construction in the process loads what later ones share.
+        std::unique_ptr<FramelessMainWindow> first = ZQ::createIdeWindow({});
+        runUntilIdle();
+    }
+    runUntilIdle();
+    for (auto _ : state) {
+        std::unique_ptr<FramelessMainWindow> shell = ZQ::createIdeWindow({});
+        runUntilIdle();
+        state.PauseTiming();
+        shell.reset();
+        runUntilIdle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WindowToIdleWelcomePage)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_OpenProjectUntilIdle(benchmark::State &state)
+{
+    Sandbox sandbox;
+    const QString project = makeProject(sandbox.path(QStringLiteral("projects/Demo")));
+    if (project.isEmpty()) {
+        state.SkipWithError("the project could not be made");
+        return;
+    }
+    std::unique_ptr<FramelessMainWindow> shell = ZQ::createIdeWindow({});
+    QWidget *window = shell->contentWidget();
+    runUntilIdle();
+    for (auto _ : state) {
+        QMetaObject::invokeMethod(window, "openPathAtStartup", Q_ARG(QString, project));
+        runUntilIdle();
+        state.PauseTiming();
+        QMetaObject::invokeMethod(window, "onCloseAllProjects");
+        runUntilIdle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenProjectUntilIdle)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_SwitchCodeTabs(benchmark::State &state)
+{
+    Sandbox sandbox;
+    const QString folder = sandbox.path(QStringLiteral("projects/Demo"));
+    const QString project = makeProject(folder);
+    if (project.isEmpty()) {
+        state.SkipWithError("the project could not be made");
+        return;
+    }
+    std::unique_ptr<FramelessMainWindow> shell = ZQ::createIdeWindow({project});
+    QWidget *window = shell->contentWidget();
+    QMetaObject::invokeMethod(window, "openPathAtStartup", Q_ARG(QString, project));
+    QMetaObject::invokeMethod(window, "openPathAtStartup",
+                              Q_ARG(QString, folder + QStringLiteral("/source/模块1.zc")));
+    runUntilIdle();
+    QTabWidget *tabs = nullptr;
+    for (QTabWidget *candidate : window->findChildren<QTabWidget *>()) {
+        if (candidate->count() >= 2 && qobject_cast<CodeEditor *>(candidate->widget(0))
+            && qobject_cast<CodeEditor *>(candidate->widget(1)))
+            tabs = candidate;
+    }
+    if (!tabs) {
+        state.SkipWithError("the two code tabs did not open");
+        return;
+    }
+    int next = 0;
+    for (auto _ : state) {
+        tabs->setCurrentIndex(next);
+        runUntilIdle();
+        next = 1 - next;
+    }
+}
+BENCHMARK(BM_SwitchCodeTabs)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+ZQ_WIDGET_BENCHMARK_MAIN()

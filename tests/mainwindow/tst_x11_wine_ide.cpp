@@ -1,0 +1,530 @@
+// The IDE end to end, tried as a new user would: the window the start-up makes, on the display
+// of scripts/x11-run.sh with its window manager, where the programs the IDE builds and the
+// window inspector run as well. Real pointer and keys (xdotool) for every click, drag and
+// shortcut; the code is typed into the editor that has the keyboard focus. Once per look:
+//   1. on the welcome page "  新建项目", name Demo, the look, "创建": the design page shows 主窗口;
+//   2. 按钮 dragged from the palette onto the window, double-clicked: main.zc shows the
+//      handler with the caret on its body line, and the call is typed there;
+//   3. Ctrl+F5 builds and starts the program; the inspector clicks its button, the output shows
+//      what the handler printed, and closing the program reports its exit code 0;
+//   4. a line the C++ compiler refuses, Ctrl+F5: an error row on its line of main.zc, and a
+//      double-click on the row puts the caret there.
+// With ZQ_KEEP_SCREENSHOTS set, the whole display is written there after each step
+// (ide_<look>_<n>_<step>.png).
+
+#include "buildrecorder.h"
+#include "mainwindowfixture.h"
+
+#include "applog.h"
+#include "codeeditor.h"
+#include "componentwidget.h"
+#include "designcanvas.h"
+#include "editortestsupport.h"
+#include "errorlistwidget.h"
+#include "inspector.h"
+#include "newprojectdialog.h"
+#include "palettesearch.h"
+#include "startup.h"
+#include "welcomewidget.h"
+#include "x11pointer.h"
+#include "zqwincomponentwidget.h"
+#include "zqwindesigncanvas.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDockWidget>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace BuildTesting;
+
+namespace {
+
+// A full build of the framework takes minutes on a loaded machine; the wait ends with the build.
+constexpr qint64 kBuildLimitMs = 900000;
+
+bool run(ZQTest::X11Pointer &pointer)
+{
+    const bool ok = pointer.run(ZQTest::wineWaitMs());
+    if (!ok)
+        qWarning("%s", qPrintable(pointer.errorText()));
+    return ok;
+}
+
+bool clickAt(const QWidget *widget, const QPoint &local, int count = 1)
+{
+    ZQTest::X11Pointer pointer;
+    pointer.moveTo(widget, local).click(Qt::LeftButton, count);
+    return run(pointer);
+}
+
+bool keys(const QString &chord)
+{
+    ZQTest::X11Pointer pointer;
+    pointer.key(chord);
+    return run(pointer);
+}
+
+bool waitFor(const std::function<bool()> &done, qint64 limitMs = ZQTest::wineWaitMs())
+{
+    return QTest::qWaitFor(done, int(limitMs));
+}
+
+// Acts on the modal dialog that an input is about to open: its exec() holds the caller's stack,
+// so the act runs from a timer inside the dialog's own loop once the dialog is shown.
+class ModalActor
+{
+public:
+    explicit ModalActor(std::function<QString(QWidget *)> act)
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, act] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            m_timer.stop();
+            QPointer<QWidget> guarded(modal);
+            m_error = act(modal);
+            m_done = true;
+            // The caller's wait runs below the dialog's loop: a failed act ends the dialog, or
+            // the wait would never come back.
+            if (!m_error.isEmpty() && guarded && guarded->isVisible()) {
+                if (auto *dialog = qobject_cast<QDialog *>(guarded.data()))
+                    dialog->reject();
+                else
+                    guarded->close();
+            }
+        });
+        m_timer.start();
+    }
+    // The dialog has been acted on and is gone; its error text, empty when all went well.
+    bool waitUntilDone(QString *error)
+    {
+        const bool done = waitFor([this] { return m_done && !QApplication::activeModalWidget(); });
+        if (!done) {
+            *error = m_done ? QStringLiteral("the dialog stayed open: ") + m_error
+                            : QStringLiteral("the dialog never showed");
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        } else {
+            *error = m_error;
+        }
+        return done && m_error.isEmpty();
+    }
+
+private:
+    QTimer m_timer;
+    QString m_error;
+    bool m_done = false;
+};
+
+// Name Demo and the look typed and picked in the new-project dialog, then "创建".
+QString fillNewProjectDialog(QWidget *modal, const QString &lookText)
+{
+    auto *dialog = qobject_cast<NewProjectDialog *>(modal);
+    if (!dialog)
+        return QStringLiteral("not the new-project dialog: %1")
+            .arg(modal->metaObject()->className());
+    // Shown is enough: the click into the name field gives it the keyboard, as a user's does.
+    if (!QTest::qWaitForWindowExposed(dialog, ZQTest::wineWaitMs()))
+        return QStringLiteral("the new-project dialog never showed");
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("nameEdit"));
+    auto *look = dialog->findChild<QComboBox *>(QStringLiteral("uiKindCombo"));
+    auto *create = dialog->findChild<QPushButton *>(QStringLiteral("createButton"));
+    if (!name || !look || !create)
+        return QStringLiteral("the dialog lacks its name field, look list or create button");
+
+    ZQTest::X11Pointer pointer;
+    pointer.moveTo(name, name->rect().center()).click().key(QStringLiteral("ctrl+a"));
+    pointer.type(QStringLiteral("Demo"));
+    if (!run(pointer) || !waitFor([name] { return name->text() == QLatin1String("Demo"); }))
+        return QStringLiteral("the name field holds \"%1\"").arg(name->text());
+
+    const int wanted = look->findText(lookText);
+    if (wanted < 0)
+        return QStringLiteral("no look \"%1\"").arg(lookText);
+    if (look->currentIndex() != wanted) {
+        if (!clickAt(look, look->rect().center())
+            || !waitFor([look] { return look->view()->isVisible(); }))
+            return QStringLiteral("the look list did not open");
+        QAbstractItemView *list = look->view();
+        const QRect entry = list->visualRect(look->model()->index(wanted, 0));
+        if (!clickAt(list->viewport(), entry.center()) || !waitFor([look, wanted] {
+                return look->currentIndex() == wanted && !look->view()->isVisible();
+            }))
+            return QStringLiteral("the look list shows \"%1\"").arg(look->currentText());
+    }
+    if (!create->isEnabled())
+        return QStringLiteral("创建 is disabled: %1").arg(create->toolTip());
+    if (!clickAt(create, create->rect().center()))
+        return QStringLiteral("the click on 创建 failed");
+    return QString();
+}
+
+QPushButton *buttonWithText(const QWidget *parent, const QString &text)
+{
+    const auto buttons = parent->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        if (button->text() == text && button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
+// A dock that shares its place with others shows once its tab is clicked, as a user does.
+bool bringDockToFront(QMainWindow *window, QDockWidget *dock)
+{
+    if (!dock->visibleRegion().isEmpty())
+        return true;
+    const auto bars = window->findChildren<QTabBar *>();
+    for (QTabBar *bar : bars) {
+        if (bar->parentWidget() != window || !bar->isVisible())
+            continue;
+        for (int i = 0; i < bar->count(); ++i) {
+            if (bar->tabText(i) == dock->windowTitle())
+                return clickAt(bar, bar->tabRect(i).center())
+                    && waitFor([dock] { return !dock->visibleRegion().isEmpty(); });
+        }
+    }
+    return false;
+}
+
+QString errorRows(const ErrorListWidget *errors)
+{
+    QStringList rows;
+    for (int i = 0; i < errors->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = errors->topLevelItem(i);
+        rows << item->text(1) + QLatin1Char(':') + item->text(2) + QLatin1Char(' ') + item->text(4);
+    }
+    return rows.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void ide_data();
+    void ide();
+
+private:
+    // The application as the IDE prepares it (look, log), QtTest's message handler kept.
+    void prepareApplication();
+    // The whole display, under ZQ_KEEP_SCREENSHOTS.
+    void shot(const QString &look, const QString &step);
+    bool waitForLine(MainWindow *window, const QString &line,
+                     qint64 limitMs = ZQTest::wineWaitMs());
+    // Makes the IDE the active window again after a program's window had the focus, as a click
+    // on its title bar does.
+    bool activate(QWidget *shell);
+    // The design canvas of the look in front, its viewport and the main window's rectangle in
+    // viewport coordinates.
+    QWidget *canvasViewport(MainWindow *window, const QString &backend);
+    QRect designedWindowRect(MainWindow *window, const QString &backend);
+    QRect buttonRect(MainWindow *window, const QString &backend);
+
+    int m_shot = 0;
+};
+
+void MainWindowTest::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    ZQ_REQUIRE_INSPECTOR();
+    ZQ_REQUIRE_X11_POINTER();
+    // One display for the IDE, the programs it starts and the inspector.
+    QCOMPARE(ZQTest::testDisplay(), qEnvironmentVariable("DISPLAY"));
+    qputenv("ZQ_WINEPREFIX", ZQTest::testWinePrefix().toUtf8());
+    qputenv("DA_ZOR_SKIP_CHANGELOG_WELCOME", "1");
+}
+
+void MainWindowTest::cleanup()
+{
+    ZQ::closeDebugLog();
+}
+
+void MainWindowTest::prepareApplication()
+{
+    const QtMessageHandler testHandler = qInstallMessageHandler(nullptr);
+    ZQ::prepareIdeApplication(*qApp);
+    qInstallMessageHandler(testHandler);
+}
+
+void MainWindowTest::shot(const QString &look, const QString &step)
+{
+    const QString keep = qEnvironmentVariable("ZQ_KEEP_SCREENSHOTS");
+    if (keep.isEmpty())
+        return;
+    QDir().mkpath(keep);
+    ++m_shot;
+    // What the last changes made painted first: the screen is read from the server.
+    QCoreApplication::processEvents();
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *top : windows) {
+        if (top->isVisible())
+            top->repaint();
+    }
+    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+    QVERIFY(screen.save(QDir(keep).filePath(
+        u("ide_%1_%2_%3.png").arg(look).arg(m_shot, 2, 10, QLatin1Char('0')).arg(step))));
+}
+
+bool MainWindowTest::waitForLine(MainWindow *window, const QString &line, qint64 limitMs)
+{
+    if (waitFor([&] { return buildOutputLines(window->m_outputPanel).contains(line); }, limitMs))
+        return true;
+    qWarning("waited for \"%s\"; the build console holds:\n%s", qPrintable(line),
+             qPrintable(buildOutput(window->m_outputPanel).right(6000)));
+    return false;
+}
+
+bool MainWindowTest::activate(QWidget *shell)
+{
+    if (shell->isActiveWindow())
+        return true;
+    shell->activateWindow();
+    shell->raise();
+    return QTest::qWaitForWindowActive(shell, ZQTest::wineWaitMs());
+}
+
+QWidget *MainWindowTest::canvasViewport(MainWindow *window, const QString &backend)
+{
+    if (backend == QLatin1String("zqwin"))
+        return window->m_zqwinCanvas->viewport();
+    return window->m_designCanvas->viewport();
+}
+
+QRect MainWindowTest::designedWindowRect(MainWindow *window, const QString &backend)
+{
+    if (backend == QLatin1String("zqwin")) {
+        ZQWinDesignCanvas *canvas = window->m_zqwinCanvas;
+        const ZQWinComponentWidget *item = canvas->mainWindowItem();
+        return item ? canvas->mapFromScene(item->sceneBoundingRect()).boundingRect() : QRect();
+    }
+    DesignCanvas *canvas = window->m_designCanvas;
+    for (const ComponentWidget *component : canvas->components()) {
+        if (component->componentType() == ZQ::Window)
+            return canvas->mapFromScene(component->sceneBoundingRect()).boundingRect();
+    }
+    return QRect();
+}
+
+QRect MainWindowTest::buttonRect(MainWindow *window, const QString &backend)
+{
+    if (backend == QLatin1String("zqwin")) {
+        ZQWinDesignCanvas *canvas = window->m_zqwinCanvas;
+        for (const ZQWinComponentWidget *item : canvas->components()) {
+            if (item->id() == u("按钮1"))
+                return canvas->mapFromScene(item->sceneBoundingRect()).boundingRect();
+        }
+        return QRect();
+    }
+    DesignCanvas *canvas = window->m_designCanvas;
+    const ComponentWidget *button = canvas->componentById(u("按钮1"));
+    return button ? canvas->mapFromScene(button->sceneBoundingRect()).boundingRect() : QRect();
+}
+
+void MainWindowTest::ide_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("lookText");
+    QTest::addColumn<QString>("buttonClass");
+    QTest::newRow("win32") << u("win32") << u("标准窗口") << u("ZQ_D2DPushButton");
+    QTest::newRow("zqwin") << u("zqwin") << u("ZQ窗口") << u("Button");
+}
+
+void MainWindowTest::ide()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, lookText);
+    QFETCH(QString, buttonClass);
+
+    RuntimeDirSandbox runtime;
+    ZQTest::MainWindowFixture fixture;
+    MainWindow::setCompilerFactoryForTests(nullptr); // the real build controller
+    const QString location = fixture.scratchPath(backend);
+    fixture.setSetting(u("Project/defaultPath"), location);
+    prepareApplication();
+    std::unique_ptr<FramelessMainWindow> shell = ZQ::createIdeWindow({u("zelqora")});
+    auto *window = qobject_cast<MainWindow *>(shell->contentWidget());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowActive(shell.get(), ZQTest::wineWaitMs()));
+
+    // 1. A new project from the welcome page.
+    QCOMPARE(window->m_centralStack->currentWidget(), window->welcomePageWidget());
+    QPushButton *newProject = buttonWithText(window->m_welcomeWidget, u("  新建项目"));
+    QVERIFY(newProject);
+    QString error;
+    {
+        ModalActor dialog([&](QWidget *modal) { return fillNewProjectDialog(modal, lookText); });
+        ZQTest::X11Pointer pointer;
+        pointer.moveTo(newProject, newProject->rect().center()).click();
+        pointer.start(); // the click opens the dialog's own loop
+        const bool done = dialog.waitUntilDone(&error);
+        if (!done)
+            shot(backend, u("dialog-failed"));
+        QVERIFY2(done, qPrintable(error));
+        QVERIFY(pointer.waitForFinished(ZQTest::wineWaitMs()));
+    }
+    const QString folder = location + u("/Demo");
+    QVERIFY(QFileInfo::exists(folder + u("/Demo.zqproj")));
+    QCOMPARE(window->m_projectManager->currentProject().uiBackend, backend);
+    QCOMPARE(window->m_centralStack->currentWidget(), window->m_workspaceWidget);
+    QTRY_COMPARE(window->m_centralTabWidget->currentIndex(), 1);
+    QWidget *viewport = canvasViewport(window, backend);
+    QTRY_VERIFY(viewport->isVisible());
+    if (backend == QLatin1String("zqwin")) {
+        QVERIFY(window->m_zqwinCanvas->mainWindowItem());
+        QCOMPARE(window->m_zqwinCanvas->mainWindowItem()->id(), u("主窗口"));
+    } else {
+        QVERIFY(window->m_designCanvas->componentById(u("主窗口")));
+    }
+    shot(backend, u("created"));
+    const QRect designed = designedWindowRect(window, backend);
+    QVERIFY(!designed.isEmpty());
+    QVERIFY2(viewport->rect().contains(designed.topLeft() + QPoint(80, 100)),
+             qPrintable(QStringLiteral("window %1,%2 %3x%4 in a viewport of %5x%6")
+                            .arg(designed.x())
+                            .arg(designed.y())
+                            .arg(designed.width())
+                            .arg(designed.height())
+                            .arg(viewport->width())
+                            .arg(viewport->height())));
+
+    // 2. 按钮 from the palette onto the window; a double-click writes its handler.
+    QVERIFY(bringDockToFront(window, window->m_toolboxDock));
+    auto *tree = window->m_toolboxStack->currentWidget()->findChild<QTreeWidget *>();
+    QVERIFY(tree);
+    QTreeWidgetItem *entry = ZQTest::treeEntry(tree, u("基础组件"), u("按钮"));
+    QVERIFY(entry);
+    QTreeWidgetItem *category = entry->parent();
+    if (!category->isExpanded()) {
+        QVERIFY(clickAt(tree->viewport(), tree->visualItemRect(category).center(), 2));
+        QTRY_VERIFY(category->isExpanded());
+    }
+    tree->scrollToItem(entry);
+    {
+        ZQTest::X11Pointer pointer;
+        pointer.dragTo(tree->viewport(), tree->visualItemRect(entry).center(), viewport,
+                       designed.topLeft() + QPoint(80, 100));
+        QVERIFY(run(pointer));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!buttonRect(window, backend).isEmpty(), ZQTest::wineWaitMs());
+    shot(backend, u("dropped"));
+    QVERIFY(clickAt(viewport, buttonRect(window, backend).center(), 2));
+    QTRY_COMPARE(window->m_centralTabWidget->currentIndex(), 0);
+    auto *editor = qobject_cast<CodeEditor *>(window->m_editorTabWidget->currentWidget());
+    QVERIFY(editor);
+    QCOMPARE(QFileInfo(editor->filePath()).fileName(), u("main.zc"));
+    const QString signature = u("函数 按钮1.单击() {");
+    QVERIFY2(editor->toPlainText().contains(signature), qPrintable(editor->toPlainText()));
+    const QTextBlock body = editor->textCursor().block();
+    QCOMPARE(body.text(), u("\t"));
+    QCOMPARE(body.previous().text(), signature);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
+    EditorTest::typeInto(QApplication::focusWidget(), u("输出(\"已点击\")"));
+    const QString handler = signature + u("\n\t输出(\"已点击\")\n}");
+    QVERIFY2(editor->toPlainText().contains(handler), qPrintable(editor->toPlainText()));
+    const int callLine = editor->textCursor().blockNumber() + 1;
+    shot(backend, u("handler"));
+
+    // 3. Ctrl+F5: built, started, its button clicked, closed.
+    QVERIFY(activate(shell.get()));
+    QVERIFY(keys(u("ctrl+F5")));
+    QVERIFY(waitForLine(window, u("编译成功！"), kBuildLimitMs));
+    QVERIFY(waitForLine(window, u("正在启动程序...")));
+    const QString key = ZQ::normalizeProjectPath(folder);
+    QTRY_VERIFY_WITH_TIMEOUT(window->m_runningProjects.contains(key), ZQTest::wineWaitMs());
+    const QString exeOption
+        = u("exe=") + ZQTest::windowsPath(folder + u("/build/x64/release/Demo.exe"));
+    const ZQTest::Inspection seen
+        = ZQTest::inspect({u("wait"), exeOption, u("title=Demo"), u("children")});
+    QVERIFY2(seen.ok, qPrintable(seen.log));
+    int buttonId = 0;
+    for (const QJsonValue &value : seen.step(1).value(u("children")).toArray()) {
+        const QJsonObject child = value.toObject();
+        if (child.value(u("class")).toString().compare(buttonClass, Qt::CaseInsensitive) == 0)
+            buttonId = child.value(u("id")).toInt();
+    }
+    QVERIFY2(buttonId != 0, qPrintable(seen.log));
+    const ZQTest::Inspection clicked = ZQTest::inspect(
+        {u("wait"), exeOption, u("title=Demo"), u("click"), u("id=%1").arg(buttonId)});
+    QVERIFY2(clicked.ok, qPrintable(clicked.log));
+    QVERIFY(waitForLine(window, u("已点击")));
+    shot(backend, u("running"));
+    const ZQTest::Inspection closed
+        = ZQTest::inspect({u("wait"), exeOption, u("title=Demo"), u("close")});
+    QVERIFY2(closed.ok, qPrintable(closed.log));
+    QVERIFY(waitForLine(window, u("程序已退出（项目路径: %1），退出码: 0").arg(key)));
+    QTRY_VERIFY(!window->m_runningProjects.contains(key));
+    shot(backend, u("closed"));
+
+    // 4. A line the C++ compiler refuses (TRUE is a macro of the Windows headers; the checks
+    // pass it): an error row on its line, and a double-click there leads to it.
+    QVERIFY(activate(shell.get()));
+    {
+        QTextCursor end(editor->document()->findBlockByNumber(callLine - 1));
+        end.movePosition(QTextCursor::EndOfBlock);
+        QVERIFY(clickAt(editor->viewport(), editor->cursorRect(end).center() + QPoint(40, 0)));
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
+    QCOMPARE(editor->textCursor().blockNumber() + 1, callLine);
+    QVERIFY(editor->textCursor().atBlockEnd());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EditorTest::typeInto(QApplication::focusWidget(), u("整数 TRUE = 1"));
+    const int failingLine = callLine + 1;
+    // The build's save tidied the lines of step 2.
+    const QTextBlock typed = editor->document()->findBlockByNumber(failingLine - 1);
+    QVERIFY2(typed.text().trimmed() == u("整数 TRUE = 1")
+                 && typed.previous().text().contains(u("\"已点击\""))
+                 && typed.next().text() == u("}"),
+             qPrintable(editor->toPlainText()));
+    QVERIFY(keys(u("ctrl+F5")));
+    // The build empties the error list when it starts; rows and no build running: it has ended.
+    ErrorListWidget *errors = window->m_outputPanel->errorList();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->m_isCompiling && errors->topLevelItemCount() > 0,
+                             kBuildLimitMs);
+    const QString main = QFileInfo(folder + u("/source/main.zc")).absoluteFilePath();
+    QTreeWidgetItem *row = nullptr;
+    for (int i = 0; i < errors->topLevelItemCount() && !row; ++i) {
+        QTreeWidgetItem *item = errors->topLevelItem(i);
+        const QString message = item->text(4);
+        if (QFileInfo(item->text(1)).absoluteFilePath() == main
+            && item->text(2).toInt() == failingLine
+            && (message.startsWith(u("编译错误（第")) || message.startsWith(u("编译报错（第"))))
+            row = item;
+    }
+    QVERIFY2(
+        row,
+        qPrintable(errorRows(errors) + u("\n") + buildOutput(window->m_outputPanel).right(4000)));
+    QVERIFY(!window->m_runningProjects.contains(key));
+    // The caret elsewhere first, so that the double-click is what brings it to the line.
+    editor->moveCursor(QTextCursor::Start);
+    QTRY_VERIFY(errors->isVisible());
+    errors->scrollToItem(row);
+    shot(backend, u("error"));
+    QVERIFY(clickAt(errors->viewport(), errors->visualItemRect(row).center(), 2));
+    QTRY_COMPARE(window->m_centralTabWidget->currentIndex(), 0);
+    QCOMPARE(window->m_editorTabWidget->currentWidget(), static_cast<QWidget *>(editor));
+    QTRY_COMPARE(editor->textCursor().blockNumber() + 1, failingLine);
+    shot(backend, u("error-line"));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_x11_wine_ide.moc"
