@@ -6,10 +6,12 @@
 # of its library.json, so it is linked only into programs that use the module.
 #
 # zq_add_stdlib_native(<name> SOURCES <file>... [INCLUDES <dir>...] [DEFINES <def>...]
-#                      [FLAGS <flag>...])
+#                      [FLAGS <flag>...] [DEPENDS <file>...] [OUTPUT_DIR <dir>])
 #   Compiles the sources (.c with gcc, others with g++ -std=c++17) for x86 and x64 at -O2 and
-#   archives them. The target stdlib_native_<name> is part of `all`. Without a cross compiler the
-#   library is left out with a message (the wine tests then report the missing tools).
+#   archives them into <OUTPUT_DIR>/<arch>/lib<name>.a (OUTPUT_DIR is ${ZQ_STDLIB_NATIVE_DIR}
+#   unless given); DEPENDS names headers whose change compiles the sources again. The target
+#   stdlib_native_<name> is part of `all`. Without a cross compiler the library is left out with
+#   a message (the wine tests then report the missing tools).
 #
 # A module whose library is built here keeps the call in resources/library/stdlib/<key>/
 # native.cmake, which src/library/CMakeLists.txt includes.
@@ -17,7 +19,10 @@
 set(ZQ_STDLIB_NATIVE_DIR ${PROJECT_BINARY_DIR}/stdlib-native)
 
 function(zq_add_stdlib_native name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDES;DEFINES;FLAGS" ${ARGN})
+    cmake_parse_arguments(ARG "" "OUTPUT_DIR" "SOURCES;INCLUDES;DEFINES;FLAGS;DEPENDS" ${ARGN})
+    if(NOT ARG_OUTPUT_DIR)
+        set(ARG_OUTPUT_DIR ${ZQ_STDLIB_NATIVE_DIR})
+    endif()
     set(archives)
     foreach(arch x86 x64)
         if(arch STREQUAL "x86")
@@ -32,7 +37,7 @@ function(zq_add_stdlib_native name)
             message(STATUS "stdlib-native: ${triple} tools missing, lib${name}.a (${arch}) left out")
             continue()
         endif()
-        set(out ${ZQ_STDLIB_NATIVE_DIR}/${arch})
+        set(out ${ARG_OUTPUT_DIR}/${arch})
         set(objdir ${CMAKE_CURRENT_BINARY_DIR}/stdlib-native-${name}/${arch})
         set(common -O2 -w)
         foreach(dir IN LISTS ARG_INCLUDES)
@@ -57,7 +62,7 @@ function(zq_add_stdlib_native name)
             add_custom_command(OUTPUT ${obj}
                 COMMAND ${CMAKE_COMMAND} -E make_directory ${objdir}
                 COMMAND ${compiler} ${common} ${language} -c ${src} -o ${obj}
-                DEPENDS ${src}
+                DEPENDS ${src} ${ARG_DEPENDS}
                 COMMENT "stdlib-native ${name} (${arch}): ${stem}"
                 VERBATIM)
             list(APPEND objects ${obj})

@@ -15,6 +15,7 @@ PACKAGES=(
     wine wine64 wine32:i386
     libgl1-mesa-dri:i386 libglx-mesa0:i386  # 32-bit wine's Direct2D render targets need its OpenGL
     zbar-tools  # zbarimg decodes the QR codes of the qrcode module in its tests
+    duktape-dev  # duktape.c: the script engine the build compiles into toolchain/quickjs per architecture
     libssl-dev libarchive-dev openssl  # the self-updater's signatures and packages; openssl signs
     # them and makes the self-signed certificates of the network modules' TLS test peers
 )

@@ -244,6 +244,7 @@ protected:
     QString m_projectName;
     QString m_quickjsRoot;
     bool m_usesScriptEngine = false;
+    bool m_usesJsEsOnly = false; // JS_ES引擎类 without JS引擎类
     QString m_scriptEngineRoot;
     bool m_scriptEngineFromSources = false;
     int m_useMinGW = 0; // 1 MinGW, 0 MSVC
@@ -329,6 +330,9 @@ private:
     // a window file that does not read to its end.
     bool generateD2DProgramChecked();
     bool insertSupportRuntime(const QString &text);
+    // Where a program using the script classes takes its engine from (scriptengineroot.cpp);
+    // false with the error appended.
+    bool chooseScriptEngineRoot();
     bool writeDebugTrace(const QString &line, bool truncate);
     // Appends the message and reports it at the file and line the merged line comes from.
     void reportMappedError(int line, const QString &message);

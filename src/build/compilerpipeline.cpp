@@ -465,6 +465,7 @@ bool Compiler::insertSupportRuntime(const QString &text)
             return false;
         }
         m_usesScriptEngine = runtime.scriptEngine.engine || runtime.scriptEngine.jsEs;
+        m_usesJsEsOnly = runtime.scriptEngine.jsEs && !runtime.scriptEngine.engine;
         m_usedLibraries = runtime.usedLibraries;
         m_excludedModules = runtime.excludedModules;
         m_supportRuntimeText = runtime.runtimeText;
@@ -538,7 +539,11 @@ bool Compiler::compile(const QString &sourceFile)
     root.reset();
     if (!runtimeOk)
         return finishFailed(false);
-    // Stages 8 and 9 (breakpoints of a debug build, the script engine's root) come later.
+    // Stage 8 (breakpoints of a debug build) comes later.
+
+    // Stage 9: where the script engine comes from.
+    if (!chooseScriptEngineRoot())
+        return finishFailed(false);
 
     // Stage 10: the build folder.
     emit compileProgress(60, QStringLiteral("编译中..."));

@@ -10,6 +10,7 @@
 #include "quickjsbuild.h"
 #include "resourcescript.h"
 #include "runtimefiles.h"
+#include "scriptengineroot.h"
 #include "stdlibloader.h"
 #include "toolchainlog.h"
 
@@ -85,17 +86,24 @@ struct EngineLayout
     QString libraryFolder; // library mode
 };
 
-EngineLayout engineLayout(const QString &root, bool fromSources)
+// A Duktape root (duktape.h in place of quickjs.h) is laid out alike; a library folder of the
+// build's architecture (lib/x86, lib/x64) comes before the shared one.
+EngineLayout engineLayout(const QString &root, bool fromSources, const QString &platform)
 {
     EngineLayout layout;
     const QDir dir(root);
+    const auto header = [&](const char *name) {
+        return holdsScriptEngineHeader(dir.filePath(QLatin1String(name)));
+    };
     const auto exists
         = [&](const char *name) { return QFileInfo::exists(dir.filePath(QLatin1String(name))); };
     const auto folder
         = [&](const char *name) { return QFileInfo(dir.filePath(QLatin1String(name))).isDir(); };
     if (fromSources) {
-        layout.includeFolder = exists("quickjs.h") ? root : dir.filePath(QStringLiteral("include"));
-        const QDir sources(exists("quickjs.c") ? root : dir.filePath(QStringLiteral("source")));
+        layout.includeFolder = header(".") ? root : dir.filePath(QStringLiteral("include"));
+        const QDir sources(exists("quickjs.c") || exists("duktape.c")
+                               ? root
+                               : dir.filePath(QStringLiteral("source")));
         QStringList names;
         if (QFileInfo::exists(sources.filePath(QStringLiteral("duktape.c"))))
             names = QStringList {QStringLiteral("duktape.c")};
@@ -109,22 +117,17 @@ EngineLayout engineLayout(const QString &root, bool fromSources)
         }
         return layout;
     }
-    if (exists("lib/quickjs.h"))
+    if (header("lib"))
         layout.includeFolder = dir.filePath(QStringLiteral("lib"));
-    else if (exists("dll/quickjs.h"))
+    else if (header("dll"))
         layout.includeFolder = dir.filePath(QStringLiteral("dll"));
-    else if (exists("quickjs.h"))
+    else if (header("."))
         layout.includeFolder = root;
     else if (folder("include"))
         layout.includeFolder = dir.filePath(QStringLiteral("include"));
     else
         layout.includeFolder = root;
-    if (folder("lib"))
-        layout.libraryFolder = dir.filePath(QStringLiteral("lib"));
-    else if (folder("dll"))
-        layout.libraryFolder = dir.filePath(QStringLiteral("dll"));
-    else
-        layout.libraryFolder = root;
+    layout.libraryFolder = mingwScriptEngineLibraryFolder(root, platform);
     return layout;
 }
 
@@ -436,7 +439,7 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
     // Steps 11 and 12: the plan.
     const bool engine = build.usesScriptEngine && !build.scriptEngineRoot.isEmpty();
     const EngineLayout layout = engine
-        ? engineLayout(build.scriptEngineRoot, build.scriptEngineFromSources)
+        ? engineLayout(build.scriptEngineRoot, build.scriptEngineFromSources, build.platform)
         : EngineLayout();
     const QString buildFolder = QFileInfo(build.mainUnitPath).absolutePath();
     // The flags an object depends on; the include folders of this build come on top.

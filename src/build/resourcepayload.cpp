@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -45,4 +46,29 @@ bool extractResourceFile(const QString &resource, const QString &target)
     if (!written)
         QFile::remove(target);
     return QFileInfo::exists(target);
+}
+
+QString extractBuiltinQuickJs()
+{
+    static const char *const payload[]
+        = {"dll/qjs.dll", "dll/qjs.lib", "dll/quickjs.h", "lib/qjs.lib", "lib/quickjs.h"};
+    bool carried = false;
+    for (const char *name : payload)
+        carried = carried || QFileInfo::exists(QStringLiteral(":/quickjs/") + QLatin1String(name));
+    if (!carried)
+        return QString();
+    QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath() + QStringLiteral("/Zelqora");
+    const QString folder = QDir(base).absoluteFilePath(QStringLiteral("toolchain/quickjs"));
+    bool ok = true;
+    for (const char *name : payload) {
+        const QString resource = QStringLiteral(":/quickjs/") + QLatin1String(name);
+        if (!QFileInfo::exists(resource))
+            continue;
+        const QString target = folder + QLatin1Char('/') + QLatin1String(name);
+        if (!payloadFileIsCurrent(resource, target) && !extractResourceFile(resource, target))
+            ok = false;
+    }
+    return ok && QFileInfo(folder).isDir() ? folder : QString();
 }

@@ -12,3 +12,9 @@ bool payloadFileIsCurrent(const QString &resource, const QString &target);
 // Copies resource to target (its folder made, an old target removed first); true when the
 // target exists afterwards.
 bool extractResourceFile(const QString &resource, const QString &target);
+
+// The script engine's files carried under ":/quickjs/" (dll/qjs.dll, dll/qjs.lib, dll/quickjs.h,
+// lib/qjs.lib, lib/quickjs.h), copied where missing or not current into "toolchain/quickjs" of
+// the per-user application data folder (the temporary folder + "/Zelqora" when there is none).
+// Returns that folder, or "" when the IDE carries none of them or a copy failed.
+QString extractBuiltinQuickJs();

@@ -8,6 +8,7 @@
 #include "controllerharness.h"
 #include "mingwdriver.h"
 #include "mingwtoolchain.h"
+#include "recordingdriver.h"
 #include "stdlibloader.h"
 #include "toolchaindriver.h"
 
@@ -26,32 +27,6 @@ QString u(const char *text)
 {
     return QString::fromUtf8(text);
 }
-
-// What the tool chain was given; written on the worker thread, read after the build.
-struct Handed
-{
-    bool called = false;
-    ToolchainBuild build;
-};
-
-class RecordingDriver final : public ToolchainDriver
-{
-public:
-    explicit RecordingDriver(std::shared_ptr<Handed> handed)
-        : m_handed(std::move(handed))
-    {
-    }
-    bool build(Compiler &, const ToolchainBuild &build, QStringList *) override
-    {
-        m_handed->called = true;
-        m_handed->build = build;
-        QFile exe(build.exePath);
-        return exe.open(QIODevice::WriteOnly) && exe.write("MZ") == 2;
-    }
-
-private:
-    std::shared_ptr<Handed> m_handed;
-};
 
 ZQ::DesignComponent component(int type, const QString &id, int x, int y, int width, int height)
 {
@@ -93,16 +68,6 @@ QString exampleSource(const QString &statement)
 QSet<QString> names(const QStringList &list)
 {
     return QSet<QString>(list.cbegin(), list.cend());
-}
-
-void writeScript(const QString &path, const QByteArray &body)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(body);
-    file.close();
-    QFile::setPermissions(path,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 } // namespace
@@ -200,10 +165,10 @@ void TestModuleDetection::modulesOfTheExampleProgram()
     QFETCH(QString, statement);
     QFETCH(QStringList, modules);
     ControllerThread worker;
-    auto handed = std::make_shared<Handed>();
+    auto handed = std::make_shared<BuildTest::HandedBuild>();
     worker.onWorker([&] {
         worker.compiler->setToolchainDriver(ToolchainKind::MinGW,
-                                            std::make_unique<RecordingDriver>(handed));
+                                            std::make_unique<BuildTest::RecordingDriver>(handed));
     });
     const QString folder = m_dir.filePath(u("project"));
     CompilerBuildRequest r;
@@ -277,11 +242,11 @@ void TestModuleDetection::linkedOnlyWhenUsed()
     QVERIFY(tools.isValid());
     const QString gxx = tools.filePath(ZQPlatform::mingwCompilerName("x64"));
     const QString argsFile = tools.filePath(u("args.txt"));
-    writeScript(gxx,
-                "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + argsFile.toUtf8()
-                    + "'\nexit 1\n");
-    writeScript(tools.filePath(ZQPlatform::mingwResourceCompilerName("x64")),
-                "#!/bin/sh\nexit 0\n");
+    BuildTest::writeExecutableScript(gxx,
+                                     "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '"
+                                         + argsFile.toUtf8() + "'\nexit 1\n");
+    QVERIFY(BuildTest::writeExecutableScript(
+        tools.filePath(ZQPlatform::mingwResourceCompilerName("x64")), "#!/bin/sh\nexit 0\n"));
     const QString native = m_dir.filePath(u("app/stdlib-native/x64"));
     QVERIFY(QDir().mkpath(native));
 

@@ -112,13 +112,15 @@ void TestStdlibLoad::builtinModules()
              QStringLiteral("ZQ_DragDrop_Register"));
     QCOMPARE(loader.commandInfo(QStringLiteral("JSON解析")).parameters,
              QStringList {QStringLiteral("JSON文本: 要解析的文本")});
-    // The library classes of the classes and http modules, each with the members of its table.
+    // The library classes of the classes, http and script modules, each with the members of its
+    // table.
     QStringList classes = loader.classNames();
     classes.sort();
     QStringList expected {
         QStringLiteral("HTTP类"),   QStringLiteral("JSON类"),         QStringLiteral("TCP类"),
         QStringLiteral("UDP类"),    QStringLiteral("WebSocket类"),    QStringLiteral("对象类"),
-        QStringLiteral("定时器类"), QStringLiteral("HTTP请求配置类"), QStringLiteral("拖放类")};
+        QStringLiteral("定时器类"), QStringLiteral("HTTP请求配置类"), QStringLiteral("拖放类"),
+        QStringLiteral("JS引擎类"), QStringLiteral("JS_ES引擎类")};
     expected.sort();
     QCOMPARE(classes, expected);
     const QStringList members = loader.classMemberNames(QStringLiteral("HTTP类"));

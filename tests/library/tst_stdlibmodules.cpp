@@ -39,6 +39,7 @@ const QMap<QString, int> &completeModules()
         {QStringLiteral("balloon"), 2},        {QStringLiteral("tray"), 4},
         {QStringLiteral("winapi"), 87},        {QStringLiteral("subclass"), 40},
         {QStringLiteral("image_convert"), 18}, {QStringLiteral("layout"), 19},
+        {QStringLiteral("javascript"), 14},    {QStringLiteral("js_es"), 27},
     };
     return modules;
 }

@@ -390,10 +390,21 @@ QStringList moduleLinkFlags(const QStringList &modules)
     return flags;
 }
 
-bool buildAndRunModuleDriver(Driver &driver, const QString &module, const QString &root,
-                             QStringList *ran, QString *log)
+QStringList scriptEngineFlags()
 {
-    driver.setGeneratedText(moduleRuntimeText({module}));
+    const QDir root(ZQTest::testBuildDir() + QStringLiteral("/toolchain/quickjs"));
+    if (!root.exists(QStringLiteral("include/duktape.h")))
+        return {};
+    return {QStringLiteral("-I") + root.filePath(QStringLiteral("include")),
+            QStringLiteral("-L") + root.filePath(QStringLiteral("lib/x86")),
+            QStringLiteral("-L") + root.filePath(QStringLiteral("lib/x64")),
+            QStringLiteral("-lzq_duktape")};
+}
+
+bool buildAndRunModuleDriver(Driver &driver, const QString &module, const QString &root,
+                             QStringList *ran, QString *log, const QString &after)
+{
+    driver.setGeneratedText(moduleRuntimeText({module}) + after);
     if (!driver.build()) {
         *log = driver.log();
         return false;
@@ -406,6 +417,27 @@ bool buildAndRunModuleDriver(Driver &driver, const QString &module, const QStrin
         return false;
     }
     return true;
+}
+
+Driver scriptEngineDriver(const QString &module, const QString &driverFile)
+{
+    return Driver(module == QLatin1String("js_es") ? QStringLiteral("jsesengine")
+                                                   : QStringLiteral("jsengine"),
+                  driverFile, {}, moduleLinkFlags({module}) + scriptEngineFlags());
+}
+
+bool buildAndRunScriptEngineDriver(Driver &driver, const QString &module, const QString &root,
+                                   QStringList *ran, QString *log)
+{
+    if (scriptEngineFlags().isEmpty()) {
+        *log = QStringLiteral(
+            "the build tree has no script engine (toolchain/quickjs; duktape-dev missing?)");
+        return false;
+    }
+    const QString defines = module == QLatin1String("js_es")
+        ? QStringLiteral("#define ZQT_ENGINE ZQ_JSES_Engine\n#define ZQT_JSES\n")
+        : QStringLiteral("#define ZQT_ENGINE ZQ_JSEngine\n");
+    return buildAndRunModuleDriver(driver, module, root, ran, log, defines);
 }
 
 } // namespace RuntimeDriver

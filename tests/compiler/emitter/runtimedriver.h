@@ -120,10 +120,21 @@ QStringList runInOwnFolders(Driver &driver, const QString &root,
 // loaded first when the registry is empty.
 QString moduleRuntimeText(const QStringList &modules);
 QStringList moduleLinkFlags(const QStringList &modules);
+// The script engine of the two script classes, from the engine folder the build tree compiles
+// (toolchain/quickjs): its include folder, both architectures' library folders (the linker takes
+// the one of its own) and the library. Empty when the folder is missing.
+QStringList scriptEngineFlags();
+// The driver the two script classes share (driverFile: drivers/scriptengine.cpp), for the
+// module "javascript" (JS引擎类) or "js_es" (JS_ES引擎类): its link flags and the engine's.
+Driver scriptEngineDriver(const QString &module, const QString &driverFile);
+// buildAndRunModuleDriver for it, telling the driver which class it tests.
+bool buildAndRunScriptEngineDriver(Driver &driver, const QString &module, const QString &root,
+                                   QStringList *ran, QString *log);
 // The initTestCase of a module's wine test: gives driver the module's runtime, builds it and
 // runs it once per architecture this host runs, each in a folder root/<arch> of its own (the
 // driver's first argument). False with the reasons in *log; *ran lists the architectures run.
+// `after` follows the runtime in the generated text (definitions the driver reads, say).
 bool buildAndRunModuleDriver(Driver &driver, const QString &module, const QString &root,
-                             QStringList *ran, QString *log);
+                             QStringList *ran, QString *log, const QString &after = QString());
 
 } // namespace RuntimeDriver

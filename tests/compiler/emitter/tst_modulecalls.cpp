@@ -139,17 +139,18 @@ void TestModuleCalls::initTestCase()
 // The modules whose runtime is written; the others come with their issues.
 const QStringList &writtenModules()
 {
-    static const QStringList modules
-        = {QStringLiteral("file"),     QStringLiteral("csv"),           QStringLiteral("zip"),
-           QStringLiteral("crypto"),   QStringLiteral("encoding"),      QStringLiteral("json"),
-           QStringLiteral("database"), QStringLiteral("pugixml"),       QStringLiteral("regex"),
-           QStringLiteral("qrcode"),   QStringLiteral("system"),        QStringLiteral("sysinfo"),
-           QStringLiteral("thread"),   QStringLiteral("debug"),         QStringLiteral("hotkey"),
-           QStringLiteral("keyboard"), QStringLiteral("mouse"),         QStringLiteral("serial"),
-           QStringLiteral("audio"),    QStringLiteral("network"),       QStringLiteral("http"),
-           QStringLiteral("classes"),  QStringLiteral("contextmenu"),   QStringLiteral("dragdrop"),
-           QStringLiteral("balloon"),  QStringLiteral("tray"),          QStringLiteral("winapi"),
-           QStringLiteral("subclass"), QStringLiteral("image_convert"), QStringLiteral("layout")};
+    static const QStringList modules = {
+        QStringLiteral("file"),       QStringLiteral("csv"),           QStringLiteral("zip"),
+        QStringLiteral("crypto"),     QStringLiteral("encoding"),      QStringLiteral("json"),
+        QStringLiteral("database"),   QStringLiteral("pugixml"),       QStringLiteral("regex"),
+        QStringLiteral("qrcode"),     QStringLiteral("system"),        QStringLiteral("sysinfo"),
+        QStringLiteral("thread"),     QStringLiteral("debug"),         QStringLiteral("hotkey"),
+        QStringLiteral("keyboard"),   QStringLiteral("mouse"),         QStringLiteral("serial"),
+        QStringLiteral("audio"),      QStringLiteral("network"),       QStringLiteral("http"),
+        QStringLiteral("classes"),    QStringLiteral("contextmenu"),   QStringLiteral("dragdrop"),
+        QStringLiteral("balloon"),    QStringLiteral("tray"),          QStringLiteral("winapi"),
+        QStringLiteral("subclass"),   QStringLiteral("image_convert"), QStringLiteral("layout"),
+        QStringLiteral("javascript"), QStringLiteral("js_es")};
     return modules;
 }
 
@@ -268,7 +269,8 @@ void TestModuleCalls::callsCompile()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(unit.toUtf8());
     file.close();
-    const ZQTest::CrossBuild check = ZQTest::crossSyntaxCheck({path}, arch);
+    const ZQTest::CrossBuild check
+        = ZQTest::crossSyntaxCheck({path}, arch, RuntimeDriver::scriptEngineFlags());
     QVERIFY2(check.ok, qPrintable(check.log.left(6000)));
 }
 
