@@ -217,8 +217,8 @@ bool MsvcDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *er
         in.wxIncludeMsvc = wx.includeMsvcFolder;
     }
     plan.settingsPath = m_options.settingsPath;
-    plan.engine = ScriptEngineUse {build.usesScriptEngine, build.scriptEngineRoot,
-                                   build.scriptEngineFromSources};
+    plan.engine = ScriptEngineBuild {build.usesScriptEngine, build.scriptEngineRoot,
+                                     build.scriptEngineFromSources};
     QString engineInfo;
     if (!checkScriptEngine(plan.engine, plan.settingsPath, &engineInfo, &error)) {
         errors->append(error);

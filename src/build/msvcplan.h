@@ -40,7 +40,7 @@ struct MsvcBuildPlan
     bool resourceReused = false; // the resource object is current: no resource compile
     LayoutKit kit; // empty when the program does not use flex layout
     MsvcDuilib duilib;
-    ScriptEngineUse engine;
+    ScriptEngineBuild engine;
     QString settingsPath; // the engine's DLL setting; "" for the IDE's settings file
     QString projectPath; // "" without a project
     bool hasIcon = false;

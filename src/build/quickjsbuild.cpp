@@ -134,7 +134,7 @@ ScriptEngineSources scriptEngineSources(const QString &root)
 }
 
 QStringList appendScriptEngineCompileLines(QString *script, const QString &prefix,
-                                           const ScriptEngineUse &engine)
+                                           const ScriptEngineBuild &engine)
 {
     if (!engine.compiled())
         return {};
@@ -151,7 +151,7 @@ QStringList appendScriptEngineCompileLines(QString *script, const QString &prefi
     return s.objects;
 }
 
-bool checkScriptEngine(const ScriptEngineUse &engine, const QString &settingsPath, QString *info,
+bool checkScriptEngine(const ScriptEngineBuild &engine, const QString &settingsPath, QString *info,
                        QString *error)
 {
     if (!engine.active())
@@ -211,7 +211,7 @@ int copyScriptEngineDlls(const QString &root, const QString &exeFolder)
     return copied;
 }
 
-void finishScriptEngine(Compiler &c, const ScriptEngineUse &engine, const QString &exeFolder,
+void finishScriptEngine(Compiler &c, const ScriptEngineBuild &engine, const QString &exeFolder,
                         const QString &settingsPath)
 {
     if (!engine.used) {

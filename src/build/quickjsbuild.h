@@ -14,7 +14,7 @@
 class Compiler;
 
 // The engine as a build sees it.
-struct ScriptEngineUse
+struct ScriptEngineBuild
 {
     bool used = false; // the program needs the engine
     QString root; // canonical; "" when none was found
@@ -58,11 +58,11 @@ ScriptEngineSources scriptEngineSources(const QString &root);
 // source, then the check line. Appended to *script only for an engine compiled from sources
 // with at least one source; returns the objects.
 QStringList appendScriptEngineCompileLines(QString *script, const QString &prefix,
-                                           const ScriptEngineUse &engine);
+                                           const ScriptEngineBuild &engine);
 
 // Before any tool runs: a prebuilt engine needs a library (the information line names it in
 // *info), an engine from sources needs quickjs.c or duktape.c. False with the Chinese *error.
-bool checkScriptEngine(const ScriptEngineUse &engine, const QString &settingsPath, QString *info,
+bool checkScriptEngine(const ScriptEngineBuild &engine, const QString &settingsPath, QString *info,
                        QString *error);
 
 // Copies every DLL of the engine's folders (root/lib/quickjs, root/lib, root/dll, root/runtime,
@@ -73,5 +73,5 @@ int copyScriptEngineDlls(const QString &root, const QString &exeFolder);
 // After a good MSVC build: a program without the engine loses quickjs.dll and libquickjs.dll beside
 // it; one linking the engine's DLL gets the DLLs of the engine's folders copied there (with
 // libquickjs.dll also as quickjs.dll); a static or compiled engine needs nothing.
-void finishScriptEngine(Compiler &controller, const ScriptEngineUse &engine,
+void finishScriptEngine(Compiler &controller, const ScriptEngineBuild &engine,
                         const QString &exeFolder, const QString &settingsPath);

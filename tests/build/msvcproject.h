@@ -35,7 +35,7 @@ inline QString visualStudioFolder(const QString &windowsRoot)
 class EngineDriver : public ToolchainDriver
 {
 public:
-    EngineDriver(const ScriptEngineUse &engine, const MsvcDriverOptions &options = {})
+    EngineDriver(const ScriptEngineBuild &engine, const MsvcDriverOptions &options = {})
         : m_engine(engine)
         , m_driver(options)
     {
@@ -51,7 +51,7 @@ public:
     bool buildsFrameworkSplit() const override { return m_driver.buildsFrameworkSplit(); }
 
 private:
-    ScriptEngineUse m_engine;
+    ScriptEngineBuild m_engine;
     MsvcDriver m_driver;
 };
 

@@ -91,7 +91,7 @@ void TestMsvcBatch::visualStudioBuilds()
     }
     if (!engine.isEmpty())
         demo.setDriver(std::make_unique<MsvcTest::EngineDriver>(
-            ScriptEngineUse {true, engineRoot, engine == "sources"}));
+            ScriptEngineBuild {true, engineRoot, engine == "sources"}));
     demo.plantVisualStudio(scripts);
     CompilerWindowBuildSpec window = DemoProject::mainWindow("win32");
     if (flex) {
@@ -213,7 +213,7 @@ void TestMsvcBatch::plannedLayouts()
         in.layoutKitSources = plan.kit.sources;
     }
     if (has("engine-sources") || has("engine-prebuilt")) {
-        plan.engine = ScriptEngineUse {true, tmp + "/qjs", has("engine-sources")};
+        plan.engine = ScriptEngineBuild {true, tmp + "/qjs", has("engine-sources")};
         BuildTest::writeFile(tmp + "/qjs/include/quickjs.h", "");
         in.engineHeaderFolder = tmp + "/qjs/include";
         if (has("engine-sources")) {

@@ -190,7 +190,7 @@ void TestMsvcEngine::sources()
 
 void TestMsvcEngine::checks()
 {
-    ScriptEngineUse engine;
+    ScriptEngineBuild engine;
     engine.used = true;
     engine.root = root();
     QString info;
@@ -223,9 +223,9 @@ void TestMsvcEngine::checks()
 
     // Without a root, or without the engine, nothing is checked.
     error.clear();
-    QVERIFY(
-        checkScriptEngine(ScriptEngineUse {true, QString(), false}, staticSettings, &info, &error));
-    QVERIFY(checkScriptEngine(ScriptEngineUse {false, m_dir->filePath("none"), false},
+    QVERIFY(checkScriptEngine(ScriptEngineBuild {true, QString(), false}, staticSettings, &info,
+                              &error));
+    QVERIFY(checkScriptEngine(ScriptEngineBuild {false, m_dir->filePath("none"), false},
                               staticSettings, &info, &error));
     QVERIFY(error.isEmpty());
 }
@@ -234,7 +234,7 @@ void TestMsvcEngine::batchLines()
 {
     const QString prefix = "cl.exe /nologo /MD ";
     QString script = "@echo off\n";
-    ScriptEngineUse engine {true, root(), true};
+    ScriptEngineBuild engine {true, root(), true};
     // No sources: nothing written.
     QVERIFY(appendScriptEngineCompileLines(&script, prefix, engine).isEmpty());
     QCOMPARE(script, QString("@echo off\n"));
@@ -258,7 +258,7 @@ void TestMsvcEngine::batchLines()
 void TestMsvcEngine::runtimeDlls()
 {
     const QString exe = m_dir->filePath("out");
-    ScriptEngineUse engine {true, root(), false};
+    ScriptEngineBuild engine {true, root(), false};
     writeFile(root() + "/lib/quickjs.lib", "");
     Compiler controller;
     QSignalSpy output(&controller, &Compiler::compileOutput);
@@ -313,7 +313,7 @@ void TestMsvcEngine::noEngineRemovesDlls()
         writeFile(exe + "/" + name, "x");
     Compiler controller;
     QSignalSpy output(&controller, &Compiler::compileOutput);
-    finishScriptEngine(controller, ScriptEngineUse {false, root(), false}, exe, QString());
+    finishScriptEngine(controller, ScriptEngineBuild {false, root(), false}, exe, QString());
     QVERIFY(!QFileInfo::exists(exe + "/quickjs.dll"));
     QVERIFY(!QFileInfo::exists(exe + "/libquickjs.dll"));
     QVERIFY(QFileInfo::exists(exe + "/other.dll"));
@@ -327,7 +327,8 @@ void TestMsvcEngine::compiledOnceInTheStepwiseBuild()
     const QString engine = demo.path("quickjs");
     for (const char *name : {"quickjs.h", "quickjs.c", "cutils.c"})
         writeFile(engine + "/" + name, "");
-    demo.setDriver(std::make_unique<MsvcTest::EngineDriver>(ScriptEngineUse {true, engine, true}));
+    demo.setDriver(
+        std::make_unique<MsvcTest::EngineDriver>(ScriptEngineBuild {true, engine, true}));
     MsvcTest::plantToolchain(demo.app(), {"x64"});
     const ControllerTest::FinishedBuild first = demo.build();
     QVERIFY2(first.success, qPrintable(first.events.join('\n')));
@@ -373,7 +374,8 @@ void TestMsvcEngine::oneOfTwoBuildsLinked()
     writeFile(engine + "/include/quickjs.h", "");
     writeFile(engine + "/lib/Debug/quickjs.lib", "");
     writeFile(engine + "/lib/Release/quickjs.lib", "");
-    demo.setDriver(std::make_unique<MsvcTest::EngineDriver>(ScriptEngineUse {true, engine, false}));
+    demo.setDriver(
+        std::make_unique<MsvcTest::EngineDriver>(ScriptEngineBuild {true, engine, false}));
     const QString root
         = QFileInfo(MsvcTest::plantToolchain(demo.app(), {"x64"})).canonicalFilePath();
     const ControllerTest::FinishedBuild b = demo.build();
