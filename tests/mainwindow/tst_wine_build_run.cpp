@@ -28,9 +28,10 @@ using namespace BuildTesting;
 namespace {
 
 const char *const clickSource = "函数 按钮1.单击() {\n    输出(\"已点击\")\n}\n";
-// TRUE is a macro of the Windows headers: the checks pass it, the C++ compiler does not.
+// The checks leave "#" constants to the Windows headers, which have none of this name: the C++
+// compiler refuses the line.
 const char *const failingSource
-    = "函数 按钮1.单击() {\n    整数 TRUE = 1\n    输出(\"已点击\")\n}\n";
+    = "函数 按钮1.单击() {\n    输出(#ZQ_NO_SUCH_CONSTANT)\n    输出(\"已点击\")\n}\n";
 const int failingLine = 2;
 const qint64 buildLimitMs = 900000;
 

@@ -475,8 +475,9 @@ void MainWindowTest::ide()
     QTRY_VERIFY(!window->m_runningProjects.contains(key));
     shot(backend, u("closed"));
 
-    // 4. A line the C++ compiler refuses (TRUE is a macro of the Windows headers; the checks
-    // pass it): an error row on its line, and a double-click there leads to it.
+    // 4. A line the C++ compiler refuses (the checks leave "#" constants to the Windows headers,
+    // which have none of this name): an error row on its line, and a double-click there leads
+    // to it.
     QVERIFY(activate(shell.get()));
     {
         QTextCursor end(editor->document()->findBlockByNumber(callLine - 1));
@@ -487,11 +488,11 @@ void MainWindowTest::ide()
     QCOMPARE(editor->textCursor().blockNumber() + 1, callLine);
     QVERIFY(editor->textCursor().atBlockEnd());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EditorTest::typeInto(QApplication::focusWidget(), u("整数 TRUE = 1"));
+    EditorTest::typeInto(QApplication::focusWidget(), u("输出(#ZQ_NO_SUCH_CONSTANT)"));
     const int failingLine = callLine + 1;
     // The build's save tidied the lines of step 2.
     const QTextBlock typed = editor->document()->findBlockByNumber(failingLine - 1);
-    QVERIFY2(typed.text().trimmed() == u("整数 TRUE = 1")
+    QVERIFY2(typed.text().trimmed() == u("输出(#ZQ_NO_SUCH_CONSTANT)")
                  && typed.previous().text().contains(u("\"已点击\""))
                  && typed.next().text() == u("}"),
              qPrintable(editor->toPlainText()));

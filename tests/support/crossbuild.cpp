@@ -187,12 +187,19 @@ namespace {
 
 void removeOwnPrefix(const QString &folder)
 {
-    // Links only: removing them leaves the shared prefix they point into as it is.
+    // Links, the registry copies and the device folder of links only: removing them leaves the
+    // shared prefix they point into as it is.
     QDir dir(folder);
-    for (const QFileInfo &entry :
-         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (entry.isSymLink() || entry.isFile())
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QFileInfo &entry : dir.entryInfoList(all)) {
+        if (entry.isSymLink() || entry.isFile()) {
             QFile::remove(entry.absoluteFilePath());
+        } else if (entry.isDir() && entry.fileName() == QLatin1String("dosdevices")) {
+            QDir devices(entry.absoluteFilePath());
+            for (const QFileInfo &device : devices.entryInfoList(all))
+                QFile::remove(device.absoluteFilePath());
+            dir.rmdir(entry.fileName());
+        }
     }
     dir.rmdir(folder);
 }
@@ -222,8 +229,11 @@ QString testWinePrefix()
     // its own that ends with it: shared by all tests, the desktop went down with the first test
     // to end, and the programs of the tests still running could no longer show a window (nor
     // keep the cursor where they put it). Each test process takes a folder of its own that links
-    // every entry of the shared prefix, booted once: a server and a desktop of its own, on its
-    // own display. The registry the server writes back replaces the link, not the shared file.
+    // the entries of the shared prefix, booted once: a server and a desktop of its own, on its
+    // own display. The registry files are copies: wine writes a registry file that is a link
+    // straight into the file it points to, so every server wrote the shared registry at its
+    // exit, at the same time as the others (a prefix whose registry lost keys). The device
+    // folder is a folder of its own with copies of the links, for the ports a test links there.
     QString error;
     if (!ZQPlatform::ensureWinePrefix(shared, &error))
         return prefix;
@@ -235,9 +245,25 @@ QString testWinePrefix()
     if (!QDir().mkpath(own))
         return prefix;
     const QDir base(shared);
-    for (const QFileInfo &entry : base.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                     | QDir::NoDotAndDotDot)) {
-        if (!QFile::link(entry.absoluteFilePath(), own + QLatin1Char('/') + entry.fileName())) {
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QFileInfo &entry : base.entryInfoList(all)) {
+        const QString target = own + QLatin1Char('/') + entry.fileName();
+        bool made = false;
+        if (entry.isFile() && entry.fileName().endsWith(QLatin1String(".reg"))) {
+            made = QFile::copy(entry.absoluteFilePath(), target);
+        } else if (entry.isDir() && entry.fileName() == QLatin1String("dosdevices")) {
+            made = QDir().mkdir(target);
+            for (const QFileInfo &device : QDir(entry.absoluteFilePath()).entryInfoList(all)) {
+                made = made
+                    && QFile::link(device.symLinkTarget().isEmpty()
+                                       ? device.absoluteFilePath()
+                                       : QFile::symLinkTarget(device.absoluteFilePath()),
+                                   target + QLatin1Char('/') + device.fileName());
+            }
+        } else {
+            made = QFile::link(entry.absoluteFilePath(), target);
+        }
+        if (!made) {
             removeOwnPrefix(own);
             return prefix;
         }

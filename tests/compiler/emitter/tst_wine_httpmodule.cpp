@@ -23,8 +23,10 @@ private slots:
         QVERIFY(root.isValid());
         QString error;
         QVERIFY2(peers.start(&error), qPrintable(error));
+        // The translated case names ZQT_BigUrl, a name of the user's code: its C++ spelling is
+        // the user name's, zu_ZQT_BigUrl.
         const QString prelude = QStringLiteral(
-            "static std::wstring ZQT_BigUrl;\n"
+            "static std::wstring zu_ZQT_BigUrl;\n"
             "static bool ZQT_IsBig(const ZQ_ByteArray &bytes)\n{\n"
             "    bool same = bytes.size() == (1u << 20);\n"
             "    for (size_t i = 0; same && i < bytes.size(); ++i)\n"

@@ -2,9 +2,10 @@
 #include "mingwtoolchain.h"
 #include "runtimedriver.h"
 
-#include <QFile>
 #include <QtTest>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 // Network status, pings and synthesised input under wine, on the test display.
@@ -40,16 +41,18 @@ private slots:
     }
 
 private:
+    // Wine sends echoes on a raw socket, or else on a ping socket: whether this process may open
+    // either is the question (root in a container may lack the raw socket right).
     static bool icmpAllowed()
     {
-        if (geteuid() == 0)
-            return true;
-        QFile range(QStringLiteral("/proc/sys/net/ipv4/ping_group_range"));
-        if (!range.open(QIODevice::ReadOnly))
-            return false;
-        const QList<QByteArray> bounds = range.readAll().simplified().split(' ');
-        const long gid = static_cast<long>(getegid());
-        return bounds.size() == 2 && bounds[0].toLong() <= gid && gid <= bounds[1].toLong();
+        for (const int type : {SOCK_RAW, SOCK_DGRAM}) {
+            const int fd = socket(AF_INET, type, IPPROTO_ICMP);
+            if (fd >= 0) {
+                close(fd);
+                return true;
+            }
+        }
+        return false;
     }
 
     RuntimeDriver::Driver driver {QStringLiteral("networkinput"),

@@ -75,7 +75,7 @@ static void ZQT_Cases()
 {
     g_dir = __wargv[1];
     g_base = L"http://127.0.0.1:" + std::wstring(__wargv[2]);
-    ZQT_BigUrl = ZQT_Url(L"/big");
+    zu_ZQT_BigUrl = ZQT_Url(L"/big");
     ZQT_TranslatedCases();
     const std::wstring httpsPort = __wargv[3];
 
