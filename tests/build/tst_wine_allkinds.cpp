@@ -676,11 +676,22 @@ void TestWineAllKinds::allKindsRun()
     // WM_CLOSE hides 设置; loading it again raises its creation event a second time.
     seen = inspect("设置窗口", {u("close")});
     QVERIFY2(seen.ok, qPrintable(seen.log));
+    // Hiding 设置 activates the main window through the X server; a posted click that arrives
+    // while that activation is still under way loses the button's capture between the press
+    // and the release, and the button reports no click (seen on a loaded machine). So the
+    // click waits a moment, and is posted once more if no load followed it.
+    const auto loadedAgain = [&](int ms) {
+        return QTest::qWaitFor([&] { return lines().count(u("设置 创建完毕")) == 2; }, ms);
+    };
     seen = inspect("全部种类",
-                   QStringList {u("sleep"), u("ms=300")} + at("click", opener, 0.5, 0.5));
+                   QStringList {u("sleep"), u("ms=1000")} + at("click", opener, 0.5, 0.5));
     QVERIFY2(seen.ok, qPrintable(seen.log));
-    QVERIFY2(QTest::qWaitFor([&] { return lines().count(u("设置 创建完毕")) == 2; }, 20000),
-             qPrintable(lines().join(u("\n"))));
+    if (!loadedAgain(10000)) {
+        qWarning("the click on 按钮1 after hiding 设置 gave no load: posted once more");
+        seen = inspect("全部种类", at("click", opener, 0.5, 0.5));
+        QVERIFY2(seen.ok, qPrintable(seen.log));
+    }
+    QVERIFY2(loadedAgain(20000), qPrintable(lines().join(u("\n")).right(1500)));
     QCOMPARE(lines().count(u("设按钮 单击")), 1);
 
     seen = inspect("全部种类", {u("close")});
