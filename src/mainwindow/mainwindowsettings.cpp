@@ -29,6 +29,7 @@
 #include <QFontMetricsF>
 #include <QMetaObject>
 #include <QMimeData>
+#include <QPointer>
 #include <QSettings>
 #include <QShortcut>
 #include <QShowEvent>
@@ -80,13 +81,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        if (m_shortcut && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
             m_shortcut->setEnabled(event->type() == QEvent::Show);
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    QShortcut *m_shortcut;
+    // The main window deletes its shortcut before the dialog, whose hiding at its own deletion
+    // still comes through here.
+    QPointer<QShortcut> m_shortcut;
 };
 
 } // namespace

@@ -1,15 +1,18 @@
 #pragma once
 
 // What the kind tests of the build share: the children the inspector lists, by their text, a
-// point inside one, the lines a program printed, and starting a built program through the
-// controller until its first line.
+// point inside one, a data file the program reads, the lines a program printed, and starting a
+// built program through the controller until its first line.
 
 #include "controllerharness.h"
+#include "inspector.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace BuildTest {
@@ -72,6 +75,18 @@ inline QStringList pointIn(const Child &c, double fx, double fy)
     const int x = c.rect.at(0).toInt() + int((c.rect.at(2).toInt() - c.rect.at(0).toInt()) * fx);
     const int y = c.rect.at(1).toInt() + int((c.rect.at(3).toInt() - c.rect.at(1).toInt()) * fy);
     return {QStringLiteral("x=%1").arg(x), QStringLiteral("y=%1").arg(y)};
+}
+
+// A copy of the build tests' data file `name` in dir, as the program sees it (its Windows path);
+// for a Z++ literal with forward slashes, which Windows takes too (a backslash is an escape
+// there). Empty when it cannot be copied.
+inline QString programDataFile(const QTemporaryDir &dir, const QString &name, bool forLiteral)
+{
+    const QString copy = dir.filePath(name);
+    if (!QFile::copy(QStringLiteral(ZQ_TEST_DATA_DIR "/") + name, copy))
+        return QString();
+    const QString path = ZQTest::windowsPath(copy);
+    return forLiteral ? QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')) : path;
 }
 
 // The lines a program printed, as debugOutput handed them over in pieces: trimmed, without

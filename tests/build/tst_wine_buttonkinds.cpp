@@ -126,9 +126,8 @@ void TestWineButtonKinds::initTestCase()
     ZQ_REQUIRE_INSPECTOR();
     const QString failed = BuildTest::prepareProjectRuns(m_dir);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
-    const QString png = m_dir.filePath(u("picture_red16.png"));
-    QVERIFY(QFile::copy(QStringLiteral(ZQ_TEST_DATA_DIR "/picture_red16.png"), png));
-    m_picture = ZQTest::windowsPath(png);
+    m_picture = BuildTest::programDataFile(m_dir, u("picture_red16.png"), false);
+    QVERIFY(!m_picture.isEmpty());
 }
 
 void TestWineButtonKinds::cleanupTestCase()

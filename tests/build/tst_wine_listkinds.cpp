@@ -110,10 +110,8 @@ void TestWineListKinds::initTestCase()
     ZQ_REQUIRE_INSPECTOR();
     const QString failed = BuildTest::prepareProjectRuns(m_dir);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
-    const QString csv = m_dir.filePath(u("listkinds.csv"));
-    QVERIFY(QFile::copy(QStringLiteral(ZQ_TEST_DATA_DIR "/listkinds.csv"), csv));
-    // Windows takes forward slashes; a backslash would be an escape in the Z++ literal.
-    m_file = ZQTest::windowsPath(csv).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    m_file = BuildTest::programDataFile(m_dir, u("listkinds.csv"), true);
+    QVERIFY(!m_file.isEmpty());
 }
 
 void TestWineListKinds::cleanupTestCase()
@@ -146,12 +144,7 @@ void TestWineListKinds::kindsRun()
     int exitCode = -100;
     QVERIFY2(BuildTest::startAndWait(worker, output, exitCode, u("表格读回 ")),
              qPrintable(output.join(QString())));
-    const auto lines = [&] {
-        QStringList all = output.join(QString()).split(QLatin1Char('\n'));
-        for (QString &line : all)
-            line = line.trimmed();
-        return all;
-    };
+    const auto lines = [&] { return BuildTest::printedLines(output); };
     const auto said = [&](const QString &line) {
         return QTest::qWaitFor([&] { return lines().contains(line); }, ZQTest::wineWaitMs());
     };

@@ -99,10 +99,8 @@ void TestWineTextKinds::initTestCase()
     ZQ_REQUIRE_INSPECTOR();
     const QString failed = BuildTest::prepareProjectRuns(m_dir);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
-    const QString text = m_dir.filePath(u("textkinds_utf8.txt"));
-    QVERIFY(QFile::copy(QStringLiteral(ZQ_TEST_DATA_DIR "/textkinds_utf8.txt"), text));
-    // Windows takes forward slashes; a backslash would be an escape in the Z++ literal.
-    m_file = ZQTest::windowsPath(text).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    m_file = BuildTest::programDataFile(m_dir, u("textkinds_utf8.txt"), true);
+    QVERIFY(!m_file.isEmpty());
 }
 
 void TestWineTextKinds::cleanupTestCase()
@@ -135,13 +133,7 @@ void TestWineTextKinds::kindsRun()
     int exitCode = -100;
     QVERIFY2(BuildTest::startAndWait(worker, output, exitCode, u("超级载入 ")),
              qPrintable(output.join(QString())));
-    // The lines printed so far, without their line ends.
-    const auto lines = [&] {
-        QStringList all = output.join(QString()).split(QLatin1Char('\n'));
-        for (QString &line : all)
-            line = line.trimmed();
-        return all;
-    };
+    const auto lines = [&] { return BuildTest::printedLines(output); };
     const auto said = [&](const QString &line) {
         return QTest::qWaitFor([&] { return lines().contains(line); }, ZQTest::wineWaitMs());
     };
