@@ -26,6 +26,10 @@ OutputPanel::OutputPanel(QWidget *parent)
     setupUi();
     createToolBar();
     setupConnections();
+    m_runOutputTimer = new QTimer(this);
+    m_runOutputTimer->setSingleShot(true);
+    m_runOutputTimer->setInterval(16);
+    connect(m_runOutputTimer, &QTimer::timeout, this, &OutputPanel::flushRunOutput);
 }
 
 OutputPanel::~OutputPanel() = default;
@@ -179,6 +183,29 @@ void OutputPanel::appendOutput(const QString &text)
 
 void OutputPanel::appendColoredOutput(const QString &text, const QColor &color)
 {
+    flushRunOutput();
+    showOnBuildConsole(text, color);
+}
+
+void OutputPanel::appendRunOutput(const QString &text)
+{
+    m_pendingRunOutput << text;
+    if (!m_runOutputTimer->isActive())
+        m_runOutputTimer->start();
+}
+
+void OutputPanel::flushRunOutput()
+{
+    m_runOutputTimer->stop();
+    if (m_pendingRunOutput.isEmpty())
+        return;
+    const QString text = m_pendingRunOutput.join(QLatin1Char('\n'));
+    m_pendingRunOutput.clear();
+    showOnBuildConsole(text, OutputColors::normal());
+}
+
+void OutputPanel::showOnBuildConsole(const QString &text, const QColor &color)
+{
     if (m_tabWidget && m_tabWidget->currentIndex() != BuildPage)
         m_tabWidget->setCurrentIndex(BuildPage);
     m_buildOutput->appendColoredLine(text, color);
@@ -230,6 +257,8 @@ void OutputPanel::addWarning(const QString &file, int line, int column, const QS
 
 void OutputPanel::clearAllOutput()
 {
+    m_pendingRunOutput.clear();
+    m_runOutputTimer->stop();
     m_buildOutput->clear();
     m_runOutput->clear();
     m_errorList->clearAll();

@@ -9,6 +9,7 @@
 // QString::toHtmlEscaped before they pass it in. The console append operations take plain text.
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 class CommandHelpBrowser;
@@ -17,6 +18,7 @@ class OutputTextEdit;
 class QAction;
 class QLabel;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QVBoxLayout;
@@ -37,6 +39,11 @@ public:
     void appendColoredOutput(const QString &text, const QColor &color);
     void appendError(const QString &text);
     void appendSuccess(const QString &text);
+    // A running program's output, in the pieces it writes (a program can write 200,000 in a few
+    // seconds): what arrives within one frame goes into the build console as one insertion,
+    // each piece on its line as appendOutput puts it. Any other append or a clear comes after
+    // what is pending.
+    void appendRunOutput(const QString &text);
 
     // An error or warning row on the error page, which comes to the front; a code editor that
     // had the keyboard focus keeps it.
@@ -93,6 +100,8 @@ private:
     void onPageChanged(int index);
     void addRow(const QString &type, const QString &file, int line, int column,
                 const QString &message);
+    void showOnBuildConsole(const QString &text, const QColor &color);
+    void flushRunOutput();
 
     QVBoxLayout *m_mainLayout = nullptr;
     QToolBar *m_toolBar = nullptr;
@@ -107,4 +116,6 @@ private:
     QAction *m_copyAction = nullptr;
     QAction *m_wordWrapAction = nullptr;
     QLabel *m_hintLabel = nullptr;
+    QStringList m_pendingRunOutput;
+    QTimer *m_runOutputTimer = nullptr;
 };

@@ -60,7 +60,7 @@ void MainWindow::createConnections()
     connect(m_compiler, &Compiler::compileWarning, this, &MainWindow::onCompileWarning);
     connect(m_compiler, &Compiler::compileOutput, m_outputPanel, &OutputPanel::appendOutput);
     connect(m_compiler, &Compiler::compileOutputWithStyle, this, &MainWindow::appendStyledOutput);
-    connect(m_compiler, &Compiler::debugOutput, m_outputPanel, &OutputPanel::appendOutput);
+    connect(m_compiler, &Compiler::debugOutput, m_outputPanel, &OutputPanel::appendRunOutput);
     connect(m_compiler, &Compiler::runStarted, this, &MainWindow::onRunStarted);
     connect(m_compiler, &Compiler::runFinished, this, &MainWindow::handleRunFinished);
 

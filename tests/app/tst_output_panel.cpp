@@ -52,6 +52,7 @@ private slots:
     // The panel.
     void startState();
     void appendSelectsBuildPageAndColours();
+    void runOutputArrivesWithinAFrameInOrder();
     void clearAndCopyByPage_data();
     void clearAndCopyByPage();
     void copyOfEmptyConsoleKeepsClipboard();
@@ -125,6 +126,27 @@ void TestOutputPanel::appendSelectsBuildPageAndColours()
         QCOMPARE(block.begin().fragment().charFormat().foreground().color(), colour);
         block = block.next();
     }
+}
+
+// A program's pieces of output reach the console within a frame, each on its line, and before
+// a line appended after them (the run's end); a clear drops what has not arrived yet.
+void TestOutputPanel::runOutputArrivesWithinAFrameInOrder()
+{
+    OutputPanel panel;
+    QTextDocument *doc = panel.buildOutput()->document();
+    panel.appendRunOutput(QStringLiteral("第一段"));
+    panel.appendRunOutput(QStringLiteral("第二段\r\n"));
+    QTRY_COMPARE(doc->toPlainText(), QStringLiteral("第一段\n第二段\n\n"));
+
+    panel.appendRunOutput(QStringLiteral("甲"));
+    panel.appendRunOutput(QStringLiteral("乙"));
+    panel.appendOutput(QStringLiteral("程序已退出"));
+    QCOMPARE(doc->toPlainText(), QStringLiteral("第一段\n第二段\n\n甲\n乙\n程序已退出\n"));
+
+    panel.appendRunOutput(QStringLiteral("清除前"));
+    panel.clearAllOutput();
+    QTest::qWait(50);
+    QCOMPARE(doc->toPlainText(), QString());
 }
 
 void TestOutputPanel::clearAndCopyByPage_data()
