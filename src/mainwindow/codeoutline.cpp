@@ -86,12 +86,12 @@ namespace {
 
 // Whether the line, after its leading blanks, begins with a declaration keyword: most lines do
 // not, and this keeps the expression off them.
-bool mayDeclare(const QString &line)
+bool mayDeclare(const QStringRef &line)
 {
     int i = 0;
     while (i < line.size() && line.at(i).isSpace())
         ++i;
-    const QStringRef rest = line.midRef(i);
+    const QStringRef rest = line.mid(i);
     return rest.startsWith(QStringLiteral("函数")) || rest.startsWith(QStringLiteral("子程序"));
 }
 
@@ -111,16 +111,19 @@ void fillCodeOutline(QTreeWidget *tree, const QString &text)
         return;
     static const QRegularExpression declaration(QStringLiteral("^\\s*(函数|子程序)\\s+(.+)$"),
                                                 QRegularExpression::UseUnicodePropertiesOption);
-    const QStringList lines = text.split(QLatin1Char('\n'));
     const QVector<int> lineStarts = lineStartsOf(text);
     // The items are updated in place: a keystroke seldom changes the outline, and a rebuild of
     // thousands of items (with the column fitted to them) costs far more than the scan.
     int row = 0;
     bool rangesChanged = false;
-    for (int index = 0; index < lines.size(); ++index) {
-        if (!mayDeclare(lines.at(index)))
+    for (int index = 0; index < lineStarts.size(); ++index) {
+        // The lines are read in place: only a declaration's line becomes a string of its own.
+        const int from = lineStarts.at(index);
+        const int to = index + 1 < lineStarts.size() ? lineStarts.at(index + 1) - 1 : text.size();
+        const QStringRef view = text.midRef(from, to - from);
+        if (!mayDeclare(view))
             continue;
-        const QString line = lines.at(index).trimmed();
+        const QString line = view.trimmed().toString();
         const QRegularExpressionMatch match = declaration.match(line);
         if (!match.hasMatch())
             continue;
