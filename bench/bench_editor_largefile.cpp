@@ -9,6 +9,7 @@
 
 #include "codeeditor.h"
 #include "editorbenchdocument.h"
+#include "editorbenchsteps.h"
 #include "widgetbenchmain.h"
 
 #include <QApplication>
@@ -20,7 +21,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
 
 namespace {
@@ -49,13 +49,6 @@ std::string documentLabel(int which)
         .arg(text.count(QLatin1Char('\n')) + 1)
         .arg(double(text.toUtf8().size()) / (1 << 20), 0, 'f', 1)
         .toStdString();
-}
-
-double threadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 // Runs the event loop until every timer an edit starts has fired (the longest, the inline
@@ -99,14 +92,6 @@ void BM_Open(benchmark::State &state, bool editor)
     state.SetLabel(documentLabel(int(state.range(0))));
 }
 
-void sendKey(QWidget &widget, int key, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(&widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(&widget, &release);
-}
-
 // A character typed after a call in the middle of the document, then taken back: every iteration
 // is one of the two key presses. An x opens completion with the catalogue's names whose initials
 // hold it; a 计 with the document's functions 计算总和… (one in 14 lines), all of them; a blank
@@ -116,12 +101,7 @@ void BM_Keystroke(benchmark::State &state, bool editor, const QString &typed)
     const QString &text = documentText(int(state.range(0)));
     std::unique_ptr<QPlainTextEdit> widget = makeWidget(editor);
     open(*widget, text);
-    QTextBlock line = widget->document()->findBlockByNumber(widget->document()->blockCount() / 2);
-    while (line.isValid() && !line.text().startsWith(QStringLiteral("        信息框(")))
-        line = line.next();
-    QTextCursor cursor(line);
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    widget->setTextCursor(cursor);
+    placeCaretMidway(*widget);
     settle();
     // The first pair of key presses after opening also gathers the outline's lists (the
     // outline reads its blocks while the text rests): timed on its own, as "first_ms".

@@ -9,8 +9,8 @@
 // - BM_SwitchCodeTabs: a switch between two code tabs of that project with everything the switch
 //   starts, the deferred symbol sync included, until the loop is idle. Goal: median under 16 ms.
 
-#include "apppaths.h"
 #include "codeeditor.h"
+#include "idebenchsandbox.h"
 #include "projectinfo.h"
 #include "projectmanager.h"
 #include "startup.h"
@@ -38,25 +38,6 @@ void runUntilIdle()
     QEventLoop loop;
     while (loop.processEvents(QEventLoop::AllEvents)) { }
 }
-
-// The sandbox of one benchmark: the application folder and the per-user folders.
-class Sandbox
-{
-public:
-    Sandbox()
-    {
-        for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-            qputenv(name, QFile::encodeName(m_root.filePath(QString::fromLatin1(name))));
-        QDir().mkpath(m_root.filePath(QStringLiteral("app")));
-        ZQ::setApplicationDirPathForTests(m_root.filePath(QStringLiteral("app")));
-        qputenv("DA_ZOR_SKIP_CHANGELOG_WELCOME", "1");
-    }
-    ~Sandbox() { ZQ::setApplicationDirPathForTests(QString()); }
-    QString path(const QString &name) const { return m_root.filePath(name); }
-
-private:
-    QTemporaryDir m_root;
-};
 
 // A source file of about 80 lines: globals, constants, functions with loops and calls.
 QString sourceText(int file)

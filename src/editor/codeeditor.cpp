@@ -288,6 +288,11 @@ void CodeEditor::applySyntaxColors(const SyntaxColors &colors)
 void CodeEditor::onCursorPositionChanged()
 {
     const QTextCursor cursor = textCursor();
+    const CaretPlace place {cursor.blockNumber(), cursor.positionInBlock(),
+                            cursor.block().revision(), cursor.anchor() - cursor.position()};
+    if (place == lastCaretPlace)
+        return;
+    lastCaretPlace = place;
     emit cursorPositionInfo(cursor.blockNumber() + 1, cursor.columnNumber() + 1);
     updateParamHint();
     emit commandAtCursor(commandNameAtCursor());

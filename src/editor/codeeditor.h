@@ -182,6 +182,22 @@ public:
 
     // --- line tracking and guards (0-based block numbers) ---
     int lastCursorLine = -1;
+    // Where the caret's handling last ran: line, column, the line's revision and the
+    // selection's extent. An edit elsewhere moves the caret's offset in the document, not its
+    // place, and a replacement of thousands of words moved it as often.
+    struct CaretPlace
+    {
+        int line = -1;
+        int column = -1;
+        int revision = -1;
+        int selection = 0;
+        bool operator==(const CaretPlace &other) const
+        {
+            return line == other.line && column == other.column && revision == other.revision
+                && selection == other.selection;
+        }
+    };
+    CaretPlace lastCaretPlace;
     bool normalizeInProgress = false;
     bool undoRedoInProgress = false;
     QMap<int, QString> normalizedLineCache;

@@ -9,6 +9,7 @@
 #include "rawstrings.h"
 #include "sourcetext.h"
 
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <QSet>
 #include <QStringListModel>
 #include <QTextBlock>
+
+#include <algorithm>
 
 namespace {
 
@@ -347,6 +350,40 @@ QString CodeEditor::enclosingFunctionName() const
     return state.enclosing;
 }
 
+namespace {
+
+// The width the pop-up's widest row asks for, measured on the rows whose texts are longest (a
+// character beyond Latin-1 counting as two): the view's own sizeHintForColumn lays out every
+// row, which costs a frame or more for the tens of thousands of names a short prefix matches.
+int widestLabelHint(QAbstractItemView *view)
+{
+    constexpr int measured = 24;
+    const auto weight = [](const QString &label) {
+        int width = 0;
+        for (const QChar c : label)
+            width += c.unicode() > 0xff ? 2 : 1;
+        return width;
+    };
+    QAbstractItemModel *model = view->model();
+    if (!model)
+        return 0;
+    const int rowCount = model->rowCount();
+    QVector<QPair<int, int>> rows;
+    rows.reserve(rowCount);
+    for (int row = 0; row < rowCount; ++row)
+        rows.append({weight(model->index(row, 0).data().toString()), row});
+    const int count = qMin(measured, rows.size());
+    std::partial_sort(
+        rows.begin(), rows.begin() + count, rows.end(),
+        [](const QPair<int, int> &a, const QPair<int, int> &b) { return a.first > b.first; });
+    int widest = 0;
+    for (int i = 0; i < count; ++i)
+        widest = qMax(widest, view->sizeHintForIndex(model->index(rows.at(i).second, 0)).width());
+    return widest;
+}
+
+} // namespace
+
 void CodeEditor::presentCompletions(const QStringList &labels, const QString &prefix, bool lowered)
 {
     setCompletionModel(new QStringListModel(labels, completer));
@@ -355,8 +392,7 @@ void CodeEditor::presentCompletions(const QStringList &labels, const QString &pr
     if (lowered)
         rect.moveTop(rect.top() + fontMetrics().height() + 2);
     QAbstractItemView *view = completer->popup();
-    rect.setWidth(
-        qMax(380, view->sizeHintForColumn(0) + view->verticalScrollBar()->sizeHint().width()));
+    rect.setWidth(qMax(380, widestLabelHint(view) + view->verticalScrollBar()->sizeHint().width()));
     completer->complete(rect);
 }
 

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 
-int findFunctionEndLine(const QString &text, int start)
+namespace {
+
+// Offsets of the first character of every line: built once per outline, since every declaration
+// looks its start and its closing brace up in it (one table per declaration made the outline
+// quadratic in the document).
+QVector<int> lineStartsOf(const QString &text)
 {
-    if (start < 1 || text.isEmpty())
-        return start;
     QVector<int> lineStarts;
     lineStarts.reserve(text.size() / 48 + 4);
     lineStarts.append(0);
@@ -18,7 +21,12 @@ int findFunctionEndLine(const QString &text, int start)
         if (text.at(i) == QLatin1Char('\n'))
             lineStarts.append(i + 1);
     }
-    if (start > lineStarts.size())
+    return lineStarts;
+}
+
+int endLineFrom(const QString &text, const QVector<int> &lineStarts, int start)
+{
+    if (start < 1 || text.isEmpty() || start > lineStarts.size())
         return start;
 
     bool lineComment = false;
@@ -65,18 +73,57 @@ int findFunctionEndLine(const QString &text, int start)
     return start;
 }
 
+} // namespace
+
+int findFunctionEndLine(const QString &text, int start)
+{
+    if (start < 1 || text.isEmpty())
+        return start;
+    return endLineFrom(text, lineStartsOf(text), start);
+}
+
+namespace {
+
+// Whether the line, after its leading blanks, begins with a declaration keyword: most lines do
+// not, and this keeps the expression off them.
+bool mayDeclare(const QStringRef &line)
+{
+    int i = 0;
+    while (i < line.size() && line.at(i).isSpace())
+        ++i;
+    const QStringRef rest = line.mid(i);
+    return rest.startsWith(QStringLiteral("函数")) || rest.startsWith(QStringLiteral("子程序"));
+}
+
+void setTextIfChanged(QTreeWidgetItem *item, int column, const QString &text, bool *changed)
+{
+    if (item->text(column) == text)
+        return;
+    item->setText(column, text);
+    *changed = true;
+}
+
+} // namespace
+
 void fillCodeOutline(QTreeWidget *tree, const QString &text)
 {
     if (!tree)
         return;
-    tree->clear();
     static const QRegularExpression declaration(QStringLiteral("^\\s*(函数|子程序)\\s+(.+)$"),
                                                 QRegularExpression::UseUnicodePropertiesOption);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int index = 0; index < lines.size(); ++index) {
-        const QString line = lines.at(index).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1String("//")))
+    const QVector<int> lineStarts = lineStartsOf(text);
+    // The items are updated in place: a keystroke seldom changes the outline, and a rebuild of
+    // thousands of items (with the column fitted to them) costs far more than the scan.
+    int row = 0;
+    bool rangesChanged = false;
+    for (int index = 0; index < lineStarts.size(); ++index) {
+        // The lines are read in place: only a declaration's line becomes a string of its own.
+        const int from = lineStarts.at(index);
+        const int to = index + 1 < lineStarts.size() ? lineStarts.at(index + 1) - 1 : text.size();
+        const QStringRef view = text.midRef(from, to - from);
+        if (!mayDeclare(view))
             continue;
+        const QString line = view.trimmed().toString();
         const QRegularExpressionMatch match = declaration.match(line);
         if (!match.hasMatch())
             continue;
@@ -85,13 +132,26 @@ void fillCodeOutline(QTreeWidget *tree, const QString &text)
         const int brace = signature.indexOf(QLatin1Char('{'));
         if (brace >= 0)
             signature = signature.left(brace).trimmed();
-        const int end = findFunctionEndLine(text, number);
-        auto *item = new QTreeWidgetItem(tree);
-        item->setText(0, match.captured(1) + QLatin1Char(' ') + signature);
-        item->setText(1,
-                      number < end ? QStringLiteral("%1-%2").arg(number).arg(end)
-                                   : QString::number(number));
-        item->setData(0, Qt::UserRole, number);
+        const int end = endLineFrom(text, lineStarts, number);
+        QTreeWidgetItem *item = tree->topLevelItem(row);
+        if (!item) {
+            item = new QTreeWidgetItem(tree);
+            rangesChanged = true;
+        }
+        ++row;
+        bool unused = false;
+        setTextIfChanged(item, 0, match.captured(1) + QLatin1Char(' ') + signature, &unused);
+        setTextIfChanged(item, 1,
+                         number < end ? QStringLiteral("%1-%2").arg(number).arg(end)
+                                      : QString::number(number),
+                         &rangesChanged);
+        if (item->data(0, Qt::UserRole) != QVariant(number))
+            item->setData(0, Qt::UserRole, number);
     }
-    tree->resizeColumnToContents(1);
+    while (tree->topLevelItemCount() > row) {
+        delete tree->takeTopLevelItem(tree->topLevelItemCount() - 1);
+        rangesChanged = true;
+    }
+    if (rangesChanged)
+        tree->resizeColumnToContents(1);
 }

@@ -11,7 +11,8 @@ class QTreeWidget;
 // in strings and comments do not count); `start` itself when no block closes.
 int findFunctionEndLine(const QString &text, int start);
 
-// Clears `tree` and lists the declarations of `text`: column 0 the keyword, a blank and the
+// Makes `tree` list the declarations of `text` (its items updated in place, the range column
+// fitted only when a range changed): column 0 the keyword, a blank and the
 // signature (cut before a "{"), column 1 "first-last" or the single line, the declaration's
 // line in Qt::UserRole of column 0.
 void fillCodeOutline(QTreeWidget *tree, const QString &text);

@@ -131,7 +131,9 @@ void MainWindowTest::quickEditsRebuildTheOutlineOnce()
     MainWindow *window = create();
     window->openFile(ZQTest::writeTestFile(
         m_fixture->scratchPath(QStringLiteral("q")) + QStringLiteral("/q.zc"), "函数 甲() {\n}\n"));
-    QSignalSpy rebuilds(window->m_codeOutlineTree->model(), &QAbstractItemModel::modelReset);
+    // The outline's items are updated in place: the new function's row is inserted once, by the
+    // one rebuild after the typing paused.
+    QSignalSpy rebuilds(window->m_codeOutlineTree->model(), &QAbstractItemModel::rowsInserted);
     CodeEditor *editor = current(window);
     editor->moveCursor(QTextCursor::End);
     for (int i = 0; i < 10; ++i) {
@@ -156,10 +158,12 @@ void MainWindowTest::anEditorThatIsNotCurrentLeavesTheOutline()
     window->openFile(ZQTest::writeTestFile(folder + QStringLiteral("/a.zc"), "函数 甲() {\n}\n"));
     CodeEditor *background = current(window);
     window->openFile(ZQTest::writeTestFile(folder + QStringLiteral("/b.zc"), "函数 乙() {\n}\n"));
-    QSignalSpy rebuilds(window->m_codeOutlineTree->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy rebuilds(window->m_codeOutlineTree->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(window->m_codeOutlineTree->model(), &QAbstractItemModel::rowsInserted);
     background->insertPlainText(QStringLiteral("函数 丙()\n"));
     QTest::qWait(400);
     QCOMPARE(rebuilds.size(), 0);
+    QCOMPARE(inserted.size(), 0);
     QCOMPARE(outlineRows(window->m_codeOutlineTree), QStringList {"函数 乙()\t1-2"});
 }
 
