@@ -159,8 +159,8 @@ void MainWindow::openProjectTreeFile(const QString &path, bool isResource)
         return;
     }
     if (isCodeFile(path)) {
-        if (m_designCanvas && m_designCanvas->isModified())
-            m_designCanvas->saveCurrentFile();
+        // The design a companion load replaces is written by that load (and kept when it
+        // cannot be).
         if (m_centralTabWidget)
             m_centralTabWidget->setCurrentIndex(0);
         openFile(path);
