@@ -2,6 +2,7 @@
 
 #include "customgroupbox.h"
 #include "projectinfo.h"
+#include "toolchainname.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,8 +27,12 @@ BuildSettingsDialog::BuildSettingsDialog(const QString &storedCompiler, const QS
     m_compiler->addItems({QStringLiteral("MSVC"), QStringLiteral("MinGW")});
     const QString chosen
         = project && !project->compiler.isEmpty() ? project->compiler : storedCompiler;
-    const int index = m_compiler->findText(chosen);
-    m_compiler->setCurrentIndex(index >= 0 ? index : 0);
+    // Matched ignoring case ("mingw" is MinGW); an unknown name shows the tool chain this host
+    // builds with, never MSVC by position.
+    int index = m_compiler->findText(chosen, Qt::MatchFixedString);
+    if (index < 0)
+        index = m_compiler->findText(ZQPlatform::defaultToolChainName());
+    m_compiler->setCurrentIndex(qMax(0, index));
     compilerForm->addRow(QStringLiteral("编译器"), m_compiler);
     layout->addWidget(compilerGroup);
 

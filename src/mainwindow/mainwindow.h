@@ -32,6 +32,7 @@
 //   mainwindowexternal.cpp     external DLL libraries; externallibrarydialog.h
 //   mainwindowduilib.cpp       the Duilib page and the XML designs written before a build
 //   mainwindowd2d.cpp          the Direct2D page
+//   mainwindowdesignloads.cpp  window files loaded into the legacy and native designers
 //
 // Tests in tests/mainwindow name their QtTest class MainWindowTest, which may read the members.
 
@@ -525,9 +526,41 @@ private:
     QList<CodeEditor *> modifiedEditorsOf(const QString &projectPath) const;
     // Removes the code tabs of the project (all of them for a null path).
     void removeEditorTabsOf(const QString &projectPath);
-    void clearDesignersAndPanels();
-    bool saveForClose(const QList<CodeEditor *> &editors, const QString &projectPath,
-                      bool withNativeDesign, bool withProjectRecord);
+    // The project whose hand-off has just shown its main window (until the next active-project
+    // change).
+    QString m_handedOffProject;
+    // The pictures the menu designer offers as icons: the project's resource entries and the
+    // files of its resource folder, relative to the project folder.
+    static QStringList projectResourcePictures(const ZQ::ProjectInfo &project);
+    // The right-click menu designer on a component's menu; false when cancelled (or no project).
+    bool editDesignContextMenu(const QString &shownName, QString *menuJson);
+    // Where showCriticalMessage puts its texts while auto-save runs (null otherwise), and the
+    // auto-save failure last shown in a box.
+    QStringList *m_gatheredFailures = nullptr;
+    QString m_autoSaveFailure;
+    // The design on each of the four canvases: what a close lists (label), whether it belongs
+    // to a project (file), how it is written (false: the failure shown) and emptied.
+    struct CanvasDesign
+    {
+        QString label;
+        QString file;
+        bool modified = false;
+        std::function<bool()> save;
+        std::function<void()> close;
+    };
+    QList<CanvasDesign> canvasDesigns();
+    // The modified designs whose files belong to the project (all of them for a null path).
+    QList<CanvasDesign> modifiedDesignsOf(const QString &projectPath);
+    // Empties the canvases of the project (all for a null path), except modified designs of
+    // other projects; then the legacy palette and empty panels.
+    void closeDesignsOf(const QString &projectPath);
+    void clearDesignersAndPanels(const QString &projectPath);
+    // Empties the error list of the output panel.
+    void clearErrorList();
+    // Writes the tabs, the designs and (withProjectRecord) the project record; false at the
+    // first write that fails, which has shown why.
+    bool saveForClose(const QList<CodeEditor *> &editors, const QList<CanvasDesign> &designs,
+                      bool withProjectRecord);
     // Asks about the listed unsaved work (none: no question); false when the close must stop:
     // cancelled, or saveAll (run for "全部保存") failed.
     bool mayClose(const QString &title, const QString &list, const std::function<bool()> &saveAll);
@@ -558,9 +591,22 @@ private:
     // outline and the command help. ----
     // One routine behind handleProjectCreated and handleProjectOpened.
     void handOffProject(const ZQ::ProjectInfo &info, bool created);
-    // The native designer with a project's main window file (loaded when it exists) and its
-    // palette.
-    void showNativeMainWindow(const QString &mainFile);
+    // The native designer with a project's main window file (loaded when it exists; the one
+    // already shown again only with reloadShownFile; a missing one becomes the canvas's file)
+    // and its palette. False when the design shown could not be written or the file not read:
+    // the canvas then keeps its design and file.
+    bool showNativeMainWindow(const QString &mainFile, bool reloadShownFile);
+    // Window files read into the legacy or native canvas in place of the design shown, which is
+    // written first; false (the reason shown once) when that write or the read fails, the
+    // canvas keeping its design, file and modified flag.
+    bool loadLegacyDesign(const QString &path);
+    bool loadNativeDesign(const QString &path, bool reloadShownFile);
+    // A modified native design with a file is written; false (shown) when it cannot be.
+    bool keepModifiedNativeDesign();
+    // Writes the native design to its file; false (shown) when it cannot, a missing file
+    // included.
+    bool writeNativeDesign();
+    void reportDesignLoadFailure(const QString &reason);
     // Empties the legacy canvas: no components, no file, not modified.
     void emptyLegacyCanvas();
     // The seven docks hidden while the welcome page shows.
@@ -651,16 +697,18 @@ private:
     DuilibComponentWidget *selectDuilibRows(const QList<QTreeWidgetItem *> &rows);
     // Saves to target (the canvas's file when empty); false with the failure text.
     bool writeDuilibDesign(const QString &target, QString *error);
-    // A modified design with a file is written (a failure shown) before another replaces it.
-    void keepModifiedDuilibDesign();
-    void keepModifiedD2dDesign();
+    // A modified design with a file is written before another replaces it; false (the failure
+    // shown) when it could not be.
+    bool keepModifiedDuilibDesign();
+    bool keepModifiedD2dDesign();
     // Loads a window file into the Duilib canvas; a failure shows the designer's reason.
     bool loadDuilibDesign(const QString &file);
     // A project's window file in its designer (when it exists; the one already shown again only
     // with reloadShownFile) with the designer's palette. The Direct2D canvas takes the file as
-    // its own in any case.
-    void showDuilibMainWindow(const QString &mainFile, bool reloadShownFile);
-    void showDirect2DMainWindow(const QString &mainFile, bool reloadShownFile);
+    // its own unless its design could not be written. False when the design shown could not be
+    // written or the file not read.
+    bool showDuilibMainWindow(const QString &mainFile, bool reloadShownFile);
+    bool showDirect2DMainWindow(const QString &mainFile, bool reloadShownFile);
     // The Duilib design of the active project (always) and a modified Direct2D design, written
     // before a build; false (with red lines) when one could not be written.
     bool writeXmlDesignsBeforeBuild();

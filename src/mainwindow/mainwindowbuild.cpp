@@ -133,8 +133,12 @@ ZQ::LiveWindowRecords MainWindow::liveMainWindowRecords(const ZQ::ProjectInfo &p
         && !m_designCanvas->components().isEmpty()) {
         live.records = legacyCanvasRecords(m_designCanvas);
         live.used = true;
+        const QString window = windowFile == project.mainWindowFile
+            ? QStringLiteral("主窗口")
+            : QStringLiteral("窗口 %1 ").arg(ZQ::windowNameOfFile(windowFile));
         live.lines << QStringLiteral(
-                          "  主窗口使用当前设计画布中的组件（共 %1 个），未保存的修改将参与编译。")
+                          "  %1使用当前设计画布中的组件（共 %2 个），未保存的修改将参与编译。")
+                          .arg(window)
                           .arg(live.records.size());
     }
     return live;

@@ -6,6 +6,7 @@
 #include "buildsettingsdialog.h"
 #include "compiler.h"
 #include "projectmanager.h"
+#include "toolchainname.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,7 +18,8 @@ void MainWindow::onBuildSettings()
 {
     QSettings settings(ZQ::settingsIniPath(), QSettings::IniFormat);
     const QString compiler
-        = settings.value(QStringLiteral("Compiler/defaultCompiler"), QStringLiteral("MSVC"))
+        = settings
+              .value(QStringLiteral("Compiler/defaultCompiler"), ZQPlatform::defaultToolChainName())
               .toString();
     const QString config
         = settings.value(QStringLiteral("Compiler/buildConfig"), QStringLiteral("release"))

@@ -6,13 +6,19 @@
 #include "mainwindow.h"
 
 #include "codeeditor.h"
+#include "d2ddesigncanvas.h"
 #include "designcanvas.h"
+#include "duilibdesigncanvas.h"
+#include "duilibpropertypanel.h"
+#include "errorlistwidget.h"
+#include "outputpanel.h"
 #include "projectmanager.h"
 #include "projectnames.h"
 #include "prompts.h"
 #include "propertyeditor.h"
 #include "toolbox.h"
 #include "zqwindesigncanvas.h"
+#include "zqwinpropertypanel.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -66,14 +72,85 @@ void MainWindow::removeEditorTabsOf(const QString &projectPath)
     }
 }
 
-void MainWindow::clearDesignersAndPanels()
+QList<MainWindow::CanvasDesign> MainWindow::canvasDesigns()
 {
-    emptyLegacyCanvas();
-    if (m_zqwinCanvas) {
-        m_zqwinCanvas->clearComponents();
-        m_zqwinCanvas->setFilePath(QString());
-        m_zqwinCanvas->setModified(false);
+    QList<CanvasDesign> designs;
+    if (m_designCanvas) {
+        designs.append({QStringLiteral("界面设计"), m_designCanvas->filePath(),
+                        m_designCanvas->isModified(),
+                        [this] {
+                            const QString file = m_designCanvas->filePath();
+                            if (m_designCanvas->saveToFile(file))
+                                return true;
+                            reportDesignSaveFailure(file, m_designCanvas->lastError());
+                            return false;
+                        },
+                        [this] { emptyLegacyCanvas(); }});
     }
+    if (m_zqwinCanvas) {
+        designs.append({QStringLiteral("ZQ窗口界面"), m_zqwinCanvas->filePath(),
+                        m_zqwinCanvas->isModified(), [this] { return writeNativeDesign(); },
+                        [this] {
+                            if (m_zqwinPropertyPanel)
+                                m_zqwinPropertyPanel->clearTarget();
+                            m_zqwinCanvas->clearComponents();
+                            m_zqwinCanvas->setFilePath(QString());
+                            m_zqwinCanvas->setModified(false);
+                        }});
+    }
+    if (m_duilibCanvas) {
+        designs.append({QStringLiteral("Duilib界面"), m_duilibCanvas->currentFilePath(),
+                        m_duilibCanvas->isModified(),
+                        [this] {
+                            QString error;
+                            if (writeDuilibDesign(QString(), &error))
+                                return true;
+                            showCriticalMessage(QStringLiteral("错误"), error);
+                            return false;
+                        },
+                        [this] {
+                            if (m_duilibPropertyPanel)
+                                m_duilibPropertyPanel->setComponent(nullptr);
+                            m_duilibCanvas->closeDesign();
+                        }});
+    }
+    if (m_d2dCanvas) {
+        designs.append({QStringLiteral("Direct2D界面"), m_d2dCanvas->currentFile(),
+                        m_d2dCanvas->modified(),
+                        [this] {
+                            if (m_d2dCanvas->saveToFile(QString()))
+                                return true;
+                            reportDesignSaveFailure(m_d2dCanvas->currentFile(), QString());
+                            return false;
+                        },
+                        [this] { m_d2dCanvas->closeDesign(); }});
+    }
+    return designs;
+}
+
+QList<MainWindow::CanvasDesign> MainWindow::modifiedDesignsOf(const QString &projectPath)
+{
+    QList<CanvasDesign> designs;
+    for (const CanvasDesign &design : canvasDesigns()) {
+        // All of them for a null path.
+        if (design.modified && (projectPath.isNull() || belongsToProject(design.file, projectPath)))
+            designs.append(design);
+    }
+    return designs;
+}
+
+void MainWindow::closeDesignsOf(const QString &projectPath)
+{
+    // A modified design of another project stays: nobody was asked about it.
+    for (const CanvasDesign &design : canvasDesigns()) {
+        if (projectPath.isNull() || !design.modified || belongsToProject(design.file, projectPath))
+            design.close();
+    }
+}
+
+void MainWindow::clearDesignersAndPanels(const QString &projectPath)
+{
+    closeDesignsOf(projectPath);
     if (m_toolboxDock && m_toolBox && m_toolboxStack)
         showToolboxPage(m_toolBox);
     if (m_projectTree)
@@ -84,36 +161,30 @@ void MainWindow::clearDesignersAndPanels()
         m_componentTree->clear();
 }
 
-bool MainWindow::saveForClose(const QList<CodeEditor *> &editors, const QString &projectPath,
-                              bool withNativeDesign, bool withProjectRecord)
+bool MainWindow::saveForClose(const QList<CodeEditor *> &editors,
+                              const QList<CanvasDesign> &designs, bool withProjectRecord)
 {
-    bool ok = true;
     for (CodeEditor *editor : editors) {
         if (!saveCodeFile(editor->filePath(), editor, true, true, true))
-            ok = false;
+            return false;
     }
-    if (m_designCanvas && m_designCanvas->isModified()
-        && belongsToProject(m_designCanvas->filePath(), projectPath)) {
-        if (m_designCanvas->saveToFile(m_designCanvas->filePath()))
-            m_designCanvas->setModified(false);
-        else {
-            ok = false;
-            reportDesignSaveFailure(m_designCanvas->filePath(), m_designCanvas->lastError());
-        }
-    }
-    if (withNativeDesign && m_zqwinCanvas && m_zqwinCanvas->isModified()
-        && !m_zqwinCanvas->filePath().isEmpty()) {
-        if (!m_zqwinCanvas->saveToFile(m_zqwinCanvas->filePath())) {
-            ok = false;
-            reportDesignSaveFailure(m_zqwinCanvas->filePath(), m_zqwinCanvas->lastError());
-        }
+    // The first failure stops: it is shown once, and the close does not go on.
+    for (const CanvasDesign &design : designs) {
+        if (!design.save())
+            return false;
     }
     if (withProjectRecord) {
         const bool modified = m_projectManager->isModified();
         if (!m_projectManager->saveProject() && modified)
-            ok = false;
+            return false;
     }
-    return ok;
+    return true;
+}
+
+void MainWindow::clearErrorList()
+{
+    if (m_outputPanel && m_outputPanel->errorList())
+        m_outputPanel->errorList()->clearAll();
 }
 
 bool MainWindow::mayClose(const QString &title, const QString &list,
@@ -142,32 +213,28 @@ void MainWindow::onCloseProject()
     const QString folder = project.path;
 
     const QList<CodeEditor *> editors = modifiedEditorsOf(folder);
+    const QList<CanvasDesign> designs = modifiedDesignsOf(folder);
     QString list;
     for (CodeEditor *editor : editors)
         list += listLine(fileNameOf(editor->filePath()));
-    if (m_designCanvas && m_designCanvas->isModified()
-        && belongsToProject(m_designCanvas->filePath(), folder)) {
-        list += listLine(
-            QStringLiteral("界面设计 (%1)").arg(fileNameOf(m_designCanvas->filePath())));
-    }
-    if (m_zqwinCanvas && m_zqwinCanvas->isModified()
-        && belongsToProject(m_zqwinCanvas->filePath(), folder)) {
-        list += listLine(
-            QStringLiteral("ZQ窗口界面 (%1)").arg(fileNameOf(m_zqwinCanvas->filePath())));
-    }
+    for (const CanvasDesign &design : designs)
+        list += listLine(QStringLiteral("%1 (%2)").arg(design.label, fileNameOf(design.file)));
     if (!mayClose(QStringLiteral("关闭项目"), list,
-                  [&] { return saveForClose(editors, folder, true, true); })) {
+                  [&] { return saveForClose(editors, designs, true); })) {
         return;
     }
 
     removeEditorTabsOf(folder);
-    clearDesignersAndPanels();
+    clearDesignersAndPanels(folder);
     m_projectManager->closeProject(folder);
     updateWindowTitle();
     if (m_projectManager->hasOpenProject()) {
         refreshProjectTree(m_projectManager->currentProject());
         refreshEditorTabTitles();
     }
+    // The rows of the closed project's last build point into files no longer open.
+    clearErrorList();
+    updateActionStates();
     statusBar()->showMessage(QStringLiteral("已关闭项目 \"%1\"").arg(project.name), 3000);
 }
 
@@ -192,18 +259,23 @@ void MainWindow::onCloseAllProjects()
         list += listLine(editor->filePath().isEmpty() ? m_editorTabWidget->tabText(i)
                                                       : fileNameOf(editor->filePath()));
     }
-    if (m_designCanvas && m_designCanvas->isModified())
-        list += listLine(QStringLiteral("界面设计"));
-    if (m_zqwinCanvas && m_zqwinCanvas->isModified())
-        list += listLine(QStringLiteral("ZQ窗口界面"));
-    if (!mayClose(QStringLiteral("关闭所有项目"), list,
-                  [this] { return saveAllFiles(false, true); }))
+    const QList<CanvasDesign> designs = modifiedDesignsOf(QString());
+    for (const CanvasDesign &design : designs)
+        list += listLine(design.label);
+    if (!mayClose(QStringLiteral("关闭所有项目"), list, [&] {
+            // The tabs and the project records by save-all; the designs, with or without a
+            // project, each by its designer.
+            return saveAllFiles(false, true)
+                && saveForClose({}, modifiedDesignsOf(QString()), false);
+        }))
         return;
 
     removeEditorTabsOf(QString());
-    clearDesignersAndPanels();
+    clearDesignersAndPanels(QString());
     m_projectManager->closeAllProjects();
     updateWindowTitle();
+    clearErrorList();
+    updateActionStates();
     statusBar()->showMessage(QStringLiteral("已关闭所有项目"), 3000);
 }
 
@@ -216,26 +288,27 @@ void MainWindow::closeProjectByPath(const QString &projectPath)
         return;
     }
     const QList<CodeEditor *> editors = modifiedEditorsOf(projectPath);
+    const QList<CanvasDesign> designs = modifiedDesignsOf(projectPath);
     QString list;
     for (CodeEditor *editor : editors)
         list += listLine(fileNameOf(editor->filePath()));
-    if (m_designCanvas && m_designCanvas->isModified()
-        && belongsToProject(m_designCanvas->filePath(), projectPath)) {
-        list += listLine(QStringLiteral("界面设计"));
-    }
+    for (const CanvasDesign &design : designs)
+        list += listLine(design.label);
     if (!mayClose(QStringLiteral("关闭项目"), list,
-                  [&] { return saveForClose(editors, projectPath, false, false); })) {
+                  [&] { return saveForClose(editors, designs, false); })) {
         return;
     }
 
     removeEditorTabsOf(projectPath);
-    if (m_designCanvas && belongsToProject(m_designCanvas->filePath(), projectPath)) {
-        emptyLegacyCanvas();
-        if (m_propertyEditor)
-            m_propertyEditor->setComponent(nullptr);
-        if (m_componentTree)
-            m_componentTree->clear();
+    // Only the designs of the closed project go; the active project's stay on their canvases.
+    for (const CanvasDesign &design : canvasDesigns()) {
+        if (belongsToProject(design.file, projectPath))
+            design.close();
     }
+    if (m_propertyEditor && m_designCanvas && m_designCanvas->filePath().isEmpty())
+        m_propertyEditor->setComponent(nullptr);
+    if (m_componentTree)
+        m_componentTree->clear();
     const QString name = m_projectManager->projectInfo(projectPath).name;
     m_projectManager->closeProject(projectPath);
     updateWindowTitle();
@@ -243,13 +316,8 @@ void MainWindow::closeProjectByPath(const QString &projectPath)
         refreshProjectTree(m_projectManager->currentProject());
         refreshEditorTabTitles();
     } else {
-        if (m_projectTree)
-            m_projectTree->clear();
-        emptyLegacyCanvas();
-        if (m_propertyEditor)
-            m_propertyEditor->setComponent(nullptr);
-        if (m_componentTree)
-            m_componentTree->clear();
+        clearDesignersAndPanels(projectPath);
     }
+    updateActionStates();
     statusBar()->showMessage(QStringLiteral("已关闭项目 \"%1\"").arg(name), 3000);
 }

@@ -30,25 +30,30 @@ void MainWindow::onD2dToolboxComponentDoubleClicked(D2DControlType type)
         m_d2dCanvas->selectComponent(added);
 }
 
-void MainWindow::keepModifiedD2dDesign()
+bool MainWindow::keepModifiedD2dDesign()
 {
     if (!m_d2dCanvas || !m_d2dCanvas->modified() || m_d2dCanvas->currentFile().isEmpty())
-        return;
-    if (!m_d2dCanvas->saveToFile(QString()))
-        showCriticalMessage(QStringLiteral("错误"),
-                            designSaveFailureText(m_d2dCanvas->currentFile(), QString()));
+        return true;
+    if (m_d2dCanvas->saveToFile(QString()))
+        return true;
+    showCriticalMessage(QStringLiteral("错误"),
+                        designSaveFailureText(m_d2dCanvas->currentFile(), QString()));
+    return false;
 }
 
-void MainWindow::showDirect2DMainWindow(const QString &mainFile, bool reloadShownFile)
+bool MainWindow::showDirect2DMainWindow(const QString &mainFile, bool reloadShownFile)
 {
+    bool ok = true;
     if (m_d2dCanvas) {
         const bool shown = ZQ::sameFilePath(m_d2dCanvas->currentFile(), mainFile);
-        if (reloadShownFile || !shown) {
-            // The design on the canvas is written before another takes its place.
-            keepModifiedD2dDesign();
+        // The design on the canvas is written before another takes its place; when it cannot
+        // be, it stays with its file.
+        if ((reloadShownFile || !shown) && (ok = keepModifiedD2dDesign())) {
             // A missing file leaves the design as it was; the next save writes the file.
-            if (QFileInfo::exists(mainFile) && !m_d2dCanvas->loadFromFile(mainFile))
+            if (QFileInfo::exists(mainFile) && !m_d2dCanvas->loadFromFile(mainFile)) {
                 showCriticalMessage(QStringLiteral("错误"), m_d2dCanvas->lastLoadError());
+                ok = false;
+            }
             m_d2dCanvas->setCurrentFile(mainFile);
         }
     }
@@ -56,4 +61,5 @@ void MainWindow::showDirect2DMainWindow(const QString &mainFile, bool reloadShow
         ensureD2dToolBox();
         showToolboxPage(m_d2dToolBox);
     }
+    return ok;
 }

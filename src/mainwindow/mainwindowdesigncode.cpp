@@ -19,6 +19,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -459,20 +460,54 @@ void MainWindow::onPropertyChanged(const QString &propertyName, const QVariant &
     }
 }
 
+QStringList MainWindow::projectResourcePictures(const ZQ::ProjectInfo &project)
+{
+    // What the project lists and what lies in its resource folder (added there from the tree or
+    // copied in by the menu designer), relative to the project folder.
+    QStringList files = project.resourceFiles;
+    const QDir folder(project.path);
+    QDirIterator it(project.path + QStringLiteral("/resource"), QDir::Files,
+                    QDirIterator::Subdirectories);
+    QStringList found;
+    while (it.hasNext())
+        found << QDir::cleanPath(folder.relativeFilePath(it.next()));
+    found.sort();
+    for (const QString &file : qAsConst(found)) {
+        if (!files.contains(file))
+            files << file;
+    }
+    return files;
+}
+
+bool MainWindow::editDesignContextMenu(const QString &shownName, QString *menuJson)
+{
+    if (!m_projectManager || !m_projectManager->hasOpenProject())
+        return false;
+    const ZQ::ProjectInfo project = m_projectManager->currentProject();
+    ContextMenuDesignerDialog dialog(project.path, shownName, *menuJson, this,
+                                     projectResourcePictures(project));
+    // A picture the dialog imports joins the project's resources.
+    connect(&dialog, &ContextMenuDesignerDialog::resourceImageImported, this,
+            [this](const QString &relPath) {
+                if (m_projectManager->addResourceFile(relPath))
+                    m_projectManager->saveProject();
+            });
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *menuJson = dialog.resultJson();
+    return true;
+}
+
 void MainWindow::onDesignContextMenuEditLegacy(ComponentWidget *component)
 {
-    if (!component || !m_projectManager || !m_projectManager->hasOpenProject())
+    if (!component)
         return;
-    const ZQ::ProjectInfo project = m_projectManager->currentProject();
     const QString shownName = component->componentId().isEmpty() ? component->componentName()
                                                                  : component->componentId();
-    ContextMenuDesignerDialog dialog(
-        project.path, shownName,
-        component->getProperty(QStringLiteral("designContextMenu")).toString(), this,
-        project.resourceFiles);
-    if (dialog.exec() != QDialog::Accepted)
+    QString menu = component->getProperty(QStringLiteral("designContextMenu")).toString();
+    if (!editDesignContextMenu(shownName, &menu))
         return;
-    component->setProperty(QStringLiteral("designContextMenu"), dialog.resultJson());
+    component->setProperty(QStringLiteral("designContextMenu"), menu);
     if (m_designCanvas)
         m_designCanvas->setModified(true);
     updateComponentList();
@@ -480,18 +515,14 @@ void MainWindow::onDesignContextMenuEditLegacy(ComponentWidget *component)
 
 void MainWindow::onDesignContextMenuEditZqwin(ZQWinComponentWidget *component)
 {
-    if (!component || !m_projectManager || !m_projectManager->hasOpenProject())
+    if (!component)
         return;
-    const ZQ::ProjectInfo project = m_projectManager->currentProject();
     const QString shownName
         = component->id().isEmpty() ? component->originalName() : component->id();
-    ContextMenuDesignerDialog dialog(
-        project.path, shownName,
-        component->getProperty(QStringLiteral("designContextMenu")).toString(), this,
-        project.resourceFiles);
-    if (dialog.exec() != QDialog::Accepted)
+    QString menu = component->getProperty(QStringLiteral("designContextMenu")).toString();
+    if (!editDesignContextMenu(shownName, &menu))
         return;
-    component->setProperty(QStringLiteral("designContextMenu"), dialog.resultJson());
+    component->setProperty(QStringLiteral("designContextMenu"), menu);
     if (m_zqwinCanvas)
         m_zqwinCanvas->setModified(true);
 }

@@ -148,39 +148,45 @@ bool MainWindow::writeDuilibDesign(const QString &target, QString *error)
     return false;
 }
 
-void MainWindow::keepModifiedDuilibDesign()
+bool MainWindow::keepModifiedDuilibDesign()
 {
     if (!m_duilibCanvas || !m_duilibCanvas->isModified()
         || m_duilibCanvas->currentFilePath().isEmpty())
-        return;
+        return true;
     QString error;
-    if (!writeDuilibDesign(QString(), &error))
-        showCriticalMessage(QStringLiteral("错误"), error);
+    if (writeDuilibDesign(QString(), &error))
+        return true;
+    showCriticalMessage(QStringLiteral("错误"), error);
+    return false;
 }
 
 bool MainWindow::loadDuilibDesign(const QString &file)
 {
     if (!m_duilibCanvas)
         return false;
-    // The design on the canvas is written before another takes its place.
-    keepModifiedDuilibDesign();
+    // The design on the canvas is written before another takes its place; when it cannot be,
+    // it stays.
+    if (!keepModifiedDuilibDesign())
+        return false;
     if (m_duilibCanvas->loadFromFile(file))
         return true;
     showCriticalMessage(QStringLiteral("错误"), m_duilibCanvas->lastError());
     return false;
 }
 
-void MainWindow::showDuilibMainWindow(const QString &mainFile, bool reloadShownFile)
+bool MainWindow::showDuilibMainWindow(const QString &mainFile, bool reloadShownFile)
 {
     const bool shown
         = m_duilibCanvas && ZQ::sameFilePath(m_duilibCanvas->currentFilePath(), mainFile);
+    bool ok = true;
     // A missing file leaves the canvas as it was.
     if (m_duilibCanvas && QFileInfo::exists(mainFile) && (reloadShownFile || !shown))
-        loadDuilibDesign(mainFile);
+        ok = loadDuilibDesign(mainFile);
     if (m_toolboxDock) {
         ensureDuilibToolBox();
         showToolboxPage(m_duilibToolBox);
     }
+    return ok;
 }
 
 bool MainWindow::writeXmlDesignsBeforeBuild()

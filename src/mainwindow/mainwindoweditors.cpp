@@ -278,7 +278,7 @@ void MainWindow::onCentralTabChanged(int index)
             if (design.endsWith(QLatin1String(".zui"), Qt::CaseInsensitive)
                 && QFileInfo(design).isFile()
                 && !ZQ::sameFilePath(m_designCanvas->filePath(), design))
-                m_designCanvas->loadFromFile(design);
+                loadLegacyDesign(design);
         }
         if (info.uiBackend == QLatin1String("zqwin") && m_zqwinCanvas)
             m_zqwinCanvas->setFocus(Qt::OtherFocusReason);
@@ -299,19 +299,21 @@ void MainWindow::openUiFileInDesigner(const QString &filePath)
     }
     m_keepDesignerOnProjectSwitch = true;
     activateProjectOfFile(path);
-
-    if (m_designCanvas && m_designCanvas->isModified() && !m_designCanvas->filePath().isEmpty())
-        m_designCanvas->saveCurrentFile();
-    if (m_zqwinCanvas && m_zqwinCanvas->isModified() && !m_zqwinCanvas->filePath().isEmpty())
-        m_zqwinCanvas->saveToCurrentFile();
-    keepModifiedDuilibDesign();
+    // However this ends, a later project switch reloads its designer again.
+    struct KeepDesignerReset
+    {
+        bool &flag;
+        ~KeepDesignerReset() { flag = false; }
+    } reset {m_keepDesignerOnProjectSwitch};
 
     if (m_centralTabWidget)
         m_centralTabWidget->setCurrentIndex(1);
     QStackedWidget *stack = designStack();
     const bool project = m_projectManager && m_projectManager->hasOpenProject();
-    const QString projectFolder = project ? m_projectManager->currentProjectPath() : QString();
 
+    // Each loader writes the design it replaces first; a failed write or read keeps the design
+    // shown with its file, the reason shown once, and nothing says the file was loaded.
+    bool loaded = false;
     if (path.endsWith(QLatin1String(".zui"), Qt::CaseInsensitive)) {
         if (stack)
             stack->setCurrentIndex(designPageForBackend(QStringLiteral("win32")));
@@ -320,8 +322,7 @@ void MainWindow::openUiFileInDesigner(const QString &filePath)
         if (m_zqwinPropertyPanel)
             m_zqwinPropertyPanel->clearTarget();
         if (m_designCanvas) {
-            m_designCanvas->loadFromFile(path);
-            m_designCanvas->setFilePath(path);
+            loaded = loadLegacyDesign(path);
             m_designCanvas->update();
         }
         showNoLegacyComponent();
@@ -335,8 +336,7 @@ void MainWindow::openUiFileInDesigner(const QString &filePath)
             ensureZqwinToolBox();
             showToolboxPage(m_zqwinToolBox);
         }
-        if (m_zqwinCanvas)
-            m_zqwinCanvas->loadFromFile(path);
+        loaded = loadNativeDesign(path, true);
     } else if (path.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) {
         // A Direct2D project's XML is a Direct2D window; any other is a Duilib one.
         const bool direct2D
@@ -344,22 +344,18 @@ void MainWindow::openUiFileInDesigner(const QString &filePath)
         if (stack)
             stack->setCurrentIndex(
                 designPageForBackend(direct2D ? QStringLiteral("d2dwin") : QStringLiteral("dezu")));
-        if (direct2D)
-            showDirect2DMainWindow(path, true);
-        else
-            showDuilibMainWindow(path, true);
+        loaded = direct2D ? showDirect2DMainWindow(path, true) : showDuilibMainWindow(path, true);
     } else {
         showWarningMessage(QStringLiteral("提示"), QStringLiteral("不支持的界面文件类型。"));
-        m_keepDesignerOnProjectSwitch = false;
         return;
     }
-    Q_UNUSED(projectFolder);
     updateDesignerPanels();
     updateComponentList();
     syncComponentNamesToEditor();
     markUnsavedEditsAfterLoading();
-    statusBar()->showMessage(QStringLiteral("已加载界面 %1").arg(QFileInfo(path).fileName()), 3000);
-    m_keepDesignerOnProjectSwitch = false;
+    if (loaded)
+        statusBar()->showMessage(QStringLiteral("已加载界面 %1").arg(QFileInfo(path).fileName()),
+                                 3000);
 }
 
 // --- outline ---

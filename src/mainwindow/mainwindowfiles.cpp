@@ -126,11 +126,11 @@ void MainWindow::loadCompanionDesign(const QString &path)
         }
         if (design.isEmpty() || !QFileInfo::exists(design))
             return;
+        // Each loader writes the design it replaces first and keeps it when that fails.
         int page = designPageForBackend(QStringLiteral("win32"));
         if (design.endsWith(QLatin1String(".zqwin"), Qt::CaseInsensitive)) {
             page = designPageForBackend(QStringLiteral("zqwin"));
-            if (m_zqwinCanvas)
-                m_zqwinCanvas->loadFromFile(design);
+            loadNativeDesign(design, false);
         } else if (design.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) {
             // A Direct2D project's XML is a Direct2D window, not a Duilib one.
             if (info.uiBackend == QLatin1String("d2dwin")) {
@@ -141,7 +141,7 @@ void MainWindow::loadCompanionDesign(const QString &path)
                 loadDuilibDesign(design);
             }
         } else if (design.endsWith(QLatin1String(".zui"), Qt::CaseInsensitive) && m_designCanvas) {
-            m_designCanvas->loadFromFile(design);
+            loadLegacyDesign(design);
         }
         if (QStackedWidget *stack = designStack())
             stack->setCurrentIndex(page);
@@ -157,7 +157,7 @@ void MainWindow::loadCompanionDesign(const QString &path)
         design.chop(3);
     design += QStringLiteral(".zui");
     if (QFileInfo::exists(design)) {
-        m_designCanvas->loadFromFile(design);
+        loadLegacyDesign(design);
         markUnsavedEditsAfterLoading();
     }
 }
@@ -249,6 +249,9 @@ void MainWindow::updateWindowTitle()
         if (editor && !editor->filePath().isEmpty())
             title = QFileInfo(editor->filePath()).fileName() + QStringLiteral(" - ") + title;
     }
+    // The mark says what is unsaved now: a design written by a deferred save or emptied by a
+    // close leaves no flag set behind it.
+    m_designModified = hasUnsavedEdits();
     if (m_designModified)
         title = QStringLiteral("* ") + title;
     setWindowTitle(title);
@@ -307,6 +310,11 @@ void MainWindow::rebuildRecentFilesMenu()
 
 void MainWindow::showCriticalMessage(const QString &title, const QString &text)
 {
+    // While auto-save runs, its failures are gathered and reported by it.
+    if (m_gatheredFailures) {
+        m_gatheredFailures->append(text);
+        return;
+    }
     ZQ::showMessage(this, QMessageBox::Critical, title, text);
 }
 

@@ -210,7 +210,8 @@ void MainWindow::onAddExistingUIFile()
     // replace the chosen one.
     if (m_centralTabWidget)
         m_centralTabWidget->setCurrentIndex(1);
-    m_designCanvas->loadFromFile(chosen);
+    if (!loadLegacyDesign(chosen))
+        return;
     statusBar()->showMessage(QStringLiteral("已加载界面: %1").arg(QFileInfo(chosen).fileName()),
                              3000);
 }
@@ -248,10 +249,12 @@ void MainWindow::onRemoveFile()
     QString text;
     if (path.endsWith(QLatin1String(".zui"), Qt::CaseInsensitive)) {
         text = QStringLiteral("确定要删除界面文件 \"%1\" 吗？\n\n").arg(name);
-        const QString base = QFileInfo(path).baseName();
+        // The companion has the whole base name ("main.v2.zui" goes with "main.v2.zc", not with
+        // "main.zc"), and a core file is never deleted as one.
+        const QString base = QFileInfo(path).completeBaseName();
         const QString code = m_projectManager->currentProjectPath() + QStringLiteral("/source/")
             + base + QStringLiteral(".zc");
-        if (QFileInfo::exists(code)) {
+        if (QFileInfo::exists(code) && !coreFiles.contains(QFileInfo(code).fileName())) {
             text += QStringLiteral("⚠️ 同时将删除对应的代码文件: %1.zc\n\n")
                         .arg(base);
             files << code;

@@ -103,19 +103,7 @@ void MainWindow::emptyLegacyCanvas()
     m_designCanvas->clearComponents();
     m_designCanvas->setFilePath(QString());
     m_designCanvas->setModified(false);
-}
-
-void MainWindow::showNativeMainWindow(const QString &mainFile)
-{
-    if (m_zqwinPropertyPanel)
-        m_zqwinPropertyPanel->clearTarget();
-    // A missing file leaves the canvas as it was.
-    if (m_zqwinCanvas && QFileInfo::exists(mainFile))
-        m_zqwinCanvas->loadFromFile(mainFile);
-    if (m_toolboxDock) {
-        ensureZqwinToolBox();
-        showToolboxPage(m_zqwinToolBox);
-    }
+    m_designCanvas->setReservedIds({});
 }
 
 void MainWindow::handOffProject(const ZQ::ProjectInfo &info, bool created)
@@ -134,13 +122,23 @@ void MainWindow::handOffProject(const ZQ::ProjectInfo &info, bool created)
     if (QFileInfo::exists(mainSource))
         openFile(mainSource);
 
-    // The legacy canvas never keeps a design of another project; a modified one is saved first.
+    // The legacy canvas keeps no design of another project; a modified one is saved first.
+    // When that write fails the design stays on the canvas with its file, the failure shown once,
+    // and nothing below replaces it.
+    bool legacyFree = true;
     if (m_designCanvas && !m_designCanvas->filePath().isEmpty()
         && !ZQ::isInsideProjectFolder(info.path, m_designCanvas->filePath())) {
-        if (m_designCanvas->isModified())
-            m_designCanvas->saveCurrentFile();
-        emptyLegacyCanvas();
+        if (m_designCanvas->isModified() && !m_designCanvas->saveCurrentFile()) {
+            legacyFree = false;
+            reportDesignSaveFailure(m_designCanvas->filePath(), m_designCanvas->lastError());
+        } else {
+            emptyLegacyCanvas();
+        }
     }
+    auto freeLegacyCanvas = [this, legacyFree] {
+        if (legacyFree)
+            emptyLegacyCanvas();
+    };
 
     QString mainFile = info.mainWindowFile;
     if (mainFile.isEmpty() && !info.windowFiles.isEmpty())
@@ -153,23 +151,24 @@ void MainWindow::handOffProject(const ZQ::ProjectInfo &info, bool created)
     const bool exists = QFileInfo::exists(mainFile);
 
     if (info.uiBackend == QLatin1String("zqwin")) {
-        showNativeMainWindow(mainFile);
-        emptyLegacyCanvas();
+        showNativeMainWindow(mainFile, true);
+        freeLegacyCanvas();
     } else if (info.uiBackend == QLatin1String("d2dwin")) {
         showDirect2DMainWindow(mainFile, true);
-        emptyLegacyCanvas();
+        freeLegacyCanvas();
     } else if (info.uiBackend == QLatin1String("dezu")
                || mainFile.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) {
         showDuilibMainWindow(mainFile, true);
-        emptyLegacyCanvas();
+        freeLegacyCanvas();
         showNoLegacyComponent();
         if (m_componentTree)
             m_componentTree->clear();
     } else {
-        if (m_designCanvas) {
+        if (m_designCanvas && legacyFree) {
             if (exists) {
-                m_designCanvas->loadFromFile(mainFile);
-                m_designCanvas->setFilePath(mainFile);
+                // A file that cannot be read leaves the canvas empty and without its path: no
+                // later save writes over the file the user may still mend.
+                loadLegacyDesign(mainFile);
                 updateComponentList();
             } else {
                 // Stays marked as modified: a later save writes the file there.
@@ -194,6 +193,9 @@ void MainWindow::handOffProject(const ZQ::ProjectInfo &info, bool created)
     // The tree shows the design now on the page of the project's designer.
     updateComponentList();
     markUnsavedEditsAfterLoading();
+    // The active-project change that follows finds the designer done (or a failure already
+    // shown): it does not load, nor ask for the same write, again.
+    m_handedOffProject = info.path;
 }
 
 void MainWindow::handleActiveProjectChanged(const QString &projectPath)
@@ -202,8 +204,9 @@ void MainWindow::handleActiveProjectChanged(const QString &projectPath)
     const ZQ::ProjectInfo info = m_projectManager->currentProject();
     refreshProjectTree(info);
     updateWindowTitle();
-    if (!m_keepDesignerOnProjectSwitch && !m_keepDesignerOnProjectSwitch
-        && m_projectManager->hasOpenProject()) {
+    const bool handedOff = !m_handedOffProject.isEmpty() && m_handedOffProject == info.path;
+    m_handedOffProject.clear();
+    if (!m_keepDesignerOnProjectSwitch && !handedOff && m_projectManager->hasOpenProject()) {
         QString mainFile;
         if (!info.mainWindowFile.isEmpty())
             mainFile = info.path + QLatin1Char('/') + info.mainWindowFile;
@@ -213,7 +216,8 @@ void MainWindow::handleActiveProjectChanged(const QString &projectPath)
             mainFile = QDir(info.path).absoluteFilePath(defaultMainWindowFile(info.uiBackend));
         const bool exists = QFileInfo::exists(mainFile);
         if (info.uiBackend == QLatin1String("zqwin")) {
-            showNativeMainWindow(mainFile);
+            // What the canvas shows of this file already stays, unsaved edits included.
+            showNativeMainWindow(mainFile, false);
         } else if (info.uiBackend == QLatin1String("dezu")) {
             // What the canvas shows of this file already stays, unsaved edits included.
             showDuilibMainWindow(mainFile, false);
@@ -221,8 +225,7 @@ void MainWindow::handleActiveProjectChanged(const QString &projectPath)
             showDirect2DMainWindow(mainFile, false);
         } else {
             if (exists && !mainFile.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)
-                && m_designCanvas) {
-                m_designCanvas->loadFromFile(mainFile);
+                && m_designCanvas && loadLegacyDesign(mainFile)) {
                 updateComponentList();
             }
             if (m_toolboxDock && m_toolBox)
@@ -240,13 +243,36 @@ void MainWindow::handleActiveProjectChanged(const QString &projectPath)
 
 void MainWindow::handleWindowFileRemoved(const QString &windowName)
 {
-    if (!m_designCanvas || m_designCanvas->filePath().isEmpty()
-        || ZQ::windowNameOfFile(m_designCanvas->filePath()) != windowName)
-        return;
     const ZQ::ProjectInfo info = m_projectManager->currentProject();
+    // The window's code goes with it: a tab left open would write the file back at the next
+    // build, which would merge its handlers without their window.
+    for (const QString &code : {QStringLiteral("source/"), QStringLiteral("src/")})
+        closeEditorTabForFile(info.path + QLatin1Char('/') + code + windowName
+                              + QStringLiteral(".zc"));
     const QString mainFile = info.path + QLatin1Char('/') + info.mainWindowFile;
-    if (!info.mainWindowFile.isEmpty() && QFileInfo::exists(mainFile)) {
-        m_designCanvas->loadFromFile(mainFile);
+    const bool mainExists = !info.mainWindowFile.isEmpty() && QFileInfo::exists(mainFile);
+    auto showsRemoved = [&](const QString &file) {
+        return !file.isEmpty() && ZQ::windowNameOfFile(file) == windowName
+            && ZQ::isInsideProjectFolder(info.path, file);
+    };
+
+    // The designers forget the removed file first: no save writes it back.
+    if (m_zqwinCanvas && showsRemoved(m_zqwinCanvas->filePath())) {
+        m_zqwinCanvas->setModified(false);
+        m_zqwinCanvas->setFilePath(QString());
+        if (!mainExists || !loadNativeDesign(mainFile, true)) {
+            if (m_zqwinPropertyPanel)
+                m_zqwinPropertyPanel->clearTarget();
+            m_zqwinCanvas->clearComponents();
+            m_zqwinCanvas->setFilePath(mainFile);
+        }
+        updateComponentList();
+    }
+    if (!m_designCanvas || !showsRemoved(m_designCanvas->filePath()))
+        return;
+    m_designCanvas->setModified(false);
+    m_designCanvas->setFilePath(QString());
+    if (mainExists && loadLegacyDesign(mainFile)) {
         updateComponentList();
         showNoLegacyComponent();
         statusBar()->showMessage(QStringLiteral("已切换至主窗口"), 3000);
@@ -571,7 +597,7 @@ void MainWindow::openPathAtStartup(const QString &path)
     } else if (suffix == QLatin1String("zui")) {
         openProjectOf(projectFileIn(file.absolutePath()));
         if (m_designCanvas)
-            m_designCanvas->loadFromFile(file.absoluteFilePath());
+            loadLegacyDesign(file.absoluteFilePath());
         if (m_centralTabWidget)
             m_centralTabWidget->setCurrentIndex(1);
         leaveWelcomePage();

@@ -159,8 +159,13 @@ void MainWindow::openProjectTreeFile(const QString &path, bool isResource)
         return;
     }
     if (isCodeFile(path)) {
-        if (m_designCanvas && m_designCanvas->isModified())
-            m_designCanvas->saveCurrentFile();
+        // The design shown is written first; when it cannot be, nothing opens (a companion
+        // design would take its canvas) and the failure is shown once.
+        if (m_designCanvas && m_designCanvas->isModified() && !m_designCanvas->filePath().isEmpty()
+            && !m_designCanvas->saveCurrentFile()) {
+            reportDesignSaveFailure(m_designCanvas->filePath(), m_designCanvas->lastError());
+            return;
+        }
         if (m_centralTabWidget)
             m_centralTabWidget->setCurrentIndex(0);
         openFile(path);

@@ -297,6 +297,18 @@ void MainWindow::renameWindowFromTree(QString windowName)
         m_designCanvas->setFilePath(newFile);
     if (m_zqwinCanvas && ZQ::sameFilePath(m_zqwinCanvas->filePath(), oldFile))
         m_zqwinCanvas->setFilePath(newFile);
+    // So does a tab of its code file, which the project renamed with it.
+    const QString oldCode
+        = before.path + QStringLiteral("/source/") + windowName + QStringLiteral(".zc");
+    const QString newCode = before.path + QStringLiteral("/source/") + name + QStringLiteral(".zc");
+    for (int i = 0;
+         m_editorTabWidget && QFileInfo::exists(newCode) && i < m_editorTabWidget->count(); ++i) {
+        auto *editor = qobject_cast<CodeEditor *>(m_editorTabWidget->widget(i));
+        if (editor && ZQ::sameFilePath(editor->filePath(), oldCode))
+            editor->setFilePath(newCode);
+    }
+    refreshEditorTabTitles();
+    updateWindowTitle();
     refreshProjectTree(m_projectManager->currentProject());
 }
 

@@ -469,6 +469,7 @@ bool MainWindow::saveZqwinProjectCanvasIfModified(bool showStatus)
         }
         if (!m_zqwinCanvas->saveToFile(target)) {
             trace("saveZqwinProjectCanvasIfModified: deferred saveToFile failed");
+            reportDesignSaveFailure(target, m_zqwinCanvas->lastError());
             return;
         }
         if (showStatus) {
@@ -693,6 +694,22 @@ void MainWindow::onAutoSave()
     }
     if (!pending)
         return;
-    saveAllFiles(false, false);
-    statusBar()->showMessage(QStringLiteral("已自动保存"), 2000);
+    QStringList failures;
+    m_gatheredFailures = &failures;
+    const bool saved = saveAllFiles(false, false) && failures.isEmpty();
+    m_gatheredFailures = nullptr;
+    if (saved) {
+        m_autoSaveFailure.clear();
+        statusBar()->showMessage(QStringLiteral("已自动保存"), 2000);
+        return;
+    }
+    // A write that fails on every tick is shown in a box once; the status line keeps saying so
+    // until a tick succeeds.
+    const QString failure
+        = failures.isEmpty() ? QStringLiteral("有文件未能写入") : failures.join('\n');
+    statusBar()->showMessage(QStringLiteral("自动保存失败: %1").arg(failures.value(0, failure)));
+    if (failure != m_autoSaveFailure) {
+        m_autoSaveFailure = failure;
+        showCriticalMessage(QStringLiteral("自动保存失败"), failure);
+    }
 }

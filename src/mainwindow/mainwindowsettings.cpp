@@ -337,12 +337,8 @@ bool MainWindow::hasUnsavedWork() const
         if (editor->filePath().isEmpty() && !editor->toPlainText().trimmed().isEmpty())
             return true;
     }
-    if (!m_projectManager->hasOpenProject())
-        return false;
-    return (m_designCanvas && m_designCanvas->isModified())
-        || (m_zqwinCanvas && m_zqwinCanvas->isModified())
-        || (m_duilibCanvas && m_duilibCanvas->isModified())
-        || (m_d2dCanvas && m_d2dCanvas->modified());
+    // A design is unsaved work whether or not its project is still open.
+    return hasUnsavedEdits();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -359,7 +355,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (answer == QMessageBox::Save) {
         // The window goes only when everything was written: a failed or cancelled write keeps
         // it open with the work still in it.
-        if (!saveAllFiles(false, true)) {
+        if (!saveAllFiles(false, true) || !saveForClose({}, modifiedDesignsOf(QString()), false)) {
             event->ignore();
             return;
         }

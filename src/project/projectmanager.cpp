@@ -250,6 +250,19 @@ bool ProjectManager::addFile(const QString &filePath)
     return true;
 }
 
+bool ProjectManager::addResourceFile(const QString &filePath)
+{
+    if (!m_hasProject || m_singleFileMode)
+        return false;
+    const QString rel = relativePath(filePath);
+    if (rel.isEmpty() || m_currentProject.resourceFiles.contains(rel))
+        return false;
+    m_currentProject.resourceFiles.append(rel);
+    m_isModified = true;
+    emit fileAdded(filePath);
+    return true;
+}
+
 bool ProjectManager::addUiFile(const QString &filePath)
 {
     if (!m_hasProject || m_singleFileMode)

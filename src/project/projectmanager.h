@@ -46,6 +46,8 @@ public:
     // Lists a window design file of the legacy designer in uiFiles (once); false without a
     // project, in single-file mode or when it is listed already.
     bool addUiFile(const QString &filePath);
+    // A picture or other resource of the project (a path inside its folder); false when listed.
+    bool addResourceFile(const QString &filePath);
     bool removeFile(const QString &filePath);
     bool renameFile(const QString &oldPath, const QString &newPath);
     void updateProjectSettings(const ZQ::ProjectInfo &info);

@@ -246,11 +246,28 @@ bool ProjectManager::renameWindow(const QString &oldName, const QString &newName
             tr("Path outside the project folder: %1").arg(p.path + QLatin1Char('/') + oldRel));
         return false;
     }
-    if (refuseExisting({newRel}))
+    // The window's code file goes with it: the build finds a window's handlers by the name of
+    // its code file.
+    const QString oldCode = QStringLiteral("source/") + oldName + QStringLiteral(".zc");
+    const QString newCode = QStringLiteral("source/") + newName + QStringLiteral(".zc");
+    const bool withCode = QFileInfo::exists(p.path + QLatin1Char('/') + oldCode);
+    if (refuseExisting(withCode ? QStringList {newRel, newCode} : QStringList {newRel}))
         return false;
     if (!QFile::rename(p.path + QLatin1Char('/') + oldRel, p.path + QLatin1Char('/') + newRel)) {
         emit errorOccurred(tr("Failed to rename window file"));
         return false;
+    }
+    if (withCode) {
+        if (!QFile::rename(p.path + QLatin1Char('/') + oldCode,
+                           p.path + QLatin1Char('/') + newCode)) {
+            // Both or neither: the design goes back to its old name.
+            QFile::rename(p.path + QLatin1Char('/') + newRel, p.path + QLatin1Char('/') + oldRel);
+            emit errorOccurred(tr("Failed to rename window code file"));
+            return false;
+        }
+        const int codeAt = p.sourceFiles.indexOf(oldCode);
+        if (codeAt >= 0)
+            p.sourceFiles[codeAt] = newCode;
     }
     const int at = p.windowFiles.indexOf(oldRel);
     if (at >= 0)

@@ -87,7 +87,8 @@ gatherWindowBuildSpecs(const ProjectInfo &project,
         const bool isMain = file == project.mainWindowFile;
         QList<DesignComponent> records;
         LiveWindowRecords fromDesigner;
-        if (isMain && live)
+        // Any window a designer shows is built from what it shows, unsaved edits included.
+        if (live)
             fromDesigner = live(file);
         if (fromDesigner.used) {
             records = fromDesigner.records;

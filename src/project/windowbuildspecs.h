@@ -2,10 +2,9 @@
 
 // The windows of a project build: one CompilerWindowBuildSpec per window file with its component
 // records, and the lines the build output shows about where each window's records came from.
-// The main window's records may come from an open designer (the caller's `live` function, which
-// the GUI fills from its canvases); every other window, and the main window when no designer
-// holds it, is read from its saved file. Qt Core only, so the build road can gather a project
-// without the GUI.
+// A window's records come from the designer that shows it (the caller's `live` function, which
+// the GUI fills from its canvases); a window no designer holds is read from its saved file. Qt Core
+// only, so the build road can gather a project without the GUI.
 
 #include "buildrecords.h"
 #include "projectinfo.h"
@@ -50,7 +49,7 @@ SavedWindowRecords readSavedWindowRecords(const QString &projectDir, const QStri
                                           bool isMainWindow);
 
 // The windows of project in the order of ProjectInfo::effectiveWindowFiles. live is asked once
-// per window file that is the main window file; it may be empty.
+// per window file; it may be empty.
 WindowBuildGather
 gatherWindowBuildSpecs(const ProjectInfo &project,
                        const std::function<LiveWindowRecords(const QString &windowFile)> &live);

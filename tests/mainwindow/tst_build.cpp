@@ -29,6 +29,7 @@ class MainWindowTest : public QObject
 private slots:
     void legacyCanvasAndFiles();
     void nativeCanvas();
+    void aSecondNativeWindowIsBuiltFromTheCanvas();
     void requestFields_data();
     void requestFields();
     void withoutProject();
@@ -192,6 +193,37 @@ void MainWindowTest::nativeCanvas()
             QVERIFY(record.properties.contains(u("backColor")));
         }
     }
+}
+
+void MainWindowTest::aSecondNativeWindowIsBuiltFromTheCanvas()
+{
+    ZQTest::MainWindowFixture fixture;
+    MainWindow *window = windowWithProject(fixture, u("native"), u("zqwin"));
+    QVERIFY(window);
+    QVERIFY(window->m_projectManager->addNewWindow(u("设置")));
+    ZQWinDesignCanvas *canvas = window->m_zqwinCanvas;
+    const QString second = m_folder + u("/ui/设置.zqwin");
+    QVERIFY(canvas->loadFromFile(second));
+    QVERIFY(canvas->addComponent(ZQWinControlType::Button, QPointF(60, 70), true));
+    QVERIFY(canvas->isModified());
+
+    RecordingCompiler *compiler = RecordingCompiler::of(window->m_compiler);
+    window->onBuild();
+    QTRY_COMPARE(compiler->requests().size(), 1);
+
+    // The window on the canvas is built as it is shown, though its write is still to come.
+    const CompilerBuildRequest request = compiler->requests().at(0);
+    bool found = false;
+    for (const CompilerWindowBuildSpec &spec : request.windows) {
+        if (spec.uiFile != u("ui/设置.zqwin"))
+            continue;
+        found = true;
+        int buttons = 0;
+        for (const ZQ::DesignComponent &record : spec.components)
+            buttons += record.type == ZQ::Button;
+        QCOMPARE(buttons, 1);
+    }
+    QVERIFY(found);
 }
 
 void MainWindowTest::requestFields_data()

@@ -5,6 +5,7 @@
 #include "buildsettingsdialog.h"
 #include "projectinfo.h"
 #include "settingsdialogtesting.h"
+#include "toolchainname.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,8 +56,14 @@ void TestBuildSettingsDialog::initialValues_data()
     QTest::newRow("project without a compiler: the stored one")
         << u("MinGW") << u("release") << true << QString() << true << u("MinGW") << false << true
         << u("Demo.exe");
-    QTest::newRow("unknown name leaves MSVC") << u("GCC") << u("fast") << false << QString()
-                                              << false << u("MSVC") << false << true << QString();
+    // An unknown name shows the tool chain this host builds with: 确定 without a change must not
+    // switch the host to one it cannot run.
+    QTest::newRow("unknown name: the host's tool chain")
+        << u("GCC") << u("fast") << false << QString() << false
+        << ZQPlatform::defaultToolChainName() << false << true << QString();
+    QTest::newRow("name compared without case")
+        << u("mingw") << u("release") << false << QString() << false << u("MinGW") << false << true
+        << QString();
 }
 
 void TestBuildSettingsDialog::initialValues()

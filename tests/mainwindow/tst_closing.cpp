@@ -1,11 +1,14 @@
 // Closing the active project, every project, or one project by its folder: the question that
 // lists the unsaved work, what each answer writes and closes, and the designers left behind.
 
+#include "d2ddesigncanvas.h"
 #include "designcanvas.h"
+#include "duilibdesigncanvas.h"
 #include "mainwindowfixture.h"
 #include "savingtesting.h"
 #include "zqwindesigncanvas.h"
 
+#include <QAction>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QtTest>
@@ -25,23 +28,26 @@ private slots:
     void closeAllLists();
     void closingLeavesTheNeighbourFolder();
     void failingWriteClosesNothing();
+    void everyBackendsDesignIsAsked_data();
+    void everyBackendsDesignIsAsked();
 
 private:
     ZQTest::RuntimeFolder m_runtime; // of the save trace
     // The window with the projects named (in folders of those names below one folder) open;
     // the last one is active.
-    MainWindow *openProjects(ZQTest::MainWindowFixture &fixture, const QStringList &names);
+    MainWindow *openProjects(ZQTest::MainWindowFixture &fixture, const QStringList &names,
+                             const QString &backend = QStringLiteral("win32"));
     QString folderOf(const QString &name) const { return m_root + QLatin1Char('/') + name; }
     QString m_root;
 };
 
 MainWindow *MainWindowTest::openProjects(ZQTest::MainWindowFixture &fixture,
-                                         const QStringList &names)
+                                         const QStringList &names, const QString &backend)
 {
     MainWindow *window = fixture.create();
     m_root = fixture.scratchPath(QStringLiteral("p"));
     for (const QString &name : names) {
-        if (!ZQTest::createProject(window->m_projectManager, name, folderOf(name)))
+        if (!ZQTest::createProject(window->m_projectManager, name, folderOf(name), backend))
             return nullptr;
     }
     // The tabs of a test are its own: the hand-off opened each main source.
@@ -237,6 +243,76 @@ void MainWindowTest::failingWriteClosesNothing()
     QVERIFY(window->m_projectManager->hasOpenProject());
     QVERIFY(window->m_designCanvas->isModified());
     QCOMPARE(window->m_designCanvas->filePath(), design);
+}
+
+void MainWindowTest::everyBackendsDesignIsAsked_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<bool>("closeAll");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("line");
+    for (const QString &backend : {QStringLiteral("dezu"), QStringLiteral("d2dwin")}) {
+        const QString label = backend == QLatin1String("dezu") ? "Duilib界面" : "Direct2D界面";
+        for (const int answer : {int(QMessageBox::SaveAll), int(QMessageBox::Discard)}) {
+            const QString how = answer == QMessageBox::SaveAll ? "全部保存" : "不保存";
+            QTest::addRow("%s, 关闭项目, %s", qPrintable(backend), qPrintable(how))
+                << backend << false << answer << label + " (主窗口.xml)";
+            QTest::addRow("%s, 关闭所有项目, %s", qPrintable(backend), qPrintable(how))
+                << backend << true << answer << label;
+        }
+    }
+}
+
+void MainWindowTest::everyBackendsDesignIsAsked()
+{
+    QFETCH(QString, backend);
+    QFETCH(bool, closeAll);
+    QFETCH(int, answer);
+    QFETCH(QString, line);
+    ZQTest::MainWindowFixture fixture;
+    MainWindow *window = openProjects(fixture, {QStringLiteral("Demo")}, backend);
+    QVERIFY(window);
+    const QString file = folderOf("Demo") + "/ui/主窗口.xml";
+    const QByteArray onDisk = ZQTest::readBytes(file);
+    const bool duilib = backend == QLatin1String("dezu");
+    if (duilib)
+        window->addDuilibControlAtCenter(DuilibControlType::Button);
+    else
+        QVERIFY(window->m_d2dCanvas->addComponent(D2DControlType::Button, QPointF(30, 30), true));
+    auto modified = [&] {
+        return duilib ? window->m_duilibCanvas->isModified() : window->m_d2dCanvas->modified();
+    };
+    QVERIFY(modified());
+    QVERIFY(window->windowTitle().startsWith(QStringLiteral("* ")));
+    ScriptedPromptService &script = fixture.prompts();
+    const int asked = script.questions().size();
+    script.answerButton(QMessageBox::StandardButton(answer));
+
+    if (closeAll)
+        window->onCloseAllProjects();
+    else
+        window->onCloseProject();
+
+    const QList<ScriptedPromptService::Question> questions = script.questions().mid(asked);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions[0].text,
+             QStringLiteral("以下文件有未保存的更改：\n  - %1\n\n是否保存这些更改？").arg(line));
+    const QByteArray now = ZQTest::readBytes(file);
+    if (answer == QMessageBox::SaveAll)
+        QVERIFY(now.contains(duilib ? "<Button" : "按钮1"));
+    else
+        QCOMPARE(now, onDisk);
+    // Closed: the design is gone from its canvas with its mark, nothing is left for the exit
+    // to ask about, and nothing of the closed project can be built or run.
+    QVERIFY(!window->m_projectManager->hasOpenProject());
+    QVERIFY(!modified());
+    QCOMPARE(duilib ? window->m_duilibCanvas->currentFilePath()
+                    : window->m_d2dCanvas->currentFile(),
+             QString());
+    QVERIFY(!window->windowTitle().startsWith(QStringLiteral("* ")));
+    QVERIFY(!window->hasUnsavedWork());
+    for (QAction *action : {window->m_buildAction, window->m_runAction, window->m_debugAction})
+        QVERIFY(!action->isEnabled());
 }
 
 QTEST_MAIN(MainWindowTest)

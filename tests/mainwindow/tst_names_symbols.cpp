@@ -17,6 +17,8 @@
 #include "zqwindesigncanvas.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QPushButton>
 #include <QTabWidget>
@@ -45,6 +47,7 @@ private slots:
     void renamingRefreshesTheNamesOtherPropertiesDoNot();
     void flexKeysRelayoutOnlyWithFlexOn();
     void menuDialogCancelledOrAccepted();
+    void menuIconsOfferTheProjectsPictures();
 
 private:
     QString folder() { return m_fixture->scratchPath(QStringLiteral("P")); }
@@ -390,6 +393,45 @@ void MainWindowTest::menuDialogCancelledOrAccepted()
     QCOMPARE(item->getProperty(QStringLiteral("designContextMenu")).toString(),
              QStringLiteral("{\"items\":[],\"version\":1}"));
     QVERIFY(native->isModified());
+}
+
+void MainWindowTest::menuIconsOfferTheProjectsPictures()
+{
+    const QString project = openProject(QStringLiteral("win32"));
+    QVERIFY(!project.isEmpty());
+    // A picture put into the resource folder (as the tree's 资源 entries do).
+    QDir().mkpath(project + QStringLiteral("/resource/img"));
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(project + QStringLiteral("/resource/img/logo.png")));
+    ComponentWidget *button
+        = m_window->m_designCanvas->addComponent(ZQ::ComponentType(4), QPoint(80, 80));
+    QVERIFY(button);
+    ZQTest::ScriptedPromptService &script = m_fixture->prompts();
+    const int asked = script.questions().size();
+    script.answerListItem(-1);
+    bool offered = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<ContextMenuDesignerDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        // An item asks for an icon from the project's pictures; one the dialog imports joins
+        // the project.
+        QVERIFY(QMetaObject::invokeMethod(dialog, "onAddItem"));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "onChooseIcon"));
+        offered = true;
+        emit dialog->resourceImageImported(QStringLiteral("resource/导入.png"));
+        dialog->reject();
+    });
+
+    m_window->onDesignContextMenuEditLegacy(button);
+
+    QVERIFY(offered);
+    const QList<ZQTest::ScriptedPromptService::Question> questions = script.questions().mid(asked);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions[0].title, QStringLiteral("工程资源图片"));
+    QCOMPARE(questions[0].entries, QStringList {QStringLiteral("resource/img/logo.png")});
+    QVERIFY(m_window->m_projectManager->currentProject().resourceFiles.contains(
+        QStringLiteral("resource/导入.png")));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 using namespace ZQTest;
@@ -59,6 +60,7 @@ private slots:
     void anExternalCodeFile();
     void anExistingUiFileIsShownOnly();
     void removingFiles();
+    void aCompanionKeepsTheWholeBaseName();
     void projectSettings();
 
 private:
@@ -364,6 +366,41 @@ void MainWindowTest::removingFiles()
     QCOMPARE(status(), u("已删除文件: gone.zc"));
     QVERIFY(!model()->currentProject().sourceFiles.contains(u("source/gone.zc")));
     QVERIFY(!model()->isModified());
+}
+
+void MainWindowTest::aCompanionKeepsTheWholeBaseName()
+{
+    // "main.v2.zui" goes with "main.v2.zc", never with the core file "main.zc".
+    const QString design = file(u("ui/main.v2.zui"));
+    QVERIFY(QFile::copy(file(u("ui/主窗口.zui")), design));
+    // Listed as a window in the project file, as another writer may have left it.
+    const QString projectFile = file(u("Demo.zqproj"));
+    QFile read(projectFile);
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    QJsonObject record = QJsonDocument::fromJson(read.readAll()).object();
+    read.close();
+    QJsonArray windows = record.value(u("windowFiles")).toArray();
+    windows.append(u("ui/main.v2.zui"));
+    record.insert(u("windowFiles"), windows);
+    QVERIFY(!ZQTest::writeTestFile(projectFile, QJsonDocument(record).toJson()).isEmpty());
+    QVERIFY(model()->closeProject(m_project.path));
+    QVERIFY(model()->openProject(projectFile));
+    m_window->refreshProjectTree(model()->currentProject());
+    QTreeWidgetItem *node = nullptr;
+    for (QTreeWidgetItemIterator it(m_window->m_projectTree); *it && !node; ++it) {
+        if ((*it)->text(0) == u("main.v2.zui"))
+            node = *it;
+    }
+    QVERIFY(node);
+    m_window->m_projectTree->setCurrentItem(node);
+    m_fixture->prompts().answerButton(QMessageBox::Yes);
+
+    m_window->onRemoveFile();
+
+    QVERIFY2(!asked().last().text.contains(u("同时将删除对应的代码文件")),
+             qPrintable(asked().last().text));
+    QVERIFY(!QFileInfo::exists(design));
+    QVERIFY(QFileInfo::exists(file(u("source/main.zc"))));
 }
 
 void MainWindowTest::projectSettings()

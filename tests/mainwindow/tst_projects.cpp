@@ -10,14 +10,17 @@
 #include "hostilefiles.h"
 #include "projectmanager.h"
 #include "projecttree.h"
+#include "savingtesting.h"
 #include "toolbox.h"
 #include "welcomewidget.h"
+#include "zqwincomponentwidget.h"
 #include "zqwindesigncanvas.h"
 #include "zqwintoolbox.h"
 
 #include <QAction>
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -59,6 +62,29 @@ void touch(const QString &path)
     QVERIFY(!ZQTest::writeTestFile(path).isEmpty());
 }
 
+// A folder where the file stood: every later write of the file fails.
+void makeUnwritable(const QString &file)
+{
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file));
+}
+
+QStringList nativeNames(const ZQWinDesignCanvas *canvas)
+{
+    QStringList names;
+    for (const ZQWinComponentWidget *item : canvas->components())
+        names << item->originalName();
+    return names;
+}
+
+QStringList legacyNames(const DesignCanvas *canvas)
+{
+    QStringList names;
+    for (const ComponentWidget *item : canvas->components())
+        names << item->componentName();
+    return names;
+}
+
 } // namespace
 
 class MainWindowTest : public QObject
@@ -77,6 +103,13 @@ private slots:
     void withoutWindowEntriesTheDefaultFileLoads_data();
     void withoutWindowEntriesTheDefaultFileLoads();
     void anotherProjectsModifiedDesignIsSavedFirst();
+    void aNativeDesignIsWrittenBeforeAnotherLoads_data();
+    void aNativeDesignIsWrittenBeforeAnotherLoads();
+    void aMissingNativeMainWindowTakesTheNewProjectsFile();
+    void aFailedLegacySaveKeepsTheDesignAtHandOff();
+    void aWindowFileThatFailsToLoadChangesNothing_data();
+    void aWindowFileThatFailsToLoadChangesNothing();
+    void idsStayUniqueAcrossWindows();
     void actionStatesOfTheWelcomePage_data();
     void actionStatesOfTheWelcomePage();
     void actionStatesWhileTheActiveProjectRuns();
@@ -290,6 +323,215 @@ void MainWindowTest::anotherProjectsModifiedDesignIsSavedFirst()
     QVERIFY(written.contains("按钮1"));
     QCOMPARE(canvas->filePath(), b.path + QStringLiteral("/ui/主窗口.zui"));
     QVERIFY(!canvas->isModified());
+}
+
+void MainWindowTest::aNativeDesignIsWrittenBeforeAnotherLoads_data()
+{
+    QTest::addColumn<bool>("byProjectSwitch");
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("another window's code file") << false << true;
+    QTest::newRow("another window's code file, write fails") << false << false;
+    QTest::newRow("another project opened") << true << true;
+    QTest::newRow("another project opened, write fails") << true << false;
+}
+
+void MainWindowTest::aNativeDesignIsWrittenBeforeAnotherLoads()
+{
+    QFETCH(bool, byProjectSwitch);
+    QFETCH(bool, writable);
+    const ZQ::ProjectInfo a = newProject(scratch(), QStringLiteral("A"), QStringLiteral("zqwin"));
+    const ZQ::ProjectInfo b = newProject(scratch(), QStringLiteral("B"), QStringLiteral("zqwin"));
+    {
+        ProjectManager maker;
+        QVERIFY(maker.createProject(b));
+    }
+    QVERIFY(m_window->m_projectManager->createProject(a));
+    QVERIFY(m_window->m_projectManager->addNewWindow(QStringLiteral("窗口1")));
+    ZQWinDesignCanvas *canvas = m_window->m_zqwinCanvas;
+    const QString mainFile = a.path + QStringLiteral("/ui/主窗口.zqwin");
+    QCOMPARE(canvas->filePath(), mainFile);
+    QVERIFY(canvas->addComponent(ZQWinControlType::Button, QPointF(40, 60), true));
+    QVERIFY(nativeNames(canvas).contains(QStringLiteral("按钮1")));
+    QVERIFY(m_window->windowTitle().startsWith(QStringLiteral("* ")));
+    if (!writable) {
+        makeUnwritable(mainFile);
+        m_fixture->prompts().answerButton(QMessageBox::Ok);
+    }
+    const int asked = m_fixture->prompts().questions().size();
+
+    if (byProjectSwitch)
+        QVERIFY(m_window->m_projectManager->openProject(b.path + QStringLiteral("/B.zqproj")));
+    else
+        m_window->openFile(a.path + QStringLiteral("/source/窗口1.zc"));
+
+    const QList<ZQTest::ScriptedPromptService::Question> questions
+        = m_fixture->prompts().questions().mid(asked);
+    if (writable) {
+        QCOMPARE(questions.size(), 0);
+        QVERIFY(ZQTest::readBytes(mainFile).contains("按钮1"));
+        QCOMPARE(canvas->filePath(),
+                 byProjectSwitch ? b.path + QStringLiteral("/ui/主窗口.zqwin")
+                                 : a.path + QStringLiteral("/ui/窗口1.zqwin"));
+        QVERIFY(!nativeNames(canvas).contains(QStringLiteral("按钮1")));
+        QVERIFY(!canvas->isModified());
+        QVERIFY(!m_window->windowTitle().startsWith(QStringLiteral("* ")));
+    } else {
+        // Reported once; the design stays with its file and its mark, and the exit asks.
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(questions[0].icon, QMessageBox::Critical);
+        QCOMPARE(canvas->filePath(), mainFile);
+        QVERIFY(nativeNames(canvas).contains(QStringLiteral("按钮1")));
+        QVERIFY(canvas->isModified());
+        QVERIFY(m_window->windowTitle().startsWith(QStringLiteral("* ")));
+        QVERIFY(m_window->hasUnsavedWork());
+    }
+}
+
+void MainWindowTest::aMissingNativeMainWindowTakesTheNewProjectsFile()
+{
+    const ZQ::ProjectInfo a
+        = newProject(scratch(), QStringLiteral("Demo"), QStringLiteral("zqwin"));
+    const ZQ::ProjectInfo b
+        = newProject(scratch(), QStringLiteral("DemoB"), QStringLiteral("zqwin"));
+    {
+        ProjectManager maker;
+        QVERIFY(maker.createProject(b));
+    }
+    const QString bMain = b.path + QStringLiteral("/ui/主窗口.zqwin");
+    QVERIFY(QFile::remove(bMain));
+    QVERIFY(m_window->m_projectManager->createProject(a));
+    const QString aMain = a.path + QStringLiteral("/ui/主窗口.zqwin");
+    const QByteArray aOnDisk = ZQTest::readBytes(aMain);
+
+    QVERIFY(m_window->m_projectManager->openProject(b.path + QStringLiteral("/DemoB.zqproj")));
+    ZQWinDesignCanvas *canvas = m_window->m_zqwinCanvas;
+    QCOMPARE(canvas->filePath(), bMain);
+    QVERIFY(canvas->addComponent(ZQWinControlType::Button, QPointF(40, 60), true));
+    QVERIFY(m_window->saveAllFiles(false, false));
+
+    // Saved into DemoB: Demo's window file is as it was.
+    QVERIFY(ZQTest::readBytes(bMain).contains("按钮1"));
+    QCOMPARE(ZQTest::readBytes(aMain), aOnDisk);
+}
+
+void MainWindowTest::aFailedLegacySaveKeepsTheDesignAtHandOff()
+{
+    const ZQ::ProjectInfo a = newProject(scratch(), QStringLiteral("A"), QStringLiteral("win32"));
+    const ZQ::ProjectInfo b = newProject(scratch(), QStringLiteral("B"), QStringLiteral("win32"));
+    {
+        ProjectManager maker;
+        QVERIFY(maker.createProject(b));
+    }
+    QVERIFY(m_window->m_projectManager->createProject(a));
+    DesignCanvas *canvas = m_window->m_designCanvas;
+    const QString aDesign = a.path + QStringLiteral("/ui/主窗口.zui");
+    QVERIFY(canvas->addComponent(ZQ::ComponentType::Button, QPoint(60, 80)));
+    makeUnwritable(aDesign);
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    const int asked = m_fixture->prompts().questions().size();
+
+    QVERIFY(m_window->m_projectManager->openProject(b.path + QStringLiteral("/B.zqproj")));
+
+    // Reported once; the design is neither emptied nor replaced by B's.
+    const QList<ZQTest::ScriptedPromptService::Question> questions
+        = m_fixture->prompts().questions().mid(asked);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions[0].icon, QMessageBox::Critical);
+    QCOMPARE(canvas->filePath(), aDesign);
+    QVERIFY(canvas->isModified());
+    QVERIFY(legacyNames(canvas).contains(QStringLiteral("按钮1")));
+}
+
+void MainWindowTest::aWindowFileThatFailsToLoadChangesNothing_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("legacy") << "win32"
+                            << ".zui" << false;
+    QTest::newRow("native") << "zqwin"
+                            << ".zqwin" << false;
+    QTest::newRow("native, modified") << "zqwin"
+                                      << ".zqwin" << true;
+}
+
+void MainWindowTest::aWindowFileThatFailsToLoadChangesNothing()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, extension);
+    QFETCH(bool, modified);
+    const ZQ::ProjectInfo info = newProject(scratch(), QStringLiteral("Demo"), backend);
+    QVERIFY(m_window->m_projectManager->createProject(info));
+    QVERIFY(m_window->m_projectManager->addNewWindow(QStringLiteral("窗口1")));
+    const QString mainFile = info.path + QStringLiteral("/ui/主窗口") + extension;
+    const QString damaged = info.path + QStringLiteral("/ui/窗口1") + extension;
+    const QByteArray broken("{\"components\": [ {\"id\": ");
+    ZQTest::writeBytes(damaged, broken);
+    const bool native = backend == QLatin1String("zqwin");
+    auto shownFile = [&] {
+        return native ? m_window->m_zqwinCanvas->filePath() : m_window->m_designCanvas->filePath();
+    };
+    auto isModified = [&] {
+        return native ? m_window->m_zqwinCanvas->isModified()
+                      : m_window->m_designCanvas->isModified();
+    };
+    QCOMPARE(shownFile(), mainFile);
+    if (modified)
+        QVERIFY(
+            m_window->m_zqwinCanvas->addComponent(ZQWinControlType::Button, QPointF(40, 60), true));
+    const QByteArray mainOnDisk = ZQTest::readBytes(mainFile);
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    const int asked = m_fixture->prompts().questions().size();
+
+    m_window->openUiFileInDesigner(damaged);
+
+    const QList<ZQTest::ScriptedPromptService::Question> questions
+        = m_fixture->prompts().questions().mid(asked);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions[0].icon, QMessageBox::Critical);
+    QVERIFY2(questions[0].text.contains(QStringLiteral("窗口1") + extension),
+             qPrintable(questions[0].text));
+    QVERIFY(!m_window->statusBar()->currentMessage().startsWith(QStringLiteral("已加载界面")));
+    // The design shown was written before the read (a modified one), and stays with its file.
+    QCOMPARE(shownFile(), mainFile);
+    QVERIFY(!isModified());
+    if (modified)
+        QVERIFY(ZQTest::readBytes(mainFile).contains("按钮1"));
+    else
+        QCOMPARE(ZQTest::readBytes(mainFile), mainOnDisk);
+    // A later save leaves the damaged file alone for the user to mend.
+    if (native)
+        QVERIFY(
+            m_window->m_zqwinCanvas->addComponent(ZQWinControlType::Button, QPointF(90, 60), true));
+    else
+        QVERIFY(m_window->m_designCanvas->addComponent(ZQ::ComponentType::Button, QPoint(60, 80)));
+    QVERIFY(m_window->saveAllFiles(false, false));
+    QCOMPARE(ZQTest::readBytes(damaged), broken);
+}
+
+void MainWindowTest::idsStayUniqueAcrossWindows()
+{
+    const ZQ::ProjectInfo info
+        = newProject(scratch(), QStringLiteral("Demo"), QStringLiteral("win32"));
+    QVERIFY(m_window->m_projectManager->createProject(info));
+    QVERIFY(m_window->m_projectManager->addNewWindow(QStringLiteral("窗口1")));
+    ZQTest::writeBytes(info.path + QStringLiteral("/ui/窗口1.zui"),
+                       R"({"components":[{"id":"窗口1","type":0,"width":300,"height":200},)"
+                       R"({"id":"按钮1","type":4,"x":10,"y":10,"width":80,"height":30}]})");
+    // The main window shown again: its new button is not named as 窗口1's.
+    m_window->openUiFileInDesigner(info.path + QStringLiteral("/ui/主窗口.zui"));
+    ComponentWidget *button
+        = m_window->m_designCanvas->addComponent(ZQ::ComponentType::Button, QPoint(60, 80));
+    QVERIFY(button);
+    QCOMPARE(button->componentId(), QStringLiteral("按钮2"));
+
+    // In 窗口1 itself the ids of the main window are the ones kept apart.
+    m_window->openUiFileInDesigner(info.path + QStringLiteral("/ui/窗口1.zui"));
+    QVERIFY(m_window->m_designCanvas->componentById(QStringLiteral("按钮1")));
+    ComponentWidget *next
+        = m_window->m_designCanvas->addComponent(ZQ::ComponentType::Button, QPoint(60, 120));
+    QVERIFY(next);
+    QCOMPARE(next->componentId(), QStringLiteral("按钮3"));
 }
 
 void MainWindowTest::actionStatesOfTheWelcomePage_data()

@@ -4,6 +4,7 @@
 
 #include "buildrecorder.h"
 #include "mainwindowfixture.h"
+#include "toolchainname.h"
 
 #include "buildsettingsdialog.h"
 #include "codeeditor.h"
@@ -215,9 +216,15 @@ void MainWindowTest::settingsDialog_data()
     QTest::addColumn<bool>("debug");
     QTest::addColumn<bool>("unicode");
 
-    QTest::newRow("no project, Debug") << false << QString() << u("MSVC") << true << false;
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("no project, Debug")
+        << false << QString() << u("MSVC") << true << false << u("MSVC");
     QTest::newRow("project's MinGW over the stored MSVC")
-        << true << u("MinGW") << u("MinGW") << false << false;
+        << true << u("MinGW") << u("MinGW") << false << false << u("MSVC");
+    // 确定 without a change keeps the tool chain a build here uses.
+    QTest::newRow("nothing stored: the host's tool chain")
+        << false << QString() << ZQPlatform::defaultToolChainName() << false << false << QString();
 }
 
 void MainWindowTest::settingsDialog()
@@ -227,8 +234,10 @@ void MainWindowTest::settingsDialog()
     QFETCH(QString, shownCompiler);
     QFETCH(bool, debug);
     QFETCH(bool, unicode);
+    QFETCH(QString, stored);
 
-    m_fixture->setSetting(u("Compiler/defaultCompiler"), u("MSVC"));
+    if (!stored.isEmpty())
+        m_fixture->setSetting(u("Compiler/defaultCompiler"), stored);
     QString folder;
     if (project) {
         folder = m_fixture->scratchPath(u("settings")) + u("/Demo");

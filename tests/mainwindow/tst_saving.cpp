@@ -63,6 +63,7 @@ private slots:
     void saveAsSingleFileWritesDesign();
     void nestedSavesShareOneTrace();
     void autoSaveAsksNothing();
+    void aFailingAutoSaveIsReportedOnce();
 
 private:
     ZQTest::RuntimeFolder m_runtime; // of the save trace
@@ -522,6 +523,43 @@ void MainWindowTest::autoSaveAsksNothing()
     QCOMPARE(fixture.prompts().questions().size(), asked);
     QVERIFY(QFileInfo::exists(design));
     QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已自动保存"));
+}
+
+void MainWindowTest::aFailingAutoSaveIsReportedOnce()
+{
+    ZQTest::MainWindowFixture fixture;
+    MainWindow *window = openDemo(fixture);
+    QVERIFY(window);
+    // A folder stands where the file goes: every write of it fails.
+    const QString file = m_project + QStringLiteral("/source/挡住.zc");
+    QVERIFY(QDir().mkpath(file));
+    CodeEditor *editor = ZQTest::addCodeTab(window->m_editorTabWidget, file, "改过的", true);
+    ScriptedPromptService &script = fixture.prompts();
+    const int asked = script.questions().size();
+    script.answerButton(QMessageBox::Ok);
+
+    for (int tick = 0; tick < 3; ++tick) {
+        window->onAutoSave();
+        QVERIFY2(window->statusBar()->currentMessage().startsWith(QStringLiteral("自动保存失败")),
+                 qPrintable(window->statusBar()->currentMessage()));
+    }
+    // One box for three ticks that failed alike; the work stays unsaved.
+    QList<ScriptedPromptService::Question> questions = script.questions().mid(asked);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions[0].icon, QMessageBox::Critical);
+    QVERIFY(editor->document()->isModified());
+
+    // Once the write succeeds the next failure is worth a box again.
+    QVERIFY(QDir(file).removeRecursively());
+    window->onAutoSave();
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已自动保存"));
+    QCOMPARE(ZQTest::readBytes(file), QByteArray("改过的"));
+    editor->document()->setModified(true);
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file));
+    script.answerButton(QMessageBox::Ok);
+    window->onAutoSave();
+    QCOMPARE(script.questions().mid(asked).size(), 2);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -960,17 +960,18 @@ void MainWindowTest::designModifiedMark()
     ZQTest::MainWindowFixture fixture;
     MainWindow *window = fixture.create();
     QVERIFY(!window->m_designModified);
-    // Only saving clears the mark: a canvas reporting "unmodified" leaves it.
+    // The mark says what is unsaved now: a canvas written (reporting "unmodified") clears it
+    // unless another design is still unsaved.
     window->m_designCanvas->setModified(true);
+    QVERIFY(window->m_designModified);
+    window->m_zqwinCanvas->setModified(true);
     QVERIFY(window->m_designModified);
     window->m_designCanvas->setModified(false);
     QVERIFY(window->m_designModified);
-
-    window->m_designModified = false;
-    window->m_zqwinCanvas->setModified(true);
-    QVERIFY(window->m_designModified);
+    QVERIFY(window->windowTitle().startsWith(QStringLiteral("* ")));
     window->m_zqwinCanvas->setModified(false);
-    QVERIFY(window->m_designModified);
+    QVERIFY(!window->m_designModified);
+    QVERIFY(!window->windowTitle().startsWith(QStringLiteral("* ")));
 }
 
 void MainWindowTest::componentTreeFollowsCanvas()

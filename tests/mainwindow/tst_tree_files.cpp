@@ -332,6 +332,8 @@ void MainWindowTest::windowsRenamedAndDeleted()
     QVERIFY(model->addNewWindow(u("关于")));
     refresh();
     // The designer showing the window follows its new file.
+    m_window->openFile(file(u("source/关于.zc")));
+    QVERIFY(tabOf(file(u("source/关于.zc"))));
     m_window->openUiFileInDesigner(file(u("ui/关于.zui")));
     m_fixture->prompts().answerText(u("说明"));
     choose(node({u("窗口"), u("关于")}), {u("重命名...")});
@@ -340,6 +342,13 @@ void MainWindowTest::windowsRenamedAndDeleted()
     QVERIFY(model->currentProject().windowFiles.contains(u("ui/说明.zui")));
     QVERIFY(node({u("窗口"), u("说明")}));
     QCOMPARE(m_window->m_designCanvas->filePath(), file(u("ui/说明.zui")));
+    // The window keeps its handlers: its code file, project entry and open tab take the name.
+    QVERIFY(QFileInfo::exists(file(u("source/说明.zc"))));
+    QVERIFY(!QFileInfo::exists(file(u("source/关于.zc"))));
+    QVERIFY(model->currentProject().sourceFiles.contains(u("source/说明.zc")));
+    QVERIFY(!model->currentProject().sourceFiles.contains(u("source/关于.zc")));
+    QVERIFY(tabOf(file(u("source/说明.zc"))));
+    QVERIFY(!tabOf(file(u("source/关于.zc"))));
 
     m_fixture->prompts().answerButton(QMessageBox::No);
     choose(node({u("窗口"), u("说明")}), {u("删除窗口")});
@@ -350,6 +359,13 @@ void MainWindowTest::windowsRenamedAndDeleted()
     choose(node({u("窗口"), u("说明")}), {u("删除窗口")});
     QVERIFY(!QFileInfo::exists(file(u("ui/说明.zui"))));
     QVERIFY(!node({u("窗口"), u("说明")}));
+    // Its tab closes and the designer forgets the file: a later save or build writes neither
+    // back.
+    QVERIFY(!tabOf(file(u("source/说明.zc"))));
+    QCOMPARE(m_window->m_designCanvas->filePath(), file(u("ui/主窗口.zui")));
+    QVERIFY(m_window->saveAllFiles(false, false));
+    QVERIFY(!QFileInfo::exists(file(u("ui/说明.zui"))));
+    QVERIFY(!QFileInfo::exists(file(u("source/说明.zc"))));
 }
 
 QTEST_MAIN(MainWindowTest)

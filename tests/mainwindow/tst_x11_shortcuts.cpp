@@ -1,10 +1,16 @@
 // The window-wide keys under a window manager with real key presses: Delete in the component
-// tree, Escape in a code editor, and the two format keys.
+// tree, Escape in a code editor, the two format keys, and the window manager's close of a window
+// whose design of each back-end was modified after a switch of project.
 
 #include "codeeditor.h"
+#include "d2ddesigncanvas.h"
 #include "designcanvas.h"
+#include "duilibdesigncanvas.h"
 #include "mainwindowfixture.h"
+#include "projectmanager.h"
+#include "savingtesting.h"
 #include "x11pointer.h"
+#include "zqwindesigncanvas.h"
 
 #include <QAction>
 #include <QCompleter>
@@ -50,8 +56,11 @@ private slots:
     void deleteInTheComponentTree();
     void escapeReachesTheEditor();
     void formatKeys();
+    void designsOfEveryBackEndSurviveASwitchAndAClose_data();
+    void designsOfEveryBackEndSurviveASwitchAndAClose();
 
 private:
+    ZQTest::RuntimeFolder m_runtime; // of the save trace
     // The window shown, active and on its workspace, with one code tab.
     MainWindow *showWindow(ZQTest::MainWindowFixture &fixture);
     CodeEditor *m_editor = nullptr;
@@ -153,6 +162,78 @@ void MainWindowTest::formatKeys()
     QVERIFY2(keys.key("alt+shift+f").run(), qPrintable(keys.errorText()));
     QTRY_COMPARE(shortcut.count(), 1);
     QCOMPARE(menu.count(), 1);
+}
+
+void MainWindowTest::designsOfEveryBackEndSurviveASwitchAndAClose_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("mainFile");
+    QTest::addColumn<QByteArray>("added"); // what the window file holds of the added control
+    QTest::newRow("legacy") << "win32"
+                            << "ui/主窗口.zui" << QByteArray("按钮1");
+    QTest::newRow("native") << "zqwin"
+                            << "ui/主窗口.zqwin" << QByteArray("按钮1");
+    QTest::newRow("Duilib") << "dezu"
+                            << "ui/主窗口.xml" << QByteArray("<CheckBox");
+    QTest::newRow("Direct2D") << "d2dwin"
+                              << "ui/主窗口.xml" << QByteArray("按钮1");
+}
+
+void MainWindowTest::designsOfEveryBackEndSurviveASwitchAndAClose()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, mainFile);
+    QFETCH(QByteArray, added);
+    ZQTest::MainWindowFixture fixture;
+    const QString root = fixture.scratchPath(QStringLiteral("p"));
+    {
+        ProjectManager maker;
+        QVERIFY(ZQTest::createProject(&maker, QStringLiteral("B"), root + "/B", backend));
+    }
+    MainWindow *window = showWindow(fixture);
+    QVERIFY(window);
+    QVERIFY(
+        ZQTest::createProject(window->m_projectManager, QStringLiteral("A"), root + "/A", backend));
+    window->m_centralTabWidget->setCurrentIndex(1);
+    const auto addControl = [&] {
+        if (backend == QLatin1String("win32"))
+            return window->m_designCanvas->addComponent(ZQ::Button, QPoint(60, 80)) != nullptr;
+        if (backend == QLatin1String("zqwin"))
+            return window->m_zqwinCanvas->addComponent(ZQWinControlType::Button, QPointF(40, 60),
+                                                       true)
+                != nullptr;
+        if (backend == QLatin1String("dezu")) {
+            window->addDuilibControlAtCenter(DuilibControlType::CheckBox);
+            return window->m_duilibCanvas->isModified();
+        }
+        return window->m_d2dCanvas->addComponent(D2DControlType::Button, QPointF(30, 30), true)
+            != nullptr;
+    };
+    const QString aFile = root + "/A/" + mainFile;
+    const QString bFile = root + "/B/" + mainFile;
+    QVERIFY(!ZQTest::readBytes(aFile).contains(added));
+    QVERIFY(addControl());
+    QTRY_VERIFY(window->windowTitle().startsWith(QStringLiteral("* ")));
+
+    // The switch of project writes A's design before B's takes the canvas.
+    QVERIFY(window->m_projectManager->openProject(root + "/B/B.zqproj"));
+    QVERIFY(ZQTest::readBytes(aFile).contains(added));
+    QVERIFY(!window->windowTitle().startsWith(QStringLiteral("* ")));
+
+    // B's design, modified, is asked about when the window manager closes the window, and
+    // written by "保存".
+    QVERIFY(addControl());
+    QVERIFY(window->hasUnsavedWork());
+    fixture.prompts().answerButton(QMessageBox::Save);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    ZQTest::X11Pointer keys;
+    QVERIFY2(keys.key("alt+F4").run(), qPrintable(keys.errorText()));
+    QTRY_VERIFY(!window->isVisible());
+    const QList<ZQTest::ScriptedPromptService::Question> questions = fixture.prompts().questions();
+    QVERIFY(!questions.isEmpty());
+    QCOMPARE(questions.last().title, QStringLiteral("保存更改"));
+    QVERIFY(ZQTest::readBytes(bFile).contains(added));
 }
 
 QTEST_MAIN(MainWindowTest)

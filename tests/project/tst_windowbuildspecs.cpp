@@ -82,6 +82,9 @@ void TestWindowBuildSpecs::mainWindowFromDesigner()
     const ZQ::WindowBuildGather gather = ZQ::gatherWindowBuildSpecs(p, [&](const QString &file) {
         asked << file;
         ZQ::LiveWindowRecords live;
+        // Only the main window is on a canvas here: the others come from their files.
+        if (file != u("ui/主窗口.zui"))
+            return live;
         live.used = true;
         ZQ::DesignComponent window;
         window.id = u("主窗口");
@@ -93,7 +96,8 @@ void TestWindowBuildSpecs::mainWindowFromDesigner()
         live.lines << u("  from the designer");
         return live;
     });
-    QCOMPARE(asked, QStringList {u("ui/主窗口.zui")});
+    // Every window is asked for: whichever a designer shows is built as shown.
+    QCOMPARE(asked, (QStringList {u("ui/主窗口.zui"), u("ui/设置.zui"), u("ui/关于.zui")}));
     QCOMPARE(windowNames(gather),
              (QStringList {u("主窗口 ui/主窗口.zui 2 main startup"), u("设置 ui/设置.zui 3"),
                            u("关于 ui/关于.zui 1")}));

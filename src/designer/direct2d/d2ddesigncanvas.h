@@ -59,6 +59,8 @@ public:
     void clearSelection();
     // Destroys every item but the main window and forgets the names handed out.
     void clearComponents();
+    // A new canvas's main window, no file, unmodified (the project it belonged to was closed).
+    void closeDesign();
     // "按钮1", "按钮2" ...: the first name of the kind's word not used on this canvas.
     QString generateUniqueName(D2DControlType type);
     // The control with the instance key, the main window included; null when there is none.

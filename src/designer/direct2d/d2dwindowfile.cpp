@@ -275,6 +275,18 @@ void D2DDesignCanvas::finishLoad(const QString &path)
     m_saveBlocked = false;
 }
 
+void D2DDesignCanvas::closeDesign()
+{
+    clearComponents();
+    resetMainWindow();
+    m_undoStack->clear();
+    m_currentFile.clear();
+    m_unreadableFile.clear();
+    m_lastLoadError.clear();
+    m_saveBlocked = false;
+    setModified(false);
+}
+
 bool D2DDesignCanvas::failLoad(const QString &path, const QString &error)
 {
     // Nothing of a file read in part is shown: a save of that would lose the rest of it.

@@ -301,6 +301,17 @@ void DuilibDesignCanvas::announceSelected(DuilibComponentWidget *comp)
     m_announcingSelection = wasAnnouncing;
 }
 
+void DuilibDesignCanvas::closeDesign()
+{
+    clearSelection();
+    m_all.clear();
+    m_root = nullptr;
+    m_scene->clear();
+    m_currentFilePath.clear();
+    m_lastError.clear();
+    m_modified = false;
+}
+
 void DuilibDesignCanvas::clearSelection()
 {
     for (DuilibComponentWidget *selected : qAsConst(m_selection))

@@ -79,6 +79,8 @@ public:
     bool loadFromFile(const QString &path);
     // Writes the design to path, or to currentFilePath when path is empty.
     bool saveToFile(const QString &path);
+    // Shows no design and no file, unmodified (the project it belonged to was closed).
+    void closeDesign();
 
 signals:
     void fileModified();

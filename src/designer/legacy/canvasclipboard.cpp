@@ -20,6 +20,8 @@ const QString keyName = QStringLiteral("name");
 const QString keyText = QStringLiteral("text");
 const QString keyX = QStringLiteral("x");
 const QString keyY = QStringLiteral("y");
+const QString keyWidth = QStringLiteral("width");
+const QString keyHeight = QStringLiteral("height");
 
 // What another process put on the clipboard, as records; empty when it holds no design.
 QList<ZQ::DesignComponent> systemClipboardComponents()
@@ -117,12 +119,17 @@ void DesignCanvas::pasteFromClipboard()
                               : copied.height);
         for (auto it = copied.properties.cbegin(); it != copied.properties.cend(); ++it) {
             const QString &key = it.key();
-            if (key == keyName || key == keyText || key == keyX || key == keyY
-                || key == CanvasKeys::parentGroupBox || key == CanvasKeys::parentLayout
-                || key == CanvasKeys::parentTabWidget || key == CanvasKeys::tabPageIndex)
+            // The size comes from the record, clamped as the design file's reader clamps it:
+            // another process's properties may say 16,777,215.
+            if (key == keyName || key == keyText || key == keyX || key == keyY || key == keyWidth
+                || key == keyHeight || key == CanvasKeys::parentGroupBox
+                || key == CanvasKeys::parentLayout || key == CanvasKeys::parentTabWidget
+                || key == CanvasKeys::tabPageIndex)
                 continue;
             component->setProperty(key, it.value());
         }
+        component->setProperty(keyWidth, copied.width);
+        component->setProperty(keyHeight, copied.height);
         component->setProperty(keyName, name);
         component->setComponentId(name);
         component->setComponentName(name);

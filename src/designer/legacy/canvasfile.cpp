@@ -315,17 +315,19 @@ bool DesignCanvas::loadFromJson(const QString &json)
         }
     }
 
-    auto attach
-        = [](ComponentWidget *member, TabWidgetComponent *tabs, int page, const QPointF &position) {
-              if (page < 0 || page >= tabs->pageCount())
-                  return;
-              if (member->parentItem() != tabs) {
-                  member->setParentItem(tabs);
-                  member->setPos(position);
-              }
-              tabs->appendPageChild(page, member);
-              member->setVisible(page == tabs->currentIndex());
-          };
+    auto attach = [](ComponentWidget *member, TabWidgetComponent *tabs, int page,
+                     const QPointF &position) {
+        // A file may list a tab widget (or one holding it) among its own page children:
+        // made its child, the items' parents would form a cycle.
+        if (page < 0 || page >= tabs->pageCount() || member == tabs || member->isAncestorOf(tabs))
+            return;
+        if (member->parentItem() != tabs) {
+            member->setParentItem(tabs);
+            member->setPos(position);
+        }
+        tabs->appendPageChild(page, member);
+        member->setVisible(page == tabs->currentIndex());
+    };
     for (const PendingTabData &pending : qAsConst(pendingTabs)) {
         auto *tabs = qobject_cast<TabWidgetComponent *>(componentById(pending.tabWidgetId));
         if (!tabs)

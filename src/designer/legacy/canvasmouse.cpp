@@ -99,9 +99,12 @@ TabWidgetComponent *DesignCanvas::tabWidgetAt(const QPointF &scenePoint) const
 
 void DesignCanvas::attachToTabPage(ComponentWidget *component, TabWidgetComponent *tabWidget)
 {
-    if (!component || !tabWidget)
+    // Never into itself or into a tab widget inside it: the items' parents would form a cycle.
+    if (!component || !tabWidget || component == tabWidget || component->isAncestorOf(tabWidget))
         return;
     const int page = tabWidget->currentIndex();
+    if (page < 0 || page >= tabWidget->pageCount())
+        return;
     tabWidget->addChildToPage(page, component);
     component->setProperty(CanvasKeys::parentTabWidget, tabWidget->componentId());
     component->setProperty(CanvasKeys::tabPageIndex, page);

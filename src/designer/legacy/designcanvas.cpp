@@ -119,7 +119,7 @@ QString DesignCanvas::generateComponentName(ZQ::ComponentType type) const
             used.insert(number);
     }
     int n = 1;
-    while (used.contains(n))
+    while (used.contains(n) || m_reservedIds.contains(base + QString::number(n)))
         ++n;
     if (type == ZQ::Window && n == 1)
         return mainWindowName;

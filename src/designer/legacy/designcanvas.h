@@ -83,6 +83,9 @@ public:
     void setFilePath(const QString &path) { m_filePath = path; }
 
     QString generateComponentName(ZQ::ComponentType type) const;
+    // Ids the project's other windows use: new components are not named after them.
+    QSet<QString> reservedIds() const { return m_reservedIds; }
+    void setReservedIds(const QSet<QString> &ids) { m_reservedIds = ids; }
 
     QList<ComponentWidget *> components() const { return m_components; }
     QList<ComponentWidget *> selectedComponents() const { return m_selectedComponents; }
@@ -259,6 +262,7 @@ private:
     double m_zoomLevel = 1.0;
     QUndoStack *m_undoStack = nullptr;
     bool m_modified = false;
+    QSet<QString> m_reservedIds;
     QString m_filePath;
     int m_pasteCounter = 0;
     QList<ZQ::DesignComponent> m_clipboard;

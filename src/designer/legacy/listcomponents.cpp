@@ -68,12 +68,17 @@ struct Column
     int width = 100;
 };
 
-QList<Column> listColumns(const Bag &p)
+// The columns that start inside a preview `width` wide: the rest would be filled and drawn
+// outside the item on every repaint.
+QList<Column> listColumns(const Bag &p, qreal width)
 {
     QList<Column> columns;
     QJsonArray headers;
     if (jsonArray(p, QStringLiteral("listViewHeaders"), &headers)) {
+        qreal x = 0;
         for (const QJsonValue &element : qAsConst(headers)) {
+            if (x >= width)
+                break;
             const QJsonObject header = element.toObject();
             Column column;
             column.title = header.value(QLatin1String("title")).toString();
@@ -82,6 +87,7 @@ QList<Column> listColumns(const Bag &p)
             if (width.isDouble() && w == std::floor(w) && std::abs(w) < 1e9)
                 column.width = int(w);
             columns << column;
+            x += qMax(column.width, 40);
         }
     }
     if (columns.isEmpty())
@@ -196,7 +202,7 @@ void ListViewComponent::paintContent(QPainter *painter, const QStyleOptionGraphi
     const bool haveRows = jsonArray(p, QStringLiteral("listViewItems"), &rows);
 
     if (report) {
-        const QList<Column> columns = listColumns(p);
+        const QList<Column> columns = listColumns(p, w);
         QList<qreal> widths;
         qreal x = 0;
         for (const Column &column : columns) {

@@ -259,8 +259,10 @@ QVariantMap TabWidgetComponent::tabData() const
 
 void TabWidgetComponent::setTabData(const QVariantMap &data)
 {
-    const int count = qBound(0, data.value(keyTabCount, 2).toInt(), maxPages);
-    m_currentIndex = data.value(keyCurrentIndex, 0).toInt();
+    // A tab widget has at least one page (its last one cannot be removed), and its current
+    // index names one of them: a file's 0 pages or index 7 would take children no page shows.
+    const int count = qBound(1, data.value(keyTabCount, 2).toInt(), maxPages);
+    m_currentIndex = qBound(0, data.value(keyCurrentIndex, 0).toInt(), count - 1);
     m_titles = data.value(keyTabTitles).toStringList();
     while (m_pageChildren.size() < count)
         m_pageChildren.append(QList<QPointer<ComponentWidget>>());

@@ -321,6 +321,15 @@ void ZQWinDesignCanvas::nudge(int dx, int dy)
     for (ZQWinComponentWidget *comp : movable)
         applyGeometry(comp, comp->pos() + QPointF(dx, dy), comp->size());
     m_undoStack->endMacro();
+    // At the edge nothing moved: the step that holds no move leaves the stack again.
+    if (const int top = m_undoStack->index() - 1; top >= 0) {
+        auto *step = const_cast<QUndoCommand *>(m_undoStack->command(top));
+        if (step && step->childCount() == 0) {
+            step->setObsolete(true);
+            m_undoStack->undo();
+            return;
+        }
+    }
     emit selectionChanged();
 }
 

@@ -204,6 +204,10 @@ void TestLegacyClipboard::pasteFromAnotherProcess_data()
         << QByteArray(R"({"components":[{"type":36},{"x":5},7,"按钮",null,)"
                       R"({"type":4,"x":100,"y":100}]})")
         << QStringList {"按钮1", "120", "120", "100", "30"};
+    QTest::newRow("sizes in the properties clamped as the record's")
+        << QByteArray(R"({"components":[{"type":4,"x":0,"y":0,"width":50,"height":20,)"
+                      R"("properties":{"width":16777215,"height":-5}}]})")
+        << QStringList {"按钮1", "20", "20", "50", "20"};
     QTest::newRow("not json") << QByteArray("{components") << QStringList();
     QTest::newRow("not an object") << QByteArray(R"([{"type":4}])") << QStringList();
     QTest::newRow("components not an array")

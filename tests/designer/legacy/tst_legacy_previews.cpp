@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using ZQTest::PaintRecorder;
@@ -976,7 +977,8 @@ void TestLegacyPreviews::listViewReport()
     QCOMPARE(columnLines(*draw()), QList<qreal> {100});
 
     // A width of 10 is drawn 40 wide; a missing or fractional width reads as 100; a string
-    // row stops the rows; cells past the last column are not drawn.
+    // row stops the rows; cells past the last column are not drawn, nor is the fourth column,
+    // which starts past the item's 200 pixels.
     list->setProperty("listViewHeaders",
                       QStringLiteral("[{\"title\":\"名称\",\"width\":10},{\"title\":\"值\"},"
                                      "{\"title\":\"备注\",\"width\":50.5}, 7]"));
@@ -984,10 +986,22 @@ void TestLegacyPreviews::listViewReport()
         "listViewItems",
         QStringLiteral("[[\"甲\",\"1\",\"x\",\"\",\"多余\"],[\"乙\",2],\"停\",[\"丙\"]]"));
     auto report = draw();
-    QCOMPARE(columnLines(*report), (QList<qreal> {40, 140, 240, 340}));
+    QCOMPARE(columnLines(*report), (QList<qreal> {40, 140, 240}));
     QCOMPARE(report->textStrings(), (QStringList {"名称", "值", "备注", "甲", "1", "x", "乙"}));
     list->setProperty("viewMode", QStringLiteral("report"));
     QCOMPARE(draw()->textStrings(), report->textStrings());
+
+    // Columns that start past the item's width are neither filled nor drawn: 200,000 of them
+    // cost a second a repaint.
+    QStringList many;
+    for (int i = 0; i < 200000; ++i)
+        many << QStringLiteral("{\"title\":\"列\",\"width\":100}");
+    list->setProperty("listViewHeaders", QLatin1Char('[') + many.join(QLatin1Char(',')) + ']');
+    list->setProperty("listViewItems", QStringLiteral("[]"));
+    const qreal width = list->size().width();
+    const QList<qreal> drawn = columnLines(*draw());
+    QCOMPARE(drawn.size(), int(std::ceil(width / 100)));
+    QVERIFY(drawn.last() < width + 100);
 }
 
 void TestLegacyPreviews::listViewIcons()

@@ -102,6 +102,8 @@ private slots:
     void failedSaveBeforeLoadStopsTheLoad();
     void layoutMembersAreLaidOutAfterLoad();
     void fifoFailsAtOnce();
+    void hostileTabPages_data();
+    void hostileTabPages();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -335,6 +337,67 @@ void TestZui::fifoFailsAtOnce()
     QVERIFY(!canvas->loadFromFile(fifo));
     QCOMPARE(canvas->lastError(), QStringLiteral("无法读取设计文件 %1：不是普通文件").arg(fifo));
     QCOMPARE(canvas->components().size(), 1);
+}
+
+void TestZui::hostileTabPages_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QStringList>("attached"); // "<child> in <tab widget> page <n>"
+    const QByteArray window = R"({"type":0,"id":"主窗口","width":800,"height":600},)";
+    QTest::newRow("two tab widgets on each other's pages")
+        << window
+            + R"({"type":2,"id":"选项卡1","x":20,"y":20,"width":300,"height":200,)"
+              R"("tabData":{"tabCount":2,"tabChildren":[["选项卡2"],[]]}},)"
+              R"({"type":2,"id":"选项卡2","x":40,"y":60,"width":200,"height":120,)"
+              R"("tabData":{"tabCount":1,"tabChildren":[["选项卡1"]]}}]})"
+        << QStringList {"选项卡2 in 选项卡1 page 0"};
+    QTest::newRow("a tab widget on its own page") << window
+            + R"({"type":2,"id":"选项卡1","x":20,"y":20,"width":300,"height":200,)"
+              R"("tabData":{"tabCount":1,"tabChildren":[["选项卡1"]]}}]})"
+                                                  << QStringList();
+    QTest::newRow("no pages, current index 7, a child on page 7") << window
+            + R"({"type":2,"id":"选项卡1","x":20,"y":20,"width":300,"height":200,)"
+              R"("tabData":{"tabCount":0,"currentIndex":7}},)"
+              R"({"type":4,"id":"按钮1","x":40,"y":80,"width":80,"height":30,)"
+              R"("properties":{"_parentTabWidget":"选项卡1","_tabPageIndex":7}}]})"
+                                                                  << QStringList();
+}
+
+void TestZui::hostileTabPages()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QStringList, attached);
+    writeFile(path("Tabs.zui"), QByteArray(R"({"components":[)") + json);
+    auto canvas = ZQTest::newCanvas();
+
+    // Returns: a cycle of parents would keep it turning.
+    QVERIFY2(canvas->loadFromFile(path("Tabs.zui")), qPrintable(canvas->lastError()));
+
+    QStringList got;
+    for (ComponentWidget *component : canvas->components()) {
+        int depth = 0;
+        for (QGraphicsItem *up = component->parentItem(); up && depth < 100; up = up->parentItem())
+            ++depth;
+        QVERIFY2(depth < 100, qPrintable(component->componentId()));
+        auto *tabs = qobject_cast<TabWidgetComponent *>(component);
+        if (!tabs)
+            continue;
+        // Every tab widget has a page, and its current page is one of them.
+        QVERIFY(tabs->pageCount() >= 1);
+        QVERIFY(tabs->currentIndex() >= 0 && tabs->currentIndex() < tabs->pageCount());
+        for (int page = 0; page < tabs->pageCount(); ++page) {
+            for (ComponentWidget *child : tabs->pageChildren(page))
+                got << QStringLiteral("%1 in %2 page %3")
+                           .arg(child->componentId(), tabs->componentId())
+                           .arg(page);
+        }
+    }
+    QCOMPARE(got, attached);
+    // A child no page holds stands on the window, visible.
+    if (ComponentWidget *button = canvas->componentById(QStringLiteral("按钮1"))) {
+        QVERIFY(!button->parentItem());
+        QVERIFY(button->isVisible());
+    }
 }
 
 QTEST_MAIN(TestZui)

@@ -53,6 +53,7 @@ private slots:
     void ctrlAThenAlignIsOneStep();
     void sameWidthWithZeroWideReference();
     void shiftRightNudgesUnlocked();
+    void aNudgeAtTheEdgeAddsNoStep();
     void ctrlWheelZoomStopsAtFive();
     void rubberBandThreshold_data();
     void rubberBandThreshold();
@@ -269,6 +270,27 @@ void TestNativeCanvas::shiftRightNudgesUnlocked()
     m_canvas->undoStack()->undo();
     m_canvas->undoStack()->undo();
     QCOMPARE(a->pos(), QPointF(20, 60));
+}
+
+void TestNativeCanvas::aNudgeAtTheEdgeAddsNoStep()
+{
+    ZQWinComponentWidget *a = add(ZQWinControlType::Button, QPointF(20, 60));
+    m_canvas->selectComponent(a, false);
+    // Left until the window's edge holds it.
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(m_canvas.get(), Qt::Key_Left, Qt::ShiftModifier);
+    const QPointF stopped = a->pos();
+    const int steps = m_canvas->undoStack()->count();
+    QCOMPARE(m_canvas->undoStack()->undoText(), QStringLiteral("微调移动"));
+
+    QTest::keyClick(m_canvas.get(), Qt::Key_Left);
+    QTest::keyClick(m_canvas.get(), Qt::Key_Left, Qt::ShiftModifier);
+
+    QCOMPARE(a->pos(), stopped);
+    QCOMPARE(m_canvas->undoStack()->count(), steps);
+    // The step on top is the last move that happened.
+    m_canvas->undoStack()->undo();
+    QVERIFY(a->pos() != stopped);
 }
 
 void TestNativeCanvas::ctrlWheelZoomStopsAtFive()
