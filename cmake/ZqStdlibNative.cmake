@@ -61,7 +61,8 @@ function(zq_add_stdlib_native name)
             endif()
             add_custom_command(OUTPUT ${obj}
                 COMMAND ${CMAKE_COMMAND} -E make_directory ${objdir}
-                COMMAND ${compiler} ${common} ${language} -c ${src} -o ${obj}
+                COMMAND ${ZQ_CROSS_COMPILER_LAUNCHER} ${compiler} ${common} ${language} -c ${src}
+                        -o ${obj}
                 DEPENDS ${src} ${ARG_DEPENDS}
                 COMMENT "stdlib-native ${name} (${arch}): ${stem}"
                 VERBATIM)

@@ -31,10 +31,12 @@ function(zq_add_library target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
-# zq_strip_test_debug_info(<target>): links a test or benchmark program without debug information
-# unless ZQ_TEST_DEBUG_INFO is on or the build is a sanitizer's.
+# zq_strip_test_debug_info(<target>): compiles and links a test or benchmark program without debug
+# information unless ZQ_TEST_DEBUG_INFO is on or the build is a sanitizer's (the link dropped it
+# anyway, and writing it took a quarter of each test source's compile).
 function(zq_strip_test_debug_info target)
     if(NOT ZQ_TEST_DEBUG_INFO AND NOT ZQ_ASAN AND NOT ZQ_TSAN)
+        target_compile_options(${target} PRIVATE -g0)
         target_link_options(${target} PRIVATE -Wl,-S)
     endif()
 endfunction()
@@ -66,6 +68,9 @@ function(zq_add_qtests)
         set(exe ${ARG_LABEL}_${name})
         add_executable(${exe} ${src} ${qrcs})
         zq_strip_test_debug_info(${exe})
+        # The test's own code at -O1, the libraries it tests as they ship (-O2): no test measures
+        # its own speed, and its compile takes a sixth less.
+        target_compile_options(${exe} PRIVATE -O1)
         target_link_libraries(${exe} PRIVATE ${ARG_LIBS} zq_testsupport Qt5::Test)
         target_compile_definitions(${exe} PRIVATE
             ZQ_TEST_DATA_DIR="${ARG_DIR}/data"

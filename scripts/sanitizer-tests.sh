@@ -6,7 +6,8 @@
 # tsan: ThreadSanitizer into build-tsan (or $ZQ_TSAN_BUILD_DIR), -DZQ_TSAN=ON. Without benchmarks.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-case "${1:-}" in
+sanitizer="${1:-}"
+case "$sanitizer" in
     asan) build="${ZQ_ASAN_BUILD_DIR:-$here/build-asan}" option=-DZQ_ASAN=ON ;;
     tsan) build="${ZQ_TSAN_BUILD_DIR:-$here/build-tsan}" option=-DZQ_TSAN=ON ;;
     *)
@@ -15,7 +16,10 @@ case "${1:-}" in
         ;;
 esac
 shift
+source "$here/scripts/stages.sh"
+stage_begin "$sanitizer setup (packages)"
 bash "$here/scripts/setup.sh"
+stage_begin "$sanitizer configure and build"
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$option" \
         -DZQ_BUILD_BENCH=OFF >/dev/null
@@ -23,9 +27,10 @@ fi
 cmake --build "$build" --parallel "${ZQ_JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=offscreen
 # The instrumented programs are slow; tests against a real window manager (x11) run one at a time
-# after the others, so their waits for the window manager are not starved, and one of them that
-# still misses a wait runs once more.
+# after the others, so their waits for the window manager are not starved.
 status=0
+stage_begin "$sanitizer tests"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -LE 'wine|x11' "$@" || status=$?
-ctest --test-dir "$build" --output-on-failure -L x11 -LE wine --repeat until-pass:2 "$@" || status=$?
+stage_begin "$sanitizer x11 tests"
+ctest --test-dir "$build" --output-on-failure -L x11 -LE wine "$@" || status=$?
 exit "$status"

@@ -2,7 +2,7 @@
 # Runs one test program on a private X server (Xvfb) with a window manager (openbox), where
 # window activation and keyboard focus behave as on a user's desktop.
 #   bash scripts/x11-run.sh <test executable> [arguments...]
-# Exits with the test's code; 77 (skipped) when xvfb-run or openbox is missing, except under
+# Exits with the test's code; 77 (skipped) when Xvfb or openbox is missing, except under
 # CI=true, where a missing tool is a failure. scripts/setup.sh installs them.
 set -u
 
@@ -12,7 +12,6 @@ if [ "${1:-}" = "--inside" ]; then
     shift
     export ZQ_X11_RUN=1
     unset WAYLAND_DISPLAY
-    : > "$ZQ_X11_STARTED"
     openbox --sm-disable > /dev/null 2>&1 &
     wm=$!
     if command -v xprop > /dev/null; then
@@ -36,7 +35,7 @@ if [ $# -lt 1 ]; then
 fi
 
 missing=""
-for tool in xvfb-run openbox; do
+for tool in Xvfb openbox; do
     command -v "$tool" > /dev/null || missing="$missing $tool"
 done
 if [ -n "$missing" ]; then
@@ -48,17 +47,27 @@ if [ -n "$missing" ]; then
     exit 77
 fi
 
-# xvfb-run -a can lose the race for a display number to another server starting at the same
-# moment; the marker tells a server that never came up from a failing test.
-marker="$(mktemp)"
-rc=1
-for attempt in 1 2 3; do
-    rm -f "$marker"
-    ZQ_X11_STARTED="$marker" xvfb-run -a -s "-screen 0 1600x1200x24" \
-        bash "${BASH_SOURCE[0]}" --inside "$@"
-    rc=$?
-    [ -e "$marker" ] && break
-    sleep "$attempt"
+# The server picks a free display itself and writes its number to descriptor 3 once it listens:
+# no race with another server starting at the same moment for a number (xvfb-run -a lost it now
+# and then, and was started again).
+number="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3> "$number" > /dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2> /dev/null' EXIT
+trap 'exit 143' TERM INT HUP
+display=""
+for _ in $(seq 300); do
+    if [ "$(wc -l < "$number")" -ge 1 ]; then
+        display="$(head -n 1 "$number")"
+        break
+    fi
+    kill -0 "$server" 2> /dev/null || break
+    sleep 0.1
 done
-rm -f "$marker"
-exit "$rc"
+rm -f "$number"
+if [ -z "$display" ]; then
+    echo "x11-run: Xvfb did not start" >&2
+    exit 1
+fi
+DISPLAY=":$display" bash "${BASH_SOURCE[0]}" --inside "$@"
+exit $?

@@ -446,7 +446,7 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
     QStringList toolFlags = ZQPlatform::mingwBaseFlags();
     if (!kit.wideEntry)
         toolFlags.removeAll(QStringLiteral("-municode"));
-    toolFlags << QStringLiteral("-mwindows") << QStringLiteral("-O2")
+    toolFlags << QStringLiteral("-mwindows") << m_options.optimisation
               << QStringLiteral("-fno-diagnostics-show-caret")
               << QStringLiteral("-fdiagnostics-color=never");
     if (engine)

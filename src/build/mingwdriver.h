@@ -33,6 +33,10 @@ struct MinGWDriverOptions
     QStringList kitRoots;
     // "" for the IDE's settings file.
     QString settingsPath;
+    // The optimisation flag of every unit. Programs whose speed nobody measures (tests that
+    // build dozens of them) compile at a lower level in a fraction of the time; the objects and
+    // the precompiled preamble are keyed by it, so no build takes another level's.
+    QString optimisation = QStringLiteral("-O2");
 };
 
 // The tools for arch ("x86" or "x64"). Missing ones: *error gets minGWNotFoundMessage.

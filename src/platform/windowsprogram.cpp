@@ -29,6 +29,12 @@ void addWineEnvironment(QProcessEnvironment &env, const QString &prefix)
     env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     // No Mono or Gecko installer dialogs: built programs need neither.
     env.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+    // wine's Direct3D (under Direct2D) presents a frame on a thread of its own, which meets the
+    // program's thread inside Xlib: a window shown while a Direct2D control's frame is being
+    // presented left both waiting for each other (the program hung). Presents on the drawing
+    // thread cost these programs nothing. A setting of the user's own is kept.
+    if (!env.contains(QStringLiteral("WINE_D3D_CONFIG")))
+        env.insert(QStringLiteral("WINE_D3D_CONFIG"), QStringLiteral("csmt=0x0"));
 }
 
 #ifndef Q_OS_WIN

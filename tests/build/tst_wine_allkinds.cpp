@@ -355,13 +355,11 @@ private slots:
     void allKindsRun();
 
 private:
-    // Runs the built program through worker and drives both windows. *stuck: the program
-    // stopped answering inside wine's X11 layer (see below), not a fault of its own; nothing
-    // failed then.
+    // Runs the built program through worker and drives both windows.
     // output and exitCode are the caller's, declared before the worker: the controller's
     // signals reach them until the worker is gone.
     void drive(ControllerThread &worker, QStringList &output, int &exitCode, const QString &exe,
-               const QString &arch, const QString &backend, bool *stuck);
+               const QString &arch, const QString &backend);
 
     QTemporaryDir m_dir;
     QString m_picture; // the PNG as the program sees it
@@ -399,37 +397,20 @@ void TestWineAllKinds::allKindsRun()
     const CompilerBuildRequest request = BuildTest::projectRequest(
         BuildTest::singleSourceProject(u("AllKinds"), folder, backend), arch,
         {mainWindow(backend, m_picture), settingsWindow(backend, m_picture)});
-    // Under wine a window shown while a Direct2D control's frame is still being presented can
-    // leave the program's thread and wine's presenting thread waiting for each other inside
-    // Xlib (an X error raised on the presenting thread's XGetGeometry while the other waits in
-    // XSync): the window stops answering and no longer counts as visible. Seen now and then on
-    // the load of 设置 in the "win32" look (software rendering under Xvfb lags behind); such a
-    // run is made again from the same build, up to three times.
-    for (int run = 1; run <= 3; ++run) {
-        QStringList output;
-        int exitCode = -100;
-        ControllerThread worker;
-        const FinishedBuild built = worker.build(request);
-        QVERIFY2(built.success, qPrintable(built.events.join(u("\n")).right(8000)));
-        if (run == 1) {
-            QCOMPARE(built.output, u("成功: ") + exe);
-            qInfo("build (%s, %s): %.1f s", qPrintable(arch), qPrintable(backend),
-                  built.elapsedMs / 1000.0);
-        }
-        ZQ_REQUIRE_ARCH_RUNS(arch);
-        bool stuck = false;
-        drive(worker, output, exitCode, exe, arch, backend, &stuck);
-        if (!stuck)
-            return;
-        worker.call("stop", Qt::BlockingQueuedConnection);
-        qWarning("run %d: the program stopped answering inside wine's X11 layer", run);
-    }
-    QFAIL("the program stopped answering inside wine's X11 layer in three runs");
+    QStringList output;
+    int exitCode = -100;
+    ControllerThread worker;
+    const FinishedBuild built = worker.build(request);
+    QVERIFY2(built.success, qPrintable(built.events.join(u("\n")).right(8000)));
+    QCOMPARE(built.output, u("成功: ") + exe);
+    qInfo("build (%s, %s): %.1f s", qPrintable(arch), qPrintable(backend),
+          built.elapsedMs / 1000.0);
+    ZQ_REQUIRE_ARCH_RUNS(arch);
+    drive(worker, output, exitCode, exe, arch, backend);
 }
 
 void TestWineAllKinds::drive(ControllerThread &worker, QStringList &output, int &exitCode,
-                             const QString &exe, const QString &arch, const QString &backend,
-                             bool *stuck)
+                             const QString &exe, const QString &arch, const QString &backend)
 {
     QVERIFY2(BuildTest::startAndWait(worker, output, exitCode, u("主窗口 创建完毕")),
              qPrintable(output.join(QString())));
@@ -617,42 +598,25 @@ void TestWineAllKinds::drive(ControllerThread &worker, QStringList &output, int 
     QVERIFY(wrong.isEmpty());
 
     // 按钮1 loads 设置: its creation event once, its controls placed and driven the same way.
-    // A posted click can lose the button's capture between the press and the release (the main
-    // window's activation, or the real pointer's moves after the real-input steps, arriving in
-    // between; seen on a loaded machine) and then reports nothing: when no load follows it, the
-    // click is made once more as real input, as a user makes it.
+    // The button is clicked as a user clicks it, through the system's input with the pointer on
+    // it. A posted press and release bypass the input state: the main window's activation, or
+    // the pointer's own position (where the last real-input step left it), arriving between
+    // them took the button's capture or pressed state back, and the release reported nothing.
     const Child opener = main.child("text:打开设置");
-    const QString stuckMark = u("stuck");
-    const auto clickOpener = [&](int loads, const QStringList &before) {
-        const auto loaded = [&](int ms) {
-            return QTest::qWaitFor([&] { return lines().count(u("设置 创建完毕")) == loads; }, ms);
-        };
-        ZQTest::Inspection clicked = inspect("全部种类", before + at("click", opener, 0.5, 0.5));
-        if (!clicked.ok)
-            return clicked.log;
-        if (loaded(10000))
-            return QString();
-        qWarning("load %d: the posted click on 按钮1 gave no load: clicked once more as real input",
-                 loads);
+    const auto clickOpener = [&](int loads) {
         const int width = opener.rect.at(2).toInt() - opener.rect.at(0).toInt();
         const int height = opener.rect.at(3).toInt() - opener.rect.at(1).toInt();
-        clicked = inspect("全部种类",
-                          QStringList {u("timeout=20000")} + real(opener, width / 2, height / 2));
-        if (clicked.ok && loaded(20000))
+        const ZQTest::Inspection clicked = inspect("全部种类", real(opener, width / 2, height / 2));
+        if (clicked.ok
+            && QTest::qWaitFor([&] { return lines().count(u("设置 创建完毕")) == loads; },
+                               ZQTest::wineWaitMs()))
             return QString();
-        if (!clicked.ok && exitCode == -100 && lines().value(lines().size() - 1) == u("按钮1 单击"))
-            return stuckMark;
         const QStringList all = lines();
         return u("exit code %1 (-100: running)\n%2\nlast lines:\n%3")
             .arg(exitCode)
             .arg(clicked.log, all.mid(qMax(0, all.size() - 12)).join(u("\n")));
     };
-    // A moment first for the presents of the driven controls' last frames to end.
-    QString failure = clickOpener(1, {u("sleep"), u("ms=1500")});
-    if (failure == stuckMark) {
-        *stuck = true;
-        return;
-    }
+    QString failure = clickOpener(1);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     seen = inspect("设置窗口", {u("timeout=30000"), u("children")});
     QVERIFY2(seen.ok, qPrintable(seen.log));
@@ -738,11 +702,7 @@ void TestWineAllKinds::drive(ControllerThread &worker, QStringList &output, int 
     // WM_CLOSE hides 设置; loading it again raises its creation event a second time.
     seen = inspect("设置窗口", {u("close")});
     QVERIFY2(seen.ok, qPrintable(seen.log));
-    failure = clickOpener(2, {u("sleep"), u("ms=1000")});
-    if (failure == stuckMark) {
-        *stuck = true;
-        return;
-    }
+    failure = clickOpener(2);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(lines().count(u("设按钮 单击")), 1);
 

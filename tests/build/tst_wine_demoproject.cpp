@@ -117,7 +117,7 @@ void TestWineDemoProject::buildAndRun()
     QVERIFY2(first.success, qPrintable(first.events.join(u("\n")).right(6000)));
     QCOMPARE(first.output, u("成功: ") + exe);
     QVERIFY(QFileInfo::exists(exe));
-    qInfo("full build of the example (%s, %s, -O2): %.1f s", qPrintable(arch), qPrintable(backend),
+    qInfo("full build of the example (%s, %s): %.1f s", qPrintable(arch), qPrintable(backend),
           first.elapsedMs / 1000.0);
 
     // Unchanged: no tool runs, the program stays as it was.

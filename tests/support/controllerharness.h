@@ -13,6 +13,7 @@
 #include "crossbuild.h"
 #include "handover.h"
 #include "lexer.h"
+#include "mingwdriver.h"
 #include "parsehelper.h"
 #include "parser.h"
 
@@ -197,6 +198,14 @@ public:
     ControllerThread()
     {
         compiler = new StageCompiler;
+        // The programs these tests build are run for what they do, never timed: -O1 compiles
+        // them in two thirds of -O2's time (the MinGW driver's own tests and the IDE's keep -O2).
+        // Each tool may take as long as a started program may (two minutes were too few for the
+        // runtime unit on a loaded machine: the build failed as timed out).
+        MinGWDriverOptions mingw;
+        mingw.optimisation = QStringLiteral("-O1");
+        mingw.maxWaitSteps = qMax(mingw.maxWaitSteps, ZQTest::wineWaitMs() / mingw.waitSliceMs);
+        compiler->setToolchainDriver(ToolchainKind::MinGW, std::make_unique<MinGWDriver>(mingw));
         helper = new ParseHelper(new Lexer, new Parser);
         compiler->setParseHelper(helper);
         compiler->moveToThread(&worker.thread);

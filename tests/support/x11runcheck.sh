@@ -6,7 +6,7 @@ runner="$1"
 bin="$(mktemp -d)"
 trap 'rm -rf "$bin"' EXIT
 # Everything the runner may need except openbox.
-for tool in xvfb-run mktemp rm sleep; do
+for tool in Xvfb mktemp rm sleep; do
     path="$(command -v "$tool")" && ln -s "$path" "$bin/$tool"
 done
 env -u CI PATH="$bin" /bin/bash "$runner" /bin/true 2> /dev/null
