@@ -8,6 +8,8 @@ PACKAGES=(
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5websockets5-dev libicu-dev
     libbenchmark-dev
     xvfb xauth fonts-noto-cjk openbox xdotool x11-utils
+    qttranslations5-l10n  # Qt's own dialogs and buttons in Chinese (qt_zh_CN.qm)
+    fonts-noto-color-emoji  # the hints' and the output's emoji (💡, 🔴)
     xdg-utils  # xdg-open: the editor tab menu shows a file's folder through the desktop's handler
     shared-mime-info libglib2.0-bin desktop-file-utils  # file associations (gio in their tests)
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64

@@ -1,6 +1,9 @@
 #include "aboutdialog.h"
 
+#include "apppaths.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -9,17 +12,30 @@ AboutDialog::AboutDialog(QWidget *parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("关于 Z++ Zelqora"));
-    setFixedSize(400, 350);
     setupUi();
+    // Sized to its content, which no fixed box fits in every font: at least 400 by 350, and
+    // not resizable.
+    setMinimumSize(400, 350);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 AboutDialog::~AboutDialog() = default;
+
+QString AboutDialog::settingsLocationText()
+{
+    const QString file = QDir::toNativeSeparators(ZQ::settingsIniPath());
+    const QString beside = ZQ::applicationDirPath() + QStringLiteral("/conf");
+    if (ZQ::configDirPath() == beside)
+        return QStringLiteral("设置保存在程序旁的 conf 文件夹：\n%1").arg(file);
+    return QStringLiteral("程序旁的 conf 文件夹不可写，设置保存在用户配置文件夹：\n%1").arg(file);
+}
 
 void AboutDialog::setupUi()
 {
     auto *layout = new QVBoxLayout(this);
     layout->setAlignment(Qt::AlignCenter);
     layout->setSpacing(10);
+    layout->setContentsMargins(24, 16, 24, 16);
     auto addLabel = [this, layout](const QString &text) {
         auto *label = new QLabel(text, this);
         label->setAlignment(Qt::AlignCenter);
@@ -39,6 +55,8 @@ void AboutDialog::setupUi()
                             "• 丰富的命令支持库 — 覆盖文件、网络、界面等常用场景"));
     layout->addSpacing(20);
     addLabel(QStringLiteral("版权所有 © Tarnwick。保留所有权利。"));
+    layout->addSpacing(10);
+    addLabel(settingsLocationText());
     layout->addSpacing(10);
     auto *ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setFixedWidth(100);

@@ -51,6 +51,13 @@ void CustomGroupBox::setTitleMargin(int margin)
     titleChanged();
 }
 
+void CustomGroupBox::setDarkColours()
+{
+    setBackgroundColor(QColor(45, 45, 45));
+    setBorderColor(QColor(68, 68, 68));
+    setTitleColor(QColor(224, 224, 224));
+}
+
 void CustomGroupBox::setTitleColor(const QColor &color)
 {
     if (color == m_titleColor)

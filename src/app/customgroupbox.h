@@ -41,6 +41,9 @@ public:
     void setTitleColor(const QColor &color);
     void setBorderColor(const QColor &color);
     void setBackgroundColor(const QColor &color);
+    // The colours of the IDE's dark dialogs (its own defaults are a light box with black text,
+    // which leaves the dark palette's white labels unreadable).
+    void setDarkColours();
     void setTitleMargin(int margin);
 
     // Recomputes the frame line and the contents margins from the title font.

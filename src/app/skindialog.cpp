@@ -119,10 +119,14 @@ SkinDialog::SkinDialog(QWidget *parent)
     connect(opacitySlider, &QSlider::valueChanged, this, &SkinDialog::onOpacityChanged);
     opacityLabel = new QLabel(QStringLiteral("%1%").arg(config.opacity), opacityGroup);
     opacityLabel->setObjectName(QStringLiteral("opacityLabel"));
-    opacityLabel->setFixedWidth(40);
+    // "100%" whole in any font.
+    opacityLabel->setMinimumWidth(
+        opacityLabel->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 8);
     opacityLayout->addWidget(opacitySlider);
     opacityLayout->addWidget(opacityLabel);
     layout->addWidget(opacityGroup);
+    for (CustomGroupBox *group : {previewGroup, opacityGroup})
+        group->setDarkColours();
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

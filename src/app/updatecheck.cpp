@@ -3,6 +3,7 @@
 #include "apppaths.h"
 #include "prompts.h"
 #include "updatedialog.h"
+#include "updatemanifest.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -159,6 +160,30 @@ int updateTimeoutMs()
     return seams().timeoutMs > 0 ? seams().timeoutMs : kDefaultTimeoutMs;
 }
 
+QString networkFailureText(int networkError, const QUrl &url, const QString &qtText)
+{
+    const QString host = url.host();
+    switch (QNetworkReply::NetworkError(networkError)) {
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral(
+                   "找不到服务器 %1（请检查网络连接，或在设置 Update/feedUrl 中填写可用的"
+                   "更新地址）。")
+            .arg(host);
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("服务器 %1 拒绝了连接。").arg(host);
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("服务器 %1 提前关闭了连接。").arg(host);
+    case QNetworkReply::TimeoutError:
+        return QStringLiteral("连接服务器 %1 超时。").arg(host);
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("与服务器 %1 的安全连接（TLS）失败：证书无效或不受信任。").arg(host);
+    case QNetworkReply::ContentNotFoundError:
+        return QStringLiteral("服务器上没有这个地址：%1").arg(url.toDisplayString());
+    default:
+        return QStringLiteral("访问 %1 失败：%2").arg(url.toDisplayString(), qtText);
+    }
+}
+
 QByteArray httpGetBytesBlocking(const QUrl &url, QString *error, bool *interrupted, qint64 maxBytes)
 {
     if (interrupted)
@@ -200,7 +225,8 @@ QByteArray httpGetBytesBlocking(const QUrl &url, QString *error, bool *interrupt
         QObject::disconnect(reply, nullptr, &loop, nullptr);
         reply->abort();
         if (error)
-            *error = timedOut ? QStringLiteral("timeout") : QStringLiteral("已中止");
+            *error = timedOut ? networkFailureText(QNetworkReply::TimeoutError, url, QString())
+                              : QStringLiteral("已中止");
         if (!timedOut && interrupted)
             *interrupted = true;
         return QByteArray();
@@ -213,7 +239,7 @@ QByteArray httpGetBytesBlocking(const QUrl &url, QString *error, bool *interrupt
     }
     if (reply->error() != QNetworkReply::NoError) {
         if (error)
-            *error = reply->errorString();
+            *error = networkFailureText(reply->error(), url, reply->errorString());
         return QByteArray();
     }
     return body;
@@ -232,6 +258,13 @@ void checkForUpdates(QWidget *parent)
     checking = true;
     const auto done = qScopeGuard([] { checking = false; });
 
+    // A build without the maker's key could never apply what the server offers: say so before
+    // asking any server.
+    if (trustedUpdateKeys().isEmpty()) {
+        showMessage(parent, QMessageBox::Warning, messageTitle(),
+                    QStringLiteral("此版本未配置更新签名公钥，无法在线更新。"));
+        return;
+    }
     const QPointer<QWidget> guard(parent);
     QString error;
     bool interrupted = false;

@@ -52,8 +52,12 @@ QNetworkReply *startUpdateGet(QNetworkAccessManager *manager, const QUrl &url, Q
 int updateTimeoutMs();
 
 // GET url and wait (a nested event loop, at most updateTimeoutMs()): the body, at most
-// maxBytes; "" on failure with *error set ("timeout" when the time ran out). When the
-// application quits during the wait the request is aborted and *interrupted set.
+// maxBytes; "" on failure with *error set (networkFailureText, also when the time ran out). When
+// the application quits during the wait the request is aborted and *interrupted set. What went
+// wrong with a request, in Chinese and naming the address (Qt's own texts are English and name no
+// server for most failures).
+QString networkFailureText(int networkError, const QUrl &url, const QString &qtText);
+
 QByteArray httpGetBytesBlocking(const QUrl &url, QString *error, bool *interrupted = nullptr,
                                 qint64 maxBytes = 1 << 20);
 // The same, decoded as UTF-8.

@@ -286,7 +286,8 @@ void onUpdateDownloadFinished(UpdateDialogState &state, QNetworkReply *reply,
         if (cancelled)
             text = QStringLiteral("已取消下载。");
         else if (text.isEmpty())
-            text = QStringLiteral("下载失败：%1").arg(reply->errorString());
+            text = QStringLiteral("下载失败：%1")
+                       .arg(networkFailureText(reply->error(), reply->url(), reply->errorString()));
         failAttempt(state, text);
         if (cancelled)
             state.retry->hide();

@@ -209,10 +209,8 @@ bool Compiler::runLexicalPreCheck(const QString &text)
     const std::optional<PipelineFinding> finding = lexicalPreCheck(text, fileLine);
     if (!finding)
         return true;
-    m_errors.append(finding->message);
-    const SourceLineOrigin origin = mappedOrigin(finding->line);
-    emit compileErrorWithFile(origin.filePath, origin.line, finding->message);
-    emit compileError(origin.line, finding->message);
+    // One row in the error list: with the file when there is one, else by its line alone.
+    reportMappedError(finding->line, finding->message);
     return false;
 }
 

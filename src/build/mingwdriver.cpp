@@ -579,9 +579,13 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
     compile.arguments = gxx;
     plan.steps << compile;
 
-    // Step 13: what will run, as the batch it stands for.
+    // Step 13: what will run. Off Windows no cmd.exe runs a batch file: the programs start
+    // straight from their argument lists, and those are what the user is shown.
+#ifdef Q_OS_WIN
     emit c.debugOutput(QStringLiteral("=== 编译脚本内容 ===\n") + renderMinGWBatch(plan));
-    emit c.debugOutput(QStringLiteral("（本机不经 cmd.exe：以上各步直接以参数表运行）"));
+#else
+    emit c.debugOutput(QStringLiteral("=== 编译命令 ===\n") + renderMinGWCommands(plan));
+#endif
 
     // Steps 14 to 16: run it, letting queued calls in while the tools work.
     c.clearCollectedBuildOutput();

@@ -37,6 +37,25 @@ QString cmdQuoted(const QString &text)
     return s;
 }
 
+QString renderMinGWCommands(const MinGWPlan &plan)
+{
+    const auto quoted = [](QString text) {
+        text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        text.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        return QLatin1Char('"') + text + QLatin1Char('"');
+    };
+    QString s;
+    for (const MinGWStep &step : plan.steps) {
+        if (!step.startEcho.isEmpty())
+            s += step.startEcho + QLatin1Char('\n');
+        QStringList parts {quoted(step.program)};
+        for (const QString &argument : step.arguments)
+            parts << quoted(argument);
+        s += parts.join(QLatin1Char(' ')) + QLatin1Char('\n');
+    }
+    return s;
+}
+
 QString renderMinGWBatch(const MinGWPlan &plan)
 {
     QString s

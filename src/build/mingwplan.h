@@ -54,6 +54,9 @@ struct MinGWPlan
 
 // The plan as the batch file it replaces; every quoted value escaped for cmd.
 QString renderMinGWBatch(const MinGWPlan &plan);
+// The plan as it runs off Windows: per step its start line, then the program started with its
+// arguments quoted.
+QString renderMinGWCommands(const MinGWPlan &plan);
 
 // A text for cmd inside double quotes: '%' doubled, '!' escaped for delayed expansion.
 QString cmdQuoted(const QString &text);

@@ -387,7 +387,13 @@ void CodeEditor::focusOutEvent(QFocusEvent *event)
 {
     const int block = textCursor().blockNumber();
     checkVariableName(block, false);
-    normalizeLine(block, false);
+    // The user left the line only when the focus moved within this window. Another window
+    // taking the focus (the program just started by Run, a dialog of another application) or a
+    // menu leaves the line as it is: tidied then, a saved file would turn modified out of sight
+    // and the IDE would ask to save it on exit.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        normalizeLine(block, false);
     QTimer::singleShot(0, this, &CodeEditor::runSyntaxCheck);
     if (paramHintLabel)
         paramHintLabel->hide();

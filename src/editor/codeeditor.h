@@ -111,6 +111,8 @@ public:
     };
 
     explicit CodeEditor(QWidget *parent = nullptr);
+    // The platform's Replace key, or Ctrl+H where the platform has none (X11).
+    static QKeySequence replaceShortcut();
     ~CodeEditor() override;
 
     // --- what the main window calls ---

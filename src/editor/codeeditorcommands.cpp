@@ -33,6 +33,12 @@ void commentBlock(QTextCursor &cursor, const QTextBlock &block)
 
 } // namespace
 
+QKeySequence CodeEditor::replaceShortcut()
+{
+    const QKeySequence platform(QKeySequence::Replace);
+    return platform.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_H) : platform;
+}
+
 QMenu *CodeEditor::buildContextMenu()
 {
     auto *menu = new QMenu(this);
@@ -64,7 +70,7 @@ QMenu *CodeEditor::buildContextMenu()
         [this] { selectAll(); });
     menu->addSeparator();
     add(QStringLiteral("查找(&F)..."), QKeySequence::Find, true, [this] { emit findRequested(); });
-    add(QStringLiteral("替换(&H)..."), QKeySequence::Replace, true,
+    add(QStringLiteral("替换(&H)..."), replaceShortcut(), true,
         [this] { emit replaceRequested(); });
     menu->addSeparator();
     add(QStringLiteral("单行注释(&/)"), QKeySequence(QStringLiteral("Ctrl+/")), true,

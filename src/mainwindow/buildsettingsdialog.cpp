@@ -70,6 +70,8 @@ BuildSettingsDialog::BuildSettingsDialog(const QString &storedCompiler, const QS
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     layout->addStretch();
+    for (CustomGroupBox *group : {compilerGroup, optionsGroup, outputGroup})
+        group->setDarkColours();
 }
 
 QString BuildSettingsDialog::compiler() const

@@ -565,6 +565,8 @@ private:
     // cancelled, or saveAll (run for "全部保存") failed.
     bool mayClose(const QString &title, const QString &list, const std::function<bool()> &saveAll);
     bool askNewCodeFileName(QString *name);
+    // A new code tab without a file holding the text, current, on the code page, focused.
+    CodeEditor *openUnsavedCodeTab(const QString &title, const QString &text);
     // The window whose geometry is stored: the frameless shell around this one, or this one.
     QWidget *settingsWindow();
     bool hasUnsavedWork() const;
@@ -682,6 +684,9 @@ private:
     void runSettingsDialog(int category);
     // The web site of the help pages: the setting Help/siteUrl without trailing slashes.
     QString siteAddress() const;
+    // Opens the address in the browser; without one, tells the user the address instead (the
+    // desktop's opener would say so only on its standard error).
+    void openWebAddress(const QUrl &url, const QString &what);
     void insertTemplateAtCursor(QTreeWidget *templates);
     // "无法保存界面文件: %1" with the designer's reason, or the file when it gives none.
     static QString designSaveFailureText(const QString &file, const QString &reason);

@@ -140,7 +140,9 @@ void MainWindow::onCompileFinished(bool success, const QString &output, bool isC
                                                notice);
             if (m_outputPanel->errorList()->errorCount() == 0)
                 m_outputPanel->addError(QString(), 0, 0, failureSummary(output));
-        } else {
+        } else if (m_outputPanel->errorList()->errorCount() == 0) {
+            // The output repeats the errors the list shows already, each in its row with its
+            // file and line: a row of its own only when no error came.
             const QString text = output.trimmed();
             m_outputPanel->addError(QString(), 0, 0,
                                     text.isEmpty() ? QStringLiteral("编译失败。") : text);

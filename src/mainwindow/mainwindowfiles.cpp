@@ -333,7 +333,10 @@ void MainWindow::updateActionStates()
         = m_centralStack && m_welcomeWidget && m_centralStack->currentWidget() == m_welcomeWidget;
     const QString active = activeProjectPath();
     const bool running = !active.isEmpty() && m_runningProjects.contains(active);
-    const bool buildable = project && !welcome && !m_isCompiling && !running;
+    // A single-file program builds from its code tab without a project.
+    const bool program
+        = project || (m_projectManager && m_projectManager->isSingleFileMode() && tabs);
+    const bool buildable = program && !welcome && !m_isCompiling && !running;
     m_hasRunningProgram = !m_runningProjects.isEmpty();
 
     for (QAction *action : {m_buildAction, m_runAction, m_debugAction}) {

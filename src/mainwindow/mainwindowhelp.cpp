@@ -1,7 +1,8 @@
 // The settings entries of the Tools menu and the Help menu: the settings dialog (made once and
 // kept) on its first page or its colour schemes, the plug-in notice, the online documentation,
 // the shortcut guide with its fuzzy search, the template library, the change log, the update
-// check and the About box. Except the settings dialog, each dialog is made when asked for, runs modally and goes.
+// check and the About box. Except the settings dialog, each dialog is made when asked for, runs
+// modally and goes.
 
 #include "mainwindow.h"
 
@@ -12,6 +13,7 @@
 #include "prompts.h"
 #include "settingsdialog.h"
 #include "updatecheck.h"
+#include "webbrowser.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QUrl>
@@ -229,9 +232,22 @@ QString MainWindow::siteAddress() const
     return site;
 }
 
+void MainWindow::openWebAddress(const QUrl &url, const QString &what)
+{
+    const QString address = url.toDisplayString();
+    if (!ZQPlatform::hasWebBrowser() || !QDesktopServices::openUrl(url)) {
+        ZQ::showMessage(this, QMessageBox::Information, QStringLiteral("无法打开浏览器"),
+                        QStringLiteral("本机没有可打开网页的浏览器。%1的地址是：\n%2\n\n"
+                                       "请在其他设备或浏览器中打开此地址。")
+                            .arg(what, address));
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("正在打开%1：%2").arg(what, address), 5000);
+}
+
 void MainWindow::onHelp()
 {
-    QDesktopServices::openUrl(QUrl(siteAddress() + QStringLiteral("/doc.html")));
+    openWebAddress(QUrl(siteAddress() + QStringLiteral("/doc.html")), QStringLiteral("帮助文档"));
 }
 
 void MainWindow::onShortcutsGuide()

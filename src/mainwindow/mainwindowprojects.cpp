@@ -10,6 +10,7 @@
 #include "designcanvas.h"
 #include "duilibdesigncanvas.h"
 #include "duilibpropertypanel.h"
+#include "exampleprojects.h"
 #include "filemanager.h"
 #include "filepaths.h"
 #include "filereading.h"
@@ -540,17 +541,45 @@ QUrl MainWindow::documentationUrl() const
 
 void MainWindow::onOpenDocumentation()
 {
-    QDesktopServices::openUrl(documentationUrl());
-    statusBar()->showMessage(QStringLiteral("正在打开文档..."), 3000);
+    openWebAddress(documentationUrl(), QStringLiteral("文档"));
 }
 
 void MainWindow::onViewExamples()
 {
     const QString folder = ZQ::applicationDirPath() + QStringLiteral("/examples");
-    if (QFileInfo(folder).isDir())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-    else
-        statusBar()->showMessage(QStringLiteral("示例程序目录不存在"), 3000);
+    const QList<ZQ::ExampleProject> examples = ZQ::listExampleProjects(folder);
+    if (examples.isEmpty()) {
+        showWarningMessage(
+            QStringLiteral("示例程序"),
+            QStringLiteral("没有找到示例程序：%1").arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
+    const QSettings settings(ZQ::settingsIniPath(), QSettings::IniFormat);
+    const QString location = settings
+                                 .value(QStringLiteral("Project/defaultPath"),
+                                        QDir::homePath() + QStringLiteral("/Z++_sources"))
+                                 .toString();
+    ZQ::ListChoiceRequest request;
+    request.title = QStringLiteral("示例程序");
+    request.label = QStringLiteral("选择一个示例程序。它会复制到 %1 后打开，可以直接编译运行：")
+                        .arg(QDir::toNativeSeparators(location));
+    for (const ZQ::ExampleProject &example : examples) {
+        ZQ::ListChoiceEntry entry;
+        entry.text = example.description.isEmpty()
+            ? example.name
+            : QStringLiteral("%1 — %2").arg(example.name, example.description);
+        request.entries << entry;
+    }
+    const int chosen = ZQ::prompts().chooseListItem(this, request);
+    if (chosen < 0 || chosen >= examples.size())
+        return;
+    QString error;
+    const QString project = ZQ::copyExampleProject(examples.at(chosen), location, &error);
+    if (project.isEmpty()) {
+        showWarningMessage(QStringLiteral("示例程序"), error);
+        return;
+    }
+    onOpenRecentProject(project);
 }
 
 void MainWindow::updateAutoSaveTimer()

@@ -120,9 +120,12 @@ void MainWindow::onNewProject()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const ZQ::ProjectInfo info = dialog.projectInfo();
-    if (dialog.isSingleFile())
+    if (dialog.isSingleFile()) {
         m_projectManager->startNewSingleFileProgram(ZQ::singleFileProgramTemplate());
-    else
+        // The model keeps the program's text only: it is shown in a code tab, where Run builds
+        // it (a program without a project builds the current tab).
+        openUnsavedCodeTab(QStringLiteral("未命名.zq"), m_projectManager->singleFileCode());
+    } else
         m_projectManager->createProject(info);
 
     const QString platform
@@ -149,15 +152,26 @@ void MainWindow::onNewFile()
     if (!askNewCodeFileName(&typed))
         return;
     const QString name = ZQ::typedCodeFileName(typed, true);
+    openUnsavedCodeTab(name, ZQ::codeFileHeaderTemplate(name, QDateTime::currentDateTime()));
+}
+
+CodeEditor *MainWindow::openUnsavedCodeTab(const QString &title, const QString &text)
+{
+    if (!m_editorTabWidget)
+        return nullptr;
     CodeEditor *editor = setupCodeEditor();
-    if (!editor || !m_editorTabWidget)
-        return;
-    editor->setPlainText(ZQ::codeFileHeaderTemplate(name, QDateTime::currentDateTime()));
+    editor->setPlainText(text);
     editor->document()->setModified(false);
-    m_editorTabWidget->setCurrentIndex(m_editorTabWidget->addTab(editor, name));
+    m_editorTabWidget->setCurrentIndex(m_editorTabWidget->addTab(editor, title));
     if (m_centralTabWidget)
         m_centralTabWidget->setCurrentIndex(0);
-    QTimer::singleShot(0, editor, [editor] { editor->setFocus(Qt::OtherFocusReason); });
+    // Typing goes to the new tab: after the dialog that asked for it the window takes the
+    // activation back itself (a window manager does not always return it).
+    QTimer::singleShot(0, editor, [editor] {
+        editor->window()->activateWindow();
+        editor->setFocus(Qt::OtherFocusReason);
+    });
+    return editor;
 }
 
 void MainWindow::onAddNewFile()
@@ -277,7 +291,11 @@ void MainWindow::onRecentFile()
         return;
     const QString path = action->data().toString();
     if (QFileInfo::exists(path)) {
-        openFile(path);
+        // A project file opens the project, as from the welcome page, not its JSON text.
+        if (path.endsWith(QLatin1String(".zqproj"), Qt::CaseInsensitive))
+            onOpenRecentProject(path);
+        else
+            openFile(path);
         return;
     }
     ZQ::showMessage(this, QMessageBox::Warning, QStringLiteral("警告"),

@@ -1,6 +1,7 @@
 #include "newprojectdialog.h"
 
 #include "apppaths.h"
+#include "projectmanager.h"
 #include "projectnames.h"
 #include "prompts.h"
 #include "toolchainname.h"
@@ -300,6 +301,21 @@ void NewProjectDialog::onCreateClicked()
     // The tool chain this host can build with (MSVC cannot be installed off Windows).
     info.compiler = ZQPlatform::defaultToolChainName();
     info.version = QStringLiteral("1.0.0");
+    // A project of that name there already: nothing would be written over it, so the dialog
+    // stays open with a free name proposed instead of failing after it closed.
+    if (!m_isSingleFile && ProjectManager::skeletonTaken(info.path, info.name, info.uiBackend)) {
+        const QString proposed
+            = ProjectManager::freeProjectName(m_locationEdit->text(), info.name, info.uiBackend);
+        ZQ::showMessage(
+            this, QMessageBox::Warning, QStringLiteral("项目已存在"),
+            QStringLiteral("%1 中已有名为“%2”的项目，新建项目不会覆盖它。\n"
+                           "请换一个名称，例如“%3”（已填入名称框）。")
+                .arg(QDir::toNativeSeparators(m_locationEdit->text()), info.name, proposed));
+        m_nameEdit->setText(proposed);
+        m_nameEdit->selectAll();
+        m_nameEdit->setFocus();
+        return;
+    }
     m_projectInfo = info;
     if (m_setDefaultPathCheck->isChecked()) {
         QSettings settings(ZQ::settingsIniPath(), QSettings::IniFormat);

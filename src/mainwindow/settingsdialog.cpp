@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -213,7 +214,9 @@ void SettingsDialog::showCategory(int row)
 
 void SettingsDialog::setupCategoryPages()
 {
-    auto *layout = new QHBoxLayout(this);
+    auto *outer = new QVBoxLayout(this);
+    auto *layout = new QHBoxLayout;
+    outer->addLayout(layout, 1);
     m_categoryList = new QListWidget(this);
     for (const char *name : {"编辑器", "配色方案", "编译器", "动态库设置", "常规"})
         m_categoryList->addItem(QString::fromUtf8(name));
@@ -232,6 +235,14 @@ void SettingsDialog::setupCategoryPages()
     connect(m_categoryList, &QListWidget::currentRowChanged, m_pageStack,
             &QStackedWidget::setCurrentIndex);
     m_categoryList->setCurrentRow(0);
+
+    // What every page changed is kept by 确定, whichever page shows; 取消 keeps nothing.
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &SettingsDialog::onApply);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    outer->addWidget(buttons);
 }
 
 void SettingsDialog::applyDialogStyle()
@@ -252,9 +263,7 @@ void SettingsDialog::applyDialogStyle()
         }
         const QList<CustomGroupBox *> groups = page->findChildren<CustomGroupBox *>();
         for (CustomGroupBox *group : groups) {
-            group->setBackgroundColor(QColor(45, 45, 45));
-            group->setBorderColor(QColor(68, 68, 68));
-            group->setTitleColor(QColor(224, 224, 224));
+            group->setDarkColours();
             group->setTitleFont(titleFont);
             group->updateContentGeometry();
         }

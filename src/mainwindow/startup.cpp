@@ -15,12 +15,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLockFile>
 #include <QPalette>
 #include <QPointer>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -230,14 +233,58 @@ QString ideStyleSheet()
         "border-bottom: 1px solid #3a3a3a; }\n");
 }
 
+bool installQtChineseTranslations(QCoreApplication &app)
+{
+    // Qt's own dialogs and buttons (file dialogs, "OK" of message boxes, the colour and font
+    // choosers, the context menus of text fields) speak the language of the IDE, whatever the
+    // system's locale: the catalogue beside the program first (an installed copy carries its
+    // own), then the one of the Qt installation.
+    static QTranslator *installed = nullptr;
+    if (installed)
+        return true;
+    auto *translator = new QTranslator(&app);
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    const QStringList folders {QCoreApplication::applicationDirPath()
+                                   + QStringLiteral("/translations"),
+                               QLibraryInfo::location(QLibraryInfo::TranslationsPath)};
+    for (const QString &folder : folders) {
+        if (translator->load(chinese, QStringLiteral("qt"), QStringLiteral("_"), folder)
+            || translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(translator);
+            QObject::connect(translator, &QObject::destroyed, [] { installed = nullptr; });
+            installed = translator;
+            return true;
+        }
+    }
+    delete translator;
+    qWarning("Zelqora: Qt's Chinese translations (qt_zh_CN.qm) were not found in %s; Qt's "
+             "dialogs stay English",
+             qPrintable(folders.join(QStringLiteral(", "))));
+    return false;
+}
+
 void prepareIdeApplication(QApplication &app)
 {
     migrateRegistrySettingsToIni();
     registerMetaTypes();
 
-    const QString logPath = chooseDebugLogPath();
-    if (!openDebugLog(logPath))
+    QString logPath = chooseDebugLogPath();
+    if (!openDebugLog(logPath)) {
         std::fprintf(stderr, "Zelqora: cannot open log (write): %s\n", qPrintable(logPath));
+        // The temporary folder, in the user's own part of it: a fixed name in the shared
+        // folder could be a link someone planted, and opening it truncates what it points to.
+        const QString folder = privateTempDir(PrivateDirKind::Trace);
+        const QString fallback
+            = (folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::TempLocation)
+                                : folder)
+            + QStringLiteral("/Zelqora_debug.log");
+        if (!folder.isEmpty() && openDebugLog(fallback)) {
+            logPath = fallback;
+            std::fprintf(stderr, "Zelqora: using fallback log: %s\n", qPrintable(fallback));
+        } else {
+            std::fprintf(stderr, "Zelqora: cannot open fallback log: %s\n", qPrintable(fallback));
+        }
+    }
     qInstallMessageHandler(logMessageHandler);
     qInfo("Zelqora main() logging init, logPath=%s, time=%s", qPrintable(logPath),
           qPrintable(QDateTime::currentDateTime().toString(Qt::ISODateWithMs)));
@@ -262,6 +309,7 @@ void prepareIdeApplication(QApplication &app)
         settings
             .value(QStringLiteral("General/organizationDomain"), QStringLiteral("zelqora.example"))
             .toString());
+    installQtChineseTranslations(app);
     QApplication::setWindowIcon(applicationIcon());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(idePalette());

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QApplication;
+class QCoreApplication;
 
 namespace ZQ {
 
@@ -35,6 +36,10 @@ void prepareUpdateRunnerEnvironment(int argc, char **argv);
 // "Zelqora_debug.<pid>.log" instead of emptying the first one's log) with the message handler
 // installed, the identity, icon, style, palette and style sheet set.
 void prepareIdeApplication(QApplication &app);
+
+// Qt's Chinese translations installed for the whole application (once); false, after a warning,
+// when no catalogue is found.
+bool installQtChineseTranslations(QCoreApplication &app);
 
 // The application's style sheet.
 QString ideStyleSheet();

@@ -61,6 +61,14 @@ public:
     void setMainWindow(const QString &windowName);
     void setStartupWindow(const QString &windowName);
     static QString windowFileExtension(const QString &uiBackend);
+    // The entries a new project of that name and back-end writes into its folder.
+    static QStringList skeletonEntries(const QString &name, const QString &uiBackend);
+    // True when the folder holds one of those entries: createProject refuses it.
+    static bool skeletonTaken(const QString &folder, const QString &name, const QString &uiBackend);
+    // The name itself when its folder under the location is free, else the first free one of
+    // name2, name3 ...
+    static QString freeProjectName(const QString &location, const QString &name,
+                                   const QString &uiBackend);
 
     bool hasOpenProject() const { return !m_activeProjectPath.isEmpty(); }
     bool isModified() const { return m_isModified; }

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 
+#include <algorithm>
+
 namespace {
 
 const QString mainWindowName = QStringLiteral("主窗口");
@@ -38,6 +40,33 @@ QDateTime currentTimeToTheSecond()
 QString ProjectManager::windowFileExtension(const QString &uiBackend)
 {
     return ZQ::windowFileExtension(uiBackend);
+}
+
+QStringList ProjectManager::skeletonEntries(const QString &name, const QString &uiBackend)
+{
+    return {QStringLiteral("source/globals.zc"), QStringLiteral("source/constants.zc"),
+            QStringLiteral("source/main.zc"),
+            QStringLiteral("ui/") + mainWindowName + windowFileExtension(uiBackend),
+            name + QStringLiteral(".zqproj")};
+}
+
+bool ProjectManager::skeletonTaken(const QString &folder, const QString &name,
+                                   const QString &uiBackend)
+{
+    const QStringList entries = skeletonEntries(name, uiBackend);
+    return std::any_of(entries.begin(), entries.end(), [&folder](const QString &rel) {
+        return entryExists(folder + QLatin1Char('/') + rel);
+    });
+}
+
+QString ProjectManager::freeProjectName(const QString &location, const QString &name,
+                                        const QString &uiBackend)
+{
+    QString candidate = name;
+    for (int n = 2; skeletonTaken(location + QLatin1Char('/') + candidate, candidate, uiBackend);
+         ++n)
+        candidate = name + QString::number(n);
+    return candidate;
 }
 
 bool ProjectManager::canEditWindows() const
@@ -97,14 +126,15 @@ bool ProjectManager::createProject(const ZQ::ProjectInfo &info)
     if (p.path.isEmpty() || !QDir().mkpath(p.path))
         return fail(tr("Failed to create project directory"));
 
-    const QString globals = QStringLiteral("source/globals.zc");
-    const QString constants = QStringLiteral("source/constants.zc");
-    const QString mainSource = QStringLiteral("source/main.zc");
-    const QString mainWindow = windowDesignPath(mainWindowName);
-    const QString projectFile = p.name + QStringLiteral(".zqproj");
+    const QStringList entries = skeletonEntries(p.name, p.uiBackend);
+    const QString &globals = entries.at(0);
+    const QString &constants = entries.at(1);
+    const QString &mainSource = entries.at(2);
+    const QString &mainWindow = entries.at(3);
+    const QString &projectFile = entries.at(4);
     // A folder that already holds any of these is refused as a whole, before anything is
     // written: a template must never replace a user's file.
-    if (refuseExisting({globals, constants, mainSource, mainWindow, projectFile})) {
+    if (refuseExisting(entries)) {
         m_currentProject = before;
         return false;
     }

@@ -32,6 +32,8 @@ private slots:
     void silentHostTimesOut();
     void sendsUserAgent();
     void guardRefusesOtherHostsAtOnce();
+    void withoutKeyRefusesBeforeAsking();
+    void missingFeedNamesTheAddress();
     void newerVersionOpensUpdateDialog();
     void secondCheckDuringWaitDoesNothing();
     // Last: quitting leaves the application's event loops ended for the rest of the process.
@@ -184,7 +186,9 @@ void TestUpdateCheck::silentHostTimesOut()
     silent.delayMs = 5000;
     m_env->server().setRoute(QStringLiteral("/api/release.json"), silent);
     const ScriptedPromptService::Question box = checkWithOneBox();
-    QCOMPARE(box.text, QStringLiteral("无法获取服务器版本信息：\ntimeout"));
+    QCOMPARE(box.text,
+             QStringLiteral("无法获取服务器版本信息：\n连接服务器 %1 超时。")
+                 .arg(m_env->server().url(QStringLiteral("/")).host()));
     QCOMPARE(box.icon, QMessageBox::Warning);
 }
 
@@ -218,6 +222,27 @@ void TestUpdateCheck::guardRefusesOtherHostsAtOnce()
     QCOMPARE(checkWithOneBox().text,
              QStringLiteral("无法获取服务器版本信息：\n只允许 HTTPS 地址：%1").arg(plain));
     QCOMPARE(m_env->server().requests().size(), 0);
+}
+
+void TestUpdateCheck::withoutKeyRefusesBeforeAsking()
+{
+    ZQ::setUpdateTrustedKeysForTests(QStringLiteral(""));
+    m_env->server().setRoute(QStringLiteral("/api/release.json"),
+                             QByteArray(R"({"version": "9.0"})"));
+    const ScriptedPromptService::Question box = checkWithOneBox();
+    QCOMPARE(box.text, QStringLiteral("此版本未配置更新签名公钥，无法在线更新。"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QVERIFY(m_env->server().requests().isEmpty());
+}
+
+void TestUpdateCheck::missingFeedNamesTheAddress()
+{
+    // No route: the server answers 404, whose text Qt gives in English without the address.
+    const ScriptedPromptService::Question box = checkWithOneBox();
+    QVERIFY2(
+        box.text.startsWith(QStringLiteral("无法获取服务器版本信息：\n服务器上没有这个地址：")),
+        qPrintable(box.text));
+    QVERIFY2(box.text.contains(ZQ::updateFeedUrl().toDisplayString()), qPrintable(box.text));
 }
 
 void TestUpdateCheck::newerVersionOpensUpdateDialog()

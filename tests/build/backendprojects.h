@@ -33,7 +33,7 @@ struct BackendBuild
     bool toolsRan() const
     {
         for (const QString &line : debugOutput) {
-            if (line.startsWith(QStringLiteral("=== 编译脚本内容 ===")))
+            if (line.startsWith(QStringLiteral("=== 编译命令 ===")))
                 return true;
         }
         return false;

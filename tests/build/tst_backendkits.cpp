@@ -251,7 +251,7 @@ TestBackendKits::Run TestBackendKits::runDriver(const QString &backend, const QS
     ControllerThread worker;
     QObject::connect(worker.compiler, &Compiler::debugOutput, worker.recorder,
                      [&run](const QString &text) {
-                         if (text.startsWith(QStringLiteral("=== 编译脚本内容 ===\n")))
+                         if (text.startsWith(QStringLiteral("=== 编译命令 ===\n")))
                              run.script = text;
                      });
     QObject::connect(worker.compiler, &Compiler::compileOutput, worker.recorder,

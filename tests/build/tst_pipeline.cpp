@@ -380,9 +380,9 @@ void TestPipeline::brokenStringMapsToItsFile()
     addLineMapRange(r.lineMap, 1, a, 4);
     addLineMapRange(r.lineMap, 5, b, 5);
     f.t.request(r);
+    // One error, one row: with its file, not once more without it.
     QCOMPARE(f.t.events(),
              (QStringList {QStringLiteral("errorWithFile %1:3 第 3 行：引号未闭合").arg(b),
-                           QStringLiteral("error 3 第 3 行：引号未闭合"),
                            QStringLiteral("finished 0 第 3 行：引号未闭合 0")}));
     // No parser run.
     QVERIFY(!f.timelineEvents().contains(QStringLiteral("progress 30 语法分析...")));

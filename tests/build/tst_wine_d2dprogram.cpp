@@ -113,7 +113,7 @@ void TestWineD2DProgram::buildAndRun()
     QVERIFY2(skipped.first().endsWith(u("高级自绘窗口程序暂不创建这些组件：复选框1（CheckBox）")),
              qPrintable(skipped.first()));
     // g++ ignores the program's library pragmas: the driver names them itself.
-    const QString script = debug.filter(u("=== 编译脚本内容 ===")).join(u("\n"));
+    const QString script = debug.filter(u("=== 编译命令 ===")).join(u("\n"));
     QVERIFY2(script.contains(u("\"-ld2d1\"")) && script.contains(u("\"-ldwrite\"")),
              qPrintable(script.right(3000)));
 

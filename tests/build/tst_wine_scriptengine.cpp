@@ -104,7 +104,7 @@ void TestWineScriptEngine::engineProgram()
     // The g++ line links the engine's x64 library; no source of it is compiled.
     QString script;
     for (const QString &line : qAsConst(debug)) {
-        if (line.startsWith(u("=== 编译脚本内容 ===")))
+        if (line.startsWith(u("=== 编译命令 ===")))
             script = line;
     }
     QVERIFY2(script.contains(m_engine + u("/include")), qPrintable(script));

@@ -12,6 +12,7 @@
 #include "zqwindesigncanvas.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -41,6 +42,7 @@ private slots:
     void closingAskAndCancel();
     void closeAllStopsAtACancelledQuestion();
     void windowFilesTheDesignersCannotOpen();
+    void examplesOpenFromACopy();
     void startingWithACodeFileOfAProject();
     void startingWithAMissingPath();
 
@@ -312,9 +314,57 @@ void MainWindowTest::windowFilesTheDesignersCannotOpen()
     QCOMPARE(asked.at(1).title, QStringLiteral("提示"));
     QCOMPARE(asked.at(1).text, QStringLiteral("不支持的界面文件类型。"));
 
-    // The examples folder beside the program is missing here.
+    // The examples folder beside the program is missing here: a box says where it was sought.
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
     m_window->onViewExamples();
-    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("示例程序目录不存在"));
+    QCOMPARE(m_fixture->prompts().questions().size(), 3);
+    QCOMPARE(
+        m_fixture->prompts().questions().constLast().text,
+        QStringLiteral("没有找到示例程序：%1")
+            .arg(QDir::toNativeSeparators(ZQ::applicationDirPath() + QStringLiteral("/examples"))));
+}
+
+void MainWindowTest::examplesOpenFromACopy()
+{
+    // The examples shipped with the program, beside it as the build puts them.
+    const QString shipped = QStringLiteral(ZQ_SOURCE_DIR "/examples");
+    const QString examples = ZQ::applicationDirPath() + QStringLiteral("/examples");
+    const QStringList folders = QDir(shipped).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QVERIFY(folders.size() >= 3);
+    for (const QString &folder : folders) {
+        QDirIterator files(shipped + QLatin1Char('/') + folder, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString from = files.next();
+            const QString to = examples + from.mid(shipped.size());
+            QVERIFY(QDir().mkpath(QFileInfo(to).absolutePath()));
+            QVERIFY(QFile::copy(from, to));
+        }
+    }
+    const QString location = scratch() + QStringLiteral("/mine");
+    m_fixture->setSetting(QStringLiteral("Project/defaultPath"), location);
+
+    // Each example is offered, and the chosen one opens as a project from its copy.
+    for (int round = 0; round < 2; ++round) {
+        m_fixture->prompts().answerListItem(0);
+        m_window->onViewExamples();
+        const ZQTest::ScriptedPromptService::Question offered
+            = m_fixture->prompts().questions().constLast();
+        QCOMPARE(offered.kind, ZQTest::ScriptedPromptService::Kind::ListItem);
+        QCOMPARE(offered.entries.size(), folders.size());
+        QVERIFY(m_window->m_projectManager->hasOpenProject());
+        const QString copy = location + QLatin1Char('/') + folders.first()
+            + (round == 0 ? QString() : QStringLiteral("2"));
+        QCOMPARE(m_window->m_projectManager->currentProjectPath(), copy);
+        QVERIFY(QFileInfo::exists(copy + QStringLiteral("/source/main.zc")));
+        auto *editor = qobject_cast<CodeEditor *>(m_window->m_editorTabWidget->currentWidget());
+        QVERIFY(editor);
+        QCOMPARE(QFileInfo(editor->filePath()).absolutePath(),
+                 QFileInfo(copy + QStringLiteral("/source")).absoluteFilePath());
+    }
+    // The shipped folder is never written.
+    QVERIFY(!QFileInfo::exists(examples + QLatin1Char('/') + folders.first()
+                               + QStringLiteral("/build")));
 }
 
 void MainWindowTest::startingWithACodeFileOfAProject()

@@ -17,7 +17,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
@@ -71,6 +73,7 @@ private slots:
     void firstShowOpensTheWelcomeNoteOnce();
     void cancelledSettingsRestoreTheBackground();
     void helpOpensTheDocumentationPage();
+    void helpWithoutABrowserNamesTheAddress();
 
 private:
     ZQTest::RuntimeFolder m_runtime; // of the save trace
@@ -350,9 +353,13 @@ void MainWindowTest::helpOpensTheDocumentationPage()
     fixture.setSetting(QStringLiteral("Help/siteUrl"), QStringLiteral("https://docs.example.org/"));
     MainWindow *window = fixture.create();
     UrlCatcher catcher;
+    // The desktop's browser, as $BROWSER names one.
+    const QByteArray browser = qgetenv("BROWSER");
+    qputenv("BROWSER", "true");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
     window->onHelp();
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    qputenv("BROWSER", browser);
     QCOMPARE(catcher.urls,
              (QList<QUrl> {QUrl(QStringLiteral("https://docs.example.org/doc.html"))}));
 
@@ -360,6 +367,38 @@ void MainWindowTest::helpOpensTheDocumentationPage()
     window->onPluginManager();
     QCOMPARE(fixture.prompts().questions().constLast().text,
              QStringLiteral("插件管理功能即将推出..."));
+}
+
+void MainWindowTest::helpWithoutABrowserNamesTheAddress()
+{
+    ZQTest::MainWindowFixture fixture;
+    fixture.setSetting(QStringLiteral("Help/siteUrl"), QStringLiteral("https://docs.example.org"));
+    // A desktop that knows no handler of web addresses: xdg-open would start and print its
+    // complaint where no user reads it.
+    QTemporaryDir desktop;
+    QVERIFY(desktop.isValid());
+    const QList<QByteArray> names {"BROWSER", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"};
+    QList<QByteArray> saved;
+    for (const QByteArray &name : names)
+        saved << qgetenv(name.constData());
+    const auto restore = qScopeGuard([&] {
+        for (int i = 0; i < names.size(); ++i)
+            qputenv(names.at(i).constData(), saved.at(i));
+    });
+    qunsetenv("BROWSER");
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(desktop.path()));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(desktop.path()));
+    MainWindow *window = fixture.create();
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    fixture.prompts().answerButton(QMessageBox::Ok);
+    window->onHelp();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QVERIFY(catcher.urls.isEmpty());
+    QCOMPARE(fixture.prompts().questions().size(), 1);
+    const QString text = fixture.prompts().questions().constLast().text;
+    QVERIFY2(text.contains(QStringLiteral("https://docs.example.org/doc.html")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("浏览器")), qPrintable(text));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -74,16 +76,22 @@ private slots:
     void refusedNames();
     void returnKeys();
     void browse();
+    void existingProjectProposesAFreeName();
     void defaultLocation();
 
 private:
     QTemporaryDir m_appDir;
+    QTemporaryDir m_home;
 };
 
 void TestNewProjectDialog::initTestCase()
 {
     QVERIFY(m_appDir.isValid());
     ZQ::setApplicationDirPathForTests(m_appDir.path());
+    // A home of the test's own: a project the user keeps in ~/Z++_sources/MyProject must not
+    // meet the default name (the dialog would stay open asking for another).
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
 }
 
 void TestNewProjectDialog::init()
@@ -314,6 +322,43 @@ void TestNewProjectDialog::returnKeys()
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QCOMPARE(rejected.count(), 1);
     }
+}
+
+void TestNewProjectDialog::existingProjectProposesAFreeName()
+{
+    using Service = ZQTest::ScriptedPromptService;
+    QTemporaryDir where;
+    QVERIFY(where.isValid());
+    // Demo is taken by a project, Demo2 by a folder holding a project file of that name.
+    for (const char *project : {"Demo/Demo.zqproj", "Demo2/Demo2.zqproj"}) {
+        const QString path = where.filePath(QString::fromUtf8(project));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+    }
+    Service service;
+    service.answerButton(QMessageBox::Ok);
+    NewProjectDialog dialog;
+    Parts parts(dialog);
+    parts.location->setText(where.path());
+    parts.name->setText("Demo");
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    parts.create->click();
+    // Nothing accepted, nothing written: the box says so in Chinese and proposes Demo3.
+    QCOMPARE(accepted.count(), 0);
+    QCOMPARE(service.questions().size(), 1);
+    const Service::Question box = service.questions().first();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QVERIFY2(box.text.contains(QDir::toNativeSeparators(where.path())), qPrintable(box.text));
+    QVERIFY2(box.text.contains("“Demo”") && box.text.contains("“Demo3”"), qPrintable(box.text));
+    QCOMPARE(parts.name->text(), QString("Demo3"));
+    QCOMPARE(QDir(where.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList({"Demo", "Demo2"}));
+    // The proposed name goes through.
+    parts.create->click();
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(dialog.projectInfo().path, where.path() + "/Demo3");
 }
 
 void TestNewProjectDialog::browse()

@@ -127,6 +127,10 @@ void MainWindowTest::failedBuild_data()
     QTest::newRow("not a C++ failure: the whole output")
         << QStringList() << u("  翻译失败\n第二行  ") << false
         << QStringList {u("翻译失败\n第二行")} << false;
+    // A failed check: its error has its row already, with its file and line.
+    QTest::newRow("not a C++ failure, reported errors: no second row")
+        << QStringList {u("main.zc 第3行：变量 a 未声明")} << u("main.zc 第3行：变量 a 未声明")
+        << false << QStringList {u("main.zc 第3行：变量 a 未声明")} << false;
     QTest::newRow("not a C++ failure, empty")
         << QStringList() << u(" \n") << false << QStringList {u("编译失败。")} << false;
 }

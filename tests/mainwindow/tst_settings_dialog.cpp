@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -103,6 +104,7 @@ private slots:
     void oddStoredValues();
     void customSchemeLoadsTheStoredColours();
     void closingAfterEditsWritesNothing();
+    void okKeepsEveryPageCancelNothing();
 
     void pickedCompletionColourIsStoredAtOnce();
     void presetRecoloursSyntaxButtonsOnly();
@@ -437,6 +439,39 @@ void TestSettingsDialog::closingAfterEditsWritesNothing()
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
     QCOMPARE(fileBytes(), before);
+}
+
+void TestSettingsDialog::okKeepsEveryPageCancelNothing()
+{
+    store({{QStringLiteral("Editor/fontSize"), QStringLiteral("14")},
+           {QStringLiteral("Compiler/msvcPath"), QStringLiteral("C:/VS")}});
+    const QByteArray before = fileBytes();
+    for (const bool ok : {false, true}) {
+        SettingsDialog dialog;
+        dialog.show();
+        QSignalSpy changed(&dialog, &SettingsDialog::settingsChanged);
+        // Edits on two pages, the one showing being neither of them.
+        part<QSpinBox>(dialog, "fontSizeSpin")->setValue(20);
+        part<QLineEdit>(dialog, "msvcPathEdit")->setText(QStringLiteral("D:/VS"));
+        dialog.showCategory(4);
+        auto *buttons = dialog.findChild<QDialogButtonBox *>();
+        QVERIFY(buttons);
+        QPushButton *button = SettingsDialogTesting::buttonWithText(
+            *buttons, ok ? QStringLiteral("确定") : QStringLiteral("取消"));
+        QVERIFY(button && button->isVisible());
+        button->click();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(ok ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(changed.count(), ok ? 1 : 0);
+        if (!ok) {
+            QCOMPARE(fileBytes(), before);
+            continue;
+        }
+        const QSettings stored(ZQ::settingsIniPath(), QSettings::IniFormat);
+        QCOMPARE(stored.value(QStringLiteral("Editor/fontSize")).toInt(), 20);
+        QCOMPARE(stored.value(QStringLiteral("Compiler/msvcPath")).toString(),
+                 QStringLiteral("D:/VS"));
+    }
 }
 
 void TestSettingsDialog::pickedCompletionColourIsStoredAtOnce()

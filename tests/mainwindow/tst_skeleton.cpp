@@ -358,7 +358,11 @@ void MainWindowTest::menuEntries_data()
     row(edit, "删除(&D)", none, "actionDelete", false);
     row(edit, "全选(&A)", QKeySequence(QKeySequence::SelectAll), "actionSelectAll", false);
     row(edit, "查找(&F)...", QKeySequence(QKeySequence::Find), "actionFind", true);
-    row(edit, "替换(&H)...", QKeySequence(QKeySequence::Replace), "actionReplace", false);
+    // X11 has no Replace key of its own: Ctrl+H, as the shortcut guide lists.
+    row(edit, "替换(&H)...",
+        QKeySequence(QKeySequence::Replace).isEmpty() ? keys("Ctrl+H")
+                                                      : QKeySequence(QKeySequence::Replace),
+        "actionReplace", false);
     row(edit, "转到行(&G)...", keys("Ctrl+G"), "actionGotoLine", false);
     row(edit, "切换注释(&/)", keys("Ctrl+/"), "actionToggleComment", false);
     row(edit, "格式化代码(&M)", keys("Ctrl+Shift+F"), "actionFormatCode", false);

@@ -4,6 +4,7 @@
 // environment.
 
 #include "applog.h"
+#include "apppaths.h"
 #include "customtitlebar.h"
 #include "mainwindowfixture.h"
 #include "startup.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QTextStream>
@@ -55,6 +57,7 @@ private slots:
 
     void sessionWithTheMainWindow();
     void secondIdeLogsToItsOwnFile();
+    void unopenableLogFallsBackToTheTemporaryFolder();
     void shellSizeWithoutARestore();
     void fileOnTheCommandLineOpensLater();
     void contentWithoutTheOpenerIsLogged();
@@ -90,6 +93,9 @@ void TestStartup::sessionWithTheMainWindow()
     QCOMPARE(QApplication::palette().color(QPalette::Disabled, QPalette::Text),
              QColor(127, 127, 127));
     QCOMPARE(QApplication::palette().color(QPalette::Active, QPalette::Text), QColor(Qt::white));
+    // Qt's own buttons and dialogs speak Chinese (Debian's qttranslations5-l10n).
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "OK"), QStringLiteral("确定"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("查找范围："));
     for (const char *image :
          {":/icons/vline.svg", ":/icons/branch-more.svg", ":/icons/branch-end.svg",
           ":/icons/branch-closed.svg", ":/icons/branch-open.svg", ":/icons/dropdown.svg"}) {
@@ -127,6 +133,29 @@ void TestStartup::sessionWithTheMainWindow()
     QCOMPARE(lines.value(1).left(26),
              QStringLiteral("INFO: Debug: 可用 gdb 附加到进程（gdb -p ").left(26));
     QCOMPARE(lines.last(), QStringLiteral("INFO: app.exec() returned 0"));
+}
+
+void TestStartup::unopenableLogFallsBackToTheTemporaryFolder()
+{
+    ZQTest::MainWindowFixture fixture;
+    // A folder in the log's place: no one, root included, opens it for writing.
+    const QString shared = ZQ::logDirPath() + QStringLiteral("/Zelqora_debug.log");
+    QVERIFY(QDir().mkpath(shared));
+    const auto removeFolder = qScopeGuard([&] { QDir(shared).removeRecursively(); });
+    const QString fallback
+        = ZQ::privateTempDir(ZQ::PrivateDirKind::Trace) + QStringLiteral("/Zelqora_debug.log");
+    QFile::remove(fallback);
+    ZQ::prepareIdeApplication(*qApp);
+    qInfo("after the fallback");
+    ZQ::closeDebugLog();
+    const QStringList lines = logLines(fallback);
+    QVERIFY2(!lines.isEmpty(), qPrintable(fallback));
+    QVERIFY2(
+        lines.first().startsWith(
+            QStringLiteral("INFO: Zelqora main() logging init, logPath=%1, time=").arg(fallback)),
+        qPrintable(lines.first()));
+    QCOMPARE(lines.last(), QStringLiteral("INFO: after the fallback"));
+    QFile::remove(fallback);
 }
 
 void TestStartup::secondIdeLogsToItsOwnFile()

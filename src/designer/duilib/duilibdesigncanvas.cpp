@@ -109,7 +109,9 @@ DuilibDesignCanvas::DuilibDesignCanvas(QWidget *parent)
     setRenderHint(QPainter::TextAntialiasing, true);
     setDragMode(QGraphicsView::NoDrag);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
-    setResizeAnchor(QGraphicsView::AnchorUnderMouse);
+    // A resize keeps the scene's top-left corner where it is: anchored at the middle (where no
+    // pointer is), the view first laid out small opened scrolled down with the title cut.
+    setResizeAnchor(QGraphicsView::NoAnchor);
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

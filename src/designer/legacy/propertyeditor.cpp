@@ -63,7 +63,7 @@ void PropertyEditor::setupUi()
     const auto headerRow = [&](const QString &text, QLabel **value) {
         auto *row = new QHBoxLayout;
         row->addWidget(new QLabel(text, header));
-        *value = new QLabel(QStringLiteral("None"), header);
+        *value = new QLabel(QStringLiteral("无"), header);
         row->addWidget(*value, 1);
         headerLayout->addLayout(row);
     };

@@ -2,6 +2,7 @@
 
 #include "designerresources.h"
 #include "palettedrag.h"
+#include "pinyininitials.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -314,8 +315,12 @@ void ToolBox::onSearchTextChanged(const QString &text)
         for (int i = 0; i < category->childCount(); ++i) {
             QTreeWidgetItem *child = category->child(i);
             const QString entryText = child->text(0);
+            // Pinyin initials as in the command library ("bq" finds 标签), from two letters on:
+            // one letter would match a good part of the palette.
             const bool shown = entryText.contains(query, Qt::CaseInsensitive)
                 || child->toolTip(0).contains(query, Qt::CaseInsensitive)
+                || (query.size() > 1 && isAsciiLetterWord(query)
+                    && matchesPinyinInitials(query, entryText))
                 || (query.size() > 1 && holdsEveryCharacter(entryText, query));
             child->setHidden(!shown);
             anyShown = anyShown || shown;

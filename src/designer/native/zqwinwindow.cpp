@@ -158,7 +158,7 @@ void ZQWinWindow::paintControl(QPainter *painter)
     painter->setPen(Qt::NoPen);
     painter->setBrush(back);
     fillRounded(painter, client, BottomLeft | BottomRight, 4);
-    if (h > 120 && w > 200) {
+    if (h > 120 && w > 200 && childItems().isEmpty()) {
         QFont hintFont(QStringLiteral("Microsoft YaHei UI"));
         hintFont.setPointSize(11);
         painter->setFont(hintFont);
@@ -181,4 +181,11 @@ void ZQWinWindow::paintControl(QPainter *painter)
     painter->drawArc(QRectF(edge.right() - 8, edge.top(), 8, 8), 0, 90 * 16);
     painter->drawArc(QRectF(edge.right() - 8, edge.bottom() - 8, 8, 8), 270 * 16, 90 * 16);
     painter->drawArc(QRectF(edge.left(), edge.bottom() - 8, 8, 8), 180 * 16, 90 * 16);
+}
+
+QVariant ZQWinWindow::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemChildAddedChange || change == ItemChildRemovedChange)
+        update();
+    return ZQWinComponentWidget::itemChange(change, value);
 }

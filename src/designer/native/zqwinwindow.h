@@ -15,4 +15,6 @@ public:
 
 protected:
     void paintControl(QPainter *painter) override;
+    // The drop hint shows only on an empty window: a control placed or taken away repaints it.
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 };

@@ -83,6 +83,9 @@ void TestLegacyPalette::search_data()
     QTest::newRow("case-insensitive tool tip")
         << "gdi+" << QStringList {"基础组件", "基础组件/图片框", "基础组件/画布"};
     QTest::newRow("nothing") << "不存在的组件" << QStringList();
+    QTest::newRow("pinyin initials") << "bq" << QStringList {"基础组件", "基础组件/标签"};
+    QTest::newRow("pinyin initials, upper case, a prefix")
+        << "WBK" << QStringList {"基础组件", "基础组件/文本框"};
 }
 
 void TestLegacyPalette::search()

@@ -356,6 +356,14 @@ void TestNativePreviews::windowDropHint()
     const QStringList texts = paintedTexts(&window);
     QCOMPARE(texts.contains(QStringLiteral("拖放组件到此处")), shown);
     QVERIFY(texts.contains(QStringLiteral("ZQ窗口")));
+
+    // A control dropped on the window hides the hint; taking it away brings it back.
+    auto *control = new ZQWinButton;
+    control->setParentItem(&window);
+    QVERIFY(!paintedTexts(&window).contains(QStringLiteral("拖放组件到此处")));
+    control->setParentItem(nullptr);
+    QCOMPARE(paintedTexts(&window).contains(QStringLiteral("拖放组件到此处")), shown);
+    delete control;
 }
 
 // --- button ---
