@@ -386,25 +386,28 @@ QString normalizedConfiguration(const QString &configuration)
     return lower == QLatin1String("debug") ? lower : QStringLiteral("release");
 }
 
-QString singleFileFolderName(const QString &sourceFile)
+QString singleFileFolderName(const QString &sourceFile, const QString &sourceText)
 {
+    const auto digits = [](const QByteArray &bytes) {
+        return QString::fromLatin1(
+            QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
+    };
     if (sourceFile.isEmpty())
-        return QStringLiteral("file-none");
-    const QByteArray path = QDir::cleanPath(QFileInfo(sourceFile).absoluteFilePath()).toUtf8();
+        return QStringLiteral("text-") + digits(sourceText.toUtf8());
     return QStringLiteral("file-")
-        + QString::fromLatin1(
-               QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(16));
+        + digits(QDir::cleanPath(QFileInfo(sourceFile).absoluteFilePath()).toUtf8());
 }
 
 QString prepareFolder(const QString &projectPath, const QString &platform,
-                      const QString &configuration, QString *error, const QString &sourceFile)
+                      const QString &configuration, QString *error, const QString &sourceFile,
+                      const QString &sourceText)
 {
     QString root;
     if (projectPath.isEmpty()) {
         root = ZQ::privateTempDir(ZQ::PrivateDirKind::BuildOutput, error);
         if (root.isEmpty())
             return QString();
-        root += QLatin1Char('/') + singleFileFolderName(sourceFile);
+        root += QLatin1Char('/') + singleFileFolderName(sourceFile, sourceText);
     } else {
         root = pathIn(QDir::cleanPath(projectPath), QStringLiteral("build"));
     }

@@ -40,10 +40,11 @@ QString normalizedConfiguration(const QString &configuration);
 // the folder's real path lies outside the project folder.
 QString prepareFolder(const QString &projectPath, const QString &platform,
                       const QString &configuration, QString *error,
-                      const QString &sourceFile = QString());
-// "file-" + 16 hexadecimal digits of the SHA-256 of the cleaned absolute path ("file-none"
-// for a build without a file): the folder of one single-file build.
-QString singleFileFolderName(const QString &sourceFile);
+                      const QString &sourceFile = QString(), const QString &sourceText = QString());
+// "file-" + 16 hexadecimal digits of the SHA-256 of the cleaned absolute path: the folder of one
+// single-file build. A build of text without a file (`sourceFile` empty) gets "text-" and the
+// digits of its text's SHA-256, so that two unnamed programs never share a folder.
+QString singleFileFolderName(const QString &sourceFile, const QString &sourceText = QString());
 // Holds the build folder for one build, from the shortcut's check to the hash files of its end:
 // two builds of one folder at once would leave one program's hashes beside the other's
 // executable. Null with a Chinese *error when another build (of this or another IDE process)

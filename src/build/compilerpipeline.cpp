@@ -549,7 +549,7 @@ bool Compiler::compile(const QString &sourceFile)
     const QString configuration = BuildFolder::normalizedConfiguration(buildConfig());
     QString error;
     const QString folder = BuildFolder::prepareFolder(m_projectPath, platform, configuration,
-                                                      &error, mainSourceFile());
+                                                      &error, mainSourceFile(), m_sourceText);
     if (folder.isEmpty()) {
         m_errors.append(error);
         return finishFailed(false);

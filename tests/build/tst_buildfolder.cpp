@@ -167,7 +167,19 @@ void TestBuildFolder::folders()
     const QString other
         = BuildFolder::prepareFolder(QString(), QStringLiteral("x64"), QStringLiteral("release"),
                                      &error, QStringLiteral("/home/u/乙.zc"));
+    // Unnamed text: each program a folder of its own.
+    const QString unnamed
+        = BuildFolder::prepareFolder(QString(), QStringLiteral("x64"), QStringLiteral("release"),
+                                     &error, QString(), QStringLiteral("输出(1)"));
+    const QString otherUnnamed
+        = BuildFolder::prepareFolder(QString(), QStringLiteral("x64"), QStringLiteral("release"),
+                                     &error, QString(), QStringLiteral("输出(2)"));
     qputenv("XDG_CACHE_HOME", cache);
+    QVERIFY2(QRegularExpression(QStringLiteral("/text-[0-9a-f]{16}/x64/release$"))
+                 .match(unnamed)
+                 .hasMatch(),
+             qPrintable(unnamed));
+    QVERIFY(otherUnnamed != unnamed && !otherUnnamed.isEmpty());
     QCOMPARE(folder.left(folder.size() - 28), path(QStringLiteral("cache/zelqora/build/file-")));
     QVERIFY2(QRegularExpression(QStringLiteral("/file-[0-9a-f]{16}/x64/release$"))
                  .match(folder)

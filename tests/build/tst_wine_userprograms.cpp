@@ -328,6 +328,10 @@ void TestWineUserPrograms::singleFileTemplate()
     const Build first = build(worker, r);
     QVERIFY2(first.success, qPrintable(first.events.join(u("\n")).right(6000)));
     QCOMPARE(first.output, u("成功: ") + exe(folder, arch));
+    // The split build compiles: no error row and no fallback to one unit.
+    for (const QString &event : first.events)
+        QVERIFY2(!event.startsWith(u("error")) && !event.contains(u("回退为单文件")),
+                 qPrintable(event.left(2000)));
     QCOMPARE(ZQPlatform::peMachine(exe(folder, arch)),
              arch == u("x86") ? ZQPlatform::PeMachine::X86 : ZQPlatform::PeMachine::X64);
     QFile unit(folder + u("/build/%1/release/main.cpp").arg(arch));

@@ -623,8 +623,12 @@ void TestCatalogueContent::commandArgumentCountsAgreeWithRuntime()
             continue;
         }
         ++checked;
-        const QString problem = arityProblem(specs, hasOpenList(record.info.syntax),
-                                             arities.value(function), defaults.value(function));
+        Arity arity = arities.value(function);
+        // A second argument of 四舍五入 makes the translator call ZQ_RoundTo (its rounding form).
+        if (function == QLatin1String("ZQ_Round"))
+            arity.most = arities.value(QStringLiteral("ZQ_RoundTo")).most;
+        const QString problem
+            = arityProblem(specs, hasOpenList(record.info.syntax), arity, defaults.value(function));
         if (!problem.isEmpty())
             failures.append(name + QStringLiteral(" (") + function + QStringLiteral("): ")
                             + problem);

@@ -476,7 +476,8 @@ PROPERTY_SAMPLE_BY_NAME = [
 def property_sample(member, value_type):
     if value_type in ("整数", "文本"):
         for pattern, sample in PROPERTY_SAMPLE_BY_NAME:
-            if pattern.search(member):
+            # A number is never a file name (图标宽度 is a size).
+            if pattern.search(member) and not (value_type == "整数" and sample.startswith('"')):
                 return sample
     return PROPERTY_SAMPLE.get(value_type, "0")
 
@@ -487,6 +488,62 @@ def load_member_table(filename):
         cells += [""] * (7 - len(cells))
         table[cells[0]] = cells + [number]
     return table
+
+
+# Methods whose runtime loader the translator fills from the default-argument table
+# (resources/compiler/default_arguments.tsv, the handle first): that table decides the defaults
+# their syntax documents, and a default written in members.tsv must agree with it.
+MEMBER_FUNCTIONS = {"急速插入": "ZQ_ListView_ImportDelimitedFile",
+                    "虚拟加载": "ZQ_ListView_VirtualLoad",
+                    "导入csv": "ZQ_ListView_ImportCsv"}
+_DEFAULT_ARGUMENTS = None
+
+
+def default_arguments():
+    global _DEFAULT_ARGUMENTS
+    if _DEFAULT_ARGUMENTS is None:
+        _DEFAULT_ARGUMENTS = {}
+        for _, cells in read_rows(os.path.join(TRANSLATOR_TABLES, "default_arguments.tsv"), 1):
+            _DEFAULT_ARGUMENTS[cells[0]] = cells[1:]
+    return _DEFAULT_ARGUMENTS
+
+
+def zpp_default(cpp):
+    """The Z++ text of a C++ default, or None for an empty text (written without a default)."""
+    if cpp == "false":
+        return "假"
+    if cpp == "true":
+        return "真"
+    if re.fullmatch(r"-?\d+", cpp):
+        return cpp
+    quoted = re.fullmatch(r'L"(.*)"', cpp)
+    if quoted:
+        return '"%s"' % quoted.group(1)
+    if cpp == "std::wstring()":
+        return None
+    raise TableError("no Z++ form for the default %r" % cpp)
+
+
+def member_defaults(member, descriptors):
+    function = MEMBER_FUNCTIONS.get(member)
+    if not function:
+        return descriptors
+    table = default_arguments().get(function)
+    if table is None:
+        raise TableError("%s: no row for %s in default_arguments.tsv" % (member, function))
+    out = []
+    for i, d in enumerate(descriptors):
+        ptype, name, default, optional, _ = parse_descriptor(d)
+        cpp = table[i + 1] if i + 1 < len(table) else "-"
+        if not optional or cpp == "-":
+            out.append(d)
+            continue
+        z = zpp_default(cpp)
+        if default is not None and default != z:
+            raise TableError("%s: %s defaults to %s in default_arguments.tsv, not %s"
+                             % (member, name, z, default))
+        out.append("[%s %s = %s]" % (ptype, name, z) if z is not None else "[%s %s]" % (ptype, name))
+    return out
 
 
 def member_record(ctype, obj, member, row):
@@ -514,6 +571,7 @@ def member_record(ctype, obj, member, row):
     if kind != "方法":
         raise TableError("member kind %r of %s is not 属性, 只读 or 方法" % (kind, member))
     descriptors = split_list(params) if params not in ("", "()") else []
+    descriptors = member_defaults(bare, descriptors)
     for d in descriptors:
         check_descriptor(d, "%s.%s" % (ctype, member))
     suffix = "()" if (ctype in SUFFIXED_TYPES or member.endswith("()")) else ""

@@ -529,7 +529,10 @@ void ZQ_SetWordWrap(HWND hwnd, bool wrap)
 
 void ZQ_SetAutoSize(HWND hwnd, bool autoSize)
 {
-    if (!autoSize || !hwnd || !IsWindow(hwnd))
+    if (!hwnd || !IsWindow(hwnd))
+        return;
+    ZQ_SetPropInt(hwnd, L"ZQ_AutoSize", autoSize ? 1 : 0);
+    if (!autoSize)
         return;
     const int length = GetWindowTextLengthW(hwnd);
     if (length <= 0)
@@ -622,6 +625,8 @@ std::wstring ZQ_GetPasswordChar(HWND hwnd)
 
 // ---------- Control icons ----------
 void ZQ_SetWindowIcon(HWND hwnd, const std::wstring &iconPath);
+void ZQ_SetPropText(HWND hwnd, const wchar_t *name, const std::wstring &text);
+std::wstring ZQ_PropText(HWND hwnd, const wchar_t *name);
 
 // A button shows the image scaled into it (the window procedure draws it); other windows take
 // it as their window icon.
@@ -629,6 +634,7 @@ void ZQ_SetControlIcon(HWND hwnd, const std::wstring &imagePath)
 {
     if (!hwnd || !IsWindow(hwnd))
         return;
+    ZQ_SetPropText(hwnd, L"ZQ_IconPath", imagePath);
     if (!ZQ_ClassIs(hwnd, L"BUTTON")) {
         ZQ_SetWindowIcon(hwnd, imagePath);
         return;

@@ -16,6 +16,7 @@ void ZQ_Edit_SetCueBanner(HWND hwnd, const std::wstring &text, bool showWhenFocu
 {
     if (!hwnd)
         return;
+    SetPropW(hwnd, L"ZQ_CueBannerFocused", (HANDLE)(intptr_t)(showWhenFocused ? 1 : 0));
     if (ZQ_WindowClassName(hwnd) == L"ZQ_D2DEdit")
         SendMessageW(hwnd, ZQ_D2DEDIT_WM_CUE, (WPARAM)(showWhenFocused ? 1 : 0),
                      (LPARAM)text.c_str());

@@ -368,13 +368,19 @@ static bool ZQ_EncodeText(const std::wstring &content, int encoding, std::string
         return true;
     }
     const UINT cp = encoding == 0 ? CP_ACP : encoding == -1 ? CP_UTF8 : static_cast<UINT>(encoding);
-    const int length = WideCharToMultiByte(cp, 0, content.data(), static_cast<int>(content.size()),
-                                           NULL, 0, NULL, NULL);
-    if (length <= 0)
+    // A character the code page lacks would become "?" (or a look-alike): the write fails
+    // instead. UTF-8 and UTF-7 hold every character and take neither the flag nor the question.
+    const bool unicode = cp == CP_UTF8 || cp == CP_UTF7;
+    const DWORD flags = unicode ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    const int length = WideCharToMultiByte(cp, flags, content.data(),
+                                           static_cast<int>(content.size()), NULL, 0, NULL,
+                                           unicode ? NULL : &usedDefault);
+    if (length <= 0 || usedDefault)
         return false;
     bytes.resize(static_cast<size_t>(length));
-    return WideCharToMultiByte(cp, 0, content.data(), static_cast<int>(content.size()), &bytes[0],
-                               length, NULL, NULL)
+    return WideCharToMultiByte(cp, flags, content.data(), static_cast<int>(content.size()),
+                               &bytes[0], length, NULL, NULL)
         == length;
 }
 

@@ -57,6 +57,68 @@ long long ZQ_ListView_MakeKey(int row, int column)
     return (long long)row * 10000 + column;
 }
 
+// The first column's texts by the number each item carries while it is sorted.
+static int CALLBACK ZQ_ListView_CompareTexts(LPARAM a, LPARAM b, LPARAM texts)
+{
+    const std::vector<std::wstring> &all = *reinterpret_cast<const std::vector<std::wstring> *>(texts);
+    return lstrcmpiW(all[static_cast<size_t>(a)].c_str(), all[static_cast<size_t>(b)].c_str());
+}
+
+// Sorted now and as items are added. Each item carries its number while it is sorted (the
+// control's own indexes move during a sort), then its own data again.
+void ZQ_ListView_SetSorted(HWND hwnd, bool sorted)
+{
+    if (!hwnd || !IsWindow(hwnd))
+        return;
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    SetWindowLongPtrW(hwnd, GWL_STYLE,
+                      sorted ? style | LVS_SORTASCENDING
+                             : style & ~static_cast<LONG_PTR>(LVS_SORTASCENDING));
+    if (!sorted)
+        return;
+    const int count = static_cast<int>(SendMessageW(hwnd, LVM_GETITEMCOUNT, 0, 0));
+    std::vector<std::wstring> texts(static_cast<size_t>(count > 0 ? count : 0));
+    std::vector<LPARAM> data(texts.size());
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[512] = {0};
+        ListView_GetItemText(hwnd, i, 0, text, 512);
+        texts[static_cast<size_t>(i)] = text;
+        LVITEMW item = {};
+        item.mask = LVIF_PARAM;
+        item.iItem = i;
+        SendMessageW(hwnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        data[static_cast<size_t>(i)] = item.lParam;
+        item.lParam = i;
+        SendMessageW(hwnd, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    SendMessageW(hwnd, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&texts),
+                 reinterpret_cast<LPARAM>(ZQ_ListView_CompareTexts));
+    std::vector<int> newRow(data.size());
+    for (int i = 0; i < count; ++i) {
+        LVITEMW item = {};
+        item.mask = LVIF_PARAM;
+        item.iItem = i;
+        SendMessageW(hwnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        const size_t number = static_cast<size_t>(item.lParam);
+        if (number < data.size())
+            newRow[number] = i;
+        item.lParam = number < data.size() ? data[number] : 0;
+        SendMessageW(hwnd, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    // The runtime's mirror of the cell texts follows its rows.
+    const auto mirror = g_listViewTextMap.find(hwnd);
+    if (mirror == g_listViewTextMap.end())
+        return;
+    std::map<long long, std::wstring> moved;
+    for (const auto &cell : mirror->second) {
+        const long long row = cell.first / 10000;
+        const int column = static_cast<int>(cell.first % 10000);
+        const int to = row >= 0 && row < count ? newRow[static_cast<size_t>(row)] : static_cast<int>(row);
+        moved[ZQ_ListView_MakeKey(to, column)] = cell.second;
+    }
+    mirror->second.swap(moved);
+}
+
 // True on a worker thread while a main window exists to do the list's work for it.
 static bool ZQ_ListView_OnWorkerThread()
 {

@@ -28,6 +28,32 @@ HIMAGELIST ZQ_ListView_CreateImageList(HWND hwnd, int iconWidth, int iconHeight,
     return list;
 }
 
+// The size of the icons the current view shows (its image list), 0 for the width, 1 the height.
+int ZQ_ListView_GetIconSize(HWND hwnd, int which)
+{
+    if (!hwnd || !IsWindow(hwnd))
+        return 0;
+    const bool large = (GetWindowLongPtrW(hwnd, GWL_STYLE) & LVS_TYPEMASK) == LVS_ICON;
+    HIMAGELIST list = reinterpret_cast<HIMAGELIST>(
+        SendMessageW(hwnd, LVM_GETIMAGELIST, large ? LVSIL_NORMAL : LVSIL_SMALL, 0));
+    int width = 0, height = 0;
+    if (list && ImageList_GetIconSize(list, &width, &height))
+        return which == 0 ? width : height;
+    return GetSystemMetrics(large ? (which == 0 ? SM_CXICON : SM_CYICON)
+                                  : (which == 0 ? SM_CXSMICON : SM_CYSMICON));
+}
+
+// A new, empty image list of that size for the current view, as 创建图像列表 makes one.
+void ZQ_ListView_SetIconSize(HWND hwnd, int which, int size)
+{
+    if (!hwnd || !IsWindow(hwnd) || size <= 0)
+        return;
+    const int width = which == 0 ? size : ZQ_ListView_GetIconSize(hwnd, 0);
+    const int height = which == 0 ? ZQ_ListView_GetIconSize(hwnd, 1) : size;
+    ZQ_ListView_CreateImageList(hwnd, width, height,
+                                (GetWindowLongPtrW(hwnd, GWL_STYLE) & LVS_TYPEMASK) != LVS_ICON);
+}
+
 // The image drawn at the icon size, scaled to fit and centred on a transparent ground, as a
 // top-down 32-bit bitmap added without mask; -1 when the image list takes none of the forms.
 static int ZQ_ListView_AddScaledImage(HIMAGELIST list, Gdiplus::Bitmap *image, int width,

@@ -69,6 +69,17 @@ bool ZQ_Window_Exists(const std::wstring &name)
     return g_windowRegistry.count(name) != 0;
 }
 
+// Whether a window the program opened is still on screen (a program without a design runs
+// until none is); the program entry may stand in a unit of its own.
+bool ZQ_AnyWindowOpen()
+{
+    for (const auto &window : g_windowRegistry) {
+        if (IsWindow(window.second.hwnd) && IsWindowVisible(window.second.hwnd))
+            return true;
+    }
+    return false;
+}
+
 bool ZQ_Window_IsVisible(HWND hwnd)
 {
     return hwnd && IsWindowVisible(hwnd);

@@ -569,6 +569,21 @@ void SingleLineEdit_ApplyFormatRect(HWND edit)
 }
 
 // Of the context-menu support library, which every designed program includes.
+// A text box's vertical place of its line: 0 top, 1 centre, 2 bottom.
+int ZQ_Edit_GetVerticalAlign(HWND hwnd)
+{
+    const intptr_t mode = hwnd ? (intptr_t)GetPropW(hwnd, L"ZQ_SLEVerticalAlign") - 1 : 1;
+    return mode < 0 || mode > 2 ? 1 : (int)mode;
+}
+
+void ZQ_Edit_SetVerticalAlign(HWND hwnd, int mode)
+{
+    if (!hwnd || !IsWindow(hwnd) || mode < 0 || mode > 2)
+        return;
+    SetPropW(hwnd, L"ZQ_SLEVerticalAlign", (HANDLE)(uintptr_t)(mode + 1));
+    SingleLineEdit_ApplyFormatRect(hwnd);
+}
+
 intptr_t ZQ_ContextMenu_TrackAt(intptr_t, intptr_t, int, int);
 bool ZQ_ContextMenu_InvokeItemCallback(intptr_t, intptr_t, int);
 void ZQ_ContextMenu_ApplyBoundEditSelection(intptr_t, int);

@@ -1,8 +1,10 @@
 // ============================================================
 // Progress bar colours and states
 // ============================================================
+// The colour is kept (+ 1, so that black counts) for reading back.
 void ZQ_ProgressBar_SetBarColor(HWND hwnd, COLORREF colour)
 {
+    SetPropW(hwnd, L"ZQ_PbBarColor", (HANDLE)(intptr_t)((colour & 0xFFFFFF) + 1));
     SendMessageW(hwnd, PBM_SETBARCOLOR, 0, (LPARAM)colour);
 }
 void ZQ_ProgressBar_SetBarColor(HWND hwnd, const std::wstring &colour)
@@ -36,9 +38,11 @@ void ZQ_ProgressBar_SetBkColor(intptr_t hwnd, const std::wstring &colour)
 }
 
 // 1 normal, 2 error, 3 paused.
+// The bar takes the colour the program gave that state.
 void ZQ_ProgressBar_SetState(HWND hwnd, int state)
 {
     SendMessageW(hwnd, PBM_SETSTATE, (WPARAM)state, 0);
+    ZQ_ProgressBar_ApplyStateColor(hwnd);
 }
 void ZQ_ProgressBar_SetState(intptr_t hwnd, int state)
 {

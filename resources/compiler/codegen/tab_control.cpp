@@ -192,14 +192,110 @@ void ZQ_Tab_SetItemSize(HWND tab, int width, int height)
     SendMessageW(tab, 0x1329, 0, MAKELPARAM(width, height));
 }
 
+// The control tells neither its padding nor its minimum width back: both are kept.
 void ZQ_Tab_SetPadding(HWND tab, int horizontal, int vertical)
 {
+    SetPropW(tab, L"ZQ_TabPaddingX", (HANDLE)(intptr_t)(horizontal + 1));
+    SetPropW(tab, L"ZQ_TabPaddingY", (HANDLE)(intptr_t)(vertical + 1));
     SendMessageW(tab, 0x132B, 0, MAKELPARAM(horizontal, vertical));
+    InvalidateRect(tab, NULL, TRUE);
+}
+
+// 0 horizontal, 1 vertical; the system's 6 and 3 where none was set.
+int ZQ_Tab_GetPadding(HWND tab, int which)
+{
+    const intptr_t stored = (intptr_t)GetPropW(tab, which == 0 ? L"ZQ_TabPaddingX" : L"ZQ_TabPaddingY");
+    return stored > 0 ? (int)(stored - 1) : (which == 0 ? 6 : 3);
+}
+
+void ZQ_Tab_SetPaddingPart(HWND tab, int which, int padding)
+{
+    if (padding < 0)
+        return;
+    ZQ_Tab_SetPadding(tab, which == 0 ? padding : ZQ_Tab_GetPadding(tab, 0),
+                      which == 0 ? ZQ_Tab_GetPadding(tab, 1) : padding);
+    ZQ_Tab_ResizePanels(tab);
 }
 
 int ZQ_Tab_SetMinTabWidth(HWND tab, int width)
 {
-    return (int)SendMessageW(tab, 0x1331, 0, (LPARAM)width);
+    SetPropW(tab, L"ZQ_TabMinWidth", (HANDLE)(intptr_t)(width > 0 ? width : 0));
+    const int previous = (int)SendMessageW(tab, 0x1331, 0, (LPARAM)(width > 0 ? width : -1));
+    InvalidateRect(tab, NULL, TRUE);
+    return previous;
+}
+
+// 0 where the system's width holds.
+int ZQ_Tab_GetMinTabWidth(HWND tab)
+{
+    return (int)(intptr_t)GetPropW(tab, L"ZQ_TabMinWidth");
+}
+
+// 0 top, 1 bottom, 2 left, 3 right.
+int ZQ_Tab_GetPosition(HWND tab)
+{
+    const LONG_PTR style = GetWindowLongPtrW(tab, GWL_STYLE);
+    if (style & TCS_VERTICAL)
+        return (style & TCS_RIGHT) ? 3 : 2;
+    return (style & TCS_BOTTOM) ? 1 : 0;
+}
+
+void ZQ_Tab_SetPosition(HWND tab, int position)
+{
+    if (!tab || !IsWindow(tab) || position < 0 || position > 3)
+        return;
+    LONG_PTR style = GetWindowLongPtrW(tab, GWL_STYLE) & ~(LONG_PTR)(TCS_VERTICAL | TCS_BOTTOM);
+    if (position == 1)
+        style |= TCS_BOTTOM;
+    else if (position >= 2)
+        style |= TCS_VERTICAL | TCS_MULTILINE | (position == 3 ? TCS_RIGHT : 0);
+    SetWindowLongPtrW(tab, GWL_STYLE, style);
+    SetWindowPos(tab, NULL, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    InvalidateRect(tab, NULL, TRUE);
+    ZQ_Tab_ResizePanels(tab);
+}
+
+// Pages are added ("页面N") or the last ones removed until the control has that many (at least
+// one).
+void ZQ_Tab_SetTabCount(HWND tab, int count)
+{
+    if (!tab || !IsWindow(tab) || count < 1)
+        return;
+    while (ZQ_Tab_GetTabCount(tab) < count)
+        ZQ_Tab_AddTab(tab, L"\u9875\u9762" + std::to_wstring(ZQ_Tab_GetTabCount(tab) + 1));
+    while (ZQ_Tab_GetTabCount(tab) > count)
+        if (!ZQ_Tab_RemoveTab(tab, ZQ_Tab_GetTabCount(tab) - 1))
+            break;
+}
+
+// The tab labels' shape (0 rounded, 1 slanted) and whether they can be closed or moved: the
+// Win32 tab control draws and drags none of these itself, so they are kept for the program's
+// own drawing and handlers to read.
+int ZQ_Tab_GetShape(HWND tab)
+{
+    return (int)(intptr_t)GetPropW(tab, L"ZQ_TabShape");
+}
+
+void ZQ_Tab_SetShape(HWND tab, int shape)
+{
+    if (tab && IsWindow(tab) && (shape == 0 || shape == 1))
+        SetPropW(tab, L"ZQ_TabShape", (HANDLE)(intptr_t)shape);
+}
+
+bool ZQ_Tab_GetFlag(HWND tab, const wchar_t *name)
+{
+    return tab && GetPropW(tab, name) != NULL;
+}
+
+void ZQ_Tab_SetFlag(HWND tab, const wchar_t *name, bool on)
+{
+    if (!tab || !IsWindow(tab))
+        return;
+    if (on)
+        SetPropW(tab, name, (HANDLE)(intptr_t)1);
+    else
+        RemovePropW(tab, name);
 }
 
 int ZQ_Tab_GetRowCount(HWND tab)

@@ -1097,6 +1097,18 @@ void ZQ_VTB_SetReadOnly(HWND hwnd, bool readOnly)
         d->readOnly = readOnly;
 }
 
+bool ZQ_VTB_GetShowLineNumbers(HWND hwnd)
+{
+    VirtualTextData *d = VTB_Data(hwnd);
+    return d && d->showLineNumbers;
+}
+
+bool ZQ_VTB_GetSyntaxHighlight(HWND hwnd)
+{
+    VirtualTextData *d = VTB_Data(hwnd);
+    return d && d->syntaxHighlight;
+}
+
 void ZQ_VTB_SetSyntaxHighlight(HWND hwnd, bool on)
 {
     VirtualTextData *d = VTB_Data(hwnd);

@@ -60,6 +60,8 @@ static void ZQ_VTB_SetBgColor(HWND, int) {}
 static void ZQ_VTB_SetHighlightColor(HWND, int) {}
 static void ZQ_VTB_SetSearchHighlightColor(HWND, int) {}
 void ZQ_VTB_SetSyntaxHighlight(HWND, bool) {}
+bool ZQ_VTB_GetShowLineNumbers(HWND) { return false; }
+bool ZQ_VTB_GetSyntaxHighlight(HWND) { return false; }
 static void ZQ_VTB_ScrollToLine(HWND, int) {}
 static void ZQ_VTB_ScrollToTop(HWND) {}
 static void ZQ_VTB_ScrollToBottom(HWND) {}

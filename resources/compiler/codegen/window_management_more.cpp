@@ -1,6 +1,25 @@
 // ============================================================
 // Window management, continued: icons, opacity, taskbar, full screen, states, messages
 // ============================================================
+// A text kept on a window under a name; the previous copy is freed.
+void ZQ_SetPropText(HWND hwnd, const wchar_t *name, const std::wstring &text)
+{
+    if (!hwnd || !IsWindow(hwnd))
+        return;
+    wchar_t *old = static_cast<wchar_t *>(GetPropW(hwnd, name));
+    wchar_t *copy = new wchar_t[text.size() + 1];
+    std::copy(text.begin(), text.end(), copy);
+    copy[text.size()] = L'\0';
+    SetPropW(hwnd, name, copy);
+    delete[] old;
+}
+
+std::wstring ZQ_PropText(HWND hwnd, const wchar_t *name)
+{
+    const wchar_t *text = hwnd ? static_cast<const wchar_t *>(GetPropW(hwnd, name)) : NULL;
+    return text ? std::wstring(text) : std::wstring();
+}
+
 // The program's own icon resource 1 wins; the file only supplies the sizes the resource lacks.
 static void ZQ_SetWindowIconHandles(HWND hwnd, const std::wstring &iconPath, bool replaceOld)
 {
@@ -45,9 +64,16 @@ static void ZQ_SetWindowIconHandles(HWND hwnd, const std::wstring &iconPath, boo
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+// The path is kept for reading back.
 void ZQ_SetWindowIcon(HWND hwnd, const std::wstring &iconPath)
 {
     ZQ_SetWindowIconHandles(hwnd, iconPath, true);
+    ZQ_SetPropText(hwnd, L"ZQ_IconPath", iconPath);
+}
+
+std::wstring ZQ_GetWindowIcon(HWND hwnd)
+{
+    return ZQ_PropText(hwnd, L"ZQ_IconPath");
 }
 
 // 0 to 100; values outside are clamped.
@@ -85,6 +111,9 @@ void ZQ_SetShowInTaskbar(HWND hwnd, bool show)
     else
         ex = (ex & ~static_cast<LONG_PTR>(WS_EX_APPWINDOW)) | WS_EX_TOOLWINDOW;
     SetWindowLongPtrW(hwnd, GWL_EXSTYLE, ex);
+    // A window not shown yet stays hidden.
+    if (!IsWindowVisible(hwnd))
+        return;
     ShowWindow(hwnd, SW_HIDE);
     ShowWindow(hwnd, SW_SHOW);
 }
@@ -366,6 +395,7 @@ int ZQ_GetWindowHeight(intptr_t hwnd)
 void ZQ_SetWindowIcon(intptr_t hwnd, const std::wstring &iconPath)
 {
     ZQ_SetWindowIconHandles(ZQ_IntToWindow(hwnd), iconPath, false);
+    ZQ_SetPropText(ZQ_IntToWindow(hwnd), L"ZQ_IconPath", iconPath);
 }
 
 void ZQ_SetWindowOpacity(intptr_t hwnd, int opacity)

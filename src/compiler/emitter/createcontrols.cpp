@@ -342,8 +342,24 @@ void CodeGenerator::emitControlPasses(QTextStream &out, const QList<ZQ::DesignCo
 
     // Pass 2: controls on tab pages that are in no group box. The tab-page blocks scale against
     // `hwnd`, the window (a secondary window's creation function names it so too).
+    // A tab control on another one's page is made before the controls on its own pages,
+    // wherever the records stand: the controls go by how many tab controls hold them.
+    const auto tabDepth = [&](const ZQ::DesignComponent &c) {
+        int depth = 0;
+        QString tab = property(c, "_parentTabWidget");
+        while (!tab.isEmpty() && t.tabWidgetIndexByName.contains(tab) && depth < list.size()) {
+            ++depth;
+            tab = property(list.at(t.tabWidgetIndexByName.value(tab)), "_parentTabWidget");
+        }
+        return depth;
+    };
+    QVector<int> onTabPages;
+    for (int i = 0; i < list.size(); ++i)
+        onTabPages.append(i);
+    std::stable_sort(onTabPages.begin(), onTabPages.end(),
+                     [&](int a, int b) { return tabDepth(list.at(a)) < tabDepth(list.at(b)); });
     out << "\n    // TabWidget\n";
-    for (int i = 0; i < list.size(); ++i) {
+    for (int i : qAsConst(onTabPages)) {
         const ZQ::DesignComponent &c = list.at(i);
         if (!designComponentOnTabPage(c) || c.properties.contains(QStringLiteral("_parentGroupBox"))
             || !t.tabWidgetIndexByName.contains(property(c, "_parentTabWidget")))

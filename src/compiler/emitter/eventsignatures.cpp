@@ -226,8 +226,8 @@ QHash<int, Events> buildControlEvents()
 {
     const Events labelEvents {v("Click", ".单击|.点击"), v("DoubleClick", ".双击"),
                               v("MouseEnter", ".鼠标进入"), v("MouseLeave", ".鼠标离开")};
-    // Check boxes and radio buttons answer to 单击, as the editor offers it, and to 点击.
-    const Events checkEvents {v("Click", ".单击|.点击"), v("ValueChange", ".值改变|.选中改变")};
+    // A check box's and a radio button's click handler is 点击 only.
+    const Events checkEvents {v("Click", ".点击"), v("ValueChange", ".值改变|.选中改变")};
     const auto valueEvent = [](const char *name, const char *suffixes) {
         return v(name, suffixes, NoHandlerBody::Comment, value, valueLocal());
     };

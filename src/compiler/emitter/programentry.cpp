@@ -40,6 +40,8 @@ struct MainWindowValues
     QString backgroundMode = QString::fromUtf8("拉伸");
     QString backColor;
     QString titleBarColor;
+    // 最小宽度, 最小高度, 最大宽度, 最大高度; 0 is none.
+    int sizeLimits[4] = {0, 0, 0, 0};
 };
 
 MainWindowValues mainWindowValues(const QList<ZQ::DesignComponent> &components, bool nativeLook)
@@ -95,6 +97,9 @@ MainWindowValues mainWindowValues(const QList<ZQ::DesignComponent> &components, 
     text(p.backgroundMode, v.backgroundMode);
     text(p.backColor, v.backColor);
     text(p.titleBarColor, v.titleBarColor);
+    const char *const limits[4] = {"minWidth", "minHeight", "maxWidth", "maxHeight"};
+    for (int i = 0; i < 4; ++i)
+        v.sizeLimits[i] = std::max(0, props.value(QString::fromLatin1(limits[i])).toInt());
     return v;
 }
 
@@ -214,12 +219,8 @@ void CodeGenerator::emitEntryFunctionProgram(QTextStream &out, const EmitRun &ru
             << "();\n"
                "    int zqExitCode = 0;\n";
     out << "    for (;;) {\n"
-           "        bool open = false;\n"
-           "        for (const auto &window : g_windowRegistry)\n"
-           "            open = open || (IsWindow(window.second.hwnd) && "
-           "IsWindowVisible(window.second.hwnd));\n"
            "        MSG msg;\n"
-           "        if (!open || GetMessageW(&msg, NULL, 0, 0) <= 0)\n"
+           "        if (!ZQ_AnyWindowOpen() || GetMessageW(&msg, NULL, 0, 0) <= 0)\n"
            "            break;\n"
            "        TranslateMessage(&msg);\n"
            "        DispatchMessageW(&msg);\n"
@@ -319,6 +320,15 @@ void CodeGenerator::emitProgramEntry(QTextStream &out, EmitRun &run)
             << ", " << toWideStringLiteral(v.backgroundMode) << ");\n";
     if (sameNormalizedText(v.startPosition, "居中"))
         out << "    ZQ_CenterWindow(g_hWndMain);\n";
+    else
+        // Kept for 主窗口.启动位置 to read (centred is what it reads without one).
+        out << "    ZQ_SetPropText(g_hWndMain, L\"ZQ_StartPosition\", "
+            << toWideStringLiteral(v.startPosition) << ");\n";
+    for (int i = 0; i < 4; ++i) {
+        if (v.sizeLimits[i] > 0)
+            out << "    ZQ_SetWindowSizeLimit(g_hWndMain, " << i << ", " << v.sizeLimits[i]
+                << ");\n";
+    }
     if (v.opacity < 100)
         out << "    ZQ_SetWindowOpacity(g_hWndMain, " << v.opacity << ");\n";
     if (v.topMost)

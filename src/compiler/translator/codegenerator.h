@@ -132,6 +132,8 @@ public:
     // record for "g_hWndMain" and "g_hWnd_" + window name; null for none. Points into the
     // registered lists.
     const ZQ::DesignComponent *designComponentOfHandle(const QString &handle) const;
+    // The read of a property of the handle's designed kind, or an empty text.
+    QString kindPropertyRead(const QString &handle, const QString &member) const;
     // Whether `candidate` answers to the wanted name: not empty after trimming, and it or its
     // NFKC form equals the name or its NFKC form.
     static bool matchesControlName(const QString &name, const QString &nameNfkc,
@@ -534,6 +536,8 @@ private:
     // first whose NFKC form matches); empty when the object is no user-class instance or its
     // class has no such property.
     QString userClassFieldKey(const Parser::ASTNode *member) const;
+    // Whether the member call's object is an instance of a user class that has the method.
+    bool userClassMethodCalled(const Parser::ASTNode *callee) const;
     // The C++ lvalue an assignment to an array element stores into: the runtime's ZQ_ArrayAt
     // at each level of the index chain, on a variable or a user-class field. Empty when the
     // target is no such chain (another base, or a dictionary read on the way).

@@ -322,7 +322,11 @@ QString CodeGenerator::translateIdentifier(const Parser::ASTNode *node)
         || varTypes.contains(k == n ? identifier : sanitizeIdentifier(k)))
         return identifier;
 
-    // 7. Commands and constants of the name table.
+    // 7. Commands and constants of the name table; "&name" names the user's function of that
+    // name before a command.
+    if (node->hasFlag(QStringLiteral("callbackRef"))
+        && (isUserFunctionName(n) || isUserFunctionName(k)))
+        return identifier;
     for (const QString &key : {n, k}) {
         if (const QString *found = findCommandName(key))
             return *found;

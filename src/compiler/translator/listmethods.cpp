@@ -4,6 +4,7 @@
 // design record of the object and else from the name it is written with.
 
 #include "methodcalls.h"
+#include "nametables.h"
 
 #include "buildrecords.h"
 #include "sourcetext.h"
@@ -92,16 +93,17 @@ QString loaderArguments(const MethodCall &c, const QStringList &defaults, bool t
     return out.join(QStringLiteral(", "));
 }
 
+// A loader's defaults after its handle, from the table the catalogue documents them by.
+QStringList loaderDefaults(const char *function)
+{
+    static const QMap<QString, QStringList> table = NameTables::defaultArguments();
+    return table.value(QLatin1String(function)).mid(1);
+}
+
 MethodEntry delimitedLoader(const char *chinese, const char *english, const char *function)
 {
     return methodEntry(chinese, english, true, 1, -1, [function](const MethodCall &c) -> QString {
-        static const QStringList defaults {QString(),
-                                           QStringLiteral("L\"----\""),
-                                           QStringLiteral("0"),
-                                           QStringLiteral("std::wstring()"),
-                                           QStringLiteral("false"),
-                                           QStringLiteral("std::wstring()")};
-        return call(function, c, loaderArguments(c, defaults, false));
+        return call(function, c, loaderArguments(c, loaderDefaults(function), false));
     });
 }
 
@@ -109,11 +111,10 @@ MethodEntry delimitedLoader(const char *chinese, const char *english, const char
 // alone is the flag when it is true or false, else the delimiter.
 QString csvImportArguments(const MethodCall &c)
 {
-    static const QStringList defaults {QStringLiteral("std::wstring()"),
-                                       QStringLiteral("std::wstring()"), QStringLiteral("0"),
-                                       QStringLiteral("std::wstring()"), QStringLiteral("false")};
-    QString rowDelimiter = QStringLiteral("std::wstring()");
-    QString header = QStringLiteral("false");
+    const QStringList all = loaderDefaults("ZQ_ListView_ImportCsv");
+    const QStringList defaults = all.mid(0, 5);
+    QString rowDelimiter = all.value(5);
+    QString header = all.value(6);
     if (c.texts.size() >= 7) {
         const QString sixth = c.texts.at(5).trimmed();
         const QString seventh = c.texts.at(6).trimmed();

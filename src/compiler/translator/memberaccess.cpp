@@ -4,6 +4,7 @@
 
 #include "memberaccess.h"
 #include "codegenerator.h"
+#include "propertysetters.h"
 
 #include "identifiers.h"
 #include "sourcetext.h"
@@ -186,7 +187,21 @@ QString CodeGenerator::windowQualifiedPropertyRead(const Parser::ASTNode *node) 
     if (!window || window->type != Parser::NodeIdentifier)
         return QString();
     const QString handle = resolveControlHandle(window->text.trimmed(), inner->text.trimmed());
-    return handle.isEmpty() ? QString() : translatePropertyRead(handle, node->text);
+    if (handle.isEmpty())
+        return QString();
+    const QString own = kindPropertyRead(handle, node->text);
+    return own.isEmpty() ? translatePropertyRead(handle, node->text) : own;
+}
+
+QString CodeGenerator::kindPropertyRead(const QString &handle, const QString &member) const
+{
+    const ZQ::DesignComponent *designed = designComponentOfHandle(handle);
+    const KindProperty *own
+        = designed ? findKindProperty(designed->type, nfkc(member.trimmed())) : nullptr;
+    if (!own || own->read.isEmpty())
+        return QString();
+    return QLatin1Char('(') + QString(own->read).replace(QLatin1String("%1"), handle)
+        + QLatin1Char(')');
 }
 
 QString CodeGenerator::memberAccessText(const Parser::ASTNode *node, const QString *objectText)
@@ -281,6 +296,9 @@ QString CodeGenerator::controlMemberText(const Parser::ASTNode *node, const QStr
     const QString normalised = nfkc(trimmed);
     const QString sanitised = sanitizeIdentifier(trimmed);
     if (isHandleLike(object)) {
+        const QString own = kindPropertyRead(object, trimmed);
+        if (!own.isEmpty())
+            return own;
         const QString getter = propertyWordText(trimmed, normalised, sanitised, object);
         if (!getter.isEmpty())
             return getter;

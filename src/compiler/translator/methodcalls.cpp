@@ -229,10 +229,14 @@ QString CodeGenerator::translateMethodCall(CallSite &site, const QString *object
     if (libraryObjectMethodCall(site, call, &result))
         return result;
 
-    for (const QVector<MethodEntry> &stretch : methodEntryStretches()) {
-        for (const MethodEntry &entry : stretch) {
-            if (methodEntryMatches(entry, call))
-                return entry.write(call);
+    // A method of the user's own class is that method, even when a control has one of its name
+    // (增加, 设置范围 ...).
+    if (!userClassMethodCalled(callee)) {
+        for (const QVector<MethodEntry> &stretch : methodEntryStretches()) {
+            for (const MethodEntry &entry : stretch) {
+                if (methodEntryMatches(entry, call))
+                    return entry.write(call);
+            }
         }
     }
 
@@ -240,4 +244,21 @@ QString CodeGenerator::translateMethodCall(CallSite &site, const QString *object
     if (call.texts.isEmpty() && callsGetter(member))
         return member;
     return member + QLatin1Char('(') + call.texts.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+bool CodeGenerator::userClassMethodCalled(const Parser::ASTNode *callee) const
+{
+    if (!callee || callee->children.isEmpty())
+        return false;
+    const QString classKey = objectClassRegistryKey(callee->child(0));
+    const auto info
+        = classKey.isEmpty() ? classRegistry.constEnd() : classRegistry.constFind(classKey);
+    if (info == classRegistry.constEnd() || !info->cppName.startsWith(QLatin1String("ZQ_User_")))
+        return false;
+    const QString form = nfkc(callee->text.trimmed());
+    for (auto it = info->methods.cbegin(); it != info->methods.cend(); ++it) {
+        if (it.key() == callee->text.trimmed() || nfkc(it.key()) == form)
+            return true;
+    }
+    return false;
 }

@@ -196,19 +196,38 @@ std::optional<QString> CodeGenerator::translatePropertySetter(
     const QString &property, const QString &writtenName, const QString &handle,
     const QString &value, const Parser::ASTNode *target, const Parser::ASTNode *valueNode, int line)
 {
-    const PropertySetter *setter = findPropertySetter(property, writtenName);
-    if (!setter)
-        return std::nullopt;
     // Only a value written as a literal is judged; an expression or an omitted value passes.
     const bool literal = valueNode && valueNode->type == Parser::NodeLiteral
         && valueNode->attribute(QStringLiteral("isEmpty")) != QLatin1String("true");
-    const QString word = rejectedLiteralWord(
-        setter->check, literal ? valueNode->attribute(QStringLiteral("literalType")) : QString());
-    if (!word.isEmpty()) {
-        errors.append(
-            literalMessage(setter->check, line, Semantic::memberAccessPath(target), word));
-        return QString();
+    const auto rejected = [&](Kind check) {
+        const QString word = rejectedLiteralWord(
+            check, literal ? valueNode->attribute(QStringLiteral("literalType")) : QString());
+        if (word.isEmpty())
+            return false;
+        errors.append(literalMessage(check, line, Semantic::memberAccessPath(target), word));
+        return true;
+    };
+
+    // A property of the designed kind first: its own row decides.
+    const ZQ::DesignComponent *designed = designComponentOfHandle(handle);
+    if (const KindProperty *own = designed ? findKindProperty(designed->type, property) : nullptr) {
+        if (own->write.isEmpty()) {
+            errors.append(QStringLiteral("第 %1 行：「%2」是只读属性，不能赋值。")
+                              .arg(QString::number(line), Semantic::memberAccessPath(target)));
+            return QString();
+        }
+        if (rejected(own->check))
+            return QString();
+        return QString(own->write)
+            .replace(QLatin1String("%1"), handle)
+            .replace(QLatin1String("%2"), QLatin1Char('(') + value + QLatin1Char(')'));
     }
+
+    const PropertySetter *setter = findPropertySetter(property, writtenName);
+    if (!setter)
+        return std::nullopt;
+    if (rejected(setter->check))
+        return QString();
     // The no-op rows write neither the handle nor the value.
     if (!setter->result.contains(QLatin1String("%1")))
         return setter->result;

@@ -34,3 +34,18 @@ const QVector<PropertySetter> &propertySetterTable();
 // The first row for a member name: `property` trimmed and in NFKC form, `writtenName` trimmed as
 // written. Null when the name is no settable property.
 const PropertySetter *findPropertySetter(const QString &property, const QString &writtenName);
+
+// A property of one kind of designed window or control (the data file control_properties.tsv):
+// its read and its write, "%1" the handle and "%2" the value; an empty write marks a property
+// that is only read.
+struct KindProperty
+{
+    QVector<int> kinds; // ZQ::ComponentType values
+    QStringList names; // NFKC
+    Semantic::PropertyValueKind check = Semantic::PropertyValueKind::None;
+    QString read;
+    QString write;
+};
+
+// The row of the kind for the member name (trimmed, NFKC), or null.
+const KindProperty *findKindProperty(int kind, const QString &property);

@@ -41,6 +41,9 @@ void TestSemanticPrograms::validProgramsPass_data()
         QTest::addRow("%s, shipped catalogue", program.file)
             << program.file << true << program.warnings;
     }
+    // The catalogue documents every form the translator takes (the test catalogue knows none).
+    QTest::addRow("program_rounding.zc, shipped catalogue")
+        << QStringLiteral("check/data/semantic/program_rounding.zc") << true << QStringList();
 }
 
 void TestSemanticPrograms::validProgramsPass()

@@ -4,15 +4,12 @@
 // controls (every kind a design holds), as a new user would
 // write it: the statements in a handler of a design that holds one control of each kind, the
 // handler examples as handlers, the whole program generated and compiled for x86 and x64. A
-// compiler message is taken back to its example by the Z++ line the statement marks. Examples
-// of properties the runtime cannot serve yet are listed (component_examples_pending.txt) and
-// must still fail.
+// compiler message is taken back to its example by the Z++ line the statement marks.
 
 #include "../translator/programtesting.h"
 #include "../translator/syntaxcheck.h"
 #include "../translator/translatortesting.h"
 #include "catalogue.h"
-#include "cataloguecalls.h"
 #include "codegenerator.h"
 #include "crossbuild.h"
 #include "designprogram.h"
@@ -44,7 +41,6 @@ private:
         QString text;
     };
     QList<Example> examples;
-    QSet<QString> pending; // "category: name"
     QHash<int, int> exampleOfLine; // Z++ line -> example
     QHash<int, QString> translationProblems; // example (-1: none) -> the translator's messages
     QHash<QString, QHash<int, QString>> failures; // arch -> example (-1: none) -> messages
@@ -97,10 +93,6 @@ QList<ZQ::DesignComponent> design()
 void TestComponentExamples::initTestCase()
 {
     ZQ_REQUIRE_MINGW();
-    bool listed = false;
-    pending = CatalogueCalls::pendingCalls(
-        QStringLiteral(ZQ_TEST_DATA_DIR "/component_examples_pending.txt"), &listed);
-    QVERIFY(listed);
     const BuiltinCommandCatalogue catalogue = builtinCommandCatalogue();
     for (const char *category : categories) {
         for (const BuiltinCommandRecord &record : catalogue.records) {
@@ -218,11 +210,7 @@ void TestComponentExamples::examplesCompile()
         return;
     }
     const Example &e = examples.at(example);
-    const QString key = e.category + u(": ") + e.name;
-    const QString problem
-        = CatalogueCalls::callProblem(key, errors.isEmpty() ? QString() : e.text + u("\n") + errors,
-                                      pending.contains(key), u("component_examples_pending.txt"));
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY2(errors.isEmpty(), qPrintable(e.text + u("\n") + errors));
 }
 
 void TestComponentExamples::multiLineMethodsAlone_data()

@@ -115,6 +115,7 @@ private slots:
     void checkBoxBeforeItsGroupBox();
     void groupBoxChildren();
     void tabPages();
+    void nestedTabBeforeItsPages();
     void tail();
     void commonBlock_data();
     void commonBlock();
@@ -309,6 +310,22 @@ void TestCreateControls::tabPages()
     QVERIFY(!text.contains(u("otherTab =")));
     QVERIFY(!text.contains(u("lost =")));
     QVERIFY(text.contains(u("    if (hwnd_zu_tabs) ZQ_Tab_ResizePanels(hwnd_zu_tabs);\n")));
+}
+
+// A tab control on another's page, listed after the controls on its own pages, has its pages
+// when they are filled.
+void TestCreateControls::nestedTabBeforeItsPages()
+{
+    const QString text = createControls(
+        {placed(ZQ::TabWidget, "tabs", 10, 40, 300, 200),
+         placed(ZQ::Button, "b", 40, 120, 40, 20,
+                {{u("_parentTabWidget"), u("inner")}, {u("_tabPageIndex"), u("1")}}),
+         placed(ZQ::TabWidget, "inner", 20, 80, 250, 150,
+                {{u("_parentTabWidget"), u("tabs")}, {u("_tabPageIndex"), u("0")}})});
+    const QString pass2 = text.mid(text.indexOf(u("    // TabWidget\n")));
+    const int made = pass2.indexOf(u("hwnd_zu_tabs_zu_inner = "));
+    const int filled = pass2.indexOf(u("ZQ_Tab_GetTabPanel(hwnd_zu_tabs_zu_inner, 1)"));
+    QVERIFY2(made > 0 && filled > made, qPrintable(pass2));
 }
 
 void TestCreateControls::tail()

@@ -252,13 +252,13 @@ void TestEventStubs::controlHandlers_data()
         << Definitions {{u("按钮1.点击"), definitionOf("_u6309_u94ae1_u002e_u70b9_u51fb")}}
         << u("void On__u6309_u94ae1_Click()")
         << click("_u6309_u94ae1", "_u6309_u94ae1_u002e_u70b9_u51fb");
-    // The editor offers 复选框1.单击: it was never called.
-    QTest::newRow("a check box answers to 单击 first")
+    // A check box's click handler is 点击: 单击 is not looked up.
+    QTest::newRow("a check box answers to 点击 only")
         << QList<ZQ::DesignComponent> {component(ZQ::CheckBox, u("复选框1"))}
         << Definitions {{u("复选框1.单击"), definitionOf("_u590d_u9009_u68461_u002e_u5355_u51fb")},
                         {u("复选框1.点击"), definitionOf("_u590d_u9009_u68461_u002e_u70b9_u51fb")}}
         << u("void On__u590d_u9009_u68461_Click()")
-        << click("_u590d_u9009_u68461", "_u590d_u9009_u68461_u002e_u5355_u51fb");
+        << click("_u590d_u9009_u68461", "_u590d_u9009_u68461_u002e_u70b9_u51fb");
     QTest::newRow("a radio button to 点击 without 单击")
         << QList<ZQ::DesignComponent> {component(ZQ::RadioButton, u("单选框1"))}
         << Definitions {{u("单选框1.点击"), definitionOf("_u5355_u9009_u68461_u002e_u70b9_u51fb")}}
@@ -545,7 +545,7 @@ void TestEventStubs::secondaryWindows()
         windows,
         {{u("登录.创建完毕"), definitionOf("_u767b_u5f55_u002e_u521b_u5efa_u5b8c_u6bd5")},
          {u("主窗口.创建完毕"), definitionOf("m")},
-         {u("登录.复选框1.单击"), definitionOf("k")},
+         {u("登录.复选框1.点击"), definitionOf("k")},
          {u("ok.点击"), definitionOf("o")}});
     QVERIFY(section.contains(
         u("// window 登录 events\n"
@@ -558,11 +558,11 @@ void TestEventStubs::secondaryWindows()
           "    if (name == L\"\\u767b\\u5f55\") { On__u767b_u5f55_Create(); return; }\n"
           "    if (name == L\"a\\\"b\") { On_zu_a_u0022b_Create(); return; }\n"
           "}\n\n")));
-    // Secondary-window controls: a check box answers to 单击 there, under the window-qualified
+    // Secondary-window controls: a check box answers to 点击 there, under the window-qualified
     // automatic name (the layout is not counted), and the button's bare id works.
     QCOMPARE(stub(section, u("void On__u767b_u5f55__u8bb0_u4f4f_Click()")),
              u("void On__u767b_u5f55__u8bb0_u4f4f_Click() {\n"
-               "    _u767b_u5f55_u002e_u590d_u9009_u68461_u002e_u5355_u51fb();\n}\n"));
+               "    _u767b_u5f55_u002e_u590d_u9009_u68461_u002e_u70b9_u51fb();\n}\n"));
     QCOMPARE(stub(section, u("void On__u767b_u5f55_zu_ok_Click()")),
              u("void On__u767b_u5f55_zu_ok_Click() {\n    zu_ok_u002e_u70b9_u51fb();\n}\n"));
     QVERIFY(!section.contains(u("On__u767b_u5f55_row_")));

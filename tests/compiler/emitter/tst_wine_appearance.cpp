@@ -5,9 +5,9 @@
 
 #include <QtTest>
 
-// Colours, fonts, tooltips, alignment, password mode and the ZQWin skin's check controls under
-// wine, one driver per architecture; the inspector reads the pixels of two STATICs of which
-// only the first was coloured.
+// Colours, fonts, tooltips, alignment, password mode, the ZQWin skin's check controls and the
+// properties of designed windows and controls under wine, one driver per architecture; the
+// inspector reads the pixels of two STATICs of which only the first was coloured.
 class TestWineAppearance : public QObject
 {
     Q_OBJECT
@@ -45,8 +45,9 @@ private:
     RuntimeDriver::Driver driver {
         QStringLiteral("appearance"),
         QStringLiteral(ZQ_TEST_DATA_DIR "/drivers/appearance.cpp"),
-        {QStringLiteral("control_geometry.cpp"), QStringLiteral("window_management.cpp"),
-         QStringLiteral("window_management_more.cpp"), QStringLiteral("appearance.cpp"),
+        {QStringLiteral("listview_images.cpp"), QStringLiteral("control_geometry.cpp"),
+         QStringLiteral("window_management.cpp"), QStringLiteral("window_management_more.cpp"),
+         QStringLiteral("appearance.cpp"), QStringLiteral("control_properties.cpp"),
          QStringLiteral("dpi_scaling.cpp")}};
 };
 

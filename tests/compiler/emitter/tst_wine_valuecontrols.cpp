@@ -44,8 +44,8 @@ private:
         {QStringLiteral("value_controls.cpp"), QStringLiteral("tab_control.cpp"),
          QStringLiteral("control_geometry.cpp"), QStringLiteral("window_management.cpp"),
          QStringLiteral("window_management_more.cpp"), QStringLiteral("appearance.cpp"),
-         QStringLiteral("progress_colors.cpp"), QStringLiteral("button_notes.cpp"),
-         QStringLiteral("dpi_scaling.cpp")}};
+         QStringLiteral("control_properties.cpp"), QStringLiteral("progress_colors.cpp"),
+         QStringLiteral("button_notes.cpp"), QStringLiteral("dpi_scaling.cpp")}};
 };
 
 QTEST_GUILESS_MAIN(TestWineValueControls)

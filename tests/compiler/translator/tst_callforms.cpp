@@ -164,6 +164,8 @@ const char *const formsPrelude = R"(
 }
 函数 显示结果() {
 }
+函数 显示() {
+}
 函数 one(整数 a) {
 }
 函数 two(整数 a, 整数 b) {
@@ -230,6 +232,11 @@ void TestCallForms::programForms_data()
     formRow("UI thread by a name with &", "调用UI(&显示结果)",
             "ZQ_InvokeUI([=](){ _u663e_u793a_u7ed3_u679c(); })");
     formRow("UI thread with values", "调用UI(&two, 1, 2)", "ZQ_InvokeUI([=](){ zu_two(1, 2); })");
+    // "&" names the user's function even where a command has the same name.
+    formRow("UI thread by & of a name a command has", "调用UI(&显示)",
+            "ZQ_InvokeUI([=](){ _u663e_u793a(); })");
+    formRow("thread by & of a name a command has", "启动线程(&显示)",
+            "ZQ_Thread_Start([=](){ _u663e_u793a(); })");
 
     formRow("global hotkey", "注册全局热键(3, 65, &work)",
             "ZQ_Hotkey_RegisterGlobal(3, 65, [=](){ zu_work(); })");

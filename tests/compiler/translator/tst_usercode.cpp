@@ -229,6 +229,7 @@ private slots:
     void unresolvedGlobalClass();
     void timerStub();
     void classParameterScope();
+    void ownMethodBeforeControlMethod();
     void classInstanceDeclarations_data();
     void classInstanceDeclarations();
     void callsAnywhereBelow();
@@ -446,6 +447,22 @@ void TestUserCode::classParameterScope()
     QVERIFY(!translator.classInstanceTypes.contains(u("人")));
     QVERIFY(!translator.classInstanceTypes.contains(u("_u4eba")));
     QCOMPARE(translator.varTypes.value(u("人")), u("ZQ_User_学生_t"));
+}
+
+// A class's methods named like control methods (增加 of a progress bar, 设置范围 of a slider)
+// are the class's own.
+void TestUserCode::ownMethodBeforeControlMethod()
+{
+    Sample sample(
+        u("类 计数 {\n    属性 整数 值 = 0\n    方法 增加(整数 n) {\n        值 = 值 + n\n    }\n"
+          "    方法 设置范围(整数 a, 整数 b) {\n        值 = a + b\n    }\n}\n计数 c\n"
+          "函数 f() {\n    c.增加(2)\n    c.设置范围(1, 3)\n}\n"));
+    VERIFY_PARSED(sample.program);
+    const QString text = sample.translator.generateUserCode(sample.program.root.get());
+    QVERIFY2(text.contains(u("zu_c._u589e_u52a0(2); // ZQ_LINE:12")), qPrintable(text));
+    QVERIFY2(text.contains(u("zu_c._u8bbe_u7f6e_u8303_u56f4(1, 3); // ZQ_LINE:13")),
+             qPrintable(text));
+    QCOMPARE(sample.translator.errors, QStringList());
 }
 
 void TestUserCode::classInstanceDeclarations_data()

@@ -26,6 +26,7 @@ void ZQ_SetControlBackgroundImage(intptr_t, const std::wstring&);
 void ZQ_StartWindowDrag(HWND);
 void ZQ_StartWindowDrag(intptr_t);
 void ZQ_Window_Register(const std::wstring&, HWND, HWND, bool);
+bool ZQ_AnyWindowOpen();
 void On_MainWindow_Create();
 void ZQ_SetText(HWND, const std::wstring&);
 void ZQ_SetTextStr(HWND, std::wstring);

@@ -445,6 +445,321 @@ static void ZQT_Skin(HWND parent)
     DestroyWindow(other);
 }
 
+// The properties of designed windows and controls that the program reads and sets (section 36):
+// each read gives back what the control holds after the write.
+static LRESULT CALLBACK ZQT_CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED)
+        SetPropW(hwnd, L"ZQT_Clicked",
+                 reinterpret_cast<HANDLE>(static_cast<intptr_t>(LOWORD(wParam))));
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+static void ZQT_WindowProperties()
+{
+    HWND window = ZQT_Window(L"ZQT_PropWindow", ZQT_CountingProc, L"zqt window properties",
+                             WS_OVERLAPPEDWINDOW, 40, 40, 400, 300, NULL);
+    ZQ_SetWindowSizeLimit(window, 0, 500);
+    ZQT_CHECK("min width kept", ZQ_GetWindowSizeLimit(window, 0), 500);
+    ZQT_CHECK("min width widens the window", ZQ_GetWindowWidth(window), 500);
+    ZQ_SetWindowSizeLimit(window, 3, 250);
+    ZQT_CHECK("max height narrows the window", ZQ_GetWindowHeight(window), 250);
+    MINMAXINFO info = {};
+    info.ptMaxTrackSize.x = info.ptMaxTrackSize.y = 5000;
+    SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    ZQT_CHECK("WM_GETMINMAXINFO min width", static_cast<int>(info.ptMinTrackSize.x), 500);
+    ZQT_CHECK("WM_GETMINMAXINFO max height", static_cast<int>(info.ptMaxTrackSize.y), 250);
+    ZQT_CHECK("WM_GETMINMAXINFO max width untouched", static_cast<int>(info.ptMaxTrackSize.x),
+              5000);
+    ZQ_SetWindowSizeLimit(window, 0, 0);
+    ZQT_CHECK("0 removes the limit", ZQ_GetWindowSizeLimit(window, 0), 0);
+    ZQT_CHECK("unknown limit", ZQ_GetWindowSizeLimit(window, 7), 0);
+
+    ZQ_SetStyleBits(window, GWL_STYLE, WS_MAXIMIZEBOX, false);
+    ZQT_CHECK("maximise button off", ZQ_HasStyleBits(window, GWL_STYLE, WS_MAXIMIZEBOX), false);
+    ZQT_CHECK("minimise button stays", ZQ_HasStyleBits(window, GWL_STYLE, WS_MINIMIZEBOX), true);
+    ZQ_SetStyleBits(window, GWL_STYLE, WS_THICKFRAME, false);
+    ZQT_CHECK("not resizable", ZQ_HasStyleBits(window, GWL_STYLE, WS_THICKFRAME), false);
+    ZQ_SetWindowFrameless(window, true);
+    ZQT_CHECK("frameless", ZQ_IsWindowFrameless(window), true);
+    ZQT_CHECK("frameless: no caption",
+              (GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION, false);
+    ZQ_SetWindowFrameless(window, false);
+    ZQT_CHECK("frame back", ZQ_IsWindowFrameless(window), false);
+    ZQT_CHECK("frame back without the buttons switched off",
+              ZQ_HasStyleBits(window, GWL_STYLE, WS_MAXIMIZEBOX)
+                  || ZQ_HasStyleBits(window, GWL_STYLE, WS_THICKFRAME),
+              false);
+    ZQ_SetFramelessResizable(window, true);
+    ZQT_CHECK("frameless resizable", ZQ_IsFramelessResizable(window), true);
+
+    ZQ_SetShowInTaskbar(window, false);
+    ZQT_CHECK("not on the taskbar", ZQ_GetShowInTaskbar(window), false);
+    ZQT_CHECK("a hidden window stays hidden", IsWindowVisible(window) != FALSE, false);
+    ZQ_SetShowInTaskbar(window, true);
+    ZQT_CHECK("on the taskbar", ZQ_GetShowInTaskbar(window), true);
+
+    // The path as given, whether or not a file is there.
+    const std::wstring icon = L"C:\\zqt\\\u56FE\u6807.ico";
+    ZQ_SetWindowIcon(window, icon);
+    ZQT_CHECK("icon path read back", ZQ_GetWindowIcon(window), icon);
+
+    ZQ_SetWindowStartPosition(window, L"\u624B\u52A8");
+    ZQT_CHECK("start position kept", ZQ_GetWindowStartPosition(window), L"\u624B\u52A8");
+
+    ShowWindow(window, SW_SHOWNORMAL);
+    ZQT_CHECK("state normal", ZQ_GetWindowState(window), 0);
+    ZQ_SetWindowState(window, 2);
+    ZQT_CHECK("state maximised", ZQ_GetWindowState(window), 2);
+    ZQ_SetWindowState(window, 3);
+    ZQT_CHECK("state full screen", ZQ_GetWindowState(window), 3);
+    ZQ_SetWindowState(window, 0);
+    ZQT_CHECK("state normal again", ZQ_GetWindowState(window), 0);
+    ZQ_SetWindowState(window, 9);
+    ZQT_CHECK("unknown state changes nothing", ZQ_GetWindowState(window), 0);
+
+    // Enter and Esc through the message loop's dialog handling click the two buttons.
+    HWND ok
+        = ZQT_Control(L"BUTTON", L"ok", BS_PUSHBUTTON | WS_TABSTOP, 10, 10, 80, 24, window, 1201);
+    HWND cancel = ZQT_Control(L"BUTTON", L"cancel", BS_PUSHBUTTON | WS_TABSTOP, 100, 10, 80, 24,
+                              window, 1202);
+    HWND other = ZQT_Control(L"BUTTON", L"other", BS_PUSHBUTTON | WS_TABSTOP, 190, 10, 80, 24,
+                             window, 1203);
+    ZQ_Button_SetDefault(ok, true);
+    ZQ_Button_SetCancel(cancel, true);
+    ZQT_CHECK("default button", ZQ_Button_IsDefault(ok) && !ZQ_Button_IsDefault(cancel), true);
+    ZQT_CHECK("default push style",
+              (GetWindowLongPtrW(ok, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON, true);
+    ZQT_CHECK("cancel button", ZQ_Button_IsCancel(cancel), true);
+    SetFocus(other);
+    MSG enter = {window, WM_KEYDOWN, VK_RETURN, 0};
+    IsDialogMessageW(window, &enter);
+    ZQT_CHECK("Enter clicks the default button",
+              reinterpret_cast<intptr_t>(GetPropW(window, L"ZQT_Clicked")), 1201);
+    MSG escape = {window, WM_KEYDOWN, VK_ESCAPE, 0};
+    IsDialogMessageW(window, &escape);
+    ZQT_CHECK("Esc clicks the cancel button",
+              reinterpret_cast<intptr_t>(GetPropW(window, L"ZQT_Clicked")), 1202);
+    ZQ_Button_SetDefault(other, true);
+    ZQT_CHECK("one default button", ZQ_Button_IsDefault(other) && !ZQ_Button_IsDefault(ok), true);
+    ZQT_CHECK("the former default is plain",
+              (GetWindowLongPtrW(ok, GWL_STYLE) & BS_TYPEMASK) == BS_PUSHBUTTON, true);
+    ZQ_Button_SetCancel(cancel, false);
+    ZQT_CHECK("cancel off", ZQ_Button_IsCancel(cancel), false);
+
+    ZQT_CHECK("tab order", ZQ_GetTabOrder(cancel), 1);
+    ZQ_SetTabOrder(other, 0);
+    ZQT_CHECK("moved first", ZQ_GetTabOrder(other), 0);
+    ZQT_CHECK("the others follow", ZQ_GetTabOrder(ok), 1);
+    ZQ_SetTabOrder(other, 2);
+    ZQT_CHECK("moved last", ZQ_GetTabOrder(other), 2);
+
+    ZQ_Button_SetTextAlign(ok, 0);
+    ZQT_CHECK("button text left", ZQ_Button_GetTextAlign(ok), 0);
+    ZQ_Button_SetTextAlign(ok, 2);
+    ZQT_CHECK("button text right", ZQ_Button_GetTextAlign(ok), 2);
+    ZQT_CHECK("button text centred by default", ZQ_Button_GetTextAlign(cancel), 1);
+    ZQ_SetCursorStyle(ok, L"\u624B\u578B");
+    ZQT_CHECK("cursor kept", ZQ_GetCursorStyle(ok), L"\u624B\u578B");
+    ZQT_CHECK("hand over the button",
+              SendMessageW(ok, WM_SETCURSOR, reinterpret_cast<WPARAM>(ok),
+                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE))
+                      != 0
+                  && GetCursor() == LoadCursorW(NULL, IDC_HAND),
+              true);
+    ZQT_CHECK("default cursor", ZQ_GetCursorStyle(cancel), L"\u9ED8\u8BA4");
+    ZQ_Button_SetKind(cancel, L"\u547D\u4EE4\u94FE\u63A5");
+    ZQT_CHECK("command link", ZQ_Button_GetKind(cancel), L"\u547D\u4EE4\u94FE\u63A5");
+    ZQ_Button_SetKind(cancel, L"\u666E\u901A\u6309\u94AE");
+    ZQT_CHECK("plain again", ZQ_Button_GetKind(cancel), L"\u666E\u901A\u6309\u94AE");
+    ZQ_SetControlIcon(ok, icon);
+    ZQT_CHECK("button icon read back", ZQ_GetControlIcon(ok), icon);
+    DestroyWindow(window);
+}
+
+static void ZQT_EditProperties(HWND parent)
+{
+    HWND edit = ZQT_Control(L"EDIT", L"hello world", ES_MULTILINE | ES_AUTOHSCROLL, 10, 200, 120,
+                            22, parent);
+    // The largest limit, as the program gives its boxes (a new edit takes 30000).
+    SendMessageW(edit, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+    ZQT_CHECK("no limit", ZQ_Edit_GetMaxLength(edit), 0);
+    ZQ_Edit_SetMaxLength(edit, 5);
+    ZQT_CHECK("limit", ZQ_Edit_GetMaxLength(edit), 5);
+    ZQ_Edit_SetMaxLength(edit, 0);
+    ZQT_CHECK("limit removed", ZQ_Edit_GetMaxLength(edit), 0);
+    ZQ_Edit_SetSelectionStart(edit, 6);
+    ZQ_Edit_SetSelectionLength(edit, 5);
+    ZQT_CHECK("selection start", ZQ_Edit_GetSelectionStart(edit), 6);
+    ZQT_CHECK("selection length", ZQ_Edit_GetSelectionLength(edit), 5);
+    ZQ_Edit_SetSelectionStart(edit, 0);
+    ZQT_CHECK("the start moves the selection", ZQ_Edit_GetSelectionLength(edit), 5);
+    ZQ_Edit_ReplaceSelection(edit, L"HELLO");
+    ZQT_CHECK("selection replaced", ZQ_GetWindowTitle(edit), L"HELLO world");
+    ZQ_Edit_SetLetterCase(edit, 1);
+    ZQT_CHECK("upper case", ZQ_Edit_GetLetterCase(edit), 1);
+    ZQ_Edit_SetLetterCase(edit, 2);
+    ZQT_CHECK("lower case",
+              ZQ_Edit_GetLetterCase(edit) == 2 && !ZQ_HasStyleBits(edit, GWL_STYLE, ES_UPPERCASE),
+              true);
+    SetPropW(edit, L"ZQ_SLEVerticalAlign", reinterpret_cast<HANDLE>(1));
+    ZQ_SetTextAlign(edit, 2);
+    ZQT_CHECK("alignment read", ZQ_GetTextAlign(edit), 2);
+    ZQ_Edit_SetScrollBars(edit, 2);
+    ZQT_CHECK("vertical scroll bar", ZQ_Edit_GetScrollBars(edit), 2);
+    ZQ_Edit_SetAcceptTab(edit, true);
+    ZQT_CHECK("accepts tab", ZQ_Edit_GetAcceptTab(edit), true);
+    MSG tab = {edit, WM_KEYDOWN, VK_TAB, 0};
+    ZQT_CHECK(
+        "tab wanted",
+        (SendMessageW(edit, WM_GETDLGCODE, VK_TAB, reinterpret_cast<LPARAM>(&tab)) & DLGC_WANTTAB)
+            != 0,
+        true);
+    ZQ_Edit_SetAcceptTab(edit, false);
+    ZQT_CHECK("tab not wanted",
+              (SendMessageW(edit, WM_GETDLGCODE, VK_TAB, reinterpret_cast<LPARAM>(&tab))
+               & (DLGC_WANTTAB | DLGC_WANTALLKEYS))
+                  != 0,
+              false);
+
+    // Wrapping is fixed at creation: the box is made again, in the same place, with its text.
+    HWND before = edit;
+    const int id = GetDlgCtrlID(edit);
+    SetDlgItemInt(parent, id, 0, FALSE);
+    SetWindowTextW(edit, L"kept text");
+    ZQ_Edit_SetWordWrap(edit, true);
+    ZQT_CHECK("wraps", ZQ_Edit_GetWordWrap(edit), true);
+    ZQT_CHECK("a new box", edit != before && !IsWindow(before), true);
+    ZQT_CHECK("text kept", ZQ_GetWindowTitle(edit), L"kept text");
+    ZQT_CHECK("place kept", ZQ_GetY(edit), 200);
+    ZQT_CHECK("identifier kept", GetDlgCtrlID(edit), id);
+    ZQT_CHECK("property kept", reinterpret_cast<intptr_t>(GetPropW(edit, L"ZQ_SLEVerticalAlign")),
+              1);
+    ZQ_Edit_SetWordWrap(edit, false);
+    ZQT_CHECK("no wrap", ZQ_Edit_GetWordWrap(edit), false);
+    DestroyWindow(edit);
+}
+
+static void ZQT_ListProperties(HWND parent)
+{
+    HWND combo
+        = ZQT_Control(L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 230, 120, 200, parent);
+    for (const wchar_t *item : {L"pear", L"apple", L"fig"})
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    ZQ_Combo_SetSelectedText(combo, L"apple");
+    ZQT_CHECK("selected text", ZQ_Combo_GetSelectedText(combo), L"apple");
+    ZQ_Combo_SetSelectedText(combo, L"plum");
+    ZQT_CHECK("unknown text in a list keeps the selection", ZQ_Combo_GetSelectedText(combo),
+              L"apple");
+    ZQT_CHECK("not editable", ZQ_Combo_IsEditable(combo), false);
+    ZQ_RecreateWithStyle(combo, CBS_DROPDOWNLIST, CBS_DROPDOWN);
+    ZQT_CHECK("editable", ZQ_Combo_IsEditable(combo), true);
+    ZQT_CHECK("items kept", static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0)), 3);
+    ZQT_CHECK("selection kept", ZQ_Combo_GetSelectedText(combo), L"apple");
+    ZQ_Combo_SetSelectedText(combo, L"plum");
+    ZQT_CHECK("an editable box takes the text", ZQ_Combo_GetSelectedText(combo), L"plum");
+    ZQ_RecreateWithStyle(combo, CBS_SORT, CBS_SORT);
+    wchar_t first[16] = {0};
+    SendMessageW(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));
+    ZQT_CHECK("sorted", std::wstring(first), L"apple");
+    ZQ_Combo_SetMaxVisible(combo, 5);
+    ZQT_CHECK("max visible", ZQ_Combo_GetMaxVisible(combo), 5);
+    DestroyWindow(combo);
+
+    HWND list = ZQT_Control(L"LISTBOX", L"", LBS_NOTIFY | WS_VSCROLL, 140, 230, 120, 40, parent);
+    for (int i = 0; i < 20; ++i)
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_wstring(i).c_str()));
+    ZQT_CHECK("single selection", ZQ_ListBox_GetSelectionMode(list), 0);
+    ZQ_RecreateWithStyle(list, LBS_MULTIPLESEL | LBS_EXTENDEDSEL, ZQ_ListBox_SelectionStyle(2));
+    ZQT_CHECK("extended selection", ZQ_ListBox_GetSelectionMode(list), 2);
+    ZQT_CHECK("list items kept", static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0)), 20);
+    DestroyWindow(list);
+
+    HWND view = ZQT_Control(WC_LISTVIEWW, L"", LVS_REPORT, 10, 280, 200, 100, parent);
+    ZQT_CHECK("report view", ZQ_ListView_GetViewNumber(view), 1);
+    ZQ_ListView_SetViewNumber(view, 3);
+    ZQT_CHECK("list view mode", ZQ_ListView_GetViewNumber(view), 3);
+    ZQ_ListView_SetExStyle(view, LVS_EX_GRIDLINES, true);
+    ZQT_CHECK("grid lines", ZQ_ListView_HasExStyle(view, LVS_EX_GRIDLINES), true);
+    ZQ_ListView_SetExStyle(view, LVS_EX_GRIDLINES, false);
+    ZQT_CHECK("no grid lines", ZQ_ListView_HasExStyle(view, LVS_EX_GRIDLINES), false);
+    ZQ_ListView_SetIconSize(view, 0, 24);
+    ZQ_ListView_SetIconSize(view, 1, 20);
+    ZQT_CHECK("icon size",
+              std::to_wstring(ZQ_ListView_GetIconSize(view, 0)) + L"x"
+                  + std::to_wstring(ZQ_ListView_GetIconSize(view, 1)),
+              L"24x20");
+    DestroyWindow(view);
+}
+
+static void ZQT_ValueProperties(HWND parent)
+{
+    HWND slider = ZQT_Control(TRACKBAR_CLASSW, L"", TBS_AUTOTICKS, 10, 10, 200, 30, parent);
+    ZQT_CHECK("ticks below", ZQ_Slider_GetTickStyle(slider), 1);
+    ZQ_Slider_SetTickStyle(slider, 3);
+    ZQT_CHECK("ticks both sides", ZQ_Slider_GetTickStyle(slider), 3);
+    ZQ_Slider_SetTickStyle(slider, 0);
+    ZQT_CHECK("no ticks", ZQ_Slider_GetTickStyle(slider), 0);
+    ZQ_Slider_SetTickFrequency(slider, 10);
+    ZQT_CHECK("tick frequency", ZQ_Slider_GetTickFrequency(slider), 10);
+    ZQ_Slider_SetValueTips(slider, true);
+    ZQT_CHECK("value tips",
+              ZQ_HasStyleBits(slider, GWL_STYLE, TBS_TOOLTIPS)
+                  && SendMessageW(slider, TBM_GETTOOLTIPS, 0, 0) != 0,
+              true);
+    DestroyWindow(slider);
+
+    HWND bar = ZQT_Control(PROGRESS_CLASSW, L"", 0, 10, 50, 200, 20, parent);
+    ZQT_CHECK("default error colour", ZQ_ProgressBar_GetStateColor(bar, 2),
+              static_cast<int>(RGB(218, 38, 38)));
+    ZQ_ProgressBar_SetStateColor(bar, 2, static_cast<int>(RGB(1, 2, 3)));
+    ZQT_CHECK("error colour", ZQ_ProgressBar_GetStateColor(bar, 2), static_cast<int>(RGB(1, 2, 3)));
+    ZQ_ProgressBar_SetStateColor(bar, 3, L"#000000");
+    ZQT_CHECK("black paused colour", ZQ_ProgressBar_GetStateColor(bar, 3), 0);
+    ZQT_CHECK("unknown state colour", ZQ_ProgressBar_GetStateColor(bar, 7), -1);
+    ZQ_ProgressBar_SetStyle(bar, 1);
+    ZQT_CHECK("smooth", ZQ_ProgressBar_GetStyle(bar), 1);
+    ZQ_ProgressBar_SetStyle(bar, 2);
+    ZQT_CHECK("marquee",
+              ZQ_ProgressBar_GetStyle(bar) == 2 && ZQ_HasStyleBits(bar, GWL_STYLE, PBS_MARQUEE),
+              true);
+    ZQ_ProgressBar_SetMarquee(bar, false);
+    ZQT_CHECK("marquee off", ZQ_ProgressBar_GetStyle(bar), 0);
+    ZQ_ProgressBar_SetShowText(bar, true);
+    ZQT_CHECK("shows text", ZQ_ProgressBar_GetShowText(bar), true);
+    DestroyWindow(bar);
+
+    HWND label = ZQT_Control(L"STATIC", L"label", SS_LEFT, 10, 80, 100, 20, parent);
+    ZQ_Label_SetColorProp(label, L"ZQ_BgColor2", static_cast<int>(RGB(0, 0, 255)));
+    ZQT_CHECK("second colour", ZQ_Label_GetColorProp(label, L"ZQ_BgColor2", -1),
+              static_cast<int>(RGB(0, 0, 255)));
+    ZQT_CHECK("gradient switched on", GetPropW(label, L"ZQ_HasBgColor2") != NULL, true);
+    ZQT_CHECK("no border", ZQ_Label_HasBorder(label), false);
+    ZQ_Label_SetIntProp(label, L"ZQ_BorderStyle", 4);
+    ZQ_Label_SetBorder(label, true);
+    ZQT_CHECK("border keeps its style", ZQ_Label_GetIntProp(label, L"ZQ_BorderStyle", 0), 4);
+    ZQ_Label_SetBorder(label, false);
+    ZQT_CHECK("border off", ZQ_Label_HasBorder(label), false);
+    ZQ_SetAutoSize(label, true);
+    ZQT_CHECK("auto size", ZQ_GetAutoSize(label), true);
+    ZQ_SetAutoSize(label, false);
+    ZQT_CHECK("auto size off", ZQ_GetAutoSize(label), false);
+    ZQT_CHECK("picture box border default", ZQ_PictureBox_GetBorderWidth(label), 1);
+    ZQ_PictureBox_SetBorderWidth(label, 0);
+    ZQT_CHECK("picture box border none", ZQ_PictureBox_GetBorderWidth(label), 0);
+    ZQ_PictureBox_SetBorderColor(label, L"#010203");
+    ZQT_CHECK("picture box border colour", ZQ_PictureBox_GetBorderColor(label),
+              static_cast<int>(RGB(1, 2, 3)));
+    DestroyWindow(label);
+
+    HWND tree = ZQT_Control(WC_TREEVIEWW, L"", TVS_HASLINES, 220, 10, 100, 100, parent);
+    ZQ_TreeView_SetCheckBoxes(tree, true);
+    ZQT_CHECK("tree check boxes", ZQ_HasStyleBits(tree, GWL_STYLE, TVS_CHECKBOXES), true);
+    ZQ_SetStyleBits(tree, GWL_STYLE, TVS_HASLINES, false);
+    ZQT_CHECK("tree lines off", ZQ_HasStyleBits(tree, GWL_STYLE, TVS_HASLINES), false);
+    DestroyWindow(tree);
+}
+
 // Two STATICs, the first red, for the inspector.
 static void ZQT_Show()
 {
@@ -468,6 +783,10 @@ int wmain(int argc, wchar_t **argv)
     ZQT_Fonts(parent);
     ZQT_TextStyles(parent);
     ZQT_Skin(parent);
+    ZQT_WindowProperties();
+    ZQT_EditProperties(parent);
+    ZQT_ListProperties(parent);
+    ZQT_ValueProperties(parent);
     DestroyWindow(parent);
     ZQT_End();
     return 0;

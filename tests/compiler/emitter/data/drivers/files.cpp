@@ -98,6 +98,11 @@ static void ZQT_Cases()
     ZQT_CHECK("1201 reads back", ZQ_ReadFile(le, 1201), chinese);
     const std::wstring old = ZQT_Path(L"old.txt");
     ZQT_CHECK("code page 12345 fails", ZQ_WriteFile(old, L"new", 12345), false);
+    // A character the code page cannot hold writes nothing, instead of a question mark.
+    ZQT_CHECK("Chinese in code page 1252 fails", ZQ_WriteFile(old, L"a\u4E2D", 1252), false);
+    ZQT_CHECK("the old content stays", ZQT_Bytes(old), std::string("old content"));
+    ZQT_CHECK("GBK holds it", ZQ_WriteFile(ZQT_Path(L"gbk.out"), L"\u4E2D", 936), true);
+    ZQT_CHECK("written as GBK", ZQ_ReadFile(ZQT_Path(L"gbk.out"), 936), L"\u4E2D");
     ZQT_CHECK("code page 12345 keeps the old content", ZQT_Bytes(old), std::string("old content"));
     ZQ_SetReadOnly(old, true);
     ZQT_CHECK("read-only flag", ZQ_IsReadOnly(old), true);

@@ -40,10 +40,9 @@ static std::string ZQT_Utf16(const std::wstring &text, bool bigEndian)
 
 static HWND ZQT_List(HWND parent, DWORD style, int columns, int id = 0)
 {
-    const HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", (parent ? WS_CHILD : WS_POPUP)
-                                          | WS_VISIBLE | style,
-                                      0, 0, 400, 300, parent, (HMENU)(INT_PTR)id,
-                                      GetModuleHandleW(NULL), NULL);
+    const HWND list
+        = CreateWindowExW(0, WC_LISTVIEWW, L"", (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE | style,
+                          0, 0, 400, 300, parent, (HMENU)(INT_PTR)id, GetModuleHandleW(NULL), NULL);
     for (int i = 0; i < columns; ++i)
         ZQ_ListView_AddColumn(list, L"c" + std::to_wstring(i), 60);
     return list;
@@ -69,8 +68,8 @@ static std::wstring ZQT_Rows(HWND list)
 
 static std::wstring ZQT_Detect(const std::wstring &path, const std::wstring &requested)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0,
-                              NULL);
+    HANDLE file
+        = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
     const std::wstring name = ZQ_ListView_DetectEncoding(file, requested);
     const DWORD position = SetFilePointer(file, 0, NULL, FILE_CURRENT);
     CloseHandle(file);
@@ -100,11 +99,11 @@ static COLORREF ZQT_IconPixel(HIMAGELIST images, int index, int x, int y)
     return colour;
 }
 
-static const char ZQT_RedPng[] =
-    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x06\x00\x00"
-    "\x00\x04\x08\x06\x00\x00\x00\xad\x04\x4e\x43\x00\x00\x00\x12\x49\x44\x41\x54\x78\xda\x63"
-    "\xf8\xcf\xc0\xf0\x1f\x1b\x66\xa0\x9e\x04\x00\x57\x8b\x2f\xd1\x90\xa8\x20\x7b\x00\x00\x00"
-    "\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+static const char ZQT_RedPng[]
+    = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x06\x00\x00"
+      "\x00\x04\x08\x06\x00\x00\x00\xad\x04\x4e\x43\x00\x00\x00\x12\x49\x44\x41\x54\x78\xda\x63"
+      "\xf8\xcf\xc0\xf0\x1f\x1b\x66\xa0\x9e\x04\x00\x57\x8b\x2f\xd1\x90\xa8\x20\x7b\x00\x00\x00"
+      "\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
 
 static void ZQT_Cases()
 {
@@ -156,8 +155,8 @@ static void ZQT_Cases()
 
     // Separators and the column count.
     const HWND four = ZQT_List(main, LVS_REPORT, 4);
-    ZQ_ListView_ImportDelimitedFile(four, ZQT_WriteFile(L"commas.txt", WideToUtf8(L"a,b\uFF0Cc\r\n")),
-                                    L",", 0, L"UTF-8", true);
+    ZQ_ListView_ImportDelimitedFile(
+        four, ZQT_WriteFile(L"commas.txt", WideToUtf8(L"a,b\uFF0Cc\r\n")), L",", 0, L"UTF-8", true);
     ZQT_CHECK("comma and full-width comma", ZQT_Rows(four), L"1|a|b|c");
     ZQ_ListView_ImportDelimitedFile(four, ZQT_WriteFile(L"wide.txt", WideToUtf8(L"a\uFF0Cb,c\n")),
                                     L"\uFF0C", 0, L"UTF-8", true);
@@ -179,16 +178,16 @@ static void ZQT_Cases()
     for (int i = 1; i <= 15; ++i)
         fifteen += "r" + std::to_string(i) + ",v\n" + (i % 4 == 0 ? "\n" : "");
     const std::wstring fifteenFile = ZQT_WriteFile(L"fifteen.txt", fifteen);
-    ZQT_CHECK("maxRows 10: rows", ZQ_ListView_ImportDelimitedFile(three, fifteenFile, L",", 10,
-                                                                  L"UTF-8", true),
-              10);
-    ZQT_CHECK("maxRows 10: the tenth row is the last", ZQ_ListView_GetItemText(three, 9, 1), L"r10");
+    ZQT_CHECK("maxRows 10: rows",
+              ZQ_ListView_ImportDelimitedFile(three, fifteenFile, L",", 10, L"UTF-8", true), 10);
+    ZQT_CHECK("maxRows 10: the tenth row is the last", ZQ_ListView_GetItemText(three, 9, 1),
+              L"r10");
 
     // CSV: doubled quotes, the header flag, the limit.
-    const std::wstring csv = ZQT_WriteFile(
-        L"people.csv",
-        "\xEF\xBB\xBFname,note\r\n\"" + WideToUtf8(L"\u738B\u4E94")
-            + "\",\"say \"\"hi\"\", then go\"\r\nplain,row\r\n");
+    const std::wstring csv
+        = ZQT_WriteFile(L"people.csv",
+                        "\xEF\xBB\xBFname,note\r\n\"" + WideToUtf8(L"\u738B\u4E94")
+                            + "\",\"say \"\"hi\"\", then go\"\r\nplain,row\r\n");
     const HWND csvList = ZQT_List(main, LVS_REPORT, 3);
     ZQT_CHECK("CSV rows without header", ZQ_ListView_ImportCsv(csvList, csv), 2);
     ZQT_CHECK("CSV: doubled quotes and a quoted comma", ZQT_Rows(csvList),
@@ -198,8 +197,8 @@ static void ZQT_Cases()
               L"1|name|note;2|\u738B\u4E94|say \"hi\", then go;3|plain|row");
     ZQ_ListView_ImportCsv(csvList, csv, L"", 1, L"AUTO", true, std::wstring(), true);
     ZQT_CHECK("CSV: empty delimiter is a comma, limit 1", ZQT_Rows(csvList), L"1|name|note");
-    ZQ_ListView_ImportCsv(csvList,
-                          ZQT_WriteFile(L"semi.csv", "h\n\"a;b\";c\n"), L";", 0, L"", true);
+    ZQ_ListView_ImportCsv(csvList, ZQT_WriteFile(L"semi.csv", "h\n\"a;b\";c\n"), L";", 0, L"",
+                          true);
     ZQT_CHECK("CSV: the delimiter's first character", ZQT_Rows(csvList), L"1|a;b|c");
 
     // Virtual loads: the proxy, numbering on, display information through the parent.
@@ -249,15 +248,44 @@ static void ZQT_Cases()
     column.pszText = title;
     column.cchTextMax = 32;
     SendMessageW(bareProxy, LVM_GETCOLUMNW, 2, (LPARAM)&column);
-    ZQT_CHECK("their titles", std::wstring(title), L"\u5217" L"2");
-    ZQT_CHECK("the proxy of an icon list shows a report", ZQT_ViewType(bareProxy), (LONG_PTR)LVS_REPORT);
+    ZQT_CHECK("their titles", std::wstring(title),
+              L"\u5217"
+              L"2");
+    ZQT_CHECK("the proxy of an icon list shows a report", ZQT_ViewType(bareProxy),
+              (LONG_PTR)LVS_REPORT);
 
     // No parent, no proxy: the rows become ordinary items instead of vanishing.
     const HWND orphan = ZQT_List(NULL, LVS_REPORT, 3);
     ZQT_CHECK("without a proxy: rows", ZQ_ListView_VirtualLoad(orphan, firstLoad), 2);
-    ZQT_CHECK("without a proxy: none stands in", ZQ_ListView_ResolveVirtualProxy(orphan) == orphan, true);
+    ZQT_CHECK("without a proxy: none stands in", ZQ_ListView_ResolveVirtualProxy(orphan) == orphan,
+              true);
     ZQT_CHECK("without a proxy: the list holds them", ZQT_Rows(orphan), L"1|a|b;2|c|d");
     DestroyWindow(orphan);
+
+    // The property 排序: the rows sorted by their first cell, their data and the runtime's
+    // mirror of their cells going along.
+    const HWND sorted = ZQT_List(main, LVS_REPORT, 2);
+    for (const auto &row :
+         {std::vector<std::wstring> {L"pear", L"p"}, std::vector<std::wstring> {L"apple", L"a"},
+          std::vector<std::wstring> {L"fig", L"f"}})
+        ZQ_ListView_AddRow(sorted, row);
+    LVITEMW data = {};
+    data.mask = LVIF_PARAM;
+    data.iItem = 1;
+    data.lParam = 77;
+    SendMessageW(sorted, LVM_SETITEMW, 0, (LPARAM)&data);
+    ZQ_ListView_SetSorted(sorted, true);
+    ZQT_CHECK("sorted rows", ZQT_Rows(sorted), L"apple|a;fig|f;pear|p");
+    ZQT_CHECK("sorted: new rows sort in",
+              (GetWindowLongPtrW(sorted, GWL_STYLE) & LVS_SORTASCENDING) != 0, true);
+    LVITEMW moved = {};
+    moved.mask = LVIF_PARAM;
+    SendMessageW(sorted, LVM_GETITEMW, 0, (LPARAM)&moved);
+    ZQT_CHECK("a row keeps its data", (long long)moved.lParam, 77LL);
+    ZQT_CHECK("the mirror follows the rows", g_listViewTextMap[sorted][ZQ_ListView_MakeKey(0, 1)],
+              L"a");
+    ZQ_ListView_SetSorted(sorted, false);
+    ZQT_CHECK("unsorted", (GetWindowLongPtrW(sorted, GWL_STYLE) & LVS_SORTASCENDING) != 0, false);
 
     // Cells and the mirror.
     const HWND two = ZQT_List(main, LVS_REPORT, 2);
@@ -288,8 +316,8 @@ static void ZQT_Cases()
 
     // Columns and view modes.
     const HWND icons = ZQT_List(main, LVS_ICON | LVS_NOCOLUMNHEADER, 0);
-    ZQT_CHECK("a column on an icon list", ZQ_ListView_AddColumn(icons, std::wstring(600, L'w'), 0, 2),
-              0);
+    ZQT_CHECK("a column on an icon list",
+              ZQ_ListView_AddColumn(icons, std::wstring(600, L'w'), 0, 2), 0);
     ZQT_CHECK("switched to report", ZQT_ViewType(icons), (LONG_PTR)LVS_REPORT);
     ZQT_CHECK("header shown", (GetWindowLongPtrW(icons, GWL_STYLE) & LVS_NOCOLUMNHEADER) != 0,
               false);
@@ -308,10 +336,14 @@ static void ZQT_Cases()
         std::wstring text;
         LONG_PTR type;
     } textModes[] = {
-        {"view 图标", L"\u56FE\u6807", LVS_ICON},       {"view 小图标", L"\u5C0F\u56FE\u6807", LVS_SMALLICON},
-        {"view 列表", L"\u5217\u8868", LVS_LIST},       {"view 详细", L"\u8BE6\u7EC6", LVS_REPORT},
-        {"view smallIcon", L"smallIcon", LVS_SMALLICON}, {"view List", L"List", LVS_LIST},
-        {"view report", L"report", LVS_REPORT},          {"view unknown text", L"grid", LVS_ICON},
+        {"view 图标", L"\u56FE\u6807", LVS_ICON},
+        {"view 小图标", L"\u5C0F\u56FE\u6807", LVS_SMALLICON},
+        {"view 列表", L"\u5217\u8868", LVS_LIST},
+        {"view 详细", L"\u8BE6\u7EC6", LVS_REPORT},
+        {"view smallIcon", L"smallIcon", LVS_SMALLICON},
+        {"view List", L"List", LVS_LIST},
+        {"view report", L"report", LVS_REPORT},
+        {"view unknown text", L"grid", LVS_ICON},
     };
     for (const auto &mode : textModes) {
         ZQ_ListView_SetViewMode(icons, mode.text);
@@ -323,7 +355,7 @@ static void ZQT_Cases()
         int number;
         LONG_PTR type;
     } numberModes[] = {
-        {"view 1", 1, LVS_REPORT}, {"view 2", 2, LVS_ICON}, {"view 3", 3, LVS_LIST},
+        {"view 1", 1, LVS_REPORT},    {"view 2", 2, LVS_ICON},   {"view 3", 3, LVS_LIST},
         {"view 4", 4, LVS_SMALLICON}, {"view 9", 9, LVS_REPORT},
     };
     for (const auto &mode : numberModes) {
@@ -339,7 +371,8 @@ static void ZQT_Cases()
               (GetWindowLongPtrW(icons, GWL_STYLE) & LVS_NOCOLUMNHEADER) != 0, false);
 
     // Icons.
-    const std::wstring png = ZQT_WriteFile(L"red.png", std::string(ZQT_RedPng, sizeof ZQT_RedPng - 1));
+    const std::wstring png
+        = ZQT_WriteFile(L"red.png", std::string(ZQT_RedPng, sizeof ZQT_RedPng - 1));
     const HWND pictures = ZQT_List(main, LVS_ICON, 0);
     ZQT_CHECK("an icon from a PNG", ZQ_ListView_AddIcon(pictures, png), 0);
     const HIMAGELIST large = (HIMAGELIST)SendMessageW(pictures, LVM_GETIMAGELIST, LVSIL_NORMAL, 0);
@@ -371,8 +404,8 @@ static void ZQT_Cases()
     SendMessageW(pictures, LVM_GETITEMW, 0, (LPARAM)&imageItem);
     ZQT_CHECK("a negative icon index is no icon", imageItem.iImage, -1);
     ZQ_ListView_AddItemsFromArray(pictures, {ZQ_Any(L"tabbed\t" + png), ZQ_Any(L"untabbed")});
-    ZQT_CHECK("items from an array", ZQ_ListView_GetItemText(pictures, 2) + L","
-                  + ZQ_ListView_GetItemText(pictures, 3),
+    ZQT_CHECK("items from an array",
+              ZQ_ListView_GetItemText(pictures, 2) + L"," + ZQ_ListView_GetItemText(pictures, 3),
               L"tabbed,untabbed");
     const HWND arrays = ZQT_List(main, LVS_ICON, 0);
     ZQ_ListView_AddItemsFromArrays(arrays, {ZQ_Any(L"one"), ZQ_Any(L"two")}, {ZQ_Any(png)});
@@ -380,8 +413,8 @@ static void ZQT_Cases()
     arrayItem.mask = LVIF_IMAGE;
     arrayItem.iItem = 1;
     SendMessageW(arrays, LVM_GETITEMW, 0, (LPARAM)&arrayItem);
-    ZQT_CHECK("items from two arrays: the second without image", ZQ_ListView_GetItemText(arrays, 1)
-                  + L"," + std::to_wstring(arrayItem.iImage),
+    ZQT_CHECK("items from two arrays: the second without image",
+              ZQ_ListView_GetItemText(arrays, 1) + L"," + std::to_wstring(arrayItem.iImage),
               L"two,-1");
 
     // Selection.
@@ -389,8 +422,7 @@ static void ZQT_Cases()
     ZQT_CHECK("no selected text", ZQ_ListView_GetSelectedText(pictures), L"");
     ZQ_ListView_SelectAll(pictures);
     ZQT_CHECK("select all: first selected", ZQ_ListView_GetSelectedText(pictures), L"pic");
-    ZQT_CHECK("select all: count",
-              (int)SendMessageW(pictures, LVM_GETSELECTEDCOUNT, 0, 0), 4);
+    ZQT_CHECK("select all: count", (int)SendMessageW(pictures, LVM_GETSELECTEDCOUNT, 0, 0), 4);
     ZQT_CHECK("selected count", ZQ_ListView_GetSelectedCount(pictures), 4);
     ZQ_ListView_Deselect(pictures, 1);
     std::wstring selectedRows;
@@ -406,10 +438,10 @@ static void ZQT_Cases()
     ZQT_CHECK("a column's width", (int)SendMessageW(four, LVM_GETCOLUMNWIDTH, 0, 0), 77);
 
     // Finding items of combo and list boxes, a list box's selected items and scrolling.
-    const HWND combo = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0,
-                                       100, 200, main, NULL, GetModuleHandleW(NULL), NULL);
-    const HWND box = CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | LBS_EXTENDEDSEL,
-                                     0, 0, 100, 60, main, NULL, GetModuleHandleW(NULL), NULL);
+    const HWND combo = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 100,
+                                       200, main, NULL, GetModuleHandleW(NULL), NULL);
+    const HWND box = CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | LBS_EXTENDEDSEL, 0,
+                                     0, 100, 60, main, NULL, GetModuleHandleW(NULL), NULL);
     for (const wchar_t *item : {L"apple", L"banana", L"apricot", L"ban"}) {
         ZQ_AddItem(combo, item);
         ZQ_AddItem(box, item);
@@ -433,8 +465,8 @@ static void ZQT_Cases()
     ZQ_ListBox_EnsureVisible(box, 0);
     ZQT_CHECK("and one above", (int)SendMessageW(box, LB_GETTOPINDEX, 0, 0), 0);
     ZQ_Combo_ShowDropDown(combo, false);
-    ZQT_CHECK("the drop-down list stays closed",
-              (int)SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0), 0);
+    ZQT_CHECK("the drop-down list stays closed", (int)SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0),
+              0);
 
     ZQT_CHECK("ensure-visible flag default", ZQ_ListView_GetEnsureVisible(pictures), true);
     ZQ_ListView_SetEnsureVisible(pictures, false);

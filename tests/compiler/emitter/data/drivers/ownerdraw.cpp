@@ -292,6 +292,14 @@ static void ZQT_Cases()
     const int c = ZQT_FormatTop(edit);
     const int b = ZQT_FormatTop(bottom);
     ZQT_CHECK("top, centre, bottom", t < c && c < b, true);
+    // The property 垂直对齐 moves the line at run time and reads the mode back.
+    ZQ_Edit_SetVerticalAlign(top, 2);
+    ZQT_CHECK("vertical alignment read back", ZQ_Edit_GetVerticalAlign(top), 2);
+    RECT moved = {0, 0, 0, 0};
+    SendMessageW(top, EM_GETRECT, 0, (LPARAM)&moved);
+    ZQT_CHECK("the line moved to the bottom", moved.top, b);
+    ZQ_Edit_SetVerticalAlign(top, 5);
+    ZQT_CHECK("an unknown mode changes nothing", ZQ_Edit_GetVerticalAlign(top), 2);
 
     // A bound menu that is disabled shows nothing; the message is still taken.
     HWND multi = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 100,

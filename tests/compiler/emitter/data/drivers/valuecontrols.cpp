@@ -137,6 +137,13 @@ static void ZQT_Cases()
     ZQT_CHECK("paused state", ZQ_ProgressBar_GetState((intptr_t)bar), 3);
     ZQ_ProgressBar_SetNormal(bar);
     ZQT_CHECK("normal state", ZQ_ProgressBar_GetState(bar), 1);
+    ZQT_CHECK("bar colour read back", ZQ_ProgressBar_GetBarColor(bar), (int)RGB(255, 128, 0));
+    // A state's colour given to the bar when it enters that state.
+    ZQ_ProgressBar_SetStateColor(bar, 2, (int)RGB(9, 8, 7));
+    ZQ_ProgressBar_SetState(bar, 2);
+    ZQT_CHECK("the error colour is the bar's",
+              (unsigned long)SendMessageW(bar, PBM_SETBARCOLOR, 0, (LPARAM)CLR_DEFAULT),
+              (unsigned long)RGB(9, 8, 7));
 
     // Notes.
     const HWND plain = ZQT_Child(L"BUTTON", L"b", BS_PUSHBUTTON, main, 7);
@@ -233,6 +240,37 @@ static void ZQT_Cases()
     ZQT_CHECK("one tool per tab", (int)SendMessageW(g_tabTipWindows[tab], TTM_GETTOOLCOUNT, 0, 0),
               2);
     ZQT_CHECK("no tip for a tab that is not there", ZQ_Tab_SetTabTip(tab, 40, L"x"), false);
+    // The properties of the tab control, read back.
+    ZQ_Tab_SetPaddingPart(tab, 0, 12);
+    ZQT_CHECK("horizontal padding", ZQ_Tab_GetPadding(tab, 0), 12);
+    ZQT_CHECK("vertical padding keeps the system's", ZQ_Tab_GetPadding(tab, 1), 3);
+    ZQ_Tab_SetPaddingPart(tab, 1, 5);
+    ZQT_CHECK("both paddings", ZQ_Tab_GetPadding(tab, 0) * 100 + ZQ_Tab_GetPadding(tab, 1), 1205);
+    ZQT_CHECK("no minimum width", ZQ_Tab_GetMinTabWidth(tab), 0);
+    ZQ_Tab_SetMinTabWidth(tab, 90);
+    ZQT_CHECK("minimum width", ZQ_Tab_GetMinTabWidth(tab), 90);
+    ZQT_CHECK("tabs on top", ZQ_Tab_GetPosition(tab), 0);
+    ZQ_Tab_SetPosition(tab, 1);
+    ZQT_CHECK("tabs at the bottom", ZQ_Tab_GetPosition(tab), 1);
+    ZQ_Tab_SetPosition(tab, 3);
+    ZQT_CHECK("tabs on the right", ZQ_Tab_GetPosition(tab), 3);
+    ZQ_Tab_SetPosition(tab, 2);
+    ZQT_CHECK("tabs on the left", ZQ_Tab_GetPosition(tab), 2);
+    ZQ_Tab_SetPosition(tab, 0);
+    ZQT_CHECK("tabs on top again", ZQ_Tab_GetPosition(tab), 0);
+    ZQ_Tab_SetTabCount(tab, 6);
+    ZQT_CHECK("pages added", ZQ_Tab_GetTabCount(tab) * 10 + (int)g_tabPanels[tab].size(), 66);
+    ZQT_CHECK("an added page's title", ZQ_Tab_GetTabText(tab, 5), L"\u9875\u97626");
+    ZQ_Tab_SetTabCount(tab, 4);
+    ZQT_CHECK("pages removed", ZQ_Tab_GetTabCount(tab) * 10 + (int)g_tabPanels[tab].size(), 44);
+    ZQ_Tab_SetTabCount(tab, 0);
+    ZQT_CHECK("at least one page", ZQ_Tab_GetTabCount(tab), 4);
+    ZQ_Tab_SetShape(tab, 1);
+    ZQ_Tab_SetFlag(tab, L"ZQ_TabClosable", true);
+    ZQT_CHECK("shape and flag kept",
+              ZQ_Tab_GetShape(tab) == 1 && ZQ_Tab_GetFlag(tab, L"ZQ_TabClosable")
+                  && !ZQ_Tab_GetFlag(tab, L"ZQ_TabMovable"),
+              true);
     ZQT_CHECK("remove the first tab", ZQ_Tab_RemoveTab(tab, 0), true);
     ZQT_CHECK("three left", ZQ_Tab_GetTabCount(tab) * 10 + (int)g_tabPanels[tab].size(), 33);
     ZQ_Tab_ClearTabs(tab);

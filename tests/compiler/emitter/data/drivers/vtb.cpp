@@ -177,6 +177,15 @@ static void ZQT_Cases()
     ZQT_CHECK("a width keeps at least 30", d->lineNumberWidth, 30);
     ZQ_VTB_ShowLineNumbers(box, std::wstring(L"假"));
     ZQT_CHECK("text 假 hides the gutter", d->showLineNumbers, false);
+    ZQT_CHECK("the property reads the gutter", ZQ_VTB_GetShowLineNumbers(box), false);
+    ZQ_VTB_ShowLineNumbers(box, true);
+    ZQT_CHECK("the property reads the gutter shown", ZQ_VTB_GetShowLineNumbers(box), true);
+    ZQ_VTB_ShowLineNumbers(box, false);
+    ZQ_VTB_SetSyntaxHighlight(box, false);
+    ZQT_CHECK("highlighting off", ZQ_VTB_GetSyntaxHighlight(box), false);
+    ZQ_VTB_SetSyntaxHighlight(box, true);
+    ZQT_CHECK("highlighting on", ZQ_VTB_GetSyntaxHighlight(box), true);
+    ZQT_CHECK("no box: no gutter", ZQ_VTB_GetShowLineNumbers(NULL), false);
     ZQT_CHECK("a hidden gutter is 0 wide", d->lineNumberWidth, 0);
     ZQ_VTB_SetLineNumberWidth(box, 80);
     ZQT_CHECK("no width while hidden", d->lineNumberWidth, 0);
