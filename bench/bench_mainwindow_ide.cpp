@@ -11,6 +11,7 @@
 
 #include "apppaths.h"
 #include "codeeditor.h"
+#include "idesandbox.h"
 #include "projectinfo.h"
 #include "projectmanager.h"
 #include "startup.h"
@@ -39,24 +40,7 @@ void runUntilIdle()
     while (loop.processEvents(QEventLoop::AllEvents)) { }
 }
 
-// The sandbox of one benchmark: the application folder and the per-user folders.
-class Sandbox
-{
-public:
-    Sandbox()
-    {
-        for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-            qputenv(name, QFile::encodeName(m_root.filePath(QString::fromLatin1(name))));
-        QDir().mkpath(m_root.filePath(QStringLiteral("app")));
-        ZQ::setApplicationDirPathForTests(m_root.filePath(QStringLiteral("app")));
-        qputenv("DA_ZOR_SKIP_CHANGELOG_WELCOME", "1");
-    }
-    ~Sandbox() { ZQ::setApplicationDirPathForTests(QString()); }
-    QString path(const QString &name) const { return m_root.filePath(name); }
-
-private:
-    QTemporaryDir m_root;
-};
+using Sandbox = IdeSandbox;
 
 // A source file of about 80 lines: globals, constants, functions with loops and calls.
 QString sourceText(int file)
