@@ -12,7 +12,7 @@
 #include "startup.h"
 #include "toolchainname.h"
 #include "widgetbenchmain.h"
-#include "windowprogram.h"
+#include "windowsprogram.h"
 
 #include <QAction>
 #include <QDir>
