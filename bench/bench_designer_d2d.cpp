@@ -1,7 +1,8 @@
 // The Direct2D designer with 500 components, offscreen. Goals: a save under 30 ms, a load under
 // 100 ms (every component through addComponent and its undo command), one move step of a
 // selected item with the canvas's full-viewport repaint under 16 ms, 100 undo steps and 100 redo
-// steps under 50 ms. Run with
+// steps under 50 ms; loads of 10,000 and 20,000 components that grow linearly (twice the
+// components, about twice the time). Run with
 //   build/bench/bench_designer_d2d
 
 #include "d2ddesigncanvas.h"
@@ -19,9 +20,9 @@ namespace {
 constexpr int componentCount = 500;
 
 // 500 controls of every kind over the main window and the visible grid beside it.
-void fill(D2DDesignCanvas &canvas)
+void fill(D2DDesignCanvas &canvas, int count = componentCount)
 {
-    for (int i = 0; i < componentCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         const auto type = D2DControlType(1 + i % 9);
         const QPointF at(20 + (i % 25) * 44, 50 + (i / 25) * 38);
         canvas.addComponent(type, at, false)->resize(60, 30);
@@ -64,6 +65,22 @@ void BM_Load(benchmark::State &state)
     state.counters["components"] = double(canvas.components().size());
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLarge(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("主窗口.xml"));
+    {
+        D2DDesignCanvas canvas;
+        fill(canvas, int(state.range(0)));
+        canvas.saveToFile(path);
+    }
+    D2DDesignCanvas canvas;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(canvas.loadFromFile(path));
+    state.counters["components"] = double(canvas.components().size());
+}
+BENCHMARK(BM_LoadLarge)->Arg(10000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MoveStepWithRepaint(benchmark::State &state)
 {

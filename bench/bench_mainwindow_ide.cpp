@@ -10,7 +10,7 @@
 //   starts, the deferred symbol sync included, until the loop is idle. Goal: median under 16 ms.
 
 #include "codeeditor.h"
-#include "idebenchsandbox.h"
+#include "idesandbox.h"
 #include "projectinfo.h"
 #include "projectmanager.h"
 #include "startup.h"
@@ -38,6 +38,8 @@ void runUntilIdle()
     QEventLoop loop;
     while (loop.processEvents(QEventLoop::AllEvents)) { }
 }
+
+using Sandbox = IdeSandbox;
 
 // A source file of about 80 lines: globals, constants, functions with loops and calls.
 QString sourceText(int file)

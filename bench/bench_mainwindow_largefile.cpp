@@ -13,7 +13,7 @@
 #include "codeeditor.h"
 #include "editorbenchdocument.h"
 #include "editorbenchsteps.h"
-#include "idebenchsandbox.h"
+#include "idesandbox.h"
 #include "startup.h"
 #include "widgetbenchmain.h"
 
@@ -151,7 +151,7 @@ public:
     }
 
 private:
-    Sandbox m_sandbox;
+    IdeSandbox m_sandbox;
     std::unique_ptr<FramelessMainWindow> m_shell;
 };
 

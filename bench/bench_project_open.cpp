@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 namespace {
 
 constexpr double frameMs = 1000.0 / 60.0;
@@ -47,6 +49,27 @@ void setFrames(benchmark::State &state, const QElapsedTimer &timer)
     state.counters["entries"] = double(state.range(0));
     state.counters["frames"]
         = double(timer.nsecsElapsed()) / 1e6 / double(state.iterations()) / frameMs;
+}
+
+// Opens the project once per round; `between`, when given, runs untimed after each open.
+void openRounds(benchmark::State &state, const QString &path, const std::function<void()> &between)
+{
+    bool opened = true;
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        ProjectManager projects;
+        opened = opened && projects.openProject(path);
+        benchmark::DoNotOptimize(projects);
+        if (between) {
+            state.PauseTiming();
+            between();
+            state.ResumeTiming();
+        }
+    }
+    if (!opened)
+        state.SkipWithError("the project did not open");
+    setFrames(state, timer);
 }
 
 // The record of the project object: the lists and their repeats.
@@ -82,19 +105,37 @@ void BM_OpenProject(benchmark::State &state)
     file.open(QIODevice::WriteOnly);
     file.write(QJsonDocument(projectWith(int(state.range(0)))).toJson());
     file.close();
-    bool opened = true;
-    QElapsedTimer timer;
-    timer.start();
-    for (auto _ : state) {
-        ProjectManager projects;
-        opened = opened && projects.openProject(path);
-        benchmark::DoNotOptimize(projects);
-    }
-    if (!opened)
-        state.SkipWithError("the project did not open");
-    setFrames(state, timer);
+    openRounds(state, path, {});
 }
 BENCHMARK(BM_OpenProject)->Arg(80000)->Unit(benchmark::kMillisecond);
+
+// A project whose file lists nothing, with that many code files in source/: the open's scan
+// adds each once (linear: twice the files, about twice the time).
+void BM_OpenFolderOfFiles(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("source")));
+    for (int i = 0; i < state.range(0); ++i) {
+        QFile code(dir.filePath(QStringLiteral("source/f%1.zc").arg(i)));
+        code.open(QIODevice::WriteOnly);
+    }
+    const QString path = dir.filePath(QStringLiteral("大项目.zqproj"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(QJsonDocument(projectWith(0)).toJson());
+    file.close();
+    // The next round scans the folder afresh: the file the open saved goes back as it was.
+    openRounds(state, path, [&] {
+        QFile again(path);
+        again.open(QIODevice::WriteOnly);
+        again.write(QJsonDocument(projectWith(0)).toJson());
+    });
+}
+BENCHMARK(BM_OpenFolderOfFiles)
+    ->Arg(30000)
+    ->Arg(60000)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "appicon.h"
 #include "fileassociationsregistry.h"
+#include "savefile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -305,11 +305,9 @@ public:
             }
             previous.bytes = old.readAll();
         }
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-            || !file.commit()) {
-            *error = QStringLiteral("无法写入 %1：%2")
-                         .arg(QDir::toNativeSeparators(path), file.errorString());
+        QString reason;
+        if (!saveFileWhole(path, bytes, &reason)) {
+            *error = QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), reason);
             return false;
         }
         m_files.append(previous);
@@ -326,10 +324,7 @@ public:
                 QFile::remove(previous.path);
                 continue;
             }
-            QSaveFile file(previous.path);
-            if (file.open(QIODevice::WriteOnly)
-                && file.write(previous.bytes) == previous.bytes.size())
-                file.commit();
+            saveFileWhole(previous.path, previous.bytes);
         }
         for (int i = m_folders.size() - 1; i >= 0; --i) {
             const QString &folder = m_folders.at(i);
@@ -489,11 +484,10 @@ bool removeDesktopAssociations(const DesktopFolders &folders, QString *error)
         return false;
     const QByteArray edited = mimeAppsListWithoutDefaults(list);
     if (edited != list) {
-        QSaveFile file(listPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(edited) != edited.size()
-            || !file.commit()) {
-            *error = QStringLiteral("无法写入 %1：%2")
-                         .arg(QDir::toNativeSeparators(listPath), file.errorString());
+        QString reason;
+        if (!saveFileWhole(listPath, edited, &reason)) {
+            *error
+                = QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(listPath), reason);
             return false;
         }
     }

@@ -6,9 +6,9 @@
 
 #ifdef Q_OS_WIN
 #include "apppaths.h"
+#include "savefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextCodec>
 #include <QTimer>
 
@@ -107,8 +107,7 @@ QString writeScript(const QString &name, const QByteArray &bytes, QString *error
     if (folder.isEmpty())
         return QString();
     const QString path = folder + QLatin1Char('/') + name;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!saveFileWhole(path, bytes)) {
         *error = QStringLiteral("无法创建临时文件。");
         return QString();
     }

@@ -1,11 +1,11 @@
 #include "snippetmanager.h"
+#include "savefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -49,13 +49,7 @@ bool writeSnippetArray(const QString &path, const QList<CodeSnippet> &snippets,
     QJsonArray array;
     for (const CodeSnippet &snippet : snippets)
         array.append(snippet.toJson());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        warnWithPath(openFailure, path);
-        return false;
-    }
-    file.write(QJsonDocument(array).toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
+    if (!ZQ::saveFileWhole(path, QJsonDocument(array).toJson(QJsonDocument::Indented))) {
         warnWithPath(openFailure, path);
         return false;
     }

@@ -1,9 +1,9 @@
 #include "toolwindows.h"
 
 #include "filereading.h"
+#include "savefile.h"
 
 #include <QGroupBox>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -67,13 +67,7 @@ bool readToolFile(const QString &path, QByteArray *bytes, QString *error)
 
 bool writeToolFile(const QString &path, const QString &text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return saveFileWhole(path, text.toUtf8(), nullptr, QIODevice::Text);
 }
 
 } // namespace ZQ

@@ -3,6 +3,7 @@
 #include "appicon.h"
 #include "apppaths.h"
 #include "prompts.h"
+#include "savefile.h"
 #include "updateapplier.h"
 #include "updatecheck.h"
 
@@ -73,8 +74,7 @@ void failAttempt(UpdateDialogState &state, const QString &text)
 
 bool saveFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return saveFileWhole(path, bytes);
 }
 
 // Moves what has arrived of the package into its file and its hash; false (with the status of
@@ -228,7 +228,7 @@ void finishPackage(UpdateDialogState &state)
         failAttempt(state, updateVerificationFailure(reason));
         return;
     }
-    if (!state.packageFile->commit()
+    if (!commitSaveFile(*state.packageFile)
         || !saveFile(updateManifestPathFor(state.packagePath), state.manifestBytes)
         || !saveFile(updateSignaturePathFor(state.packagePath), state.signatureText)) {
         state.packageFile.reset();

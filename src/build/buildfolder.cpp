@@ -8,6 +8,7 @@
 #include "frameworkruntimesplit.h"
 #include "headercleanup.h"
 #include "runtimedeclarations.h"
+#include "savefile.h"
 #include "sourcetext.h"
 
 #include <QCryptographicHash>
@@ -17,7 +18,6 @@
 #include <QLockFile>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace BuildFolder {
 
@@ -31,14 +31,7 @@ QString pathIn(const QString &folder, const QString &name)
 // Replaces the file as a whole, so an interrupted write never leaves half a unit behind.
 bool writeTextFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return ZQ::saveFileWhole(path, bytes, nullptr, QIODevice::Text);
 }
 
 // The size and SHA-256 of the executable, as "size sha256": what a good build produced. Empty
@@ -279,9 +272,7 @@ void copySkinFiles(const QString &folder, const QString &projectPath, QStringLis
 // Hash files are bytes: no line-end translation.
 void writeBinaryFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-        file.commit();
+    ZQ::saveFileWhole(path, bytes);
 }
 
 const QStringList &dispatchFiles()
@@ -398,6 +389,35 @@ QString singleFileFolderName(const QString &sourceFile, const QString &sourceTex
         + digits(QDir::cleanPath(QFileInfo(sourceFile).absoluteFilePath()).toUtf8());
 }
 
+QString projectFolder(const QString &projectPath, const QString &platform,
+                      const QString &configuration)
+{
+    return pathIn(QDir::cleanPath(projectPath), QStringLiteral("build")) + QLatin1Char('/')
+        + platform + QLatin1Char('/') + configuration;
+}
+
+QString linkOnTheWay(const QString &projectPath, const QString &platform,
+                     const QString &configuration)
+{
+    const QString root = pathIn(QDir::cleanPath(projectPath), QStringLiteral("build"));
+    for (const QString &step :
+         {root, root + QLatin1Char('/') + platform,
+          root + QLatin1Char('/') + platform + QLatin1Char('/') + configuration}) {
+        if (QFileInfo(step).isSymLink())
+            return step;
+    }
+    return QString();
+}
+
+bool liesInsideProject(const QString &projectPath, const QString &path, QString *real)
+{
+    const QString project = QFileInfo(projectPath).canonicalFilePath();
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (real)
+        *real = canonical;
+    return !project.isEmpty() && canonical.startsWith(project + QLatin1Char('/'));
+}
+
 QString prepareFolder(const QString &projectPath, const QString &platform,
                       const QString &configuration, QString *error, const QString &sourceFile,
                       const QString &sourceText)
@@ -428,14 +448,13 @@ QString prepareFolder(const QString &projectPath, const QString &platform,
     // The build removes and replaces files by name in its folder: followed through a link it
     // would delete and overwrite the user's files elsewhere.
     if (!projectPath.isEmpty()) {
-        for (const QString &step : {root, root + QLatin1Char('/') + platform, folder}) {
-            if (QFileInfo(step).isSymLink()) {
-                if (error)
-                    *error = QStringLiteral("编译目录 %1 是一个链接，为免删除或覆盖其他位置的文件，"
-                                            "已拒绝生成；请删除该链接")
-                                 .arg(QDir::toNativeSeparators(step));
-                return QString();
-            }
+        const QString link = linkOnTheWay(projectPath, platform, configuration);
+        if (!link.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("编译目录 %1 是一个链接，为免删除或覆盖其他位置的文件，"
+                                        "已拒绝生成；请删除该链接")
+                             .arg(QDir::toNativeSeparators(link));
+            return QString();
         }
     }
     if (!QDir().mkpath(folder)) {
@@ -445,9 +464,8 @@ QString prepareFolder(const QString &projectPath, const QString &platform,
         return QString();
     }
     if (!projectPath.isEmpty()) {
-        const QString project = QFileInfo(projectPath).canonicalFilePath();
-        const QString real = QFileInfo(folder).canonicalFilePath();
-        if (project.isEmpty() || !real.startsWith(project + QLatin1Char('/'))) {
+        QString real;
+        if (!liesInsideProject(projectPath, folder, &real)) {
             if (error)
                 *error = QStringLiteral("编译目录 %1 的实际位置 %2 不在项目文件夹内，已拒绝生成")
                              .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(real));
@@ -459,7 +477,7 @@ QString prepareFolder(const QString &projectPath, const QString &platform,
 
 std::unique_ptr<QLockFile> lockFolder(const QString &folder, QString *error)
 {
-    auto lock = std::make_unique<QLockFile>(pathIn(folder, QStringLiteral(".zq_build.lock")));
+    auto lock = std::make_unique<QLockFile>(pathIn(folder, QLatin1String(folderLockName)));
     // Never stale by age: a long link holds it for minutes; only a dead owner frees it.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0))

@@ -41,6 +41,16 @@ QString normalizedConfiguration(const QString &configuration);
 QString prepareFolder(const QString &projectPath, const QString &platform,
                       const QString &configuration, QString *error,
                       const QString &sourceFile = QString(), const QString &sourceText = QString());
+// project + "/build/" + platform + "/" + configuration, as it is named (nothing made or checked).
+QString projectFolder(const QString &projectPath, const QString &platform,
+                      const QString &configuration);
+// The first of project + "/build", its platform folder and its configuration folder that is a
+// symbolic link; "" when none is.
+QString linkOnTheWay(const QString &projectPath, const QString &platform,
+                     const QString &configuration);
+// True when the real location of the existing `path` lies inside the real project folder;
+// `real`, when given, gets that location ("" for a path that does not exist).
+bool liesInsideProject(const QString &projectPath, const QString &path, QString *real = nullptr);
 // "file-" + 16 hexadecimal digits of the SHA-256 of the cleaned absolute path: the folder of one
 // single-file build. A build of text without a file (`sourceFile` empty) gets "text-" and the
 // digits of its text's SHA-256, so that two unnamed programs never share a folder.
@@ -49,7 +59,11 @@ QString singleFileFolderName(const QString &sourceFile, const QString &sourceTex
 // two builds of one folder at once would leave one program's hashes beside the other's
 // executable. Null with a Chinese *error when another build (of this or another IDE process)
 // holds it; a lock left by a process that has ended is taken over.
+// The MinGW driver holds its working folder the same way while it compiles there, so that a
+// Clean (of this or another IDE process) leaves that folder and the shared preambles alone.
 std::unique_ptr<QLockFile> lockFolder(const QString &folder, QString *error);
+// The lock's file in the folder it holds: no build output, never removed by a Clean.
+constexpr const char *folderLockName = ".zq_build.lock";
 // "program.exe" without a project, else the project folder's name + ".exe".
 QString executableName(const QString &projectPath);
 // dezu_main.cpp, wx_main.cpp, d2d_main.cpp or main.cpp.

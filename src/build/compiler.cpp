@@ -56,6 +56,10 @@ Compiler::Compiler()
 
 Compiler::~Compiler()
 {
+    if (m_winePrefixJob) {
+        const std::lock_guard<std::mutex> hold(m_winePrefixJob->mutex);
+        m_winePrefixJob->owner = nullptr;
+    }
     delete m_lexer;
     m_lexer = nullptr;
     delete m_parser;

@@ -29,6 +29,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class CodeGenerator;
@@ -46,6 +47,25 @@ struct RunningProgram
     // Its standard output and error, each decoded as one stream.
     std::shared_ptr<ZQPlatform::ProcessOutputStream> output;
     std::shared_ptr<ZQPlatform::ProcessOutputStream> errors;
+};
+
+// A run waiting for the wine prefix to be made: reported as started, launched when the prefix is
+// ready, dropped (with runFinished) when it is stopped or the prefix cannot be made.
+struct PendingRun
+{
+    QString projectKey;
+    QString executable;
+};
+
+class Compiler;
+
+// The prefix preparation on a thread of its own; the controller clears `owner` when it goes, so
+// a preparation that ends later reports to nobody.
+struct WinePrefixJob
+{
+    std::mutex mutex;
+    Compiler *owner = nullptr;
+    QString prefix;
 };
 
 // Turns the byte stream of one output channel into whole lines of text. A read from a pipe may
@@ -310,6 +330,12 @@ private:
     // Deletes the files directly in the folder (hidden ones too) but the executables of
     // running programs, and empties its object cache; returns how many files went.
     int removeFilesInFolder(const QString &folder) const;
+    // removeFilesInFolder while holding the folder's build lock; 0, with a line of output, when
+    // another build holds it.
+    int removeFilesInLockedFolder(const QString &folder);
+    // The project's build folder of one platform and configuration: refused, with a line of
+    // output, when a folder on the way is a link or its real place is outside the project.
+    int removeProjectBuildFiles(const QString &platform, const QString &configuration);
 
     // The build pipeline's stages (compilerpipeline.cpp). Each returns false when the build
     // ends there; the messages are in m_errors.
@@ -348,6 +374,14 @@ private:
     // Ends a listed program at once: its whole process tree, a wait of up to 5 s, runFinished
     // with -1 and the key, and deferred deletion.
     void reapProgram(const RunningProgram &program);
+    // Starts the program under wine (the prefix is ready) and lists it.
+    void launchProgram(const QString &exe, const QString &key);
+    // Makes the wine prefix on a thread of its own: its wineboot takes from seconds to minutes,
+    // and the worker's event loop must stay free, since the GUI asks it things blocking (a
+    // stop before a build, the fast-skip snapshot of Debug).
+    void prepareWinePrefix();
+    void finishWinePrefix(const std::shared_ptr<WinePrefixJob> &job, bool ready,
+                          const QString &error);
     void finishStoppedProgram(const QPointer<QProcess> &process, const QString &key);
     void onRunningProgramFinished(QProcess *process, const QString &key, int exitCode);
     // Reads what the program wrote since the last read and emits it decoded; `ended` also
@@ -357,6 +391,8 @@ private:
     QString m_winePrefix;
     QString m_wineDebug = QStringLiteral("-all");
     bool m_winePrefixReady = false;
+    std::shared_ptr<WinePrefixJob> m_winePrefixJob; // set while the prefix is being made
+    QList<PendingRun> m_pendingRuns;
 
     bool m_requestRunning = false;
     bool m_shutdownRequested = false;

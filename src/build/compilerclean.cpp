@@ -3,6 +3,7 @@
 // precompiled preambles, the trace files, and the generated-code cache.
 
 #include "apppaths.h"
+#include "buildfolder.h"
 #include "compiler.h"
 #include "mingwdriver.h"
 
@@ -10,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSet>
 
 namespace {
@@ -17,7 +19,12 @@ namespace {
 const char *const platforms[] = {"x86", "x64"};
 const char *const configurations[] = {"debug", "release"};
 
-// Removes the folder with everything in it; returns how many files went.
+bool isFolderLock(const QFileInfo &file)
+{
+    return file.fileName() == QLatin1String(BuildFolder::folderLockName);
+}
+
+// Removes the folder with everything in it; returns how many files went (its lock not counted).
 int removeFolderTree(const QString &folder)
 {
     int count = 0;
@@ -25,11 +32,17 @@ int removeFolderTree(const QString &folder)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
-        if (QFile::remove(it.filePath()))
+        if (!isFolderLock(it.fileInfo()) && QFile::remove(it.filePath()))
             ++count;
     }
     QDir(folder).removeRecursively();
     return count;
+}
+
+QString busyFolderText(const QString &folder)
+{
+    return QStringLiteral("编译目录 %1 正被另一个构建使用，已跳过清理")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 } // namespace
@@ -47,12 +60,18 @@ int Compiler::removeFilesInFolder(const QString &folder) const
         if (!canonical.isEmpty())
             running.insert(canonical);
     }
+    // A program waiting for the wine prefix is about to start from its file.
+    for (const PendingRun &run : m_pendingRuns) {
+        const QString canonical = QFileInfo(run.executable).canonicalFilePath();
+        if (!canonical.isEmpty())
+            running.insert(canonical);
+    }
     int count = 0;
     const QFileInfoList entries
         = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
-        if (entry.isDir())
-            continue; // a link to a folder
+        if (entry.isDir() || isFolderLock(entry))
+            continue; // a link to a folder, or the lock this clean holds
         if (running.contains(entry.canonicalFilePath()))
             continue;
         if (QFile::remove(entry.absoluteFilePath()))
@@ -70,6 +89,45 @@ int Compiler::removeFilesInFolder(const QString &folder) const
     return count;
 }
 
+int Compiler::removeFilesInLockedFolder(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return 0;
+    // A build of another IDE process may be writing there: its files stay until it ends.
+    QString error;
+    const std::unique_ptr<QLockFile> lock = BuildFolder::lockFolder(folder, &error);
+    if (!lock) {
+        emit compileOutput(busyFolderText(folder));
+        return 0;
+    }
+    return removeFilesInFolder(folder);
+}
+
+int Compiler::removeProjectBuildFiles(const QString &platform, const QString &configuration)
+{
+    // Followed through a link, or to a real place outside the project, the removal would delete
+    // the user's files elsewhere; the build refuses such a folder, and so does Clean.
+    const QString link = BuildFolder::linkOnTheWay(m_projectPath, platform, configuration);
+    if (!link.isEmpty()) {
+        emit compileOutput(
+            QStringLiteral(
+                "编译目录 %1 是一个链接，为免删除其他位置的文件，已跳过清理；请删除该链接")
+                .arg(QDir::toNativeSeparators(link)));
+        return 0;
+    }
+    const QString folder = BuildFolder::projectFolder(m_projectPath, platform, configuration);
+    if (!QFileInfo(folder).isDir())
+        return 0;
+    QString real;
+    if (!BuildFolder::liesInsideProject(m_projectPath, folder, &real)) {
+        emit compileOutput(
+            QStringLiteral("编译目录 %1 的实际位置 %2 不在项目文件夹内，已跳过清理")
+                .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(real)));
+        return 0;
+    }
+    return removeFilesInLockedFolder(folder);
+}
+
 void Compiler::cleanBuildOutputs()
 {
     emit compileProgress(5, QStringLiteral("清理中... 1/4"));
@@ -80,31 +138,52 @@ void Compiler::cleanBuildOutputs()
     if (!root.isEmpty()) {
         for (const char *platform : platforms) {
             for (const char *configuration : configurations) {
-                count += removeFilesInFolder(root + QLatin1Char('/') + QLatin1String(platform)
-                                             + QLatin1Char('/') + QLatin1String(configuration));
+                count
+                    += removeFilesInLockedFolder(root + QLatin1Char('/') + QLatin1String(platform)
+                                                 + QLatin1Char('/') + QLatin1String(configuration));
             }
         }
         count += removeFilesInFolder(root);
         // The working folders of MinGW builds go when their build ends; a crashed build
-        // leaves its own behind. No build of this controller runs now. The shared precompiled
-        // preambles go with the runtime objects beside them: the next build starts from nothing.
+        // leaves its own behind. No build of this controller runs now, but one of another IDE
+        // process may: it holds its working folder's lock, and compiles against a shared
+        // preamble, so then both stay. Otherwise the shared precompiled preambles go with the
+        // runtime objects beside them: the next build starts from nothing.
+        bool otherBuildRuns = false;
         const QFileInfoList working = QDir(root).entryInfoList(
-            {QStringLiteral("mingw-*"), QLatin1String(sharedPreamblePattern)},
-            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+            {QStringLiteral("mingw-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
         for (const QFileInfo &folder : working) {
-            if (!folder.isSymLink())
-                count += removeFolderTree(folder.absoluteFilePath());
+            if (folder.isSymLink())
+                continue;
+            QString error;
+            const std::unique_ptr<QLockFile> lock
+                = BuildFolder::lockFolder(folder.absoluteFilePath(), &error);
+            if (!lock) {
+                otherBuildRuns = true;
+                continue;
+            }
+            count += removeFolderTree(folder.absoluteFilePath());
+        }
+        if (otherBuildRuns) {
+            emit compileOutput(
+                QStringLiteral("另一个构建正在进行，它的编译目录与共享的预编译头已保留"));
+        } else {
+            const QFileInfoList preambles
+                = QDir(root).entryInfoList({QLatin1String(sharedPreamblePattern)},
+                                           QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+            for (const QFileInfo &folder : preambles) {
+                if (!folder.isSymLink())
+                    count += removeFolderTree(folder.absoluteFilePath());
+            }
         }
     }
 
     emit compileProgress(35, QStringLiteral("清理中... 2/4"));
     if (!m_projectPath.isEmpty()) {
         for (const char *platform : platforms) {
-            for (const char *configuration : configurations) {
-                count += removeFilesInFolder(m_projectPath + QStringLiteral("/build/")
-                                             + QLatin1String(platform) + QLatin1Char('/')
-                                             + QLatin1String(configuration));
-            }
+            for (const char *configuration : configurations)
+                count += removeProjectBuildFiles(QLatin1String(platform),
+                                                 QLatin1String(configuration));
         }
     }
 

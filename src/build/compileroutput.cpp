@@ -263,6 +263,24 @@ RuntimeCommandMap runtimeCommandMapFor(const CompilerOutputContext &context)
     return buildRuntimeCommandMap(*registry, builtinCommandCatalogue());
 }
 
+// The library GNU ld could not find ("cannot find -lsqlite3"); "" for every other line.
+QString missingLibraryOf(const QString &t)
+{
+    static const QRegularExpression missing(QStringLiteral("cannot find -l([A-Za-z0-9_.+-]+)"));
+    return missing.match(t).captured(1);
+}
+
+// A support library's own library (SQLite's, the script engine's) is built into
+// stdlib-native/<arch> beside the IDE; a system library comes with MinGW.
+QString missingLibraryMessage(const QString &library)
+{
+    return QStringLiteral("链接失败：找不到库 lib%1.a，程序未生成。\n"
+                          "  提示：这不是 Z++ 源代码的错误。支持库自带的库应在 IDE 旁的 "
+                          "stdlib-native/x64（32 位程序为 stdlib-native/x86）文件夹中，"
+                          "请重新构建或安装 IDE；系统库请检查 MinGW 是否完整。")
+        .arg(library);
+}
+
 QList<CompilerDiagnostic> translateCompilerOutput(const CompilerOutputContext &context,
                                                   const QString &output)
 {
@@ -270,9 +288,25 @@ QList<CompilerDiagnostic> translateCompilerOutput(const CompilerOutputContext &c
     ErrorLineTranslator errors(context);
     const QStringList pieces = output.split(QLatin1Char('\n'));
     bool diskFull = false;
+    bool libraryMissing = false;
     for (const QString &piece : pieces) {
         const QString t = piece.trimmed();
         if (t.isEmpty() || isSkippedLine(t))
+            continue;
+        // Named once per library, on no line of the program; ld's exit after it says nothing
+        // more.
+        const QString library = missingLibraryOf(t);
+        if (!library.isEmpty()) {
+            CompilerDiagnostic diagnostic;
+            diagnostic.signal = CompilerDiagnostic::Signal::CompileError;
+            diagnostic.message = missingLibraryMessage(library);
+            diagnostics.append(diagnostic);
+            if (context.logErrorLine)
+                context.logErrorLine(0, t);
+            libraryMissing = true;
+            continue;
+        }
+        if (libraryMissing && t.contains(QLatin1String("collect2: error")))
             continue;
         // Said once, on no line of the program, whatever file the tool was writing.
         if (saysDiskIsFull(t)) {

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -87,10 +88,21 @@ bool Compiler::run()
             reapProgram(m_runningPrograms.takeAt(i));
     }
 
+    for (int i = m_pendingRuns.size() - 1; i >= 0; --i) {
+        if (ZQ::normalizeProjectPath(m_pendingRuns.at(i).projectKey) == key)
+            emit runFinished(-1, m_pendingRuns.takeAt(i).projectKey);
+    }
+
 #ifndef Q_OS_WIN
     if (!m_winePrefixReady) {
-        if (!QFileInfo::exists(ZQPlatform::winePrefixStamp(m_winePrefix)))
-            emit debugOutput(QStringLiteral("正在准备 wine 运行环境（首次约需 30 秒）..."));
+        if (!QFileInfo::exists(ZQPlatform::winePrefixStamp(m_winePrefix))) {
+            // The run counts as started (the GUI shows Stop and holds Build back) while the
+            // prefix is made off this thread.
+            m_pendingRuns.append({key, QFileInfo(exe).absoluteFilePath()});
+            emit runStarted(key);
+            prepareWinePrefix();
+            return true;
+        }
         QString error;
         if (!ZQPlatform::ensureWinePrefix(m_winePrefix, &error)) {
             emit debugOutput(error);
@@ -100,7 +112,65 @@ bool Compiler::run()
         m_winePrefixReady = true;
     }
 #endif
+    emit runStarted(key);
+    launchProgram(exe, key);
+    return true;
+}
 
+void Compiler::prepareWinePrefix()
+{
+    if (m_winePrefixJob)
+        return; // one preparation serves every run that waits
+    emit debugOutput(QStringLiteral("正在准备 wine 运行环境（首次约需 30 秒）..."));
+    auto job = std::make_shared<WinePrefixJob>();
+    job->owner = this;
+    job->prefix = m_winePrefix;
+    m_winePrefixJob = job;
+    QThread *thread = QThread::create([job] {
+        QString error;
+        const bool ready = ZQPlatform::ensureWinePrefix(job->prefix, &error);
+        const std::lock_guard<std::mutex> hold(job->mutex);
+        if (job->owner) {
+            Compiler *owner = job->owner;
+            QMetaObject::invokeMethod(
+                owner, [owner, job, ready, error] { owner->finishWinePrefix(job, ready, error); },
+                Qt::QueuedConnection);
+        }
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+void Compiler::finishWinePrefix(const std::shared_ptr<WinePrefixJob> &job, bool ready,
+                                const QString &error)
+{
+    if (job != m_winePrefixJob)
+        return;
+    m_winePrefixJob.reset();
+    if (job->prefix != m_winePrefix) {
+        // The prefix setting changed meanwhile: the waiting runs need the new one.
+        if (!m_pendingRuns.isEmpty())
+            prepareWinePrefix();
+        return;
+    }
+    if (ready)
+        m_winePrefixReady = true;
+    else
+        emit debugOutput(error);
+    const QList<PendingRun> runs = m_pendingRuns;
+    m_pendingRuns.clear();
+    for (const PendingRun &run : runs) {
+        if (!ready)
+            emit runFinished(-1, run.projectKey);
+        else if (QFileInfo::exists(run.executable))
+            launchProgram(run.executable, run.projectKey);
+        else
+            emit runFinished(-1, run.projectKey);
+    }
+}
+
+void Compiler::launchProgram(const QString &exe, const QString &key)
+{
     ZQPlatform::ProgramLaunch launch = ZQPlatform::windowsProgramLaunch(
         exe, {}, QProcessEnvironment::systemEnvironment(), m_winePrefix);
 #ifndef Q_OS_WIN
@@ -117,7 +187,6 @@ bool Compiler::run()
     m_runningPrograms.append({key, process, QFileInfo(exe).absoluteFilePath(),
                               std::make_shared<ZQPlatform::ProcessOutputStream>(),
                               std::make_shared<ZQPlatform::ProcessOutputStream>()});
-    emit runStarted(key);
     process->setProcessEnvironment(launch.environment);
     process->start(launch.program, launch.arguments, QIODevice::ReadWrite);
 
@@ -126,7 +195,6 @@ bool Compiler::run()
         connect(m_runPollTimer, &QTimer::timeout, this, &Compiler::pollRunProcesses);
     }
     m_runPollTimer->start(500);
-    return true;
 }
 
 void Compiler::onRunningProgramFinished(QProcess *process, const QString &key, int exitCode)
@@ -162,6 +230,11 @@ void Compiler::stopRunForProject(const QString &canonicalProjectPath)
 {
     const QString key = ZQ::normalizeProjectPath(
         canonicalProjectPath.isEmpty() ? m_projectPath : canonicalProjectPath);
+    // A run still waiting for the wine prefix ends here; the preparation goes on for later runs.
+    for (int i = m_pendingRuns.size() - 1; i >= 0; --i) {
+        if (ZQ::normalizeProjectPath(m_pendingRuns.at(i).projectKey) == key)
+            emit runFinished(-1, m_pendingRuns.takeAt(i).projectKey);
+    }
     for (int i = m_runningPrograms.size() - 1; i >= 0; --i) {
         if (ZQ::normalizeProjectPath(m_runningPrograms.at(i).projectKey) != key)
             continue;

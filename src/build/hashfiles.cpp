@@ -1,6 +1,7 @@
 #include "hashfiles.h"
 
 #include "buildfingerprint.h"
+#include "savefile.h"
 #include "sourcetext.h"
 
 #include <QDateTime>
@@ -23,11 +24,7 @@ QString inFolder(const QString &folder, const QString &name)
 
 bool writeText(const QString &path, const QString &text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    return ZQ::saveFileWhole(path, text.toUtf8());
 }
 
 bool headHolds(const QString &path, int bytes, const QByteArray &needle)
@@ -104,7 +101,8 @@ void storeCachedObject(const QString &cacheFolder, const QString &tag, const QSt
     // Written whole under its name at once: another build may be copying the entry right now.
     QFile object(objectPath);
     QSaveFile stored(entry);
-    if (!object.open(QIODevice::ReadOnly) || !stored.open(QIODevice::WriteOnly))
+    if (!object.open(QIODevice::ReadOnly)
+        || !stored.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return;
     while (!object.atEnd()) {
         const QByteArray block = object.read(1 << 20);
@@ -113,7 +111,7 @@ void storeCachedObject(const QString &cacheFolder, const QString &tag, const QSt
             return;
         }
     }
-    if (!stored.commit())
+    if (!ZQ::commitSaveFile(stored))
         return;
 
     // Newest first; a name whose rest is no hash belongs to another tag that starts like

@@ -3,6 +3,7 @@
 #include "apppaths.h"
 #include "backendkits.h"
 #include "backendprograms.h"
+#include "buildfolder.h"
 #include "compiler.h"
 #include "flexlayoutdecision.h"
 #include "hashfiles.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -385,6 +387,13 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
         return false;
     }
     const QString working = workingDir.path();
+    // Held until the folder goes: a Clean of another IDE process keeps the folder, and the
+    // shared preamble this build compiles against, while it is held.
+    const std::unique_ptr<QLockFile> workingLock = BuildFolder::lockFolder(working, &error);
+    if (!workingLock) {
+        errors->append(error);
+        return false;
+    }
     emit c.debugOutput(QStringLiteral("编译目录: %1").arg(working));
 
     // Steps 6 to 8: the resource script, with the manifest that loads Common Controls 6 (g++

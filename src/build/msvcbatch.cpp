@@ -1,11 +1,11 @@
 #include "msvcbatch.h"
 
 #include "buildsteprunner.h"
+#include "savefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -280,11 +280,7 @@ bool writeMsvcBatchScript(const QString &buildFolder, const QString &text)
         && QString::fromUtf8(current.readAll()) == text)
         return true;
     current.close();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    return ZQ::saveFileWhole(path, text.toUtf8(), nullptr, QIODevice::Text);
 }
 
 bool writeMsvcResponseFile(const MsvcBuildPlan &plan)
@@ -292,9 +288,6 @@ bool writeMsvcResponseFile(const MsvcBuildPlan &plan)
     QString text;
     for (const QString &argument : splitQuotedCommandLine(msvcEffectiveLinkerOptions(plan.options)))
         text += argument + QLatin1Char('\n');
-    QSaveFile file(plan.buildFolder + QStringLiteral("/link_opts.rsp"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    return ZQ::saveFileWhole(plan.buildFolder + QStringLiteral("/link_opts.rsp"), text.toUtf8(),
+                             nullptr, QIODevice::Text);
 }

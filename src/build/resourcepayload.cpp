@@ -1,4 +1,5 @@
 #include "resourcepayload.h"
+#include "savefile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -36,16 +37,7 @@ bool extractResourceFile(const QString &resource, const QString &target)
     if (!in.exists() || !in.open(QIODevice::ReadOnly))
         return false;
     QDir().mkpath(QFileInfo(target).absolutePath());
-    QFile::remove(target);
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = in.readAll();
-    const bool written = out.write(bytes) == bytes.size();
-    out.close();
-    if (!written)
-        QFile::remove(target);
-    return QFileInfo::exists(target);
+    return ZQ::saveFileWhole(target, in.readAll());
 }
 
 QString extractBuiltinQuickJs()

@@ -1,13 +1,13 @@
 #include "resourcescript.h"
 
 #include "resourcepaths.h"
+#include "savefile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTextStream>
 
@@ -154,14 +154,7 @@ bool ResourceInputs::hasIcon() const
 
 bool writeBuildFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return ZQ::saveFileWhole(path, bytes);
 }
 
 bool isNumericVersion(const QStringList &parts)

@@ -48,7 +48,9 @@ void appendWideLiteralBody(QString &out, const QString &text, WideLiteralStyle s
         const QChar c = text.at(i);
         const ushort u = c.unicode();
         if (u < 0x80) {
-            if (const char *escape = shortEscape(u, style, tabs))
+            if (u == '?' && !strict && i > 0 && text.at(i - 1) == QLatin1Char('?'))
+                out += QLatin1String("\\?"); // "??x" would read as a trigraph
+            else if (const char *escape = shortEscape(u, style, tabs))
                 out += QLatin1String(escape);
             else if (strict && (u < 0x20 || u == 0x7F))
                 // Octal takes at most three digits, so a following digit is safe.

@@ -21,8 +21,9 @@ enum class WideLiteralStyle {
     // universal character name with upper-case digits.
     Strict,
     // The translator's own form: every unit of 128 and above as "\u" with four lower-case
-    // digits; backslash, quote, line feed, carriage return and tab escaped; the other units
-    // below 128, control characters included, as they are.
+    // digits; backslash, quote, line feed, carriage return and tab escaped, and a '?' that
+    // follows a '?' (no trigraph); the other units below 128, control characters included, as
+    // they are.
     Translator,
 };
 

@@ -7,8 +7,10 @@
 #include "contextmenudocument.h"
 #include "menubitmap.h"
 #include "prompts.h"
+#include "savefile.h"
 #include "systemcolours.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -18,7 +20,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -159,8 +160,10 @@ bool ContextMenuDesignerDialog::generateMenuBitmap(const QString &sourcePath, bo
         part = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
     }
     const QString name = ZQ::contextMenuBitmapFileName(m_safeName, part);
-    QSaveFile file(folder + QLatin1Char('/') + name);
-    if (!file.open(QIODevice::WriteOnly) || !bitmap.save(&file, "BMP") || !file.commit())
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !bitmap.save(&buffer, "BMP")
+        || !ZQ::saveFileWhole(folder + QLatin1Char('/') + name, bytes))
         return false;
     *fileName = name;
     return true;

@@ -780,6 +780,10 @@ private:
     bool askProjectFileText(const QString &title, const QString &label, const QString &initial,
                             QString *answer);
     bool confirmFileOperation(const QString &title, const QString &text);
+    // False, after the warning title / "…不在项目文件夹内…", when a path's real location (its
+    // folder's links followed) is outside the active project's folder: a tree operation acts on
+    // the project's own files only, whatever a project file lists or a folder links to.
+    bool insideActiveProject(const QString &title, const QStringList &paths);
     // True with a project open; else the warning "警告" with text.
     bool requireOpenProject(const QString &text);
     // The settings dialog of the active project filled from the settings; null without one.

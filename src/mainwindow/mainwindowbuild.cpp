@@ -13,6 +13,7 @@
 #include "outputpanel.h"
 #include "projectmanager.h"
 #include "projectmerge.h"
+#include "savefile.h"
 #include "stdlibloader.h"
 #include "tabwidgetcomponent.h"
 #include "toolchainname.h"
@@ -27,11 +28,9 @@
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 #include <QTabWidget>
-#include <QTextStream>
 
 #include <new>
 
@@ -161,19 +160,12 @@ bool MainWindow::writeModifiedCodeTabs()
             continue;
         // A file that cannot be written must not let the build read its old text: the build
         // stops with the reason, and the tab keeps its modified mark.
-        QSaveFile file(editor->filePath());
-        bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
-        if (written) {
-            QTextStream out(&file);
-            out.setCodec("UTF-8");
-            out << editor->toPlainText();
-            out.flush();
-            written = out.status() == QTextStream::Ok && file.commit();
-        }
-        if (!written) {
+        QString reason;
+        if (!ZQ::saveFileWhole(editor->filePath(), editor->toPlainText().toUtf8(), &reason,
+                               QIODevice::Text)) {
             if (m_outputPanel)
-                m_outputPanel->appendError(QStringLiteral("无法保存文件: %1（%2）")
-                                               .arg(editor->filePath(), file.errorString()));
+                m_outputPanel->appendError(
+                    QStringLiteral("无法保存文件: %1（%2）").arg(editor->filePath(), reason));
             return false;
         }
         editor->markSaved();
@@ -404,14 +396,8 @@ void MainWindow::prepareAndQueueBuild()
     if (!folder.isEmpty()) {
         sourcePath
             = folder + QStringLiteral("/zq_temp_%1.zc").arg(QCoreApplication::applicationPid());
-        QSaveFile file(sourcePath);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            QTextStream out(&file);
-            out.setCodec("UTF-8");
-            out << request.sourceText;
-            out.flush();
-            written = out.status() == QTextStream::Ok && file.commit();
-        }
+        written
+            = ZQ::saveFileWhole(sourcePath, request.sourceText.toUtf8(), nullptr, QIODevice::Text);
     }
     if (!written) {
         stopBuildPreparation(QStringLiteral("无法创建临时文件"));

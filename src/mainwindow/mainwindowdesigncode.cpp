@@ -13,6 +13,7 @@
 #include "filereading.h"
 #include "projectmanager.h"
 #include "propertyeditor.h"
+#include "savefile.h"
 #include "stdlibloader.h"
 #include "zpiregistry.h"
 #include "zqwindesigncanvas.h"
@@ -26,7 +27,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -84,9 +84,9 @@ QString MainWindow::eventCodeFilePath(const QString &canvasFile, QString *window
             if (!QFileInfo::exists(target)) {
                 const QFileInfo info(target);
                 QDir().mkpath(info.absolutePath());
-                QSaveFile file(info.absoluteFilePath());
-                if (file.open(QIODevice::WriteOnly | QIODevice::Text)
-                    && file.write(windowCodeHeader(windowBase).toUtf8()) >= 0 && file.commit()) {
+                if (ZQ::saveFileWhole(info.absoluteFilePath(),
+                                      windowCodeHeader(windowBase).toUtf8(), nullptr,
+                                      QIODevice::Text)) {
                     QString folder = info.absolutePath();
                     if (folder.startsWith(project.path))
                         folder = folder.mid(project.path.size() + 1);

@@ -10,6 +10,7 @@
 #include "projectmanager.h"
 #include "projectnames.h"
 #include "prompts.h"
+#include "savefile.h"
 #include "welcomewidget.h"
 #include "zqwindesigncanvas.h"
 
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -167,12 +167,9 @@ void MainWindow::loadCompanionDesign(const QString &path)
 bool MainWindow::writeEditorFile(const QString &filePath, CodeEditor *editor)
 {
     // Written whole or not at all: a failed write leaves the old file and the tab modified.
-    QSaveFile file(filePath);
-    const QByteArray bytes = editor->toPlainText().toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(bytes) != bytes.size()
-        || !file.commit()) {
-        showCriticalMessage(QStringLiteral("错误"),
-                            QStringLiteral("无法保存文件: %1").arg(file.errorString()));
+    QString reason;
+    if (!ZQ::saveFileWhole(filePath, editor->toPlainText().toUtf8(), &reason, QIODevice::Text)) {
+        showCriticalMessage(QStringLiteral("错误"), QStringLiteral("无法保存文件: %1").arg(reason));
         return false;
     }
     editor->setFilePath(filePath);

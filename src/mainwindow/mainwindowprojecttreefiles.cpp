@@ -13,6 +13,7 @@
 #include "projectnames.h"
 #include "projecttree.h"
 #include "prompts.h"
+#include "savefile.h"
 #include "zqwindesigncanvas.h"
 
 #include <QDir>
@@ -30,6 +31,17 @@ bool hasSeparator(const QString &name)
     return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
 }
 
+// The refusal text of a new file name, "" when it may be used: no separator (it would move the
+// file out of its folder) and no control character (as names of projects and windows).
+QString fileNameProblem(const QString &name, const QString &separatorText)
+{
+    if (hasSeparator(name))
+        return separatorText;
+    if (!ZQ::isSafePathSegment(name))
+        return QStringLiteral("文件名不能包含控制字符");
+    return QString();
+}
+
 bool entryExists(const QString &path)
 {
     const QFileInfo info(path);
@@ -45,7 +57,7 @@ bool replaceWithCopy(const QString &source, const QString &target)
     if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
         return false;
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     constexpr qint64 chunkBytes = 1 << 16;
     while (!in.atEnd()) {
@@ -55,7 +67,7 @@ bool replaceWithCopy(const QString &source, const QString &target)
             return false;
         }
     }
-    return out.commit();
+    return ZQ::commitSaveFile(out);
 }
 
 // Asks a name for an entry of a resource folder: trimmed; false when cancelled or empty, and
@@ -72,9 +84,10 @@ bool askResourceName(QWidget *parent, const QString &title, const QString &label
     if (!ZQ::prompts().getText(parent, request, &answer) || answer.trimmed().isEmpty())
         return false;
     *name = answer.trimmed();
-    if (!hasSeparator(*name))
+    const QString problem = fileNameProblem(*name, separatorText);
+    if (problem.isEmpty())
         return true;
-    ZQ::showMessage(parent, QMessageBox::Warning, failureTitle, separatorText);
+    ZQ::showMessage(parent, QMessageBox::Warning, failureTitle, problem);
     return false;
 }
 
@@ -95,9 +108,25 @@ bool MainWindow::confirmFileOperation(const QString &title, const QString &text)
     return ZQ::askYesNoQuestion(this, title, text, QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool MainWindow::insideActiveProject(const QString &title, const QStringList &paths)
+{
+    const QString project = activeProjectFolder();
+    for (const QString &path : paths) {
+        if (!ZQ::isInsideProjectFolder(project, path)) {
+            showWarningMessage(title,
+                               QStringLiteral("%1 不在项目文件夹内，为免改动项目以外的文件，已拒绝")
+                                   .arg(QDir::toNativeSeparators(path)));
+            return false;
+        }
+    }
+    return true;
+}
+
 void MainWindow::createResourceFile(QString resourceFolder)
 {
-    if (resourceFolder.isEmpty())
+    if (resourceFolder.isEmpty()
+        || !insideActiveProject(QStringLiteral("新建失败"),
+                                {resourceFolder + QStringLiteral("/new.txt")}))
         return;
     QDir(resourceFolder).mkpath(QStringLiteral("."));
     QString name;
@@ -106,6 +135,8 @@ void MainWindow::createResourceFile(QString resourceFolder)
                          QStringLiteral("文件名不能包含路径分隔符"), &name))
         return;
     const QString target = QDir(resourceFolder).absoluteFilePath(name);
+    if (!insideActiveProject(QStringLiteral("新建失败"), {target}))
+        return;
     if (entryExists(target)) {
         showWarningMessage(QStringLiteral("新建失败"),
                            QStringLiteral("文件已存在: %1").arg(target));
@@ -128,7 +159,9 @@ void MainWindow::createResourceSubfolder(QString resourceFolder)
     QString name;
     if (!askResourceName(this, QStringLiteral("新建目录"), QStringLiteral("目录名:"), QString(),
                          QStringLiteral("新建失败"), QStringLiteral("目录名不能包含路径分隔符"),
-                         &name))
+                         &name)
+        || !insideActiveProject(QStringLiteral("新建失败"),
+                                {QDir(resourceFolder).absoluteFilePath(name)}))
         return;
     if (!QDir(resourceFolder).mkpath(name)) {
         showWarningMessage(QStringLiteral("新建失败"), QStringLiteral("无法创建目录"));
@@ -145,7 +178,9 @@ void MainWindow::addResourceFiles(QString resourceFolder)
         this, QStringLiteral("添加资源文件"), QString(),
         QStringLiteral("所有文件(*.*);;图片文件 (*.png *.jpg *.jpeg *.ico *.bmp *.gif *.webp);;"
                        "音频文件 (*.wav *.mp3)"));
-    if (chosen.isEmpty())
+    if (chosen.isEmpty()
+        || !insideActiveProject(QStringLiteral("添加失败"),
+                                {resourceFolder + QStringLiteral("/new.txt")}))
         return;
     const QDir folder(resourceFolder);
     folder.mkpath(QStringLiteral("."));
@@ -168,12 +203,14 @@ void MainWindow::renameSourceFile(QString filePath)
         || name.isEmpty() || name == file.fileName())
         return;
     // "../x.zc" would move the file out of its folder, or out of the project.
-    if (hasSeparator(name)) {
-        showWarningMessage(QStringLiteral("重命名失败"),
-                           QStringLiteral("文件名不能包含路径分隔符"));
+    const QString problem = fileNameProblem(name, QStringLiteral("文件名不能包含路径分隔符"));
+    if (!problem.isEmpty()) {
+        showWarningMessage(QStringLiteral("重命名失败"), problem);
         return;
     }
     const QString newPath = file.absolutePath() + QLatin1Char('/') + name;
+    if (!insideActiveProject(QStringLiteral("重命名失败"), {filePath, newPath}))
+        return;
     if (!QFile::rename(filePath, newPath))
         return;
     m_projectManager->renameFile(filePath, newPath);
@@ -202,9 +239,6 @@ void MainWindow::removeSourceFileFromProject(QString filePath)
 
 void MainWindow::deleteSourceFile(QString filePath, QTreeWidgetItem *item)
 {
-    if (!confirmFileOperation(QStringLiteral("删除文件"),
-                              QStringLiteral("确定要永久删除此文件吗？\n\n此操作不可恢复。")))
-        return;
     QString file = filePath;
     const QFileInfo given(filePath);
     if (filePath.isEmpty() || given.isDir() || !given.exists()) {
@@ -224,11 +258,19 @@ void MainWindow::deleteSourceFile(QString filePath, QTreeWidgetItem *item)
         if (!nodePath.isEmpty() && QFileInfo(nodePath).isFile())
             file = nodePath;
     }
+    // The file is found before the question, so that the question names what goes.
+    if (!confirmFileOperation(QStringLiteral("删除文件"),
+                              QStringLiteral("确定要永久删除此文件吗？\n%1\n\n此操作不可恢复。")
+                                  .arg(QDir::toNativeSeparators(
+                                      QDir::cleanPath(QFileInfo(file).absoluteFilePath())))))
+        return;
     const QFileInfo target(file);
     if (!target.exists()) {
         showWarningMessage(QStringLiteral("删除失败"), QStringLiteral("文件不存在: %1").arg(file));
         return;
     }
+    if (!insideActiveProject(QStringLiteral("删除失败"), {file}))
+        return;
     if (target.isDir()) {
         showWarningMessage(QStringLiteral("删除失败"),
                            QStringLiteral("无法删除目录，请选择具体的文件: %1").arg(file));
@@ -257,6 +299,8 @@ void MainWindow::renameResourceFile(QString filePath)
         || name == file.fileName())
         return;
     const QString target = file.absoluteDir().absoluteFilePath(name);
+    if (!insideActiveProject(QStringLiteral("重命名失败"), {filePath, target}))
+        return;
     if (entryExists(target)) {
         showWarningMessage(QStringLiteral("重命名失败"), QStringLiteral("目标文件已存在"));
         return;
@@ -272,7 +316,8 @@ void MainWindow::renameResourceFile(QString filePath)
 void MainWindow::deleteResourceFile(QString filePath)
 {
     if (!confirmFileOperation(QStringLiteral("删除资源"),
-                              QStringLiteral("确定要删除该资源文件吗？\n%1").arg(filePath)))
+                              QStringLiteral("确定要删除该资源文件吗？\n%1").arg(filePath))
+        || !insideActiveProject(QStringLiteral("删除失败"), {filePath}))
         return;
     QFile::remove(filePath);
     refreshProjectTree(m_projectManager->currentProject());

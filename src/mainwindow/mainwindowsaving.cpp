@@ -13,6 +13,7 @@
 #include "duilibdesigncanvas.h"
 #include "modifieddesigns.h"
 #include "newprojectdialog.h"
+#include "projectio.h"
 #include "projectmanager.h"
 #include "projectnames.h"
 #include "projecttemplates.h"
@@ -30,7 +31,6 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTextStream>
 #include <QTimer>
 
 namespace {
@@ -63,23 +63,6 @@ void trace(const QByteArray &message)
 CodeEditor *codeEditorAt(QTabWidget *tabs, int index)
 {
     return tabs ? qobject_cast<CodeEditor *>(tabs->widget(index)) : nullptr;
-}
-
-// Writes a new file that must not exist yet; false when it exists or cannot be written.
-bool writeNewTextFile(const QString &path, const QString &text)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Text))
-        return false;
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    out << text;
-    out.flush();
-    if (out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError)
-        return true;
-    // Half a template is no file to keep.
-    file.remove();
-    return false;
 }
 
 } // namespace
@@ -195,7 +178,8 @@ void MainWindow::onNewFileInProject()
                         QStringLiteral("文件 %1 已经存在，请使用其他名称。").arg(name));
         return;
     }
-    if (!writeNewTextFile(path, ZQ::projectCodeFileTemplate(name, QDateTime::currentDateTime()))) {
+    if (!ZQ::writeNewTextFile(path,
+                              ZQ::projectCodeFileTemplate(name, QDateTime::currentDateTime()))) {
         showCriticalMessage(QStringLiteral("创建文件失败"),
                             QStringLiteral("无法创建文件 %1").arg(path));
         return;
@@ -241,7 +225,7 @@ void MainWindow::onNewClassFileInProject()
                         QStringLiteral("文件 %1 已经存在，请使用其他名称。").arg(fileName));
         return;
     }
-    if (!writeNewTextFile(path, ZQ::classFileTemplate(className))) {
+    if (!ZQ::writeNewTextFile(path, ZQ::classFileTemplate(className))) {
         showCriticalMessage(QStringLiteral("创建失败"),
                             QStringLiteral("无法创建文件 %1").arg(path));
         return;

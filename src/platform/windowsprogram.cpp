@@ -1,11 +1,11 @@
 #include "windowsprogram.h"
+#include "savefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #ifndef Q_OS_WIN
@@ -228,8 +228,7 @@ bool ensureWinePrefix(const QString &winePrefix, QString *error, int timeoutMs)
                          .arg(prefix, QString::fromLocal8Bit(boot.readAll()));
         return false;
     }
-    QSaveFile done(stamp);
-    if (!done.open(QIODevice::WriteOnly) || done.write("complete\n") < 0 || !done.commit()) {
+    if (!ZQ::saveFileWhole(stamp, QByteArrayLiteral("complete\n"))) {
         if (error)
             *error = QStringLiteral("无法写入 wine 环境标记：%1").arg(stamp);
         return false;

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QSaveFile>
+#include <QSet>
 #include <QSettings>
 
 namespace {
@@ -355,9 +356,12 @@ void ProjectManager::scanProjectFiles()
     auto addFound = [&added](QStringList &list, const QString &folder, const QStringList &patterns,
                              const QString &prefix) {
         const QStringList names = QDir(folder).entryList(patterns, QDir::Files, QDir::Name);
+        // A set beside the list: a folder of tens of thousands of files is no quadratic scan.
+        QSet<QString> listed(list.cbegin(), list.cend());
         for (const QString &name : names) {
             const QString entry = prefix + name;
-            if (!list.contains(entry)) {
+            if (!listed.contains(entry)) {
+                listed.insert(entry);
                 list.append(entry);
                 added = true;
             }

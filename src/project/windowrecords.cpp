@@ -133,8 +133,16 @@ QList<DesignComponent> legacyWindowRecords(const QJsonObject &design)
 {
     QList<DesignComponent> records;
     const QJsonArray components = design.value(QLatin1String("components")).toArray();
-    for (const QJsonValue &value : components)
+    for (const QJsonValue &value : components) {
+        // A number or text in the list, or a kind that is no whole number, describes no
+        // control: read as an empty object it would become a nameless window record.
+        if (!value.isObject())
+            continue;
+        const QJsonValue type = value.toObject().value(QLatin1String("type"));
+        if (!type.isUndefined() && (!type.isDouble() || type.toDouble() != type.toInt()))
+            continue;
         records << legacyRecord(value.toObject());
+    }
     resolveTabMembership(records);
     return records;
 }

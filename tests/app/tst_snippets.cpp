@@ -1,3 +1,4 @@
+#include "hostilefiles.h"
 #include "snippetmanager.h"
 #include "stdlibtestsupport.h"
 
@@ -64,6 +65,7 @@ private slots:
     void damagedFileIsNeverOverwritten();
     void secondStoreReadsChanges();
     void unwritableFileKeepsChangeInMemory();
+    void fullDiskKeepsTheWrittenFile();
 
 private:
     QString path(const QString &name = QStringLiteral("snippets.json")) const
@@ -382,6 +384,25 @@ void TestSnippets::unwritableFileKeepsChangeInMemory()
     QVERIFY(store.addSnippet(userSnippet(QStringLiteral("a"))));
     QCOMPARE(store.snippet(QStringLiteral("a")).name, QStringLiteral("a"));
     QVERIFY(log.count(QStringLiteral("Failed to open file for writing: ") + blocked) >= 1);
+}
+
+void TestSnippets::fullDiskKeepsTheWrittenFile()
+{
+    ZQTest::FullDisk disk;
+    ZQ_REQUIRE_FULL_DISK(disk);
+    const QString file = disk.path() + QStringLiteral("/snippets.json");
+    SnippetManager store(file);
+    QVERIFY(store.addSnippet(userSnippet(QStringLiteral("a"))));
+    const QByteArray written = readAll(file);
+    QVERIFY(written.contains("\"a\""));
+
+    QVERIFY(disk.fill());
+    LogCapture log;
+    QVERIFY(store.addSnippet(userSnippet(QStringLiteral("b"))));
+    QCOMPARE(readAll(file), written);
+    QVERIFY(log.count(QStringLiteral("Failed to open file for writing: ") + file) >= 1);
+    QVERIFY(!store.saveSnippets(file));
+    QCOMPARE(readAll(file), written);
 }
 
 QTEST_GUILESS_MAIN(TestSnippets)

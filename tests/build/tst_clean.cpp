@@ -4,11 +4,14 @@
 // kept while a build runs, and leaving a running program's executable.
 
 #include "apppaths.h"
+#include "buildfolder.h"
 #include "controllerharness.h"
+#include "hostilefiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -64,6 +67,9 @@ private slots:
     void nothingToClean();
     void keptWhileABuildRuns();
     void runningExecutableStays();
+    void linkedFoldersAreRefused_data();
+    void linkedFoldersAreRefused();
+    void anotherProcessBuildKeepsItsFolders();
 
 private:
     QString buildRoot() const { return ZQ::privateTempDir(ZQ::PrivateDirKind::BuildOutput); }
@@ -223,6 +229,100 @@ void TestClean::runningExecutableStays()
     QVERIFY(QFileInfo::exists(folder + "/Demo.exe"));
     QVERIFY(!QFileInfo::exists(folder + "/main.o"));
     worker.onWorker([&] { worker.compiler->m_runningPrograms.clear(); });
+}
+
+void TestClean::linkedFoldersAreRefused_data()
+{
+    QTest::addColumn<QString>("linked");
+    QTest::addColumn<QString>("inside");
+    QTest::newRow("configuration folder") << "build/x64/release"
+                                          << "";
+    QTest::newRow("platform folder") << "build/x64"
+                                     << "release";
+    QTest::newRow("build folder") << "build"
+                                  << "x64/release";
+}
+
+// A build folder that is a link, or one below a linked folder, leads to the user's files
+// elsewhere: Clean says so and leaves them; the project's other build folders are cleaned.
+void TestClean::linkedFoldersAreRefused()
+{
+    QFETCH(QString, linked);
+    QFETCH(QString, inside);
+    const QString victim = m_dir.filePath(QStringLiteral("victim"));
+    QDir(victim).removeRecursively();
+    const QString victimFolder = inside.isEmpty() ? victim : victim + QLatin1Char('/') + inside;
+    QStringList userFiles;
+    for (int i = 0; i < 3; ++i)
+        userFiles << victimFolder + QStringLiteral("/文档%1.txt").arg(i);
+    userFiles << victimFolder + QStringLiteral("/.hidden");
+    for (const QString &file : userFiles)
+        QVERIFY(touch(file));
+    const QString p = project();
+    if (linked != QLatin1String("build"))
+        QVERIFY(touch(p + "/build/x86/debug/main.o"));
+    QVERIFY(QDir().mkpath(QFileInfo(p + QLatin1Char('/') + linked).path()));
+    QVERIFY(ZQTest::makeLink(victim, p + QLatin1Char('/') + linked));
+
+    ControllerThread worker;
+    CleanLog log(worker.compiler);
+    worker.onWorker([&] { worker.compiler->m_projectPath = p; });
+    worker.call("clean", Qt::BlockingQueuedConnection);
+    worker.events();
+
+    for (const QString &file : userFiles)
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+    const QString refusal
+        = QStringLiteral("编译目录 %1 是一个链接，为免删除其他位置的文件，已跳过清理；请删除该链接")
+              .arg(QDir::toNativeSeparators(p + QLatin1Char('/') + linked));
+    QVERIFY2(log.events.contains(refusal), qPrintable(log.events.join(QLatin1Char('|'))));
+    if (linked != QLatin1String("build")) {
+        QVERIFY(!QFileInfo::exists(p + "/build/x86/debug/main.o"));
+        QVERIFY(log.events.contains(QStringLiteral("清理完成，共删除 1 个文件")));
+    } else {
+        QVERIFY(log.events.contains(QStringLiteral("清理完成，共删除 0 个文件")));
+    }
+}
+
+// Another IDE process's build holds its build folder and its MinGW working folder: Clean keeps
+// them, and the shared preambles that build compiles against, until the build ends.
+void TestClean::anotherProcessBuildKeepsItsFolders()
+{
+    const QString p = project();
+    const QString root = buildRoot();
+    const QString buildFolder = p + "/build/x64/release";
+    const QString working = root + "/mingw-Other1";
+    const QStringList files = {buildFolder + "/Demo.exe", buildFolder + "/main.o",
+                               working + "/main.cpp", root + "/preamble-x64-9/pch.h.gch"};
+    for (const QString &file : files)
+        QVERIFY(touch(file));
+    QString error;
+    auto buildLock = BuildFolder::lockFolder(buildFolder, &error);
+    auto workingLock = BuildFolder::lockFolder(working, &error);
+    QVERIFY2(buildLock && workingLock, qPrintable(error));
+
+    ControllerThread worker;
+    CleanLog log(worker.compiler);
+    worker.onWorker([&] { worker.compiler->m_projectPath = p; });
+    worker.call("clean", Qt::BlockingQueuedConnection);
+    worker.events();
+    for (const QString &file : files)
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+    QVERIFY2(log.events.contains(QStringLiteral("编译目录 %1 正被另一个构建使用，已跳过清理")
+                                     .arg(QDir::toNativeSeparators(buildFolder))),
+             qPrintable(log.events.join(QLatin1Char('|'))));
+    QVERIFY(log.events.contains(QStringLiteral("清理完成，共删除 0 个文件")));
+
+    // Once that build has ended, everything goes; the locks are no files of the build.
+    buildLock.reset();
+    workingLock.reset();
+    log.events.clear();
+    worker.call("clean", Qt::BlockingQueuedConnection);
+    worker.events();
+    for (const QString &file : files)
+        QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+    QVERIFY(!QFileInfo::exists(working));
+    QCOMPARE(log.events, cleanEvents(4));
 }
 
 ZQ_HANDOVER_TEST_MAIN(TestClean)

@@ -180,6 +180,16 @@ void TestCompilerOutput::translate_data()
         << QStringLiteral("main.cpp(118): error C2059: syntax error\n"
                           "LINK : fatal error LNK1180: There is not enough space on the disk.")
         << QList<CompilerDiagnostic> {withFile(main, 9, syntaxWithLine), withoutFile(0, diskFull)};
+    // A library ld cannot find is named, not left to the generic message of ld's exit.
+    QTest::newRow("a missing support library")
+        << QStringLiteral("/usr/bin/x86_64-w64-mingw32-ld: cannot find -lsqlite3: No such file "
+                          "or directory\ncollect2: error: ld returned 1 exit status")
+        << QList<CompilerDiagnostic> {withoutFile(
+               0,
+               QStringLiteral("链接失败：找不到库 libsqlite3.a，程序未生成。\n"
+                              "  提示：这不是 Z++ 源代码的错误。支持库自带的库应在 IDE 旁的 "
+                              "stdlib-native/x64（32 位程序为 stdlib-native/x86）文件夹中，"
+                              "请重新构建或安装 IDE；系统库请检查 MinGW 是否完整。"))};
     QTest::newRow("error and warning in one line")
         << QStringLiteral("main.cpp(118): error C2220: the following warning is treated as an "
                           "error: syntax error")

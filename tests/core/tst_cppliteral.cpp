@@ -88,7 +88,7 @@ void TestCppLiteral::compiledValueEqualsInput()
     if (compiler.isEmpty())
         QSKIP("no host C++ compiler");
 
-    const QStringList inputs = {
+    QStringList inputs = {
         QStringLiteral("C:\\dir\\\"quoted\".dll"),
         QStringLiteral("*/ // /* \" \\"),
         QStringLiteral("?\?=?\?/?\?'"),
@@ -98,13 +98,24 @@ void TestCppLiteral::compiledValueEqualsInput()
         QString(QChar(0xD83D)) + QStringLiteral("F0") + QChar(0xDE00) + QStringLiteral("e"),
     };
 
+    // The translator's style writes control characters as they are: only printable inputs. A
+    // "??/" must not draw g++'s trigraph warning (-Werror below).
+    QStringList literals;
+    for (const QString &in : inputs)
+        literals << ZQ::cppWideStringLiteral(in);
+    for (const QString &in : {QStringLiteral("?\?=?\?/?\?'"), QStringLiteral("a?\?\?\?/b?"),
+                              QStringLiteral("*/ // /* \" \\")}) {
+        inputs << in;
+        literals << ZQ::wideStringLiteral(in, ZQ::WideLiteralStyle::Translator);
+    }
+
     QString source = QStringLiteral("#include <cstdio>\n#include <cwchar>\nint main() {\n");
-    for (const QString &in : inputs) {
+    for (const QString &literal : qAsConst(literals)) {
         source += QStringLiteral(
                       "{ static const wchar_t s[] = %1; "
                       "for (unsigned i = 0; i + 1 < sizeof s / sizeof *s; ++i) "
                       "std::printf(\"%lx \", (unsigned long)s[i]); std::printf(\"\\n\"); }\n")
-                      .arg(ZQ::cppWideStringLiteral(in));
+                      .arg(literal);
     }
     source += QStringLiteral("return 0; }\n");
 

@@ -5,6 +5,7 @@
 #include "testfiles.h"
 
 #include "codeeditor.h"
+#include "d2ddesigncanvas.h"
 #include "designcanvas.h"
 #include "hostilefiles.h"
 #include "projectmanager.h"
@@ -39,6 +40,8 @@ private slots:
     void unreadableFilesGiveTheBoxAndNoTab();
     void aFailedSaveKeepsTheTabModified();
     void aFailedSaveOnClosingKeepsTheTab();
+    void aFullDiskIsNoSave_data();
+    void aFullDiskIsNoSave();
     void closingAskAndCancel();
     void closeAllStopsAtACancelledQuestion();
     void windowFilesTheDesignersCannotOpen();
@@ -238,6 +241,88 @@ void MainWindowTest::aFailedSaveOnClosingKeepsTheTab()
     QCOMPARE(asked.at(0).title, QStringLiteral("保存更改"));
     QCOMPARE(asked.at(0).text, QStringLiteral("是否保存更改?"));
     QVERIFY(asked.at(1).text.startsWith(QStringLiteral("无法保存文件: ")));
+}
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void MainWindowTest::aFullDiskIsNoSave_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("code tab") << "code";
+    QTest::newRow("legacy design") << "legacy";
+    QTest::newRow("native design") << "native";
+    QTest::newRow("Direct2D window") << "d2d";
+}
+
+// On a full disk every save path reports the failure and leaves the old file (and a design's
+// last backup) as it was: the write of the new text fails only when its buffer is flushed.
+void MainWindowTest::aFullDiskIsNoSave()
+{
+    QFETCH(QString, kind);
+    ZQTest::FullDisk disk;
+    ZQ_REQUIRE_FULL_DISK(disk);
+    const QString folder = disk.path();
+    D2DDesignCanvas d2d;
+    QString path;
+    std::function<bool()> save;
+    std::function<void()> change;
+    if (kind == QLatin1String("code")) {
+        path = ZQTest::writeTestFile(folder + QStringLiteral("/main.zc"),
+                                     "函数 整数 主函数()\n{\n    输出(\"你好\")\n    返回 0\n}\n");
+        m_window->openFile(path);
+        change = [this] { current()->insertPlainText(QStringLiteral("// 改\n")); };
+        save = [this, path] { return m_window->saveCurrentFile(path); };
+    } else if (kind == QLatin1String("legacy")) {
+        path = folder + QStringLiteral("/主窗口.zui");
+        DesignCanvas *canvas = m_window->m_designCanvas;
+        change = [canvas] {
+            QVERIFY(canvas->addComponent(ZQ::ComponentType::Button, QPoint(40, 60)));
+        };
+        save = [canvas, path] { return canvas->saveToFile(path); };
+    } else if (kind == QLatin1String("native")) {
+        path = folder + QStringLiteral("/主窗口.zqwin");
+        ZQWinDesignCanvas *canvas = m_window->m_zqwinCanvas;
+        change = [canvas] {
+            QVERIFY(canvas->addComponent(ZQWinControlType::Button, QPointF(40, 60), true));
+        };
+        save = [canvas, path] { return canvas->saveToFile(path); };
+    } else {
+        path = folder + QStringLiteral("/主窗口.d2dwin");
+        change
+            = [&d2d] { QVERIFY(d2d.addComponent(D2DControlType::Button, QPointF(40, 60), true)); };
+        save = [&d2d, path] { return d2d.saveToFile(path); };
+    }
+    // Two good saves first, so a design has its backup.
+    change();
+    QVERIFY(save());
+    change();
+    QVERIFY(save());
+    const QByteArray saved = bytesOf(path);
+    const QByteArray backup = bytesOf(path + QStringLiteral(".bak"));
+    QVERIFY(!saved.isEmpty());
+
+    change();
+    QVERIFY(disk.fill());
+    if (kind == QLatin1String("code"))
+        m_fixture->prompts().answerButton(QMessageBox::Ok);
+    QVERIFY(!save());
+    QCOMPARE(bytesOf(path), saved);
+    QCOMPARE(bytesOf(path + QStringLiteral(".bak")), backup);
+    if (kind == QLatin1String("code")) {
+        QVERIFY(current()->document()->isModified());
+        const auto asked = m_fixture->prompts().questions();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().text.startsWith(QStringLiteral("无法保存文件: ")),
+                 qPrintable(asked.first().text));
+    }
 }
 
 void MainWindowTest::closingAskAndCancel()

@@ -8,6 +8,7 @@
 
 #include "codeeditor.h"
 #include "designcanvas.h"
+#include "hostilefiles.h"
 #include "projectmanager.h"
 
 #include <QStatusBar>
@@ -35,6 +36,9 @@ private slots:
     void aNodeStoringItsFolderDeletesTheFileOfItsText();
     void cleaningTheOutputFolder();
     void windowsRenamedAndDeleted();
+    void filesOutsideTheProjectAreRefused();
+    void renamesRefuseControlCharacters_data();
+    void renamesRefuseControlCharacters();
 
 private:
     QTreeWidget *tree() const { return m_window->m_projectTree; }
@@ -273,7 +277,7 @@ void MainWindowTest::removingKeepsTheFileDeletingDoesNot()
     QVERIFY(QFile::rename(file(u("source/b.zc.moved")), b));
     m_fixture->prompts().answerButton(QMessageBox::Yes);
     choose(node({u("源代码"), u("b.zc")}), {u("删除文件")});
-    QCOMPARE(asked().last().text, u("确定要永久删除此文件吗？\n\n此操作不可恢复。"));
+    QCOMPARE(asked().last().text, u("确定要永久删除此文件吗？\n%1\n\n此操作不可恢复。").arg(b));
     QVERIFY(!QFileInfo::exists(b));
     QVERIFY(!tabOf(b));
     QVERIFY(!m_window->m_projectManager->currentProject().sourceFiles.contains(u("source/b.zc")));
@@ -366,6 +370,87 @@ void MainWindowTest::windowsRenamedAndDeleted()
     QVERIFY(m_window->saveAllFiles(false, false));
     QVERIFY(!QFileInfo::exists(file(u("ui/说明.zui"))));
     QVERIFY(!QFileInfo::exists(file(u("source/说明.zc"))));
+}
+
+// A source file the project file lists outside the project and a resource folder that links
+// elsewhere: every operation of the tree refuses to touch them, and says why.
+void MainWindowTest::filesOutsideTheProjectAreRefused()
+{
+    const QString victim
+        = writeTestFile(m_fixture->scratchPath(u("victim")) + u("/important.zc"), "重要\n");
+    QVERIFY(m_window->m_projectManager->addFile(victim));
+    const QString elsewhere = m_fixture->scratchPath(u("elsewhere"));
+    const QString linkedFile = writeTestFile(elsewhere + u("/logo.txt"), "logo");
+    QVERIFY(QDir(file(u("resource"))).removeRecursively());
+    QVERIFY(ZQTest::makeLink(elsewhere, file(u("resource"))));
+    refresh();
+    const QString refusal = u(" 不在项目文件夹内，为免改动项目以外的文件，已拒绝");
+
+    // Deleting: the question names the file, then the refusal.
+    m_fixture->prompts().answerButton(QMessageBox::Yes);
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    choose(node({u("源代码"), u("important.zc")}), {u("删除文件")});
+    QCOMPARE(asked().first().text,
+             u("确定要永久删除此文件吗？\n%1\n\n此操作不可恢复。")
+                 .arg(QDir::toNativeSeparators(victim)));
+    QCOMPARE(asked().last().title, u("删除失败"));
+    QVERIFY2(asked().last().text.endsWith(refusal), qPrintable(asked().last().text));
+    QCOMPARE(contentOf(victim), QByteArray("重要\n"));
+
+    m_fixture->prompts().answerText(u("moved.zc"));
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    choose(node({u("源代码"), u("important.zc")}), {u("重命名...")});
+    QCOMPARE(asked().last().title, u("重命名失败"));
+    QVERIFY(asked().last().text.endsWith(refusal));
+    QVERIFY(QFileInfo::exists(victim));
+
+    // The linked resource folder: its file is neither deleted nor renamed, nothing is made there.
+    QTreeWidgetItem *logo = node({u("资源"), u("logo.txt")});
+    m_fixture->prompts().answerButton(QMessageBox::Yes);
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    choose(logo, {u("删除文件")});
+    QVERIFY(asked().last().text.endsWith(refusal));
+    m_fixture->prompts().answerText(u("other.txt"));
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    choose(node({u("资源"), u("logo.txt")}), {u("重命名...")});
+    QVERIFY(asked().last().text.endsWith(refusal));
+    const int before = asked().size();
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    choose(node({u("资源")}), {u("新建文件...")});
+    QCOMPARE(asked().size(), before + 1); // the refusal, no name asked
+    QCOMPARE(asked().last().title, u("新建失败"));
+    QVERIFY(asked().last().text.endsWith(refusal));
+    QCOMPARE(QDir(elsewhere).entryList(QDir::Files), QStringList {u("logo.txt")});
+    QCOMPARE(contentOf(linkedFile), QByteArray("logo"));
+}
+
+void MainWindowTest::renamesRefuseControlCharacters_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("tab") << u("a\tb.zc");
+    QTest::newRow("line end") << u("a\nb.zc");
+    QTest::newRow("escape") << (u("a") + QChar(0x1b) + u(".zc"));
+}
+
+void MainWindowTest::renamesRefuseControlCharacters()
+{
+    QFETCH(QString, name);
+    const QString util = writeTestFile(file(u("source/util.zc")), "输出(1)\n");
+    QVERIFY(m_window->m_projectManager->addFile(util));
+    writeTestFile(file(u("resource/a.txt")), "a");
+    refresh();
+    const QStringList sources = QDir(file(u("source"))).entryList(QDir::Files);
+    m_fixture->prompts().answerText(name);
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    choose(node({u("源代码"), u("util.zc")}), {u("重命名...")});
+    QCOMPARE(asked().last().title, u("重命名失败"));
+    QCOMPARE(asked().last().text, u("文件名不能包含控制字符"));
+    m_fixture->prompts().answerText(name);
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    choose(node({u("资源"), u("a.txt")}), {u("重命名...")});
+    QCOMPARE(asked().last().text, u("文件名不能包含控制字符"));
+    QCOMPARE(QDir(file(u("source"))).entryList(QDir::Files), sources);
+    QCOMPARE(QDir(file(u("resource"))).entryList(QDir::Files), QStringList {u("a.txt")});
 }
 
 QTEST_MAIN(MainWindowTest)

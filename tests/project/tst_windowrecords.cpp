@@ -97,6 +97,16 @@ void TestWindowRecords::fields()
     QVERIFY(bare.id.isEmpty());
 
     QVERIFY(ZQ::legacyWindowRecords(design(R"({"format":"zui"})")).isEmpty());
+
+    // Entries that describe no control are left out, not read as windows.
+    const QList<ZQ::DesignComponent> mixed = ZQ::legacyWindowRecords(design(R"j({"components":[
+        7, "按钮", null, [1], true,
+        {"id":"half","type":2.5},
+        {"id":"text","type":"4"},
+        {"id":"ok","type":4}
+    ]})j"));
+    QCOMPARE(mixed.size(), 1);
+    QCOMPARE(mixed.first().id, u("ok"));
 }
 
 void TestWindowRecords::tabMembership_data()

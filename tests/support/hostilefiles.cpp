@@ -11,7 +11,11 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 namespace ZQTest {
@@ -50,6 +54,68 @@ bool setImmutable(const QString &path, bool on)
 #else
     Q_UNUSED(path)
     Q_UNUSED(on)
+    return false;
+#endif
+}
+
+FullDisk::FullDisk(qint64 bytes)
+{
+#ifdef Q_OS_LINUX
+    if (!m_dir.isValid()) {
+        m_skipReason = QStringLiteral("no temporary folder for the mount");
+        return;
+    }
+    if (::geteuid() != 0) {
+        m_skipReason = QStringLiteral("mounting a small tmpfs needs root");
+        return;
+    }
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
+    if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0,
+                options.constData())
+        != 0) {
+        m_skipReason = QStringLiteral("cannot mount a tmpfs here: %1")
+                           .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    m_mounted = true;
+#else
+    Q_UNUSED(bytes)
+    m_skipReason = QStringLiteral("a full disk is made with a Linux tmpfs");
+#endif
+}
+
+FullDisk::~FullDisk()
+{
+#ifdef Q_OS_LINUX
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+#endif
+}
+
+bool FullDisk::fill()
+{
+#ifdef Q_OS_LINUX
+    if (!m_mounted)
+        return false;
+    const QByteArray filler = QFile::encodeName(m_dir.path() + QStringLiteral("/.filler"));
+    const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (fd < 0)
+        return false;
+    // Pages first, then single bytes: the last page of the filler takes what is left.
+    static const char block[4096] = {};
+    bool full = false;
+    for (size_t size : {sizeof block, size_t(1)}) {
+        for (;;) {
+            const ssize_t written = ::write(fd, block, size);
+            if (written > 0)
+                continue;
+            full = written < 0 && errno == ENOSPC;
+            break;
+        }
+    }
+    ::close(fd);
+    return full;
+#else
     return false;
 #endif
 }

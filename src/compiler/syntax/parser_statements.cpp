@@ -165,7 +165,7 @@ Parser::ASTNode *Parser::parseIf()
     node->children.append(parseBlockOrStatement());
 
     while (currentType() == Lexer::KeywordElseIf) {
-        auto *part = new ASTNode(NodeIf);
+        auto *part = new ASTNode(NodeIf, QString(), currentToken().line);
         advance();
         expect(Lexer::LeftParen, QStringLiteral("Expected '('"));
         if (ASTNode *condition = parseExpression()) {
@@ -238,7 +238,7 @@ Parser::ASTNode *Parser::parseSwitch()
 
 Parser::ASTNode *Parser::parseWhile()
 {
-    auto *node = new ASTNode(NodeWhile);
+    auto *node = new ASTNode(NodeWhile, QString(), currentToken().line);
     advance(); // 当
     expect(Lexer::LeftParen, QStringLiteral("Expected '('"));
     if (ASTNode *condition = parseExpression()) {

@@ -58,27 +58,14 @@ bool isPlainAsciiName(const QString &name)
     return true;
 }
 
-// Whether NFC leaves the name as it is without asking the normaliser: every unit is ASCII or a
-// CJK unified ideograph (extension A included), which have no decomposition and never combine
-// with a neighbour. Nearly every name of a program passes.
-bool isComposedByItself(const QString &name)
-{
-    for (const QChar c : name) {
-        const ushort u = c.unicode();
-        if (u >= 0x80 && !(u >= 0x4E00 && u <= 0x9FFF) && !(u >= 0x3400 && u <= 0x4DBF))
-            return false;
-    }
-    return true;
-}
-
 // The text with one leading "_" removed, if it has one.
 QString withoutOneUnderscore(const QString &text)
 {
     return text.startsWith(QLatin1Char('_')) ? text.mid(1) : text;
 }
 
-// The escaped body of a composed name: ASCII letters and digits as they are, "_" as it is
-// unless "u" or "U" follows it, a code point beyond the basic plane as "_U" and eight digits,
+// The escaped body of a name, unit by unit as written: ASCII letters and digits as they are, "_" as
+// it is unless "u" or "U" follows it, a code point beyond the basic plane as "_U" and eight digits,
 // every other unit (punctuation, symbols, a lone surrogate) as "_u" and four. Reading it back
 // is unambiguous, so distinct names give distinct bodies.
 QString escapedBody(const QString &composed)
@@ -112,8 +99,9 @@ QString escapedBody(const QString &composed)
 
 QString sanitizedEscaped(const QString &name)
 {
-    const QString body = escapedBody(
-        isComposedByItself(name) ? name : name.normalized(QString::NormalizationForm_C));
+    // Not normalised: the lexer and the checks hold "é" and "e" + U+0301, or 豈 and its
+    // compatibility twin U+F900, for two names, so their C++ names must differ as well.
+    const QString body = escapedBody(name);
     if (body.startsWith(QLatin1String("_u")) || body.startsWith(QLatin1String("_U")))
         return body;
     return userPrefix + body;

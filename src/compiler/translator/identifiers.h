@@ -9,7 +9,8 @@
 
 #include <QString>
 
-// The C++ identifier of a user's name, one-to-one: after NFC composition, ASCII letters and
+// The C++ identifier of a user's name, one-to-one and as written (no Unicode normalisation: the
+// checks hold names that differ only in their normal form apart): ASCII letters and
 // digits stay, "_" stays unless "u" or "U" follows it, a code point beyond the basic plane
 // becomes "_U" and its eight lower-case hex digits, every other code unit (punctuation, symbols,
 // ideographs) "_u" and four; a result that does not begin with such an escape gets the prefix

@@ -179,10 +179,13 @@ QString D2DDesignCanvas::generateUniqueName(D2DControlType type)
 {
     const QString word = isD2DControlKind(type) ? d2dTypeDisplayName(type) : QStringLiteral("组件");
     QString candidate;
-    for (int n = 1;; ++n) {
-        candidate = QStringLiteral("%1%2").arg(word).arg(n);
-        if (!m_usedNames.contains(candidate))
+    int &next = m_nextNameNumber[word];
+    for (int n = qMax(next, 1);; ++n) {
+        candidate = word + QString::number(n);
+        if (!m_usedNames.contains(candidate)) {
+            next = n + 1;
             break;
+        }
     }
     m_usedNames.insert(candidate);
     return candidate;
@@ -303,6 +306,7 @@ void D2DDesignCanvas::clearComponents()
     }
     m_components = {m_mainWindow};
     m_usedNames.clear();
+    m_nextNameNumber.clear();
 }
 
 QJsonObject D2DDesignCanvas::componentToJson(const D2DComponentWidget *comp) const

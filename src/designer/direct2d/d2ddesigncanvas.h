@@ -16,6 +16,7 @@
 #include "d2dcomponentwidget.h"
 
 #include <QGraphicsView>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
@@ -142,6 +143,9 @@ private:
     QList<D2DComponentWidget *> m_components;
     QList<D2DComponentWidget *> m_selectedComponents;
     QSet<QString> m_usedNames;
+    // Per name word, the number from which generateUniqueName looks for a free name: names are
+    // only ever added to m_usedNames (until it is cleared), so no lower number frees up.
+    QHash<QString, int> m_nextNameNumber;
     double m_zoom = 1.0;
 
     QString m_lastLoadError;

@@ -26,7 +26,9 @@ public:
 private:
     D2DDesignCanvas *m_canvas;
     QString m_instanceKey;
-    bool m_inDesign = false;
+    // Made for a control already on the canvas: the first redo has nothing to look for (a search
+    // by key over every control, per control of a loaded file, made loading quadratic).
+    bool m_inDesign = true;
     // Taken by the undo, for the redo that brings the control back as it was.
     QJsonObject m_snapshot;
     int m_index = -1;

@@ -8,12 +8,12 @@
 #include "d2ddesigncanvas.h"
 
 #include "filereading.h"
+#include "savefile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QUndoStack>
 #include <QXmlStreamReader>
 
@@ -377,6 +377,5 @@ bool D2DDesignCanvas::writeWindowFile(const QString &path)
     text += QLatin1String("</Window>\n");
 
     // Written beside the target and renamed over it: a failed write leaves the old file.
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit();
+    return ZQ::saveFileWhole(path, text.toUtf8());
 }

@@ -7,10 +7,10 @@
 #include "duilibdesigncanvas.h"
 
 #include "filereading.h"
+#include "savefile.h"
 
 #include <QGraphicsScene>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QXmlStreamReader>
 #include <QtDebug>
@@ -376,17 +376,9 @@ bool DuilibDesignCanvas::saveToFile(const QString &path)
         writeElement(out, m_root, 0);
     }
     // Written beside the target and renamed over it: a failed write leaves the old file.
-    // The flush is checked on its own: commit does not see a write that fails in the flush (a
-    // full disk), and would put the cut-off text in place of the old file.
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(target);
-    const bool written
-        = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-    if (!written)
-        file.cancelWriting();
-    if (!written || !file.commit()) {
-        qWarning().noquote() << "DuilibDesignCanvas: Failed to save to" << target
-                             << file.errorString();
+    QString reason;
+    if (!ZQ::saveFileWhole(target, text.toUtf8(), &reason)) {
+        qWarning().noquote() << "DuilibDesignCanvas: Failed to save to" << target << reason;
         m_lastError = QStringLiteral("无法保存界面文件：%1").arg(target);
         return false;
     }

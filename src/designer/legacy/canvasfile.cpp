@@ -7,6 +7,7 @@
 #include "designcanvas.h"
 #include "designjson.h"
 #include "filereading.h"
+#include "savefile.h"
 #include "tabwidgetcomponent.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -163,11 +163,8 @@ bool DesignCanvas::saveToFile(const QString &path)
     const QFileInfo info(path);
     QDir().mkpath(info.absolutePath());
 
-    if (info.exists()) {
-        const QString backup = path + QStringLiteral(".bak");
-        QFile::remove(backup);
-        QFile::copy(path, backup);
-    }
+    if (info.exists())
+        ZQ::saveBackupCopy(path, path + QStringLiteral(".bak"));
 
     const QString text = saveToJson();
     const QByteArray bytes = text.toUtf8();
@@ -180,10 +177,10 @@ bool DesignCanvas::saveToFile(const QString &path)
         return false;
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        m_lastError = QStringLiteral("无法保存设计文件 %1：%2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString());
+    QString reason;
+    if (!ZQ::saveFileWhole(path, bytes, &reason)) {
+        m_lastError
+            = QStringLiteral("无法保存设计文件 %1：%2").arg(QDir::toNativeSeparators(path), reason);
         return false;
     }
     m_filePath = path;

@@ -4,6 +4,7 @@
 // reopened design writes the same bytes, and the build reads the controls in the order the
 // canvas holds them.
 
+#include "savefile.h"
 #include "zqwincomponentwidget.h"
 #include "zqwindesigncanvas.h"
 #include "zqwindesignjson.h"
@@ -17,7 +18,6 @@
 #include <QGraphicsScene>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QUndoStack>
 
 namespace {
@@ -146,7 +146,7 @@ bool ZQWinDesignCanvas::saveToFile(const QString &path)
     trace.line("zqwin_canvas: after mkpath");
     if (info.exists()) {
         const QString backup = folder + QLatin1Char('/') + info.fileName() + QStringLiteral(".bak");
-        if ((QFile::exists(backup) && !QFile::remove(backup)) || !QFile::copy(target, backup)) {
+        if (!ZQ::saveBackupCopy(target, backup)) {
             m_lastError = saveError(
                 target,
                 QStringLiteral("无法写入备份文件 %1").arg(QDir::toNativeSeparators(backup)));
@@ -190,17 +190,11 @@ bool ZQWinDesignCanvas::saveToFile(const QString &path)
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
     trace.line("zqwin_canvas: QJsonDocument ok");
 
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        trace.line("zqwin_canvas: file open failed");
-        m_lastError = saveError(target, QStringLiteral("无法写入文件"));
-        return false;
-    }
     trace.line("zqwin_canvas: before write");
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        file.cancelWriting();
+    QString reason;
+    if (!ZQ::saveFileWhole(target, bytes, &reason, QIODevice::Text)) {
         trace.line("zqwin_canvas: write failed");
-        m_lastError = saveError(target, QStringLiteral("写入失败"));
+        m_lastError = saveError(target, QStringLiteral("写入失败：%1").arg(reason));
         return false;
     }
     trace.line("zqwin_canvas: after write close");

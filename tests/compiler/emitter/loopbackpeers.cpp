@@ -274,6 +274,30 @@ public:
             socket->write(answer(302, "Found", text, "moved", {"Location: /utf8"}));
         } else if (path == "/silent") {
             return; // never answers; the client's time-out ends it
+        } else if (path == "/trickle" || path == "/trickle-head") {
+            // A byte every 200 ms, of the body or of the head: each receive gets something in
+            // time, only a limit on the whole request ends it (100 bytes take 20 s).
+            const bool head = path == "/trickle-head";
+            const QByteArray start = head
+                ? QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nX-Slow: ")
+                : QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: "
+                             "100\r\nConnection: close\r\n\r\n");
+            socket->write(start);
+            auto *drip = new QTimer(socket);
+            auto sent = std::make_shared<int>(0);
+            connect(drip, &QTimer::timeout, socket, [socket, drip, sent, head] {
+                if (socket->state() != QAbstractSocket::ConnectedState || ++*sent > 100) {
+                    drip->stop();
+                    if (head && socket->state() == QAbstractSocket::ConnectedState)
+                        socket->write("\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write("x");
+                socket->flush();
+            });
+            drip->start(200);
+            return;
         } else if (path == "/big") {
             socket->write(answer(200, "OK", "application/octet-stream", bigBody(1 << 20)));
         } else if (path == "/broken") {

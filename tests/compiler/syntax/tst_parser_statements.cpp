@@ -117,7 +117,7 @@ void TestParserStatements::statementTrees_data()
     QTest::newRow("if else-if else")
         << u("如果 (a == 1) { } 否则如果 (b) { x = 1 } 否则 { }")
         << u("If L2\n  Bin \"==\"\n    Id \"a\" L2\n    Lit \"1\" {literalType=int}\n  Block L2\n"
-             "  If\n    Id \"b\" L2\n    Block L2\n      Stmt L2\n        Assign \"=\"\n"
+             "  If L2\n    Id \"b\" L2\n    Block L2\n      Stmt L2\n        Assign \"=\"\n"
              "          Id \"x\" L2\n          Lit \"1\" {literalType=int}\n  Block L2 "
              "{isElse=true}");
     QTest::newRow("else then if nests") << u("如果 (a) { } 否则 如果 (b) { }")
@@ -144,7 +144,7 @@ void TestParserStatements::statementTrees_data()
         << u("Switch L2\n  Id \"x\" L2\n  Case \"1\" L2 {literalType=int}\n  Case L2");
     QTest::newRow("while")
         << u("当 (x < 5) { x++ }")
-        << u("While\n  Bin \"<\"\n    Id \"x\" L2\n    Lit \"5\" {literalType=int}\n"
+        << u("While L2\n  Bin \"<\"\n    Id \"x\" L2\n    Lit \"5\" {literalType=int}\n"
              "  Block L2\n    Stmt L2\n      Unary \"++\" {postfix=true}\n"
              "        Id \"x\" L2");
     QTest::newRow("loop c_style")

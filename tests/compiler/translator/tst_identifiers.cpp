@@ -39,7 +39,7 @@ QList<TextCase> escapeCases()
         {"line ends", u("a\r\nb"), u("a\\r\\nb")},
         {"tab stays raw", u("a\tb"), u("a\tb")},
         {"other control stays raw", u("a\001b"), u("a\001b")},
-        {"question marks stay", u("?\?=?"), u("?\?=?")},
+        {"a second question mark escaped (no trigraph)", u("?\?=?"), u("?\\?=?")},
         {"decimal reference", u("&#65;"), u("A")},
         {"reference outside the plane", u("x&#x1F600;"), u("x\\U0001F600")},
         {"raw pair", emoji, u("\\U0001F600")},
@@ -136,10 +136,11 @@ void TestIdentifiers::sanitize_data()
     QTest::newRow("outside the plane, one escape") << emoji << u("_U0001f600");
     QTest::newRow("extension B ideograph") << QString::fromUcs4(U"\U00020BB7") << u("_U00020bb7");
     QTest::newRow("lone surrogate") << units({'a', 0xD842}) << u("zu_a_ud842");
-    QTest::newRow("decomposed accent") << u("e\xCC\x81") << u("_u00e9");
-    // Names of ideographs alone need no composition; these are the neighbours that do change.
-    QTest::newRow("compatibility ideograph") << QString(QChar(0xF900)) << u("_u8c48");
-    QTest::newRow("hangul jamo") << QString(QChar(0x1100)) + QChar(0x1161) << u("_uac00");
+    // As written: a normal form of the name is another name.
+    QTest::newRow("decomposed accent") << u("e\xCC\x81") << u("zu_e_u0301");
+    QTest::newRow("composed accent") << u("\xC3\xA9") << u("_u00e9");
+    QTest::newRow("compatibility ideograph") << QString(QChar(0xF900)) << u("_uf900");
+    QTest::newRow("hangul jamo") << QString(QChar(0x1100)) + QChar(0x1161) << u("_u1100_u1161");
     QTest::newRow("ideograph and combining mark") << u("中") + QChar(0x0301) << u("_u4e2d_u0301");
     QTest::newRow("extension A ideograph") << QString(QChar(0x3400)) << u("_u3400");
     QTest::newRow("only punctuation") << u("@") << u("_u0040");
@@ -152,7 +153,7 @@ void TestIdentifiers::sanitize()
     QCOMPARE(sanitizeIdentifier(name), expected);
     // The diagnostics read the user's name back.
     if (!name.isEmpty())
-        QCOMPARE(userNameOfIdentifier(expected), name.normalized(QString::NormalizationForm_C));
+        QCOMPARE(userNameOfIdentifier(expected), name);
 }
 
 // Names that an earlier map wrote alike, each pair distinct now.
@@ -167,6 +168,9 @@ void TestIdentifiers::distinctNames_data()
     QTest::newRow("a helper and a handler") << u("按钮1_单击") << u("按钮1.单击");
     QTest::newRow("a prefix written out") << u("zu_a") << u("a");
     QTest::newRow("an escape written out") << u("_u0040") << u("@");
+    QTest::newRow("composed and decomposed accent") << u("\xC3\xA9") << u("e\xCC\x81");
+    QTest::newRow("an ideograph and its compatibility twin")
+        << QString(QChar(0x8C48)) << QString(QChar(0xF900));
 }
 
 void TestIdentifiers::distinctNames()

@@ -1,6 +1,7 @@
 // The statement dispatcher, the simple statements and the source-line marker.
 
 #include "codegenerator.h"
+#include "programtesting.h"
 #include "translatortesting.h"
 
 #include <QtTest>
@@ -16,6 +17,8 @@ private slots:
     void statements();
     void breakAndContinueOutsideLoops_data();
     void breakAndContinueOutsideLoops();
+    void controlHeadsCarryTheirOwnLines_data();
+    void controlHeadsCarryTheirOwnLines();
 };
 
 void TestStatements::statements_data()
@@ -136,6 +139,51 @@ void TestStatements::breakAndContinueOutsideLoops()
     const Tree tree(build());
     QCOMPARE(translator.translateStatement(tree.get(), 0), expected);
     QCOMPARE(translator.errors, errors);
+}
+
+void TestStatements::controlHeadsCarryTheirOwnLines_data()
+{
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<int>("line");
+    QTest::newRow("如果") << u("if (") << 3;
+    QTest::newRow("否则如果") << u("else if (") << 6;
+    QTest::newRow("当") << u("while (") << 9;
+    QTest::newRow("循环") << u("for (") << 12;
+}
+
+// A C++ error in a condition is reported on the generated line of the head: that line must name
+// the head's own Z++ line, not leave it to the marker of the statement before.
+void TestStatements::controlHeadsCarryTheirOwnLines()
+{
+    QFETCH(QString, head);
+    QFETCH(int, line);
+    CodeGenerator translator;
+    const ParsedProgram program = parseInto(translator,
+                                            u("函数 计算(整数 c) 返回 整数 {\n"
+                                              "    整数 a = 0\n"
+                                              "    如果 (c > 1) {\n"
+                                              "        a = 1\n"
+                                              "    }\n"
+                                              "    否则如果 (c > 2) {\n"
+                                              "        a = 2\n"
+                                              "    }\n"
+                                              "    当 (a < 10) {\n"
+                                              "        a = a + 1\n"
+                                              "    }\n"
+                                              "    循环 (整数 i = 0; i < 3; i++) {\n"
+                                              "        a = a + i\n"
+                                              "    }\n"
+                                              "    返回 a\n"
+                                              "}\n"));
+    VERIFY_PARSED(program);
+    const QString code = translator.generateUserCode(program.root.get());
+    QString found;
+    for (const QString &text : code.split(QLatin1Char('\n'))) {
+        if (text.contains(head) && (head != u("if (") || !text.contains(u("else if ("))))
+            found = text;
+    }
+    QVERIFY2(!found.isEmpty(), qPrintable(code));
+    QVERIFY2(found.endsWith(u("// ZQ_LINE:%1").arg(line)), qPrintable(found));
 }
 
 QTEST_GUILESS_MAIN(TestStatements)

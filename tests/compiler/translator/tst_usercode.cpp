@@ -3,11 +3,13 @@
 // user-function prototypes; a sample program through all of them compiles.
 
 #include "codegenerator.h"
+#include "identifiers.h"
 #include "programtesting.h"
 #include "syntaxcheck.h"
 #include "translatortesting.h"
 
 #include <QProcess>
+#include <QSet>
 #include <QtTest>
 
 #include <cstdio>
@@ -223,6 +225,7 @@ private slots:
     void sampleCompiles_data();
     void sampleCompiles();
     void emptyProgram();
+    void namesOfOtherNormalFormsStayApart();
     void globalInitialisation_data();
     void globalInitialisation();
     void fileScopeStatements();
@@ -296,6 +299,32 @@ void TestUserCode::sampleCompiles()
                 "}\n");
     QCOMPARE(translator.errors, QStringList());
     checkCompiles(source, arch);
+}
+
+// Globals é (U+00E9) and 豈 (U+8C48), locals é (e + U+0301) and 豈 (U+F900): the checks hold
+// them for four names, and so must the C++, or the function reads its locals for the globals.
+void TestUserCode::namesOfOtherNormalFormsStayApart()
+{
+    const QString composed = QString(QChar(0x00E9));
+    const QString decomposed = u("e") + QChar(0x0301);
+    const QString ideograph = QString(QChar(0x8C48));
+    const QString twin = QString(QChar(0xF900));
+    CodeGenerator translator;
+    const ParsedProgram program = parseInto(
+        translator,
+        u("整数 %1 = 1\n整数 %2 = 2\n函数 取和() 返回 整数 {\n    整数 %3 = 30\n    整数 %4 = "
+          "40\n    返回 %1 + %2\n}\n")
+            .arg(composed, ideograph, decomposed, twin));
+    VERIFY_PARSED(program);
+    const QString code = translator.generateUserCode(program.root.get());
+    QStringList names;
+    for (const QString &name : {composed, ideograph, decomposed, twin})
+        names << sanitizeIdentifier(name);
+    QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), 4);
+    for (const QString &name : qAsConst(names))
+        QVERIFY2(code.contains(u("intptr_t ") + name), qPrintable(code));
+    // The sum reads the globals, not the locals of the other spelling.
+    QVERIFY2(code.contains(u("return (%1 + %2);").arg(names.at(0), names.at(1))), qPrintable(code));
 }
 
 void TestUserCode::emptyProgram()

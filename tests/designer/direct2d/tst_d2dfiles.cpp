@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -98,6 +99,7 @@ private slots:
     void foreignFilesAreNeverOverwritten();
     void failedSaveLeavesTheOldFile();
     void propertiesThatCannotBeAttributes();
+    void aLargeFileLoadsWithFreeNamesAndUndo();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -642,6 +644,42 @@ void TestD2DFiles::propertiesThatCannotBeAttributes()
     QCOMPARE(read->getProperty(QStringLiteral("ok-name.2")).toString(), QStringLiteral("3"));
     for (const char *left : {"a b", "x:y", "", "xmlns", "1st", "pos"})
         QVERIFY2(!read->getProperty(QLatin1String(left)).isValid(), left);
+}
+
+// A file of thousands of controls, some named in it out of order: every control comes back, the
+// names stay apart, a new control takes the lowest free number, and the undo stack of the
+// loaded canvas takes and gives back that control.
+void TestD2DFiles::aLargeFileLoadsWithFreeNamesAndUndo()
+{
+    const QString file = path(QStringLiteral("大窗口.xml"));
+    constexpr int count = 3000;
+    for (int i = 0; i < count; ++i)
+        QVERIFY(m_canvas->addComponent(D2DControlType(1 + i % 9), QPointF(i % 50, i / 50), true));
+    const int buttons = (count + 8) / 9; // 按钮1 .. 按钮334
+    // A control named ahead of the numbering: the new buttons pass its number by.
+    m_canvas->components().last()->setName(QStringLiteral("按钮%1").arg(buttons + 2));
+    QVERIFY(m_canvas->saveToFile(file));
+
+    D2DDesignCanvas loaded;
+    QVERIFY(loaded.loadFromFile(file));
+    QCOMPARE(loaded.components().size(), count + 1);
+    QSet<QString> names;
+    for (const D2DComponentWidget *comp : loaded.components())
+        names.insert(comp->name());
+    QCOMPARE(names.size(), count + 1);
+
+    QStringList added;
+    for (int i = 0; i < 3; ++i)
+        added << loaded.addComponent(D2DControlType::Button, QPointF(5, 5), true)->name();
+    QCOMPARE(added,
+             (QStringList {QStringLiteral("按钮%1").arg(buttons + 1),
+                           QStringLiteral("按钮%1").arg(buttons + 3),
+                           QStringLiteral("按钮%1").arg(buttons + 4)}));
+    loaded.undoStack()->undo();
+    QCOMPARE(loaded.components().size(), count + 3);
+    loaded.undoStack()->redo();
+    QCOMPARE(loaded.components().size(), count + 4);
+    QCOMPARE(loaded.components().last()->name(), added.last());
 }
 
 QTEST_MAIN(TestD2DFiles)

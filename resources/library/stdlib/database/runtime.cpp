@@ -213,12 +213,25 @@ bool ZQ_SQLite_Run(int handle, const std::wstring &sql, const std::vector<ZQ_Any
         return ZQ_SQLite_FailDb(connection->db, L"语句准备");
     if (!statement)
         return ZQ_Db_Fail(ZQ_SQLite_Error, L"SQL 文本中没有语句");
-    for (const wchar_t *rest = static_cast<const wchar_t *>(tail); rest && *rest; ++rest) {
-        if (!iswspace(*rest) && *rest != L';') {
+    // What follows the statement may be blanks, semicolons and comments: SQLite itself says
+    // whether it holds another statement (preparing only compiles it).
+    const wchar_t *const end = sql.c_str() + sql.size();
+    for (const wchar_t *rest = static_cast<const wchar_t *>(tail); rest && rest < end && *rest;) {
+        sqlite3_stmt *another = nullptr;
+        const void *next = nullptr;
+        const int result = sqlite3_prepare16_v2(connection->db, rest,
+                                                static_cast<int>((end - rest) * sizeof(wchar_t)),
+                                                &another, &next);
+        if (result != 0 || another) {
+            if (another)
+                sqlite3_finalize(another);
             sqlite3_finalize(statement);
             return ZQ_Db_Fail(ZQ_SQLite_Error,
                               L"一次只能执行一条带参数的语句；多条语句请用 SQLite_执行脚本");
         }
+        if (static_cast<const wchar_t *>(next) <= rest)
+            break;
+        rest = static_cast<const wchar_t *>(next);
     }
     bool ok = true;
     if (bindBlob) {

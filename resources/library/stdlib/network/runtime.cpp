@@ -15,9 +15,12 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <set>
+#include <thread>
 
 // Defined further on in the program (network status, memory blocks).
 int ZQ_Ping(const std::wstring &host, int timeout);
@@ -1677,6 +1680,62 @@ static std::wstring ZQ_Net_FolderOf(const std::wstring &path)
 // same folder that replaces the target only when the whole answer (a 2xx one) has arrived, so
 // that an interrupted download leaves the old file as it was. progress gets the bytes received
 // and the total (-1 when unknown). Returns the handle of the response record.
+// The time limit of a whole exchange. WinHTTP's own time-outs are per send and per receive,
+// so a peer that trickles a byte a second keeps a request alive for ever; at the deadline the
+// watch closes the request, which ends the call that waits on it.
+struct ZQ_Net_HttpDeadline
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+    std::atomic<bool> expired {false};
+    HINTERNET request = NULL; // closed by the watch at the deadline
+    std::thread watch;
+
+    void start(HINTERNET handle, intptr_t timeoutMs)
+    {
+        request = handle;
+        if (timeoutMs <= 0)
+            return;
+        watch = std::thread([this, timeoutMs] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (wake.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return done; }))
+                return;
+            expired = true;
+            ZQ_Net_CloseInternet(request);
+            request = NULL;
+        });
+    }
+    ~ZQ_Net_HttpDeadline() { finish(); }
+    // Ends the watch; the request handle, or NULL when the deadline closed it.
+    HINTERNET finish()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        wake.notify_all();
+        if (watch.joinable())
+            watch.join();
+        return request;
+    }
+};
+
+// The request's send and the wait for its head, on their own thread; when the caller has
+// given up (`abandoned`), the thread closes the handles it was left.
+struct ZQ_Net_HeadCall
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+    bool abandoned = false;
+    DWORD error = 0;
+    HINTERNET request = NULL;
+    HINTERNET left = NULL;
+    HINTERNET connection = NULL;
+    HINTERNET session = NULL;
+};
+
 intptr_t ZQ_Network_HttpExchange(intptr_t session, const std::wstring &method,
                                  const std::wstring &url, const std::string &body,
                                  const std::vector<std::pair<std::wstring, std::wstring>> &headers,
@@ -1687,6 +1746,7 @@ intptr_t ZQ_Network_HttpExchange(intptr_t session, const std::wstring &method,
 {
     std::shared_ptr<ZQ_HTTP_Response> r = std::make_shared<ZQ_HTTP_Response>();
     ULONGLONG started = GetTickCount64();
+    ZQ_Net_HttpDeadline deadline;
     DWORD failure = 0;
     HINTERNET ownSession = NULL;
     HINTERNET connection = NULL;
@@ -1763,6 +1823,10 @@ intptr_t ZQ_Network_HttpExchange(intptr_t session, const std::wstring &method,
         DWORD responseTimeout = static_cast<DWORD>(t);
         WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseTimeout,
                          sizeof(responseTimeout));
+        // An answer's head is capped: a peer cannot make the exchange hold an endless one.
+        DWORD headCap = 64 * 1024;
+        WinHttpSetOption(request, WINHTTP_OPTION_MAX_RESPONSE_HEADER_SIZE, &headCap,
+                         sizeof(headCap));
         // Cookies are the caller's to send (an HTTP类 object keeps those of its answers), the
         // same under every WinHTTP.
         DWORD noCookies = WINHTTP_DISABLE_COOKIES;
@@ -1797,13 +1861,53 @@ intptr_t ZQ_Network_HttpExchange(intptr_t session, const std::wstring &method,
                                  static_cast<DWORD>(proxyPassword.size()));
             }
         }
-        const BOOL sent = WinHttpSendRequest(
-            request, headerText.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headerText.c_str(),
-            headerText.empty() ? 0 : static_cast<DWORD>(-1L),
-            body.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char *>(body.data()),
-            static_cast<DWORD>(body.size()), static_cast<DWORD>(body.size()), 0);
-        if (!sent || !WinHttpReceiveResponse(request, NULL))
-            failure = GetLastError();
+        deadline.start(request, timeoutMs);
+        // The request and the wait for the answer's head run on a thread of their own: a
+        // closed handle does not end that wait everywhere (wine reads a trickling head to its
+        // end), so the caller stops waiting at the deadline and leaves the handles to it.
+        auto head = std::make_shared<ZQ_Net_HeadCall>();
+        head->request = request;
+        std::thread([head, headerText, body] {
+            const BOOL sent = WinHttpSendRequest(
+                head->request,
+                headerText.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headerText.c_str(),
+                headerText.empty() ? 0 : static_cast<DWORD>(-1L),
+                body.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char *>(body.data()),
+                static_cast<DWORD>(body.size()), static_cast<DWORD>(body.size()), 0);
+            const bool ok = sent && WinHttpReceiveResponse(head->request, NULL);
+            const DWORD error = ok ? 0 : GetLastError();
+            std::lock_guard<std::mutex> lock(head->mutex);
+            head->done = true;
+            head->error = ok ? 0 : (error != 0 ? error : ERROR_WINHTTP_TIMEOUT);
+            if (head->abandoned) {
+                ZQ_Net_CloseInternet(head->left);
+                ZQ_Net_CloseInternet(head->connection);
+                ZQ_Net_CloseInternet(head->session);
+            }
+            head->wake.notify_all();
+        }).detach();
+        std::unique_lock<std::mutex> lock(head->mutex);
+        const auto finished = [&head] { return head->done; };
+        bool inTime = true;
+        if (timeoutMs > 0)
+            inTime = head->wake.wait_until(lock,
+                                           std::chrono::steady_clock::now()
+                                               + std::chrono::milliseconds(timeoutMs),
+                                           finished);
+        else
+            head->wake.wait(lock, finished);
+        if (!inTime) {
+            head->abandoned = true;
+            head->left = deadline.finish(); // NULL when the watch closed it already
+            deadline.expired = true;
+            head->connection = connection;
+            head->session = ownSession;
+            request = NULL;
+            connection = NULL;
+            ownSession = NULL;
+        } else if (head->error != 0) {
+            failure = head->error;
+        }
     }
     if (request && failure == 0) {
         ZQ_Net_ReadAnswerHead(request, *r);
@@ -1846,9 +1950,20 @@ intptr_t ZQ_Network_HttpExchange(intptr_t session, const std::wstring &method,
         };
         std::vector<char> buffer(65536);
         std::vector<char> inflated(65536);
-        while (keep && r->error.empty()) {
+        while (keep && r->error.empty() && !deadline.expired) {
+            // Only what has arrived is read: a read of a whole buffer waits (under wine) until
+            // the buffer or the answer is complete, past the deadline.
+            DWORD available = 0;
+            if (!WinHttpQueryDataAvailable(request, &available)) {
+                failure = GetLastError();
+                break;
+            }
+            if (available == 0)
+                break;
             DWORD read = 0;
-            if (!WinHttpReadData(request, buffer.data(), static_cast<DWORD>(buffer.size()),
+            if (!WinHttpReadData(request, buffer.data(),
+                                 available < buffer.size() ? available
+                                                           : static_cast<DWORD>(buffer.size()),
                                  &read)) {
                 failure = GetLastError();
                 break;
@@ -1888,6 +2003,13 @@ intptr_t ZQ_Network_HttpExchange(intptr_t session, const std::wstring &method,
         }
         if (inflating)
             inflateEnd(&z);
+    }
+    if (request)
+        request = deadline.finish();
+    if (deadline.expired) {
+        // What came before the limit is no answer.
+        r->error = ZQ_Net_HttpErrorText(ERROR_WINHTTP_TIMEOUT);
+        r->body.clear();
     }
     if (file != INVALID_HANDLE_VALUE) {
         FlushFileBuffers(file);

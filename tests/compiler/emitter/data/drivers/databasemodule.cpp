@@ -120,6 +120,10 @@ static void ZQT_Cases()
         ZQ_SQLite_Execute(db, L"DELETE FROM 人 WHERE id = ?; DELETE FROM 人", Values {ZQ_Any(1)}),
         false);
     ZQT_CHECK("and nothing deleted", ZQ_SQLite_Scalar(db, L"SELECT count(*) FROM 人"), ZQ_Any(3));
+    // Comments after the one statement are no second statement.
+    ZQT_CHECK("a line comment after it", ZQ_SQLite_Execute(db, L"SELECT 1; -- 注释"), true);
+    ZQT_CHECK("a block comment after it",
+              ZQ_SQLite_Scalar(db, L"SELECT count(*) FROM 人 /* 全部 */ ; /* 完 */"), ZQ_Any(3));
     ZQT_CHECK("a dictionary is no value",
               ZQ_SQLite_Execute(db, L"SELECT ?", Values {ZQ_NewDictAny()}), false);
     ZQT_CHECK("close", ZQ_SQLite_Close(db), true);

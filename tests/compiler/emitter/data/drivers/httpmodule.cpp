@@ -130,6 +130,18 @@ static void ZQT_Cases()
               L"");
     ZQT_CHECK("silent server times out", ZQ_HTTP_GetLastError(), L"请求超时");
     ZQT_CHECK("within the time-out", GetTickCount64() - start < 5000, true);
+    // A peer that answers a byte every 200 ms (100 bytes): the limit holds for the whole
+    // request, which ends long before the peer would.
+    const ULONGLONG trickle = GetTickCount64();
+    ZQT_CHECK("trickling body", ZQ_HTTP_Request_Full(ZQT_Url(L"/trickle"), 0, L"", L"", L"", 1000),
+              L"");
+    ZQT_CHECK("trickling body times out", ZQ_HTTP_GetLastError(), L"请求超时");
+    ZQT_CHECK("trickling body ends near its limit", GetTickCount64() - trickle < 8000, true);
+    const ULONGLONG trickleHead = GetTickCount64();
+    ZQT_CHECK("trickling head",
+              ZQ_HTTP_Request_Full(ZQT_Url(L"/trickle-head"), 0, L"", L"", L"", 1000), L"");
+    ZQT_CHECK("trickling head times out", ZQ_HTTP_GetLastError(), L"请求超时");
+    ZQT_CHECK("trickling head ends near its limit", GetTickCount64() - trickleHead < 8000, true);
     ZQT_CHECK("unknown access way", ZQ_HTTP_Request_Full(ZQT_Url(L"/echo"), 9), L"");
     ZQT_CHECK("no scheme", ZQ_HTTP_Get(L"127.0.0.1/echo"), L"");
     ZQT_CHECK("no scheme says so", ZQ_HTTP_GetLastError(),

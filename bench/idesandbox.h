@@ -1,7 +1,7 @@
 #pragma once
 
-// The folders of a benchmark of the IDE's window: the application folder and the per-user
-// folders in a temporary folder, and the changelog's welcome skipped.
+// The sandbox of one benchmark of the IDE's window: a temporary application folder and
+// per-user folders, with the change log's welcome note kept shut.
 
 #include "apppaths.h"
 
@@ -9,12 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
-
-class Sandbox
+class IdeSandbox
 {
 public:
-    Sandbox()
+    IdeSandbox()
     {
         for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
             qputenv(name, QFile::encodeName(m_root.filePath(QString::fromLatin1(name))));
@@ -22,11 +20,11 @@ public:
         ZQ::setApplicationDirPathForTests(m_root.filePath(QStringLiteral("app")));
         qputenv("DA_ZOR_SKIP_CHANGELOG_WELCOME", "1");
     }
-    ~Sandbox() { ZQ::setApplicationDirPathForTests(QString()); }
+    ~IdeSandbox() { ZQ::setApplicationDirPathForTests(QString()); }
+    IdeSandbox(const IdeSandbox &) = delete;
+    IdeSandbox &operator=(const IdeSandbox &) = delete;
     QString path(const QString &name) const { return m_root.filePath(name); }
 
 private:
     QTemporaryDir m_root;
 };
-
-} // namespace
