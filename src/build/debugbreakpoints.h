@@ -1,0 +1,30 @@
+#pragma once
+
+// The breakpoints of a debug build, compiled into the generated program: before each generated
+// statement of a source line that carries a breakpoint the program calls ZQ_DebugBreakpoint,
+// which shows a message box with the file, the line, the source text and the values of the
+// handler's local variables and of the controls the line names; 确定 goes on, 取消 ends the
+// program. No debugger is involved. Free functions on whole texts.
+
+#include "buildrecords.h"
+
+#include <QMap>
+#include <QString>
+
+// Merged source line to the name its message box shows for the file (its name without folder
+// and extension; "main" for an editor without a file). Each editor's breakpoint lines are lines
+// of its own file: a project build finds them through the merge's line map, a single-file build
+// (no line map) takes the lines of its main source file as they are. Lines of files the build
+// does not hold are left out.
+QMap<int, QString> mergedBreakpointLines(const CompilerDebugBreakpointsMap &breakpoints,
+                                         const SourceLineMap &lineMap,
+                                         const QString &mainSourceFile);
+
+// The definition of ZQ_DebugBreakpoint and of the stop flag it keeps.
+QString debugBreakpointSupportBlock();
+
+// The program with the support block and the breakpoint calls. Unchanged when no stop lands
+// in it: `lines` empty, no marked line of those numbers inside a function body, or no place for
+// the block (no user code, wWinMain or main). `mergedSource` gives the text the box shows.
+QString insertDebugBreakpoints(const QString &program, const QString &mergedSource,
+                               const QMap<int, QString> &lines);
