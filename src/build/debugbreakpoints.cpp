@@ -185,15 +185,15 @@ QVector<ControlValue> controlValues(const QString &sourceLine, const QString &pr
     return values;
 }
 
-// The lines of one breakpoint call.
-QStringList breakpointCall(int line, const QString &file, const QString &sourceLine,
+// The lines of one breakpoint call: the box names the line of the user's file.
+QStringList breakpointCall(const DebugStopPlace &place, const QString &sourceLine,
                            const QMap<QString, Local> &locals,
                            const QVector<ControlValue> &controls)
 {
     const QString call
         = QStringLiteral("ZQ_DebugBreakpoint(%1, %2, %3, ")
-              .arg(line)
-              .arg(ZQ::cppWideStringLiteral(file), ZQ::cppWideStringLiteral(sourceLine));
+              .arg(place.line)
+              .arg(ZQ::cppWideStringLiteral(place.file), ZQ::cppWideStringLiteral(sourceLine));
     if (locals.isEmpty() && controls.isEmpty())
         return {QStringLiteral("    ") + call + QStringLiteral("L\"\");")};
     QStringList out {QStringLiteral("    { std::wstring _dbg_vars;")};
@@ -242,11 +242,11 @@ QString declaredLocal(const QString &trimmed, QString *type)
 
 } // namespace
 
-QMap<int, QString> mergedBreakpointLines(const CompilerDebugBreakpointsMap &breakpoints,
-                                         const SourceLineMap &lineMap,
-                                         const QString &mainSourceFile)
+QMap<int, DebugStopPlace> mergedBreakpointLines(const CompilerDebugBreakpointsMap &breakpoints,
+                                                const SourceLineMap &lineMap,
+                                                const QString &mainSourceFile)
 {
-    QMap<int, QString> merged;
+    QMap<int, DebugStopPlace> merged;
     if (lineMap.isEmpty()) {
         // One file built as it stands: its lines are the merged lines.
         const QString main = comparablePath(mainSourceFile);
@@ -255,7 +255,7 @@ QMap<int, QString> mergedBreakpointLines(const CompilerDebugBreakpointsMap &brea
                 continue;
             for (int line : it.value()) {
                 if (line > 0)
-                    merged.insert(line, fileLabel(it.key()));
+                    merged.insert(line, {fileLabel(it.key()), line});
             }
         }
         return merged;
@@ -271,7 +271,7 @@ QMap<int, QString> mergedBreakpointLines(const CompilerDebugBreakpointsMap &brea
         if (key == keys.constEnd())
             key = keys.insert(it->filePath, files.value(comparablePath(it->filePath)));
         if (!key->isEmpty() && breakpoints.value(*key).contains(it->line))
-            merged.insert(it.key(), fileLabel(*key));
+            merged.insert(it.key(), {fileLabel(*key), it->line});
     }
     return merged;
 }
@@ -310,7 +310,7 @@ QString debugBreakpointSupportBlock()
 }
 
 QString insertDebugBreakpoints(const QString &program, const QString &mergedSource,
-                               const QMap<int, QString> &lines)
+                               const QMap<int, DebugStopPlace> &lines)
 {
     if (lines.isEmpty())
         return program;
@@ -352,7 +352,7 @@ QString insertDebugBreakpoints(const QString &program, const QString &mergedSour
         if (marker > 0 && marker != previousMarker && lines.contains(marker)) {
             const QString source
                 = marker <= sourceLines.size() ? sourceLines.at(marker - 1).trimmed() : QString();
-            calls = breakpointCall(marker, lines.value(marker), source, locals,
+            calls = breakpointCall(lines.value(marker), source, locals,
                                    controlValues(source, withBlock));
         }
         previousMarker = marker;

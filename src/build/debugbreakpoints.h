@@ -11,14 +11,21 @@
 #include <QMap>
 #include <QString>
 
-// Merged source line to the name its message box shows for the file (its name without folder
-// and extension; "main" for an editor without a file). Each editor's breakpoint lines are lines
+// Where a stop is, as its message box names it: the file's name without folder and extension
+// ("main" for an editor without a file) and the line of that file.
+struct DebugStopPlace
+{
+    QString file;
+    int line = 0;
+};
+
+// Merged source line to the place of its breakpoint. Each editor's breakpoint lines are lines
 // of its own file: a project build finds them through the merge's line map, a single-file build
 // (no line map) takes the lines of its main source file as they are. Lines of files the build
 // does not hold are left out.
-QMap<int, QString> mergedBreakpointLines(const CompilerDebugBreakpointsMap &breakpoints,
-                                         const SourceLineMap &lineMap,
-                                         const QString &mainSourceFile);
+QMap<int, DebugStopPlace> mergedBreakpointLines(const CompilerDebugBreakpointsMap &breakpoints,
+                                                const SourceLineMap &lineMap,
+                                                const QString &mainSourceFile);
 
 // The definition of ZQ_DebugBreakpoint and of the stop flag it keeps.
 QString debugBreakpointSupportBlock();
@@ -27,4 +34,4 @@ QString debugBreakpointSupportBlock();
 // in it: `lines` empty, no marked line of those numbers inside a function body, or no place for
 // the block (no user code, wWinMain or main). `mergedSource` gives the text the box shows.
 QString insertDebugBreakpoints(const QString &program, const QString &mergedSource,
-                               const QMap<int, QString> &lines);
+                               const QMap<int, DebugStopPlace> &lines);

@@ -87,7 +87,7 @@ private:
     std::shared_ptr<Handed> m_handed;
 };
 
-// One breakpoint call as the program holds it: the merged line it names, the whole call text
+// One breakpoint call as the program holds it: the line it names, the whole call text
 // and the statement line it stops before (or after, for a line that closes a block first).
 struct Stop
 {
@@ -260,7 +260,8 @@ void TestDebugBreakpoints::stops()
             merged = it.key();
     }
     QVERIFY(merged > 0);
-    QCOMPARE(stop.line, merged);
+    // The box names the line of the file; the statement is that of the merged line.
+    QCOMPARE(stop.line, line);
     QCOMPARE(zqLineMarkerNumber(stop.statement), merged);
     QVERIFY2(stop.statement.contains(statement), qPrintable(stop.statement));
     QVERIFY2(stop.call.contains(ZQ::cppWideStringLiteral(label) + u(", ")), qPrintable(stop.call));
