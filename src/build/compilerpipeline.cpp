@@ -8,6 +8,7 @@
 #include "codegenerator.h"
 #include "compiler.h"
 #include "d2dwindowspec.h"
+#include "debugbreakpoints.h"
 #include "filereading.h"
 #include "parsehelper.h"
 #include "parser.h"
@@ -537,7 +538,12 @@ bool Compiler::compile(const QString &sourceFile)
     root.reset();
     if (!runtimeOk)
         return finishFailed(false);
-    // Stage 8 (breakpoints of a debug build) comes later.
+    // Stage 8: the breakpoints of a debug build, after the generated-code cache, so that
+    // switching debug mode or breakpoints never costs a new translation.
+    if (m_debugMode && !m_debugBreakpoints.isEmpty())
+        m_generatedCode = insertDebugBreakpoints(
+            m_generatedCode, text,
+            mergedBreakpointLines(m_debugBreakpoints, m_lineMap, mainSourceFile()));
 
     // Stage 9: where the script engine comes from.
     if (!chooseScriptEngineRoot())
@@ -574,6 +580,8 @@ bool Compiler::compile(const QString &sourceFile)
         m_lastExePath = exePath;
         m_cachedCodeHash = hashes.content;
         m_generatedCodeCacheValid = true;
+        // The executable on disk was built from this very program, breakpoints included.
+        m_debugModeAtLastBuild = m_debugMode;
         m_compiling = false;
         emit compileFinished(true, QStringLiteral("生成码无变化，使用已有 exe"), false);
         return true;

@@ -7,7 +7,8 @@
 // through a cast to its listed type and reads every listed global.
 //
 // Programs: the example project in both looks, and a design with every control kind the
-// emitter creates today and a designed right-click menu (the context-menu module in use).
+// emitter creates today and a designed right-click menu (the context-menu module in use); the
+// example and a program of handlers alone as debug builds with breakpoints.
 
 #include "apppaths.h"
 #include "controllerharness.h"
@@ -258,9 +259,11 @@ private slots:
     void splitProgramLinks();
 
 private:
+    // The program of a build of source; a debug build with breakpoints on these lines of
+    // main.zc when there are any.
     QString generate(const QString &name, const QString &backend,
                      const CompilerWindowBuildSpec &window, const QString &source,
-                     QStringList *libraries);
+                     QStringList *libraries, const QList<int> &breakpoints = {});
 
     // The folder holding pch.h and its precompiled form for arch; empty when it fails.
     QString precompiledPreamble(const QString &preamble, const QString &arch);
@@ -285,7 +288,8 @@ void TestFrameworkDeclCompile::cleanupTestCase()
 
 QString TestFrameworkDeclCompile::generate(const QString &name, const QString &backend,
                                            const CompilerWindowBuildSpec &window,
-                                           const QString &source, QStringList *libraries)
+                                           const QString &source, QStringList *libraries,
+                                           const QList<int> &breakpoints)
 {
     const QString folder = m_dir.filePath(name + u("/Demo"));
     if (!DemoProject::writeProject(folder, source))
@@ -296,6 +300,12 @@ QString TestFrameworkDeclCompile::generate(const QString &name, const QString &b
         worker.compiler->setToolchainDriver(ToolchainKind::MinGW,
                                             std::make_unique<CapturingDriver>(captured));
     });
+    if (!breakpoints.isEmpty()) {
+        const CompilerDebugBreakpointsMap marks {{folder + u("/source/main.zc"), breakpoints}};
+        worker.call("slotSetDebugMode", Qt::QueuedConnection, Q_ARG(bool, true));
+        worker.call("slotSetDebugBreakpoints", Qt::QueuedConnection,
+                    Q_ARG(CompilerDebugBreakpointsMap, marks));
+    }
     worker.request(DemoProject::request(folder, u("x64"), backend, window));
     worker.events();
     if (!captured->called)
@@ -312,22 +322,37 @@ void TestFrameworkDeclCompile::splitProgramLinks_data()
 {
     QTest::addColumn<QString>("backend");
     QTest::addColumn<bool>("everyKind");
-    QTest::newRow("example, win32") << u("win32") << false;
-    QTest::newRow("example, zqwin") << u("zqwin") << false;
-    QTest::newRow("every control kind and a menu, win32") << u("win32") << true;
+    QTest::addColumn<QString>("source"); // the example's when empty
+    QTest::addColumn<QList<int>>("breakpoints");
+    QTest::newRow("example, win32") << u("win32") << false << QString() << QList<int> {};
+    QTest::newRow("example, zqwin") << u("zqwin") << false << QString() << QList<int> {};
+    QTest::newRow("every control kind and a menu, win32")
+        << u("win32") << true << QString() << QList<int> {};
+    // The stops in a user function, a loop, a handler that reads a control and the window's
+    // creation handler.
+    QTest::newRow("example with breakpoints, win32")
+        << u("win32") << false << QString() << QList<int> {3, 6, 12, 17};
+    QTest::newRow("handlers alone with breakpoints, zqwin")
+        << u("zqwin") << false
+        << u("函数 按钮1.单击() {\n    整数 计数 = 1\n    文本框1.内容 = 到文本(计数)\n}\n")
+        << QList<int> {2, 3};
 }
 
 void TestFrameworkDeclCompile::splitProgramLinks()
 {
     QFETCH(QString, backend);
     QFETCH(bool, everyKind);
-    const QString name = (everyKind ? u("every-") : u("demo-")) + backend;
+    QFETCH(QString, source);
+    QFETCH(QList<int>, breakpoints);
+    const QString name = (everyKind ? u("every-") : u("demo-")) + backend
+        + (breakpoints.isEmpty() ? QString() : u("-debug"));
     QStringList libraries;
     const QString program = everyKind
         ? generate(name, backend, everyKindWindow(backend), u(everyKindSource), &libraries)
-        : generate(name, backend, DemoProject::mainWindow(backend), u(DemoProject::mainSource),
-                   &libraries);
+        : generate(name, backend, DemoProject::mainWindow(backend),
+                   source.isEmpty() ? u(DemoProject::mainSource) : source, &libraries, breakpoints);
     QVERIFY2(!program.isEmpty(), "the pipeline handed no program to the tool chain");
+    QCOMPARE(program.count(u("    ZQ_DebugBreakpoint(")), breakpoints.size());
     const FrameworkParts parts = cutProgram(program);
     QVERIFY(!parts.entry.isEmpty());
     QVERIFY(!parts.controls.isEmpty());

@@ -9,6 +9,10 @@
 //      what the handler printed, and closing the program reports its exit code 0;
 //   4. a line the C++ compiler refuses, Ctrl+F5: an error row on its line of main.zc, and a
 //      double-click on the row puts the caret there.
+// Debugging, in a project of two sources: breakpoints set with F8 on the caret's line, F5
+// builds and starts the program, a click on its button stops it at each breakpoint with a box
+// that names the file, the line, its text and the handler's variable; 确定 goes on, and a second
+// F5 runs the same executable, whose 取消 ends it.
 // With ZQ_KEEP_SCREENSHOTS set, the whole display is written there after each step
 // (ide_<look>_<n>_<step>.png).
 
@@ -223,6 +227,7 @@ private slots:
     void cleanup();
     void ide_data();
     void ide();
+    void debug();
 
 private:
     // The application as the IDE prepares it (look, log), QtTest's message handler kept.
@@ -239,6 +244,9 @@ private:
     QWidget *canvasViewport(MainWindow *window, const QString &backend);
     QRect designedWindowRect(MainWindow *window, const QString &backend);
     QRect buttonRect(MainWindow *window, const QString &backend);
+
+    // "  新建项目" on the welcome page, name Demo and the look in the dialog, "创建".
+    bool newProjectFromWelcomePage(MainWindow *window, const QString &lookText, QString *error);
 
     int m_shot = 0;
 };
@@ -340,6 +348,21 @@ QRect MainWindowTest::buttonRect(MainWindow *window, const QString &backend)
     return button ? canvas->mapFromScene(button->sceneBoundingRect()).boundingRect() : QRect();
 }
 
+bool MainWindowTest::newProjectFromWelcomePage(MainWindow *window, const QString &lookText,
+                                               QString *error)
+{
+    QPushButton *newProject = buttonWithText(window->m_welcomeWidget, u("  新建项目"));
+    if (!newProject) {
+        *error = QStringLiteral("the welcome page has no 新建项目");
+        return false;
+    }
+    ModalActor dialog([&](QWidget *modal) { return fillNewProjectDialog(modal, lookText); });
+    ZQTest::X11Pointer pointer;
+    pointer.moveTo(newProject, newProject->rect().center()).click();
+    pointer.start(); // the click opens the dialog's own loop
+    return dialog.waitUntilDone(error) && pointer.waitForFinished(ZQTest::wineWaitMs());
+}
+
 void MainWindowTest::ide_data()
 {
     QTest::addColumn<QString>("backend");
@@ -368,20 +391,11 @@ void MainWindowTest::ide()
 
     // 1. A new project from the welcome page.
     QCOMPARE(window->m_centralStack->currentWidget(), window->welcomePageWidget());
-    QPushButton *newProject = buttonWithText(window->m_welcomeWidget, u("  新建项目"));
-    QVERIFY(newProject);
     QString error;
-    {
-        ModalActor dialog([&](QWidget *modal) { return fillNewProjectDialog(modal, lookText); });
-        ZQTest::X11Pointer pointer;
-        pointer.moveTo(newProject, newProject->rect().center()).click();
-        pointer.start(); // the click opens the dialog's own loop
-        const bool done = dialog.waitUntilDone(&error);
-        if (!done)
-            shot(backend, u("dialog-failed"));
-        QVERIFY2(done, qPrintable(error));
-        QVERIFY(pointer.waitForFinished(ZQTest::wineWaitMs()));
-    }
+    const bool created = newProjectFromWelcomePage(window, lookText, &error);
+    if (!created)
+        shot(backend, u("dialog-failed"));
+    QVERIFY2(created, qPrintable(error));
     const QString folder = location + u("/Demo");
     QVERIFY(QFileInfo::exists(folder + u("/Demo.zqproj")));
     QCOMPARE(window->m_projectManager->currentProject().uiBackend, backend);
@@ -525,6 +539,123 @@ void MainWindowTest::ide()
     QCOMPARE(window->m_editorTabWidget->currentWidget(), static_cast<QWidget *>(editor));
     QTRY_COMPARE(editor->textCursor().blockNumber() + 1, failingLine);
     shot(backend, u("error-line"));
+}
+
+void MainWindowTest::debug()
+{
+    RuntimeDirSandbox runtime;
+    ZQTest::MainWindowFixture fixture;
+    MainWindow::setCompilerFactoryForTests(nullptr); // the real build controller
+    const QString location = fixture.scratchPath(u("debug"));
+    fixture.setSetting(u("Project/defaultPath"), location);
+    prepareApplication();
+    std::unique_ptr<FramelessMainWindow> shell = ZQ::createIdeWindow({u("zelqora")});
+    auto *window = qobject_cast<MainWindow *>(shell->contentWidget());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowActive(shell.get(), ZQTest::wineWaitMs()));
+
+    // A new project from the welcome page with a button on its window and two sources.
+    QString error;
+    QVERIFY2(newProjectFromWelcomePage(window, u("标准窗口"), &error), qPrintable(error));
+    const QString folder = location + u("/Demo");
+    QCOMPARE(window->m_centralStack->currentWidget(), window->m_workspaceWidget);
+    DesignCanvas *canvas = window->m_designCanvas;
+    QVERIFY(canvas->loadFromFile(folder + u("/ui/主窗口.zui")));
+    QVERIFY(canvas->addComponent(ZQ::Button, QPoint(120, 140)));
+    const QString main = folder + u("/source/main.zc");
+    const QString tool = folder + u("/source/工具.zc");
+    writeFile(main,
+              "函数 按钮1.单击() {\n"
+              "    整数 计数 = 41\n"
+              "    计数 = 加一(计数)\n"
+              "    输出(\"第三：\" + 到文本(计数))\n"
+              "}\n");
+    writeFile(tool, "函数 加一(整数 n) 返回 整数 {\n    返回 n + 1\n}\n");
+
+    // F8 on the second statement of the handler and on the function's line in 工具.zc, on the
+    // code page.
+    if (window->m_centralTabWidget->currentIndex() != 0) {
+        QTabBar *pages = window->m_centralTabWidget->tabBar();
+        QVERIFY(clickAt(pages, pages->tabRect(0).center()));
+        QTRY_COMPARE(window->m_centralTabWidget->currentIndex(), 0);
+    }
+    for (const auto &mark : {qMakePair(main, 3), qMakePair(tool, 2)}) {
+        window->openFile(mark.first);
+        auto *editor = qobject_cast<CodeEditor *>(window->m_editorTabWidget->currentWidget());
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isVisible());
+        const QTextBlock block = editor->document()->findBlockByNumber(mark.second - 1);
+        QTextCursor end(block);
+        end.movePosition(QTextCursor::EndOfBlock);
+        QVERIFY(activate(shell.get()));
+        QVERIFY(clickAt(editor->viewport(), editor->cursorRect(end).center()));
+        QTRY_COMPARE(editor->textCursor().blockNumber() + 1, mark.second);
+        QVERIFY(keys(u("F8")));
+        QTRY_COMPARE(editor->breakpoints, QList<int> {mark.second});
+    }
+    shot(u("debug"), u("breakpoints"));
+
+    QVERIFY(keys(u("F5")));
+    QVERIFY(waitForLine(window, u("编译成功！"), kBuildLimitMs));
+    QVERIFY(waitForLine(window, u("正在启动程序...")));
+    const QString key = ZQ::normalizeProjectPath(folder);
+    const QString exeOption
+        = u("exe=") + ZQTest::windowsPath(folder + u("/build/x64/release/Demo.exe"));
+    const auto clickButton = [&] {
+        const ZQTest::Inspection seen
+            = ZQTest::inspect({u("wait"), exeOption, u("title=Demo"), u("children")});
+        int buttonId = 0;
+        for (const QJsonValue &value : seen.step(1).value(u("children")).toArray()) {
+            const QJsonObject child = value.toObject();
+            if (child.value(u("class")).toString() == u("ZQ_D2DPushButton"))
+                buttonId = child.value(u("id")).toInt();
+        }
+        const ZQTest::Inspection clicked = ZQTest::inspect(
+            {u("wait"), exeOption, u("title=Demo"), u("click"), u("id=%1").arg(buttonId)});
+        if (!seen.ok || buttonId == 0 || !clicked.ok)
+            qWarning("%s\n%s", qPrintable(seen.log), qPrintable(clicked.log));
+        return seen.ok && buttonId != 0 && clicked.ok;
+    };
+    QVERIFY(clickButton());
+
+    const ZQTest::Inspection first = ZQTest::inspect({u("msgbox"), exeOption});
+    QVERIFY2(first.ok, qPrintable(first.log));
+    shot(u("debug"), u("stopped"));
+    QCOMPARE(first.step(0).value(u("title")).toString(), u("Z++ 调试器"));
+    const QString firstText = first.step(0).value(u("text")).toString();
+    for (const QString &part : {u("断点暂停"), u("文件: main\n"), u("行号: 3\n"),
+                                u("\n计数 = 加一(计数)\n"), u("变量值:\n计数 = 41")})
+        QVERIFY2(firstText.contains(part), qPrintable(firstText));
+    QVERIFY(!buildOutputLines(window->m_outputPanel).contains(u("第三：42")));
+    const ZQTest::Inspection goOn = ZQTest::inspect({u("msgbox"), exeOption, u("button=ok")});
+    QVERIFY2(goOn.ok, qPrintable(goOn.log));
+    // The stop in the second source.
+    const ZQTest::Inspection second = ZQTest::inspect({u("msgbox"), exeOption, u("button=ok")});
+    QVERIFY2(second.ok, qPrintable(second.log));
+    const QString secondText = second.step(0).value(u("text")).toString();
+    for (const QString &part : {u("文件: 工具\n"), u("行号: 2\n"), u("\n返回 n + 1\n")})
+        QVERIFY2(secondText.contains(part), qPrintable(secondText));
+    QVERIFY(waitForLine(window, u("第三：42")));
+    const ZQTest::Inspection closed
+        = ZQTest::inspect({u("wait"), exeOption, u("title=Demo"), u("close")});
+    QVERIFY2(closed.ok, qPrintable(closed.log));
+    const QString exitLine = u("程序已退出（项目路径: %1），退出码: 0").arg(key);
+    QVERIFY(waitForLine(window, exitLine));
+    QTRY_VERIFY(!window->m_runningProjects.contains(key));
+
+    // F5 again: nothing changed, the same executable; 取消 ends it.
+    QVERIFY(activate(shell.get()));
+    QVERIFY(keys(u("F5")));
+    QVERIFY(waitForLine(window, u("无修改且断点未变化，跳过编译，直接调试运行...")));
+    QVERIFY(clickButton());
+    const ZQTest::Inspection cancelled
+        = ZQTest::inspect({u("msgbox"), exeOption, u("button=cancel")});
+    QVERIFY2(cancelled.ok, qPrintable(cancelled.log));
+    QTRY_VERIFY_WITH_TIMEOUT(buildOutputLines(window->m_outputPanel).count(exitLine) == 2,
+                             ZQTest::wineWaitMs());
+    QTRY_VERIFY(!window->m_runningProjects.contains(key));
+    QCOMPARE(buildOutputLines(window->m_outputPanel).count(u("第三：42")), 1);
+    shot(u("debug"), u("cancelled"));
 }
 
 QTEST_MAIN(MainWindowTest)
