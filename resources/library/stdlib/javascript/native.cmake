@@ -8,11 +8,13 @@
 #
 # A file whose SHA-256 differs is not compiled: the programs would link code nobody checked.
 #
-# The engine polls its interrupt handler (the time limit of a run) only while it runs bytecode,
-# so a script inside one long regular-expression match would run past its limit. The copy
-# compiled here has its regular-expression matcher poll the same handler every 10,000 steps and
-# turn a stop there into the engine's uncatchable "interrupted" error. The changes are text
-# replacements on a private copy; a source whose text does not match is not compiled.
+# The engine polls its interrupt handler (the time limit of a run) only every 10,000 bytecode
+# steps, so a loop whose steps are long built-in calls (a join, an indexOf over a long array) or
+# a script inside one long regular-expression match would run far past its limit. The copy
+# compiled here polls the handler at every call of a built-in function, and has its
+# regular-expression matcher poll it every 10,000 steps and turn a stop there into the engine's
+# uncatchable "interrupted" error. The changes are text replacements on a private copy; a source
+# whose text does not match is not compiled.
 set(zq_quickjs_share "${ZQ_THIRD_PARTY_CACHE}/qjsc-0.3.0")
 set(zq_quickjs_root ${PROJECT_BINARY_DIR}/toolchain/quickjs)
 set(zq_quickjs_work ${CMAKE_CURRENT_BINARY_DIR}/quickjs)
@@ -96,6 +98,13 @@ int lre_check_timeout(void *opaque);")
     zq_quickjs_patch(zq_qjs_c "JS_ThrowInternalError(ctx, \"out of memory in regexp execution\");"
         "if (!lre_check_timeout(ctx) || __js_poll_interrupts(ctx) == 0)
                 JS_ThrowInternalError(ctx, \"out of memory in regexp execution\");")
+    zq_quickjs_patch(zq_qjs_c "    if (js_check_stack_overflow(rt, sizeof(arg_buf[0]) * arg_count))
+        return JS_ThrowStackOverflow(ctx);
+" "    if (js_check_stack_overflow(rt, sizeof(arg_buf[0]) * arg_count))
+        return JS_ThrowStackOverflow(ctx);
+    if (rt->interrupt_handler && __js_poll_interrupts(ctx))
+        return JS_EXCEPTION;
+")
     string(APPEND zq_qjs_c "
 int lre_check_timeout(void *opaque)
 {

@@ -152,9 +152,12 @@ static void ZQT_Cases()
               engine.execute(L"var s = 0; for (var i = 0; i < 100000; i++) s += i; s"),
               L"4999950000");
 
-    // Busy inside built-in functions: a loop of joins of a long array (each join takes a while,
-    // far fewer than the engine's polls) and a regular expression that backtracks without end,
-    // alone and caught in a loop, all stop near the limit.
+    // Busy inside built-in functions: loops of joins and of searches of a long array (each call
+    // takes a while, the loop far fewer steps than the engine counts between its polls) and a
+    // regular expression that backtracks without end, alone and caught in a loop, all stop near
+    // the limit.
+    engine.execute(L"var 表 = [], 零 = []; for (var i = 0; i < 300000; i++) 表.push('项' + i); "
+                   L"for (var i = 0; i < 3000000; i++) 零.push(0);");
     engine.setTimeout(300);
     struct Busy
     {
@@ -162,9 +165,8 @@ static void ZQT_Cases()
         const wchar_t *script;
     };
     const Busy busy[] = {
-        {"join loop",
-         L"var 表 = []; for (var i = 0; i < 300000; i++) 表.push('项' + i); "
-         L"for (;;) { try { 表.join(','); } catch (e) {} }"},
+        {"join loop", L"for (;;) { try { 表.join(','); } catch (e) {} }"},
+        {"indexOf loop", L"for (;;) 零.indexOf(1);"},
         {"regex", L"/(a+)+b/.test('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaac')"},
         {"regex caught in a loop",
          L"for (;;) { try { /(x+x+)+y/.test('xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'); } "
@@ -181,7 +183,7 @@ static void ZQT_Cases()
         ZQT_CHECK((std::string(b.name) + " time-out error").c_str(), engine.getError(),
                   L"脚本执行超时（超过 300 毫秒），已停止执行。");
     }
-    engine.execute(L"表 = null;");
+    engine.execute(L"表 = null; 零 = null;");
     engine.disableTimeout();
 
     // ES modules: imports name module files against the importing module's folder.
