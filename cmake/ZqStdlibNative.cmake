@@ -17,6 +17,12 @@
 # native.cmake, which src/library/CMakeLists.txt includes.
 
 set(ZQ_STDLIB_NATIVE_DIR ${PROJECT_BINARY_DIR}/stdlib-native)
+# The cache outside the repository where scripts/setup.sh keeps the third-party sources that no
+# Debian package carries; a module's native.cmake checks their SHA-256 before it compiles them.
+set(ZQ_THIRD_PARTY_CACHE "$ENV{ZQ_THIRD_PARTY_CACHE}")
+if(NOT ZQ_THIRD_PARTY_CACHE)
+    set(ZQ_THIRD_PARTY_CACHE "$ENV{HOME}/.cache/zelqora/third-party")
+endif()
 
 function(zq_add_stdlib_native name)
     cmake_parse_arguments(ARG "" "OUTPUT_DIR" "SOURCES;INCLUDES;DEFINES;FLAGS;DEPENDS" ${ARGN})

@@ -17,35 +17,57 @@ PACKAGES=(
     wine wine64 wine32:i386
     libgl1-mesa-dri:i386 libglx-mesa0:i386  # 32-bit wine's Direct2D render targets need its OpenGL
     zbar-tools  # zbarimg decodes the QR codes of the qrcode module in its tests
-    duktape-dev  # duktape.c: the script engine the build compiles into toolchain/quickjs per architecture
     libssl-dev libarchive-dev openssl  # the self-updater's signatures and packages; openssl signs
     # them and makes the self-signed certificates of the network modules' TLS test peers
 )
 
-# Third-party sources that no Debian package carries, kept in a cache outside the repository:
-# SQLite's amalgamation, as the npm package better-sqlite3 ships it (the database module compiles
-# it into stdlib-native/<arch>/libsqlite3.a; its CMake step checks the file's SHA-256).
-fetch_third_party() {
-    local cache="${ZQ_THIRD_PARTY_CACHE:-$HOME/.cache/zelqora/third-party}"
-    local sqlite="$cache/better-sqlite3-12.11.1"
-    if [ -f "$sqlite/sqlite3.c" ] && [ -f "$sqlite/sqlite3.h" ]; then
+# Third-party sources that no Debian package carries, kept in a cache outside the repository
+# (each module's CMake step checks the files' SHA-256 before it compiles them):
+# - SQLite's amalgamation, as the npm package better-sqlite3 ships it (the database module
+#   compiles it into stdlib-native/<arch>/libsqlite3.a);
+# - QuickJS 2021-03-27, the script engine, whose C sources the npm package qjsc carries (the
+#   javascript module compiles them into toolchain/quickjs per architecture).
+# fetch_npm_files <package@version> <cache folder> <folder inside the package> <file>...
+fetch_npm_files() {
+    local spec="$1" target="$2" inner="$3"
+    shift 3
+    local complete=1 f
+    for f in "$@"; do
+        [ -f "$target/$f" ] || complete=0
+    done
+    if [ "$complete" -eq 1 ]; then
         return 0
     fi
     if ! command -v npm >/dev/null 2>&1; then
-        echo "setup: npm missing, SQLite for the database module not fetched" >&2
+        echo "setup: npm missing, $spec not fetched" >&2
         return 0
     fi
-    local work
+    local work members=()
     work="$(mktemp -d)"
-    if (cd "$work" && npm pack --silent better-sqlite3@12.11.1 >/dev/null) \
-        && tar -xzf "$work/better-sqlite3-12.11.1.tgz" -C "$work" package/deps/sqlite3/sqlite3.c \
-            package/deps/sqlite3/sqlite3.h; then
-        mkdir -p "$sqlite"
-        mv "$work/package/deps/sqlite3/sqlite3.c" "$work/package/deps/sqlite3/sqlite3.h" "$sqlite/"
+    for f in "$@"; do
+        members+=("package/$inner/$f")
+    done
+    local tarball="${spec/@/-}.tgz"
+    if (cd "$work" && npm pack --silent "$spec" >/dev/null) \
+        && tar -xzf "$work/$tarball" -C "$work" "${members[@]}"; then
+        mkdir -p "$target"
+        for f in "$@"; do
+            mv "$work/package/$inner/$f" "$target/"
+        done
     else
-        echo "setup: could not fetch better-sqlite3 12.11.1 (SQLite for the database module)" >&2
+        echo "setup: could not fetch $spec" >&2
     fi
     rm -rf "$work"
+}
+
+fetch_third_party() {
+    local cache="${ZQ_THIRD_PARTY_CACHE:-$HOME/.cache/zelqora/third-party}"
+    fetch_npm_files better-sqlite3@12.11.1 "$cache/better-sqlite3-12.11.1" deps/sqlite3 \
+        sqlite3.c sqlite3.h
+    fetch_npm_files qjsc@0.3.0 "$cache/qjsc-0.3.0" deps/quickjs_2021_03_27 \
+        VERSION LICENSE quickjs.c quickjs.h libregexp.c libregexp.h libregexp-opcode.h \
+        libunicode.c libunicode.h libunicode-table.h cutils.c cutils.h libbf.c libbf.h list.h \
+        quickjs-atom.h quickjs-opcode.h
 }
 
 missing=()

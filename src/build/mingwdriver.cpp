@@ -80,6 +80,22 @@ QStringList linkLibraries(const ToolchainBuild &build)
     return libraries;
 }
 
+// The release a QuickJS source folder names in its VERSION file, as a C text's characters
+// (letters, digits, '.', '-' and '_'); "unknown" without one.
+QString quickJsSourceVersion(const QString &versionFile)
+{
+    QFile file(versionFile);
+    QString version;
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QChar c : QString::fromLatin1(file.read(64)).trimmed()) {
+            if ((c.unicode() < 0x80 && c.isLetterOrNumber()) || c == QLatin1Char('.')
+                || c == QLatin1Char('-') || c == QLatin1Char('_'))
+                version += c;
+        }
+    }
+    return version.isEmpty() ? QStringLiteral("unknown") : version;
+}
+
 // Where the script engine's parts lie below its root.
 struct EngineLayout
 {
@@ -106,17 +122,24 @@ EngineLayout engineLayout(const QString &root, bool fromSources, const QString &
         const QDir sources(exists("quickjs.c") || exists("duktape.c")
                                ? root
                                : dir.filePath(QStringLiteral("source")));
-        QStringList names;
-        if (QFileInfo::exists(sources.filePath(QStringLiteral("duktape.c"))))
-            names = QStringList {QStringLiteral("duktape.c")};
-        else
-            names = QStringList {QStringLiteral("quickjs.c"),   QStringLiteral("quickjs-libc.c"),
-                                 QStringLiteral("cutils.c"),    QStringLiteral("libunicode.c"),
-                                 QStringLiteral("libregexp.c"), QStringLiteral("libbf.c")};
-        for (const QString &name : qAsConst(names)) {
-            if (QFileInfo::exists(sources.filePath(name)))
-                layout.sources << sources.filePath(name);
+        if (QFileInfo::exists(sources.filePath(QStringLiteral("duktape.c")))) {
+            layout.sources << sources.filePath(QStringLiteral("duktape.c"));
+            return layout;
         }
+        // QuickJS's sources are C, which g++ would compile as C++ (its -x holds for the one file
+        // after it), and its engine reads the release it reports from CONFIG_VERSION, which its
+        // own build defines from the VERSION file.
+        for (const char *name : {"quickjs.c", "quickjs-libc.c", "cutils.c", "libunicode.c",
+                                 "libregexp.c", "libbf.c"}) {
+            if (QFileInfo::exists(sources.filePath(QLatin1String(name))))
+                layout.sources << QStringLiteral("-x") << QStringLiteral("c")
+                               << sources.filePath(QLatin1String(name));
+        }
+        if (!layout.sources.isEmpty())
+            layout.sources << QStringLiteral("-x") << QStringLiteral("none")
+                           << QStringLiteral("-DCONFIG_VERSION=\"%1\"")
+                                  .arg(quickJsSourceVersion(
+                                      sources.filePath(QStringLiteral("VERSION"))));
         return layout;
     }
     if (header("lib"))

@@ -74,10 +74,10 @@ QString mingwScriptEngineLibraryFolder(const QString &root, const QString &platf
     return root;
 }
 
-bool isDuktapeRoot(const QString &root)
+bool holdsArchitectureLibraries(const QString &root)
 {
-    for (const char *sub : {"", "/include", "/lib", "/dll"}) {
-        if (isFile(root + QLatin1String(sub) + QStringLiteral("/duktape.h")))
+    for (const char *arch : {"/lib/x86", "/lib/x64"}) {
+        if (holdsAny(root + QLatin1String(arch), {QStringLiteral("*.a")}))
             return true;
     }
     return false;
@@ -87,7 +87,7 @@ bool hasScriptEngineHeader(const QString &root, bool jsEsOnly)
 {
     if (root.isEmpty())
         return false;
-    if (jsEsOnly && !isDuktapeRoot(root))
+    if (jsEsOnly && !holdsArchitectureLibraries(root))
         return isFile(root + QStringLiteral("/lib/quickjs.h"))
             || isFile(root + QStringLiteral("/dll/quickjs.h"));
     for (const char *sub : {"", "/include", "/lib", "/dll"}) {
@@ -104,7 +104,7 @@ bool tryScriptEngineRoot(const QString &candidate, const ScriptEngineRootQuery &
         || !hasScriptEngineHeader(candidate, query.jsEsOnly))
         return false;
     const QString c = QFileInfo(candidate).canonicalFilePath();
-    if (query.jsEsOnly && !isDuktapeRoot(c)) {
+    if (query.jsEsOnly && !(query.minGW && holdsArchitectureLibraries(c))) {
         // QuickJS's JS_ES build links its own prebuilt library.
         for (const char *folder : {"/lib/", "/dll/"}) {
             for (const char *name : {"qjs.lib", "quickjs.lib", "libquickjs.lib"}) {

@@ -41,9 +41,10 @@ bool holdsScriptEngineHeader(const QString &folder);
 // mode: root/lib/<arch>, else root/lib, else root/dll (each when it exists), else the root.
 QString mingwScriptEngineLibraryFolder(const QString &root, const QString &platform);
 
-// Whether root is a Duktape root: duktape.h at the root or in include/, lib/ or dll/. Both
-// script classes run on that one engine, so the rules for a QuickJS JS_ES build do not apply.
-bool isDuktapeRoot(const QString &root);
+// Whether root holds MinGW archives per architecture (lib/x86 or lib/x64 with a *.a), as the
+// engine folder the IDE builds does: a MinGW build of either script class links from it, so the
+// rules for a prebuilt JS_ES engine (quickjs.h and qjs.lib in lib/ or dll/) do not apply.
+bool holdsArchitectureLibraries(const QString &root);
 
 // Whether root holds the engine's header where a build looks for it.
 bool hasScriptEngineHeader(const QString &root, bool jsEsOnly);

@@ -102,7 +102,7 @@ QString adjustRuntimeForBuild(const QString &text, const QSet<QString> &used,
         return dedupeFrameworkCryptoFunctions(text);
     // The two script classes share one engine core; the javascript section comes first.
     if (libraryName == QLatin1String("js_es") && used.contains(QStringLiteral("javascript")))
-        return removeRuntimePrependBlock(text, QStringLiteral("duktape_core.h"));
+        return removeRuntimePrependBlock(text, QStringLiteral("quickjs_core.h"));
     if (libraryName != QLatin1String("excel_basic"))
         return text;
     QString out = text;

@@ -1,6 +1,6 @@
 // Where a program's script engine comes from: planted engine folders of QuickJS's layouts (the
-// header with .lib or .a libraries or with C sources) and of Duktape's (its source, or the
-// IDE's engine folder with a library per architecture), judged for each tool chain; the
+// header with .lib or .a libraries or with C sources, the IDE's engine folder with a library per
+// architecture) and of Duktape's source, judged for each tool chain; the
 // candidates in their order with their lines and messages; the choice through the pipeline, as
 // the tool chain receives it; and the MinGW driver's command line for such a folder.
 
@@ -49,8 +49,8 @@ QString canonical(const QString &path)
 }
 
 // The IDE's engine folder as the build tree has it.
-const QStringList duktapeLibraries {u("include/duktape.h"), u("include/duk_config.h"),
-                                    u("lib/x86/libzq_duktape.a"), u("lib/x64/libzq_duktape.a")};
+const QStringList engineLibraries {u("include/quickjs.h"), u("lib/x86/libquickjs.a"),
+                                   u("lib/x64/libquickjs.a")};
 
 } // namespace
 
@@ -128,22 +128,24 @@ void TestScriptEngineRoot::candidate_data()
                                << u("x64") << 0;
     QTest::newRow("a header alone")
         << QStringList {u("include/quickjs.h")} << false << true << u("x64") << 0;
-    // Duktape in QuickJS's place: its header counts, for both classes alike.
+    // Duktape's source in QuickJS's place: its header counts; a JS_ES-only build wants a library.
     const QStringList duktapeSource {u("duktape.h"), u("duk_config.h"), u("duktape.c")};
     QTest::newRow("Duktape source, MinGW") << duktapeSource << false << true << u("x64") << 1;
     QTest::newRow("Duktape source, MSVC") << duktapeSource << false << false << u("x86") << 1;
-    QTest::newRow("Duktape source, JS_ES only") << duktapeSource << true << true << u("x64") << 1;
+    QTest::newRow("Duktape source, JS_ES only") << duktapeSource << true << true << u("x64") << 0;
     QTest::newRow("Duktape source under source/")
         << QStringList {u("include/duktape.h"), u("source/duktape.c")} << false << true << u("x64")
         << 1;
     QTest::newRow("the IDE's engine folder, x64")
-        << duktapeLibraries << false << true << u("x64") << 2;
+        << engineLibraries << false << true << u("x64") << 2;
     QTest::newRow("the IDE's engine folder, x86")
-        << duktapeLibraries << false << true << u("x86") << 2;
+        << engineLibraries << false << true << u("x86") << 2;
     QTest::newRow("the IDE's engine folder, JS_ES only")
-        << duktapeLibraries << true << true << u("x86") << 2;
+        << engineLibraries << true << true << u("x86") << 2;
+    QTest::newRow("the IDE's engine folder, JS_ES only, MSVC links no archive")
+        << engineLibraries << true << false << u("x64") << 0;
     QTest::newRow("an x64 library is no x86 one")
-        << QStringList {u("include/duktape.h"), u("lib/x64/libzq_duktape.a")} << false << true
+        << QStringList {u("include/quickjs.h"), u("lib/x64/libquickjs.a")} << false << true
         << u("x86") << 0;
 }
 
@@ -237,8 +239,8 @@ void TestScriptEngineRoot::order()
     QVERIFY(QDir().mkpath(base + u("/a/b/c/d/e/f/g/app")));
     QVERIFY(QDir().mkpath(base + u("/p/proj")));
     for (const QString &root : roots)
-        QVERIFY(plant(base + QLatin1Char('/') + root, duktapeLibraries));
-    QVERIFY(plant(base + u("/carried"), duktapeLibraries));
+        QVERIFY(plant(base + QLatin1Char('/') + root, engineLibraries));
+    QVERIFY(plant(base + u("/carried"), engineLibraries));
     ScriptEngineRootQuery query;
     query.appFolder = base + u("/a/b/c/d/e/f/g/app");
     query.projectPath = base + u("/p/proj");
@@ -295,7 +297,7 @@ void TestScriptEngineRoot::settingMessages()
     const QString base = fresh();
     if (!files.isEmpty())
         QVERIFY(plant(base + QLatin1Char('/') + setting, files));
-    QVERIFY(plant(base + u("/app/jsengine"), duktapeLibraries));
+    QVERIFY(plant(base + u("/app/jsengine"), engineLibraries));
     ScriptEngineRootQuery query;
     query.setting = base + QLatin1Char('/') + setting;
     query.appFolder = base + u("/app");
@@ -367,8 +369,8 @@ void TestScriptEngineRoot::throughThePipeline()
     QFETCH(QString, error);
     const QString base = fresh();
     QVERIFY(QDir().mkpath(base + u("/app")));
-    QVERIFY(plant(base + u("/toolchain/quickjs"), duktapeLibraries));
-    QVERIFY(plant(base + u("/engine"), duktapeLibraries));
+    QVERIFY(plant(base + u("/toolchain/quickjs"), engineLibraries));
+    QVERIFY(plant(base + u("/engine"), engineLibraries));
     ZQ::setApplicationDirPathForTests(base + u("/app"));
 
     ControllerThread worker;
@@ -412,7 +414,7 @@ void TestScriptEngineRoot::throughThePipeline()
     if (!uses) {
         QCOMPARE(handed->build.scriptEngineRoot, QString());
         QVERIFY(!events.contains(u("脚本引擎")));
-        QVERIFY(!handed->build.generatedCode.contains(u("duktape.h")));
+        QVERIFY(!handed->build.generatedCode.contains(u("quickjs.h")));
         return;
     }
     const QString root
@@ -430,14 +432,24 @@ void TestScriptEngineRoot::mingwCommandLine_data()
     QTest::addColumn<QStringList>("present"); // %1 stands for the root
     QTest::addColumn<QStringList>("absent");
     QTest::newRow("the IDE's engine folder, x64")
-        << duktapeLibraries << false << u("x64")
+        << engineLibraries << false << u("x64")
         << QStringList {u("-I"), u("%1/include"), u("-L"), u("%1/lib/x64"),
-                        u("%1/lib/x64/libzq_duktape.a")}
-        << QStringList {u("%1/lib/x86/libzq_duktape.a"), u("%1/duktape.c")};
+                        u("%1/lib/x64/libquickjs.a")}
+        << QStringList {u("%1/lib/x86/libquickjs.a"), u("%1/quickjs.c")};
     QTest::newRow("the IDE's engine folder, x86")
-        << duktapeLibraries << false << u("x86")
-        << QStringList {u("%1/include"), u("%1/lib/x86"), u("%1/lib/x86/libzq_duktape.a")}
-        << QStringList {u("%1/lib/x64/libzq_duktape.a")};
+        << engineLibraries << false << u("x86")
+        << QStringList {u("%1/include"), u("%1/lib/x86"), u("%1/lib/x86/libquickjs.a")}
+        << QStringList {u("%1/lib/x64/libquickjs.a")};
+    // g++ takes QuickJS's sources as C, each after its own -x, and the release they report from
+    // the folder's VERSION file.
+    QTest::newRow("QuickJS's sources at the root")
+        << QStringList {u("quickjs.h"),   u("quickjs.c"),    u("cutils.c"),
+                        u("libregexp.c"), u("libunicode.c"), u("libbf.c")}
+        << true << u("x64") << QStringList {u("-I"),           u("%1"),
+                                            u("-x"),           u("c"),
+                                            u("%1/quickjs.c"), u("%1/libbf.c"),
+                                            u("none"),         u("-DCONFIG_VERSION=\"unknown\"")}
+        << QStringList {u("-L"), u("%1/quickjs-libc.c")};
     QTest::newRow("Duktape's source at the root")
         << QStringList {u("duktape.h"), u("duk_config.h"), u("duktape.c")} << true << u("x64")
         << QStringList {u("-I"), u("%1"), u("%1/duktape.c")} << QStringList {u("-L"), u("%1/lib")};

@@ -393,12 +393,12 @@ QStringList moduleLinkFlags(const QStringList &modules)
 QStringList scriptEngineFlags()
 {
     const QDir root(ZQTest::testBuildDir() + QStringLiteral("/toolchain/quickjs"));
-    if (!root.exists(QStringLiteral("include/duktape.h")))
+    if (!root.exists(QStringLiteral("include/quickjs.h")))
         return {};
     return {QStringLiteral("-I") + root.filePath(QStringLiteral("include")),
             QStringLiteral("-L") + root.filePath(QStringLiteral("lib/x86")),
             QStringLiteral("-L") + root.filePath(QStringLiteral("lib/x64")),
-            QStringLiteral("-lzq_duktape")};
+            QStringLiteral("-lquickjs")};
 }
 
 bool buildAndRunModuleDriver(Driver &driver, const QString &module, const QString &root,
@@ -430,8 +430,8 @@ bool buildAndRunScriptEngineDriver(Driver &driver, const QString &module, const 
                                    QStringList *ran, QString *log)
 {
     if (scriptEngineFlags().isEmpty()) {
-        *log = QStringLiteral(
-            "the build tree has no script engine (toolchain/quickjs; duktape-dev missing?)");
+        *log = QStringLiteral("the build tree has no script engine (toolchain/quickjs; "
+                              "scripts/setup.sh fetches QuickJS)");
         return false;
     }
     const QString defines = module == QLatin1String("js_es")

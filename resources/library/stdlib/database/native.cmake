@@ -2,10 +2,6 @@
 # better-sqlite3 12.11.1, SQLite 3.53.2) into a cache outside the repository, compiled once per
 # architecture into stdlib-native/<arch>/libsqlite3.a. A file whose SHA-256 differs is not
 # compiled: the programs would link code nobody checked.
-set(ZQ_THIRD_PARTY_CACHE "$ENV{ZQ_THIRD_PARTY_CACHE}")
-if(NOT ZQ_THIRD_PARTY_CACHE)
-    set(ZQ_THIRD_PARTY_CACHE "$ENV{HOME}/.cache/zelqora/third-party")
-endif()
 set(zq_sqlite_source "${ZQ_THIRD_PARTY_CACHE}/better-sqlite3-12.11.1/sqlite3.c")
 set(zq_sqlite_sha256 60d2f39a3726cd6b9021da6f4e868608d66fbb6528a9f513dc8ffcc640493422)
 if(NOT EXISTS "${zq_sqlite_source}")

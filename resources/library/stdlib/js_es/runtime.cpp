@@ -1,10 +1,10 @@
 // Runtime of the js_es support library (JS_ES支持库): the class JS_ES引擎类 on the script engine
-// of duktape_core.h (pasted in front of this file, or found in the javascript section when the
-// program uses both classes). Besides JS引擎类's members it has typed globals, a time limit per
-// run and a reset. What the engine lacks is said, not pretended: it has no ES modules and no
-// promise jobs, and its recursion limit is fixed when the engine is compiled.
+// of quickjs_core.h (pasted in front of this file, or found in the javascript section when the
+// program uses both classes). Besides JS引擎类's members it has ES modules, the jobs promises
+// queue (run when the program asks, not by 执行), typed globals, a time limit per run, a
+// recursion limit and a reset.
 
-class ZQ_JSES_Engine : public ZQ_DuktapeScript
+class ZQ_JSES_Engine : public ZQ_QuickJsScript
 {
 public:
     bool reset()
@@ -12,17 +12,17 @@ public:
         dispose();
         return init();
     }
-    std::wstring executeModule(const std::wstring &, const std::wstring & = std::wstring())
+    // The module's imports name files: "./" and "../" against the module name's folder.
+    std::wstring executeModule(const std::wstring &script,
+                               const std::wstring &name = std::wstring())
     {
-        fail(L"当前脚本引擎不支持 ES 模块（import/export）");
-        return std::wstring();
+        return evaluateModule(script, name);
     }
-    // The number of jobs run: the engine has no job queue.
-    intptr_t runPromiseJobs() { return 0; }
+    // The number of jobs run.
+    intptr_t runPromiseJobs() { return runJobs(); }
     void setTimeout(intptr_t milliseconds) { setRunTimeout(milliseconds); }
     void disableTimeout() { setRunTimeout(0); }
-    // Accepted for the programs written for it; the engine's limit is built in.
-    void setMaxStackSize(intptr_t) { }
+    void setMaxStackSize(intptr_t bytes) { setStackLimit(bytes); }
 
     bool setGlobalText(const std::wstring &name, const std::wstring &value)
     {

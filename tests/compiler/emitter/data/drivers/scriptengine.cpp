@@ -1,8 +1,9 @@
 // The script classes under wine: JS引擎类 or JS_ES引擎类, whichever ZQT_ENGINE names (the test
 // defines it, and ZQT_JSES for the second). Scripts and their results, functions called with
 // arguments, Chinese and non-BMP texts, errors with their lines, a UTF-8 file, a memory limit
-// the engine survives, and for JS_ES typed globals, a time limit no catch escapes, reset, and
-// what the engine lacks. The folder to work in is the first argument.
+// the engine survives, and for JS_ES typed globals, ES modules importing module files, promise
+// jobs run on request, a time limit no catch escapes and that holds inside built-in functions,
+// a recursion limit and reset. The folder to work in is the first argument.
 
 static bool ZQT_Has(const std::wstring &text, const wchar_t *part)
 {
@@ -25,7 +26,7 @@ static void ZQT_Cases()
     ZQT_CHECK("not valid before its first use", engine.isValid(), false);
     ZQT_CHECK("init", engine.init(), true);
     ZQT_CHECK("valid", engine.isValid(), true);
-    ZQT_CHECK("version", engine.getVersion(), L"Duktape 2.7.0");
+    ZQT_CHECK("version", engine.getVersion(), L"QuickJS 2021-03-27");
     ZQT_CHECK("memory in use", engine.getMemoryUsage() > 0, true);
 
     // Results as texts.
@@ -60,7 +61,7 @@ static void ZQT_Cases()
     ZQT_CHECK("error inside a called function",
               (engine.execute(L"function 坏() {\n  return 未定义的名字;\n}"),
                engine.callFunction(L"坏"), engine.getError()),
-              L"脚本第 2 行出错：ReferenceError: identifier '未定义的名字' undefined");
+              L"脚本第 2 行出错：ReferenceError: '未定义的名字' is not defined");
 
     // A UTF-8 file (with its byte-order mark) and one that cannot be read.
     const std::wstring file = dir + L"\\脚本.js";
@@ -82,9 +83,19 @@ static void ZQT_Cases()
               engine.execute(L"(function () { var big = []; for (var i = 0; i < 1e7; i++) "
                              L"big.push('项' + i); return big.length; })()"),
               L"");
-    ZQT_CHECK("memory limit error",
-              ZQT_Has(engine.getError(), L"脚本超出内存限制（1048576 字节），已停止执行："), true);
+    ZQT_CHECK("memory limit error", engine.getError(),
+              L"脚本超出内存限制（1048576 字节），已停止执行。");
     ZQT_CHECK("usable after the memory limit", engine.execute(L"20 * 2"), L"40");
+    ZQT_CHECK("a text doubling without bound",
+              (engine.execute(L"var 长 = '长'; for (;;) 长 += 长;"), engine.getError()),
+              L"脚本超出内存限制（1048576 字节），已停止执行。");
+    ZQT_CHECK("one large text of a built-in function",
+              (engine.execute(L"'长'.repeat(1 << 28).length"), engine.getError()),
+              L"脚本超出内存限制（1048576 字节），已停止执行。");
+    ZQT_CHECK("a large array of a built-in function",
+              (engine.execute(L"new Array(1 << 24).fill(0).length"), engine.getError()),
+              L"脚本超出内存限制（1048576 字节），已停止执行。");
+    engine.execute(L"长 = null;");
     engine.runGC();
     ZQT_CHECK("back under the limit", engine.getMemoryUsage() < 1024 * 1024, true);
     ZQT_VALUE("memory after the limit", static_cast<long long>(engine.getMemoryUsage()));
@@ -141,12 +152,108 @@ static void ZQT_Cases()
               engine.execute(L"var s = 0; for (var i = 0; i < 100000; i++) s += i; s"),
               L"4999950000");
 
-    // What the engine lacks.
-    ZQT_CHECK("module", engine.executeModule(L"export const a = 1;", L"a.js"), L"");
-    ZQT_CHECK("module error", engine.getError(), L"当前脚本引擎不支持 ES 模块（import/export）");
-    ZQT_CHECK("promise jobs", engine.runPromiseJobs(), 0);
-    engine.setMaxStackSize(1 << 20);
-    ZQT_CHECK("stack size accepted", engine.execute(L"1"), L"1");
+    // Busy inside built-in functions: loops of joins and of searches of a long array (each call
+    // takes a while, the loop far fewer steps than the engine counts between its polls) and a
+    // regular expression that backtracks without end, alone and caught in a loop, all stop near
+    // the limit.
+    engine.execute(L"var 表 = [], 零 = []; for (var i = 0; i < 300000; i++) 表.push('项' + i); "
+                   L"for (var i = 0; i < 3000000; i++) 零.push(0);");
+    engine.setTimeout(300);
+    struct Busy
+    {
+        const char *name;
+        const wchar_t *script;
+    };
+    const Busy busy[] = {
+        {"join loop", L"for (;;) { try { 表.join(','); } catch (e) {} }"},
+        {"indexOf loop", L"for (;;) 零.indexOf(1);"},
+        {"regex", L"/(a+)+b/.test('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaac')"},
+        {"regex caught in a loop",
+         L"for (;;) { try { /(x+x+)+y/.test('xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'); } "
+         L"catch (e) {} }"},
+    };
+    for (const Busy &b : busy) {
+        const ULONGLONG begun = GetTickCount64();
+        const std::wstring result = engine.execute(b.script);
+        const ULONGLONG spent = GetTickCount64() - begun;
+        ZQT_CHECK((std::string(b.name) + " stops").c_str(), result, L"");
+        ZQT_CHECK((std::string(b.name) + " stopped within 3 s").c_str(), spent < 3000, true);
+        ZQT_VALUE((std::string(b.name) + " stopped after ms").c_str(),
+                  static_cast<long long>(spent));
+        ZQT_CHECK((std::string(b.name) + " time-out error").c_str(), engine.getError(),
+                  L"脚本执行超时（超过 300 毫秒），已停止执行。");
+    }
+    engine.execute(L"表 = null; 零 = null;");
+    engine.disableTimeout();
+
+    // ES modules: imports name module files against the importing module's folder.
+    CreateDirectoryW((dir + L"\\模块").c_str(), nullptr);
+    CreateDirectoryW((dir + L"\\模块\\子").c_str(), nullptr);
+    ZQT_WriteBytes(dir + L"\\模块\\乙.js",
+                   "\xEF\xBB\xBF"
+                   "export function 倍(x) { return x * 2; }\nexport const 名 = '乙';\n");
+    ZQT_WriteBytes(dir + L"\\模块\\子\\丙.js",
+                   "import { 名 } from '../乙.js';\nexport const 全名 = 名 + '丙';\n");
+    const std::wstring main = dir + L"\\模块\\甲.js";
+    ZQT_CHECK("module importing a module file",
+              engine.executeModule(L"import { 倍, 名 } from './乙.js';\n"
+                                   L"import { 全名 } from './子/丙.js';\n"
+                                   L"globalThis.模块结果 = 名 + 倍(21) + 全名;",
+                                   main),
+              L"");
+    ZQT_CHECK("no module error", engine.getError(), L"");
+    ZQT_CHECK("what the modules did", engine.execute(L"模块结果"), L"乙42乙丙");
+    ZQT_CHECK("a module is strict code",
+              (engine.executeModule(L"未声明 = 1;", main), engine.getError()),
+              L"脚本文件 " + main + L" 第 1 行出错：ReferenceError: '未声明' is not defined");
+    ZQT_CHECK(
+        "an import of a missing file",
+        (engine.executeModule(L"import { x } from './无.js';", main),
+         ZQT_Has(engine.getError(), (L"无法读取模块文件：" + dir + L"\\模块\\无.js").c_str())),
+        true);
+    ZQT_VALUE("missing import", engine.getError());
+    ZQT_CHECK("a syntax error in an imported module names it",
+              (ZQT_WriteBytes(dir + L"\\模块\\坏.js", "export const = 1;\n"),
+               engine.executeModule(L"import './坏.js';", main),
+               ZQT_Has(engine.getError(), (dir + L"\\模块\\坏.js").c_str())),
+              true);
+    ZQT_VALUE("syntax error in an import", engine.getError());
+
+    // Promise jobs wait for the program: 执行 queues them, runPromiseJobs runs them and those they
+    // queue, and says how many ran.
+    ZQT_CHECK("promise chain",
+              engine.execute(L"var 结果 = '未运行'; Promise.resolve(21).then(function (v) { "
+                             L"结果 = '值' + v * 2; return v; }).then(function (v) { 结果 += '/' + "
+                             L"v; }); 结果"),
+              L"未运行");
+    ZQT_CHECK("jobs run", engine.runPromiseJobs(), 2);
+    ZQT_CHECK("what the jobs did", engine.execute(L"结果"), L"值42/21");
+    ZQT_CHECK("no job left", engine.runPromiseJobs(), 0);
+    ZQT_CHECK(
+        "a module's promise",
+        (engine.executeModule(L"Promise.resolve().then(() => { globalThis.模块任务 = 1; });", main),
+         engine.runPromiseJobs()),
+        1);
+    ZQT_CHECK("a rejection is no error of the run",
+              (engine.execute(L"Promise.reject(new Error('拒绝'))"), engine.runPromiseJobs(),
+               engine.getError()),
+              L"");
+    engine.setTimeout(200);
+    ZQT_CHECK("an endless job",
+              (engine.execute(L"Promise.resolve().then(function () { for (;;) {} })"),
+               engine.runPromiseJobs()),
+              1);
+    ZQT_CHECK("an endless job's time-out", engine.getError(),
+              L"脚本执行超时（超过 200 毫秒），已停止执行。");
+    engine.disableTimeout();
+
+    // The recursion limit.
+    engine.execute(L"function 深(n) { return n ? 深(n - 1) + 1 : 0; }");
+    engine.setMaxStackSize(32 * 1024);
+    ZQT_CHECK("past the stack limit", (engine.execute(L"深(100000)"), engine.getError()),
+              L"脚本出错：InternalError: stack overflow");
+    engine.setMaxStackSize(0);
+    ZQT_CHECK("the default limit again", engine.execute(L"深(100)"), L"100");
 
     // Reset drops the globals and keeps the limits.
     engine.setTimeout(100);
