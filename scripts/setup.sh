@@ -8,6 +8,7 @@ PACKAGES=(
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5websockets5-dev libicu-dev
     libbenchmark-dev
     xvfb xauth fonts-noto-cjk openbox xdotool x11-utils
+    locales  # zh_CN.UTF-8 (made below): built programs run under wine as Chinese Windows programs
     xdg-utils  # xdg-open: the editor tab menu shows a file's folder through the desktop's handler
     shared-mime-info libglib2.0-bin desktop-file-utils  # file associations (gio in their tests)
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
@@ -46,6 +47,24 @@ fetch_third_party() {
     rm -rf "$work"
 }
 
+# The locale wine takes the programs' system locale and code page (936) from; the runner starts
+# them in it when the host has it, and wine falls back to English for a locale not generated.
+ensure_program_locale() {
+    if locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8'; then
+        return 0
+    fi
+    if ! command -v localedef >/dev/null 2>&1; then
+        echo "setup: localedef missing, zh_CN.UTF-8 not generated" >&2
+        return 0
+    fi
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo="sudo"
+    fi
+    $sudo localedef -i zh_CN -f UTF-8 zh_CN.UTF-8 \
+        || echo "setup: could not generate the locale zh_CN.UTF-8" >&2
+}
+
 missing=()
 for p in "${PACKAGES[@]}"; do
     # dpkg-query wants the plain name for the native architecture and name:arch otherwise.
@@ -55,6 +74,7 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+    ensure_program_locale
     fetch_third_party
     exit 0
 fi
@@ -71,4 +91,5 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+ensure_program_locale
 fetch_third_party
