@@ -113,13 +113,22 @@ bool clearUnfinishedPrefix(const QString &prefix, QString *error)
 }
 
 // The families Chinese Windows programs ask GDI and DirectWrite for (the designers' default
-// fonts, the dialog fonts, the system's message font). A fresh prefix has none of them, and
-// wine then draws CJK text as boxes (DirectWrite draws no text at all); mapped to the CJK font
-// the host's fontconfig has (fonts-noto-cjk), both draw it.
-const char *const kProgramFontFamilies[] = {
-    "Microsoft YaHei", "Microsoft YaHei UI", "SimSun", "NSimSun", "MS Shell Dlg", "MS Shell Dlg 2",
-    "Tahoma",          "Segoe UI",           "宋体",   "微软雅黑"};
-const char kProgramFontFace[] = "Noto Sans CJK SC";
+// fonts, the dialog fonts, the system's message font), and the host's font each is drawn with.
+// A fresh prefix has none of them, and wine then draws CJK text as boxes (DirectWrite draws no
+// text at all); mapped to the CJK font the host's fontconfig has (fonts-noto-cjk), both draw it.
+// Segoe UI draws the symbols of self-drawn caption buttons, which the CJK font lacks.
+struct ProgramFont
+{
+    const char *family;
+    const char *hostFace;
+};
+const char kCjkFace[] = "Noto Sans CJK SC";
+const ProgramFont kProgramFonts[]
+    = {{"Microsoft YaHei", kCjkFace}, {"Microsoft YaHei UI", kCjkFace},
+       {"SimSun", kCjkFace},          {"NSimSun", kCjkFace},
+       {"MS Shell Dlg", kCjkFace},    {"MS Shell Dlg 2", kCjkFace},
+       {"Tahoma", kCjkFace},          {"宋体", kCjkFace},
+       {"微软雅黑", kCjkFace},        {"Segoe UI", "DejaVu Sans"}};
 // The stamp's text once the prefix holds the settings above; a prefix whose stamp holds less
 // (made before they existed) gets them on its next use.
 const char kStampText[] = "complete\nfonts 1\n";
@@ -129,9 +138,9 @@ QByteArray programFontsRegistry()
 {
     QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
                                   "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n");
-    for (const char *family : kProgramFontFamilies)
+    for (const ProgramFont &font : kProgramFonts)
         text += QStringLiteral("\"%1\"=\"%2\"\r\n")
-                    .arg(QString::fromUtf8(family), QLatin1String(kProgramFontFace));
+                    .arg(QString::fromUtf8(font.family), QString::fromUtf8(font.hostFace));
     QByteArray bytes("\xFF\xFE", 2);
     for (const QChar c : text) {
         bytes += char(c.unicode() & 0xFF);
