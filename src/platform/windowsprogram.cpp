@@ -326,8 +326,8 @@ bool ensureWinePrefix(const QString &winePrefix, QString *error, int timeoutMs)
             boot.waitForFinished(2000);
         }
     }
-    const bool bootOk = booted
-        || (bootFinished && boot.exitStatus() == QProcess::NormalExit && QFileInfo::exists(marker));
+    // The registry files appear once the server has flushed them, checked below.
+    const bool bootOk = booted || (bootFinished && boot.exitStatus() == QProcess::NormalExit);
     QString fontsError;
     const bool fontsOk = bootOk && writeProgramFonts(prefix, env, timeoutMs, &fontsError);
     // wineboot and reg return before the server has flushed the registry; waiting for it makes

@@ -261,15 +261,15 @@ void TestWineButtonKinds::kindsRun()
     // What the screen shows: the layout's button has its caption on a face of its own, and
     // the radios 甲一 and 乙一 (both unchecked where the text is, neither focused) differ in
     // their Chinese captions, which boxes drawn for missing glyphs would make look the same.
-    const ZQTest::Screenshot picture(screenshot, looked.step(looked.steps.size() - 1));
-    QVERIFY2(!picture.isNull(), qPrintable(screenshot));
+    const ZQTest::Screenshot shown(screenshot, looked.step(looked.steps.size() - 1));
+    QVERIFY2(!shown.isNull(), qPrintable(screenshot));
     const auto rectOf = [](const Child &c) { return ZQTest::inspectorRect(c.rect); };
-    const QImage face = picture.area(rectOf(button));
+    const QImage face = shown.area(rectOf(button));
     QVERIFY2(ZQTest::colourCount(face) > 2, qPrintable(screenshot));
-    QVERIFY2(ZQTest::commonColour(face) != ZQTest::commonColour(picture.area(rectOf(container))),
+    QVERIFY2(ZQTest::commonColour(face) != ZQTest::commonColour(shown.area(rectOf(container))),
              qPrintable(screenshot));
     const auto captionOf = [&](const char *text) {
-        return picture.area(rectOf(child.value(u(text))).adjusted(24, 0, 0, 0));
+        return shown.area(rectOf(child.value(u(text))).adjusted(24, 0, 0, 0));
     };
     QVERIFY2(ZQTest::colourCount(captionOf("甲一")) > 2, qPrintable(screenshot));
     QVERIFY2(!ZQTest::samePixels(captionOf("甲一"), captionOf("乙一")), qPrintable(screenshot));

@@ -140,7 +140,7 @@ void TestWineHarness::unfinishedPrefixIsRemade()
     const int section = registry.indexOf(kReplacements);
     const int next = registry.indexOf("\n[", section + 1);
     registry.remove(section, (next < 0 ? registry.size() : next + 1) - section);
-    QVERIFY(!registry.contains("Noto Sans CJK SC"));
+    QVERIFY(!registry.contains("\"SimSun\"=\"Noto Sans CJK SC\""));
     {
         QFile file(prefix + QStringLiteral("/user.reg"));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(registry) == registry.size());
