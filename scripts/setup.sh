@@ -15,7 +15,7 @@ PACKAGES=(
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     libz-mingw-w64-dev  # static zlib in each cross compiler's library folder (the zip module links "z")
     wine wine64 wine32:i386
-    libgl1-mesa-dri:i386 libglx-mesa0:i386  # 32-bit wine's Direct2D render targets need its OpenGL
+    libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386  # 32-bit wine's Direct2D render targets need its OpenGL (libGL.so.1)
     zbar-tools  # zbarimg decodes the QR codes of the qrcode module in its tests
     duktape-dev  # duktape.c: the script engine the build compiles into toolchain/quickjs per architecture
     libssl-dev libarchive-dev openssl  # the self-updater's signatures and packages; openssl signs
