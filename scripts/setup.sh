@@ -8,7 +8,7 @@ PACKAGES=(
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5websockets5-dev libicu-dev
     libbenchmark-dev
     xvfb xauth fonts-noto-cjk openbox xdotool x11-utils
-    fonts-dejavu-core  # with fonts-noto-cjk, what built programs' Windows font families draw with under wine
+    fonts-wqy-microhei fonts-dejavu-core  # what built programs' Windows font families draw with under wine
     locales  # zh_CN.UTF-8 (made below): built programs run under wine as Chinese Windows programs
     xdg-utils  # xdg-open: the editor tab menu shows a file's folder through the desktop's handler
     shared-mime-info libglib2.0-bin desktop-file-utils  # file associations (gio in their tests)

@@ -115,14 +115,16 @@ bool clearUnfinishedPrefix(const QString &prefix, QString *error)
 // The families Chinese Windows programs ask GDI and DirectWrite for (the designers' default
 // fonts, the dialog fonts, the system's message font), and the host's font each is drawn with.
 // A fresh prefix has none of them, and wine then draws CJK text as boxes (DirectWrite draws no
-// text at all); mapped to the CJK font the host's fontconfig has (fonts-noto-cjk), both draw it.
-// Segoe UI draws the symbols of self-drawn caption buttons, which the CJK font lacks.
+// text at all); mapped to a CJK font of the host's fontconfig, both draw it. WenQuanYi Micro Hei
+// (fonts-wqy-microhei), a TrueType font: with Noto Sans CJK's CFF outlines a rich edit took
+// minutes over a line of 40,000 characters. Segoe UI draws the symbols of self-drawn caption
+// buttons, which the CJK font lacks.
 struct ProgramFont
 {
     const char *family;
     const char *hostFace;
 };
-const char kCjkFace[] = "Noto Sans CJK SC";
+const char kCjkFace[] = "WenQuanYi Micro Hei";
 const ProgramFont kProgramFonts[]
     = {{"Microsoft YaHei", kCjkFace}, {"Microsoft YaHei UI", kCjkFace},
        {"SimSun", kCjkFace},          {"NSimSun", kCjkFace},
@@ -131,7 +133,7 @@ const ProgramFont kProgramFonts[]
        {"微软雅黑", kCjkFace},        {"Segoe UI", "DejaVu Sans"}};
 // The stamp's text once the prefix holds the settings above; a prefix whose stamp holds less
 // (made before they existed) gets them on its next use.
-const char kStampText[] = "complete\nfonts 1\n";
+const char kStampText[] = "complete\nfonts 2\n";
 
 // A .reg file in UTF-16 (the family names hold Chinese).
 QByteArray programFontsRegistry()

@@ -132,15 +132,15 @@ void TestWineHarness::unfinishedPrefixIsRemade()
     // The families Chinese programs ask for lead to the host's CJK font.
     QByteArray registry = userRegistry(prefix);
     QVERIFY2(registry.contains(kReplacements), registry.right(2000).constData());
-    QVERIFY(registry.contains("\"Microsoft YaHei UI\"=\"Noto Sans CJK SC\""));
-    QVERIFY(registry.contains("\"MS Shell Dlg 2\"=\"Noto Sans CJK SC\""));
+    QVERIFY(registry.contains("\"Microsoft YaHei UI\"=\"WenQuanYi Micro Hei\""));
+    QVERIFY(registry.contains("\"MS Shell Dlg 2\"=\"WenQuanYi Micro Hei\""));
 
     // A prefix stamped before the font settings existed gets them and keeps what it holds: it
     // is not booted again.
     const int section = registry.indexOf(kReplacements);
     const int next = registry.indexOf("\n[", section + 1);
     registry.remove(section, (next < 0 ? registry.size() : next + 1) - section);
-    QVERIFY(!registry.contains("\"SimSun\"=\"Noto Sans CJK SC\""));
+    QVERIFY(!registry.contains("\"SimSun\"=\"WenQuanYi Micro Hei\""));
     {
         QFile file(prefix + QStringLiteral("/user.reg"));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(registry) == registry.size());
@@ -151,7 +151,7 @@ void TestWineHarness::unfinishedPrefixIsRemade()
     }
     QVERIFY2(ZQPlatform::ensureWinePrefix(prefix, &error), qPrintable(error));
     QVERIFY(QFileInfo::exists(prefix + QStringLiteral("/drive_c/mine.txt")));
-    QVERIFY(userRegistry(prefix).contains("\"SimSun\"=\"Noto Sans CJK SC\""));
+    QVERIFY(userRegistry(prefix).contains("\"SimSun\"=\"WenQuanYi Micro Hei\""));
     QVERIFY(ZQPlatform::ensureWinePrefix(prefix, &error, 1000));
 }
 
