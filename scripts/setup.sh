@@ -10,12 +10,14 @@ PACKAGES=(
     xvfb xauth fonts-noto-cjk openbox xdotool x11-utils
     qttranslations5-l10n  # Qt's own dialogs and buttons in Chinese (qt_zh_CN.qm)
     fonts-noto-color-emoji  # the hints' and the output's emoji (💡, 🔴)
+    fonts-wqy-microhei fonts-dejavu-core  # what built programs' Windows font families draw with under wine
+    locales  # zh_CN.UTF-8 (made below): built programs run under wine as Chinese Windows programs
     xdg-utils  # xdg-open: the editor tab menu shows a file's folder through the desktop's handler
     shared-mime-info libglib2.0-bin desktop-file-utils  # file associations (gio in their tests)
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     libz-mingw-w64-dev  # static zlib in each cross compiler's library folder (the zip module links "z")
     wine wine64 wine32:i386
-    libgl1-mesa-dri:i386 libglx-mesa0:i386  # 32-bit wine's Direct2D render targets need its OpenGL
+    libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386  # 32-bit wine's Direct2D render targets need its OpenGL (libGL.so.1)
     zbar-tools  # zbarimg decodes the QR codes of the qrcode module in its tests
     libssl-dev libarchive-dev openssl  # the self-updater's signatures and packages; openssl signs
     # them and makes the self-signed certificates of the network modules' TLS test peers
@@ -60,6 +62,24 @@ fetch_npm_files() {
     rm -rf "$work"
 }
 
+# The locale wine takes the programs' system locale and code page (936) from; the runner starts
+# them in it when the host has it, and wine falls back to English for a locale not generated.
+ensure_program_locale() {
+    if locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8'; then
+        return 0
+    fi
+    if ! command -v localedef >/dev/null 2>&1; then
+        echo "setup: localedef missing, zh_CN.UTF-8 not generated" >&2
+        return 0
+    fi
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo="sudo"
+    fi
+    $sudo localedef -i zh_CN -f UTF-8 zh_CN.UTF-8 \
+        || echo "setup: could not generate the locale zh_CN.UTF-8" >&2
+}
+
 fetch_third_party() {
     local cache="${ZQ_THIRD_PARTY_CACHE:-$HOME/.cache/zelqora/third-party}"
     fetch_npm_files better-sqlite3@12.11.1 "$cache/better-sqlite3-12.11.1" deps/sqlite3 \
@@ -79,6 +99,7 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+    ensure_program_locale
     fetch_third_party
     exit 0
 fi
@@ -95,4 +116,5 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+ensure_program_locale
 fetch_third_party

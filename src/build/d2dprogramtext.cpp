@@ -40,7 +40,9 @@ HINSTANCE g_hInstance = NULL;
 HWND g_hWndMain = NULL;
 ID2D1Factory* g_pD2DFactory = NULL;
 IDWriteFactory* g_pDWriteFactory = NULL;
-ID2D1HwndRenderTarget* g_pRenderTarget = NULL;
+// Drawn into the paint DC: wine shows what a window's own render target draws only on the X
+// screen, where another program reading the window (GDI) sees black.
+ID2D1DCRenderTarget* g_pRenderTarget = NULL;
 
 const int TITLE_BAR_HEIGHT = 32;
 const int CAPTION_BUTTON_WIDTH = 45;
@@ -403,13 +405,10 @@ bool InitDirect2D(HWND hwnd)
         SafeRelease(&g_pD2DFactory);
         return false;
     }
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    D2D1_RENDER_TARGET_PROPERTIES properties = D2D1::RenderTargetProperties();
-    D2D1_HWND_RENDER_TARGET_PROPERTIES hwndProperties = D2D1::HwndRenderTargetProperties(
-        hwnd, D2D1::SizeU((UINT32)(rc.right - rc.left), (UINT32)(rc.bottom - rc.top)));
-    return SUCCEEDED(
-        g_pD2DFactory->CreateHwndRenderTarget(&properties, &hwndProperties, &g_pRenderTarget));
+    D2D1_RENDER_TARGET_PROPERTIES properties = D2D1::RenderTargetProperties(
+        D2D1_RENDER_TARGET_TYPE_DEFAULT,
+        D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE));
+    return SUCCEEDED(g_pD2DFactory->CreateDCRenderTarget(&properties, &g_pRenderTarget));
 }
 
 void ReleaseDirect2D()
@@ -493,19 +492,18 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_SIZE:
-        if (g_pRenderTarget) {
-            RECT rc;
-            GetClientRect(hwnd, &rc);
-            D2D1_SIZE_U size
-                = D2D1::SizeU((UINT32)(rc.right - rc.left), (UINT32)(rc.bottom - rc.top));
-            g_pRenderTarget->Resize(&size);
-            InvalidateRect(hwnd, NULL, FALSE);
-        }
+        InvalidateRect(hwnd, NULL, FALSE);
         return 0;
-    case WM_PAINT:
-        DrawWindow();
-        ValidateRect(hwnd, NULL);
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        if (g_pRenderTarget && SUCCEEDED(g_pRenderTarget->BindDC(dc, &rc)))
+            DrawWindow();
+        EndPaint(hwnd, &ps);
         return 0;
+    }
     case WM_MOUSEMOVE: {
         const int x = (short)LOWORD(lParam);
         const int y = (short)HIWORD(lParam);

@@ -9,7 +9,9 @@
 #include <QStandardPaths>
 
 #ifndef Q_OS_WIN
+#include <clocale>
 #include <csignal>
+#include <locale.h>
 #include <mutex>
 #include <sys/types.h>
 #endif
@@ -23,6 +25,25 @@ bool needsVirtualDisplay(const QProcessEnvironment &env)
         && env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
 }
 
+#ifndef Q_OS_WIN
+// Built programs are Chinese Windows programs: wine takes the system and user locale, and with
+// them the ANSI code page (936), from the Unix locale it starts in. The host's own locale (often
+// C.UTF-8) made them English programs with code page 1252. Only a locale the host has generated
+// is of use: wine falls back to "C" for any other.
+QString programLocale()
+{
+    static const QString name = [] {
+        const char *const wanted = "zh_CN.UTF-8";
+        const locale_t probe = newlocale(LC_ALL_MASK, wanted, static_cast<locale_t>(nullptr));
+        if (!probe)
+            return QString();
+        freelocale(probe);
+        return QString::fromLatin1(wanted);
+    }();
+    return name;
+}
+#endif
+
 void addWineEnvironment(QProcessEnvironment &env, const QString &prefix)
 {
     env.insert(QStringLiteral("WINEPREFIX"), prefix);
@@ -35,6 +56,13 @@ void addWineEnvironment(QProcessEnvironment &env, const QString &prefix)
     // thread cost these programs nothing. A setting of the user's own is kept.
     if (!env.contains(QStringLiteral("WINE_D3D_CONFIG")))
         env.insert(QStringLiteral("WINE_D3D_CONFIG"), QStringLiteral("csmt=0x0"));
+#ifndef Q_OS_WIN
+    const QString locale = programLocale();
+    if (!locale.isEmpty()) {
+        env.insert(QStringLiteral("LANG"), locale);
+        env.insert(QStringLiteral("LC_ALL"), locale);
+    }
+#endif
 }
 
 #ifndef Q_OS_WIN
@@ -88,6 +116,87 @@ bool clearUnfinishedPrefix(const QString &prefix, QString *error)
         *error = wineMade ? QStringLiteral("无法清除未完成的 wine 环境：%1").arg(prefix)
                           : QStringLiteral("wine 环境目录不是 wine 环境，未改动：%1").arg(prefix);
     return false;
+}
+
+// The families Chinese Windows programs ask GDI and DirectWrite for (the designers' default
+// fonts, the dialog fonts, the system's message font), and the host's font each is drawn with.
+// A fresh prefix has none of them, and wine then draws CJK text as boxes (DirectWrite draws no
+// text at all); mapped to a CJK font of the host's fontconfig, both draw it. WenQuanYi Micro Hei
+// (fonts-wqy-microhei), a TrueType font: with Noto Sans CJK's CFF outlines a rich edit took
+// minutes over a line of 40,000 characters. Segoe UI draws the symbols of self-drawn caption
+// buttons, which the CJK font lacks.
+struct ProgramFont
+{
+    const char *family;
+    const char *hostFace;
+};
+const char kCjkFace[] = "WenQuanYi Micro Hei";
+const ProgramFont kProgramFonts[]
+    = {{"Microsoft YaHei", kCjkFace}, {"Microsoft YaHei UI", kCjkFace},
+       {"SimSun", kCjkFace},          {"NSimSun", kCjkFace},
+       {"MS Shell Dlg", kCjkFace},    {"MS Shell Dlg 2", kCjkFace},
+       {"Tahoma", kCjkFace},          {"宋体", kCjkFace},
+       {"微软雅黑", kCjkFace},        {"Segoe UI", "DejaVu Sans"}};
+// The stamp's text once the prefix holds the settings above; a prefix whose stamp holds less
+// (made before they existed) gets them on its next use.
+const char kStampText[] = "complete\nfonts 2\n";
+
+// A .reg file in UTF-16 (the family names hold Chinese).
+QByteArray programFontsRegistry()
+{
+    QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                                  "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n");
+    for (const ProgramFont &font : kProgramFonts)
+        text += QStringLiteral("\"%1\"=\"%2\"\r\n")
+                    .arg(QString::fromUtf8(font.family), QString::fromUtf8(font.hostFace));
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        bytes += char(c.unicode() & 0xFF);
+        bytes += char(c.unicode() >> 8);
+    }
+    return bytes;
+}
+
+// Writes the font replacements into the prefix's user registry through wine's own reg tool
+// (the registry files belong to the wine server). env is the prefix's wine environment.
+bool writeProgramFonts(const QString &prefix, QProcessEnvironment env, int timeoutMs,
+                       QString *error)
+{
+    const QString file = prefix + QStringLiteral("/zelqora-fonts.reg");
+    if (!ZQ::saveFileWhole(file, programFontsRegistry())) {
+        if (error)
+            *error = QStringLiteral("无法写入 wine 字体设置：%1").arg(file);
+        return false;
+    }
+    // The loader wineboot ran with: wine's own reg tool is no file to read a machine from.
+    QStringList command = wineCommand(QString(), env);
+    QProcess reg;
+    reg.setProcessEnvironment(env);
+    reg.setProcessChannelMode(QProcess::MergedChannels);
+    // A relative name: wine maps the working folder, whatever characters its path holds.
+    reg.setWorkingDirectory(prefix);
+    reg.start(command.takeFirst(),
+              command << QStringLiteral("reg") << QStringLiteral("import")
+                      << QStringLiteral("zelqora-fonts.reg"));
+    const bool done = reg.waitForFinished(timeoutMs);
+    if (!done) {
+        reg.kill();
+        reg.waitForFinished(2000);
+    }
+    QFile::remove(file);
+    if (!done || reg.exitStatus() != QProcess::NormalExit || reg.exitCode() != 0) {
+        if (error)
+            *error = QStringLiteral("wine 字体设置失败：%1\n%2")
+                         .arg(prefix, QString::fromLocal8Bit(reg.readAll()));
+        return false;
+    }
+    return true;
+}
+
+bool stampIsCurrent(const QString &stamp)
+{
+    QFile file(stamp);
+    return file.open(QIODevice::ReadOnly) && file.read(256) == kStampText;
 }
 #endif
 } // namespace
@@ -182,7 +291,7 @@ bool ensureWinePrefix(const QString &winePrefix, QString *error, int timeoutMs)
     // looked complete forever. Only the stamp written after a finished boot counts.
     const QString stamp = winePrefixStamp(prefix);
     const QString marker = prefix + QStringLiteral("/system.reg");
-    if (QFileInfo::exists(stamp))
+    if (stampIsCurrent(stamp))
         return true;
     QDir().mkpath(QFileInfo(prefix).absolutePath());
     QLockFile lock(prefix + QStringLiteral(".lock"));
@@ -192,43 +301,57 @@ bool ensureWinePrefix(const QString &winePrefix, QString *error, int timeoutMs)
             *error = QStringLiteral("等待 wine 环境创建超时：%1").arg(prefix);
         return false;
     }
-    if (QFileInfo::exists(stamp))
+    if (stampIsCurrent(stamp))
         return true;
-    if (!clearUnfinishedPrefix(prefix, error))
-        return false;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     addWineEnvironment(env, prefix);
+    // A prefix booted before the font settings existed keeps what it holds and only gets them.
+    const bool booted = QFileInfo::exists(stamp);
     QProcess boot;
-    boot.setProcessChannelMode(QProcess::MergedChannels);
-    QStringList bootCommand = wineCommand(QString(), env);
-    if (bootCommand.first() == QLatin1String("wine"))
-        bootCommand = QStringList {QStringLiteral("wineboot")};
-    bootCommand << QStringLiteral("-i");
-    boot.setProcessEnvironment(env);
-    boot.start(bootCommand.takeFirst(), bootCommand);
-    if (!boot.waitForStarted(10000)) {
-        if (error)
-            *error = QStringLiteral("无法启动 wineboot：%1").arg(boot.errorString());
-        return false;
+    bool bootFinished = true;
+    if (!booted) {
+        if (!clearUnfinishedPrefix(prefix, error))
+            return false;
+        boot.setProcessChannelMode(QProcess::MergedChannels);
+        QStringList bootCommand = wineCommand(QString(), env);
+        if (bootCommand.first() == QLatin1String("wine"))
+            bootCommand = QStringList {QStringLiteral("wineboot")};
+        bootCommand << QStringLiteral("-i");
+        boot.setProcessEnvironment(env);
+        boot.start(bootCommand.takeFirst(), bootCommand);
+        if (!boot.waitForStarted(10000)) {
+            if (error)
+                *error = QStringLiteral("无法启动 wineboot：%1").arg(boot.errorString());
+            return false;
+        }
+        bootFinished = boot.waitForFinished(timeoutMs);
+        if (!bootFinished) {
+            boot.kill();
+            boot.waitForFinished(2000);
+        }
     }
-    const bool finished = boot.waitForFinished(timeoutMs);
-    if (!finished) {
-        boot.kill();
-        boot.waitForFinished(2000);
-    }
-    // wineboot returns before the server has flushed the registry; waiting for it makes the
-    // marker file trustworthy for the next caller.
+    // The registry files appear once the server has flushed them, checked below.
+    const bool bootOk = booted || (bootFinished && boot.exitStatus() == QProcess::NormalExit);
+    QString fontsError;
+    const bool fontsOk = bootOk && writeProgramFonts(prefix, env, timeoutMs, &fontsError);
+    // wineboot and reg return before the server has flushed the registry; waiting for it makes
+    // the marker file and the settings trustworthy for the next caller.
     QProcess server;
     server.setProcessEnvironment(env);
     server.start(QStringLiteral("wineserver"), {QStringLiteral("-w")});
     server.waitForFinished(timeoutMs);
-    if (!finished || boot.exitStatus() != QProcess::NormalExit || !QFileInfo::exists(marker)) {
+    if (!bootOk || !QFileInfo::exists(marker)) {
         if (error)
             *error = QStringLiteral("wine 环境创建失败：%1\n%2")
                          .arg(prefix, QString::fromLocal8Bit(boot.readAll()));
         return false;
     }
-    if (!ZQ::saveFileWhole(stamp, QByteArrayLiteral("complete\n"))) {
+    if (!fontsOk) {
+        if (error)
+            *error = fontsError;
+        return false;
+    }
+    if (!ZQ::saveFileWhole(stamp, kStampText)) {
         if (error)
             *error = QStringLiteral("无法写入 wine 环境标记：%1").arg(stamp);
         return false;

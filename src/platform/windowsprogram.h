@@ -29,8 +29,11 @@ ProgramLaunch windowsProgramLaunch(const QString &exe, const QStringList &args,
 
 // Creates the wine prefix once (a lock file keeps concurrent callers from creating it twice).
 // Returns true at once when a finished prefix exists (its stamp, winePrefixStamp, is written
-// after a complete boot); a prefix left unfinished by an interrupted boot is removed and made
-// again. On failure sets *error to a Chinese message.
+// after a complete boot and the program settings: the Windows font families Chinese programs
+// ask for mapped to the host's CJK font); a prefix left unfinished by an interrupted boot is
+// removed and made again, one stamped before the settings existed only gets them. Programs run
+// in it with a Chinese locale (code page 936) where the host has zh_CN.UTF-8. On failure sets
+// *error to a Chinese message.
 bool ensureWinePrefix(const QString &winePrefix, QString *error, int timeoutMs = 180000);
 // The file that marks a prefix as completely made; empty prefix means defaultWinePrefix().
 QString winePrefixStamp(const QString &winePrefix);

@@ -11,6 +11,7 @@
 #include "inspector.h"
 #include "kindtesting.h"
 #include "projectrequest.h"
+#include "screenshot.h"
 #include "windowsprogram.h"
 
 #include <QDir>
@@ -257,9 +258,21 @@ void TestWineButtonKinds::kindsRun()
     QVERIFY2(textSeen, qPrintable(looked.log));
     QVERIFY2(reddish(looked.step(looked.steps.size() - 2).value(u("rgb")).toString()),
              qPrintable(looked.log));
-    const QString keep = qEnvironmentVariable("ZQ_KEEP_SCREENSHOTS");
-    if (!keep.isEmpty())
-        QFile::copy(screenshot, QDir(keep).filePath(QFileInfo(screenshot).fileName()));
+    // What the screen shows: the layout's button has its caption on a face of its own, and
+    // the radios 甲一 and 乙一 (both unchecked where the text is, neither focused) differ in
+    // their Chinese captions, which boxes drawn for missing glyphs would make look the same.
+    const ZQTest::Screenshot shown(screenshot, looked.step(looked.steps.size() - 1));
+    QVERIFY2(!shown.isNull(), qPrintable(screenshot));
+    const auto rectOf = [](const Child &c) { return ZQTest::inspectorRect(c.rect); };
+    const QImage face = shown.area(rectOf(button));
+    QVERIFY2(ZQTest::colourCount(face) > 2, qPrintable(screenshot));
+    QVERIFY2(ZQTest::commonColour(face) != ZQTest::commonColour(shown.area(rectOf(container))),
+             qPrintable(screenshot));
+    const auto captionOf = [&](const char *text) {
+        return shown.area(rectOf(child.value(u(text))).adjusted(24, 0, 0, 0));
+    };
+    QVERIFY2(ZQTest::colourCount(captionOf("甲一")) > 2, qPrintable(screenshot));
+    QVERIFY2(!ZQTest::samePixels(captionOf("甲一"), captionOf("乙一")), qPrintable(screenshot));
 
     const ZQTest::Inspection closed
         = ZQTest::inspect({u("wait"), u("title=按钮种类"), exeOption, u("close")});

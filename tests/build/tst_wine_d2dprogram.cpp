@@ -1,15 +1,17 @@
 // The Direct2D back-end end to end: a project D2D ("d2dwin") whose window file is in the
 // canvas's form (title 演示, 640 × 480, a button 按钮1 at (20, 40) of 100 × 32 below the title
 // bar, a label, a text box and a check box), built through the controller with the MinGW tool
-// chain for both architectures and run under wine. Wine on this host draws no Direct2D content,
-// so the run is checked by what the window does: where it stands, which point of it a click
-// reaches, how its title band moves it and how its close button ends it.
+// chain for both architectures and run under wine. The run is checked by what the window shows
+// (the title and the button's caption drawn on their bands) and by what it does: where it
+// stands, which point of it a click reaches, how its title band moves it and how its close
+// button ends it.
 
 #include "buildfiles.h"
 #include "controllerharness.h"
 #include "crossbuild.h"
 #include "inspector.h"
 #include "projectrequest.h"
+#include "screenshot.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,6 +143,22 @@ void TestWineD2DProgram::buildAndRun()
     QCOMPARE(rect.at(3) - rect.at(1), 480);
     QCOMPARE(rect.at(0), work.at(0) + (work.at(2) - work.at(0) - 640) / 2);
     QCOMPARE(rect.at(1), work.at(1) + (work.at(3) - work.at(1) - 480) / 2);
+
+    // What the designer shows: the title on the title band, the button's caption on its face
+    // (32 below its stored rectangle), each area more than its own flat colour and the button
+    // not the window's background.
+    const QString shotFile = m_dir.filePath(u("d2d-%1.bmp").arg(arch));
+    const ZQTest::Inspection shown = ZQTest::inspect(
+        wait + QStringList {u("screenshot"), u("file=") + ZQTest::windowsPath(shotFile)});
+    QVERIFY2(shown.ok, qPrintable(shown.log));
+    const ZQTest::Screenshot picture(shotFile, shown.step(1));
+    QVERIFY2(!picture.isNull(), qPrintable(shotFile));
+    const QImage title = picture.area(QRect(0, 0, 640 - 3 * 45, 32));
+    const QImage button = picture.area(QRect(20, 72, 100, 32));
+    const QRgb background = ZQTest::commonColour(picture.area(QRect(300, 200, 300, 200)));
+    QVERIFY2(ZQTest::colourCount(title) > 2, qPrintable(shotFile));
+    QVERIFY2(ZQTest::colourCount(button) > 2, qPrintable(shotFile));
+    QVERIFY2(ZQTest::commonColour(button) != background, qPrintable(shotFile));
 
     // Where the designer shows the button (32 below its stored rectangle) a press reaches it:
     // the box of its click handler comes up. A click where the stored rectangle alone would

@@ -28,6 +28,7 @@
 #include "inspector.h"
 #include "newprojectdialog.h"
 #include "palettesearch.h"
+#include "screenshot.h"
 #include "startup.h"
 #include "welcomewidget.h"
 #include "x11pointer.h"
@@ -477,6 +478,24 @@ void MainWindowTest::ide()
             buttonId = child.value(u("id")).toInt();
     }
     QVERIFY2(buttonId != 0, qPrintable(seen.log));
+    // The program's window shows its button: the caption on a face that is not the window's.
+    const QString shotFile = QDir(location).filePath(u("program-%1.bmp").arg(backend));
+    const ZQTest::Inspection looked
+        = ZQTest::inspect({u("wait"), exeOption, u("title=Demo"), u("screenshot"),
+                           u("file=") + ZQTest::windowsPath(shotFile)});
+    QVERIFY2(looked.ok, qPrintable(looked.log));
+    const ZQTest::Screenshot picture(shotFile, looked.step(1));
+    QVERIFY2(!picture.isNull(), qPrintable(shotFile));
+    QRect buttonArea;
+    for (const QJsonValue &value : seen.step(1).value(u("children")).toArray()) {
+        if (value.toObject().value(u("id")).toInt() == buttonId)
+            buttonArea = ZQTest::inspectorRect(value.toObject().value(u("rect")).toArray());
+    }
+    const QImage face = picture.area(buttonArea);
+    QVERIFY2(ZQTest::colourCount(face) > 2, qPrintable(shotFile));
+    const QJsonArray client = looked.step(0).value(u("client")).toArray();
+    const QImage clientArea = picture.area(QRect(0, 0, client.at(0).toInt(), client.at(1).toInt()));
+    QVERIFY2(ZQTest::commonColour(face) != ZQTest::commonColour(clientArea), qPrintable(shotFile));
     const ZQTest::Inspection clicked = ZQTest::inspect(
         {u("wait"), exeOption, u("title=Demo"), u("click"), u("id=%1").arg(buttonId)});
     QVERIFY2(clicked.ok, qPrintable(clicked.log));

@@ -1,7 +1,31 @@
 #include "crossbuild.h"
+#include "windowsprogram.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <clocale>
+#include <locale.h>
+
+namespace {
+
+bool hostHasChineseLocale()
+{
+    const locale_t probe = newlocale(LC_ALL_MASK, "zh_CN.UTF-8", static_cast<locale_t>(nullptr));
+    if (probe)
+        freelocale(probe);
+    return probe != static_cast<locale_t>(nullptr);
+}
+
+QByteArray userRegistry(const QString &prefix)
+{
+    QFile file(prefix + QStringLiteral("/user.reg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const char kReplacements[] = "[Software\\\\Wine\\\\Fonts\\\\Replacements]";
+
+} // namespace
 
 class TestWineHarness : public QObject
 {
@@ -46,6 +70,9 @@ void TestWineHarness::win32Program()
     const QString out = QString::fromUtf8(run.standardOutput);
     QVERIFY2(out.contains(QStringLiteral("你好，世界")), qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("pointer bits %1").arg(pointerBits)), qPrintable(out));
+    // A Chinese Windows program: the ANSI code page is GBK's where the host has the locale.
+    if (hostHasChineseLocale())
+        QVERIFY2(out.contains(QStringLiteral("code page 936")), qPrintable(out));
 }
 
 void TestWineHarness::hangingProgramIsKilled()
@@ -100,6 +127,31 @@ void TestWineHarness::unfinishedPrefixIsRemade()
     QVERIFY(!QFileInfo::exists(prefix + QStringLiteral("/drive_c/half.txt")));
     QVERIFY(QFileInfo::exists(prefix + QStringLiteral("/drive_c/windows")));
     // A finished prefix is taken as it is.
+    QVERIFY(ZQPlatform::ensureWinePrefix(prefix, &error, 1000));
+
+    // The families Chinese programs ask for lead to the host's CJK font.
+    QByteArray registry = userRegistry(prefix);
+    QVERIFY2(registry.contains(kReplacements), registry.right(2000).constData());
+    QVERIFY(registry.contains("\"Microsoft YaHei UI\"=\"WenQuanYi Micro Hei\""));
+    QVERIFY(registry.contains("\"MS Shell Dlg 2\"=\"WenQuanYi Micro Hei\""));
+
+    // A prefix stamped before the font settings existed gets them and keeps what it holds: it
+    // is not booted again.
+    const int section = registry.indexOf(kReplacements);
+    const int next = registry.indexOf("\n[", section + 1);
+    registry.remove(section, (next < 0 ? registry.size() : next + 1) - section);
+    QVERIFY(!registry.contains("\"SimSun\"=\"WenQuanYi Micro Hei\""));
+    {
+        QFile file(prefix + QStringLiteral("/user.reg"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(registry) == registry.size());
+        QFile stamp(ZQPlatform::winePrefixStamp(prefix));
+        QVERIFY(stamp.open(QIODevice::WriteOnly) && stamp.write("complete\n") > 0);
+        QFile mine(prefix + QStringLiteral("/drive_c/mine.txt"));
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+    }
+    QVERIFY2(ZQPlatform::ensureWinePrefix(prefix, &error), qPrintable(error));
+    QVERIFY(QFileInfo::exists(prefix + QStringLiteral("/drive_c/mine.txt")));
+    QVERIFY(userRegistry(prefix).contains("\"SimSun\"=\"WenQuanYi Micro Hei\""));
     QVERIFY(ZQPlatform::ensureWinePrefix(prefix, &error, 1000));
 }
 

@@ -2,6 +2,7 @@
 #include "designprogram.h"
 #include "inspector.h"
 #include "runtimedriver.h"
+#include "screenshot.h"
 
 #include <QtTest>
 
@@ -30,9 +31,11 @@ private slots:
             qInfo("%s: %s", qPrintable(it.key()), qPrintable(it.value()));
     }
 
-    // The controls on screen report their texts to another program as well. The screenshot of
-    // the window stays in the build tree.
-    void textsSeenFromOutside()
+    // The controls on screen report their texts to another program as well, and show them: each
+    // control's area holds more than one flat colour and is not the window's background, and
+    // captions that differ only in their Chinese characters look different (drawn as boxes,
+    // they look the same). The screenshot of the window stays in the build tree.
+    void seenFromOutside()
     {
         ZQ_REQUIRE_INSPECTOR();
         auto program = ZQTest::startWindowsProgram(driver.exe(QStringLiteral("x64")),
@@ -44,14 +47,36 @@ private slots:
         const ZQTest::Inspection seen = ZQTest::inspect(
             {QStringLiteral("wait"), QStringLiteral("class=ZQT_D2DHost"), QStringLiteral("text"),
              QStringLiteral("id=41"), QStringLiteral("text"), QStringLiteral("id=42"),
-             QStringLiteral("screenshot"), QStringLiteral("file=") + shot, QStringLiteral("close")},
+             QStringLiteral("children"), QStringLiteral("screenshot"),
+             QStringLiteral("file=") + shot, QStringLiteral("close")},
             program.get());
         QVERIFY2(seen.ok, qPrintable(seen.log));
         QCOMPARE(seen.step(1).value("text").toString(), QStringLiteral("Direct2D edit text"));
         QCOMPARE(seen.step(2).value("text").toString(), QStringLiteral("Direct2D button"));
-        QVERIFY(QFileInfo(shotFile).size() > 0);
         qInfo("screenshot: %s", qPrintable(shotFile));
         QVERIFY(!program->wait().timedOut);
+
+        const ZQTest::Screenshot picture(shotFile, seen.step(4));
+        QVERIFY2(!picture.isNull(), qPrintable(shotFile));
+        QHash<int, QImage> area;
+        for (const QJsonValue &child : seen.step(3).value("children").toArray()) {
+            const QJsonObject o = child.toObject();
+            area.insert(o.value("id").toInt(),
+                        picture.area(ZQTest::inspectorRect(o.value("rect").toArray())));
+        }
+        const QRgb background = ZQTest::commonColour(picture.area(QRect(270, 250, 240, 40)));
+        // 41, 42: the text box and the coloured button; 43, 44 the Chinese buttons; 45, 46 the
+        // Chinese labels of GDI.
+        for (int id : {41, 42, 43, 44, 45, 46}) {
+            QVERIFY2(area.contains(id), qPrintable(seen.log));
+            const QImage &control = area.value(id);
+            QVERIFY2(ZQTest::colourCount(control) > 2, qPrintable(QString::number(id)));
+            if (id != 45 && id != 46)
+                QVERIFY2(ZQTest::commonColour(control) != background,
+                         qPrintable(QString::number(id)));
+        }
+        QVERIFY(!ZQTest::samePixels(area.value(43), area.value(44)));
+        QVERIFY(!ZQTest::samePixels(area.value(45), area.value(46)));
     }
 
 private:

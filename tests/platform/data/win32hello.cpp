@@ -1,5 +1,5 @@
 // A small Win32 program: registers a window class, creates a window, prints a Chinese line and
-// exits with the code given as its first argument.
+// its ANSI code page, and exits with the code given as its first argument.
 #include <windows.h>
 
 #include <cstdio>
@@ -27,6 +27,7 @@ int wmain(int argc, wchar_t **argv)
     const char line[] = "\xe4\xbd\xa0\xe5\xa5\xbd\xef\xbc\x8c\xe4\xb8\x96\xe7\x95\x8c\n"; // 你好，世界
     fwrite(line, 1, sizeof(line) - 1, stdout);
     fprintf(stdout, "pointer bits %d\n", static_cast<int>(sizeof(void *) * 8));
+    fprintf(stdout, "code page %u\n", GetACP());
     fflush(stdout);
     DestroyWindow(hwnd);
     return argc > 1 ? _wtoi(argv[1]) : 0;

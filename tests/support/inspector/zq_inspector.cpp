@@ -41,7 +41,8 @@
 //   close                                 posts WM_CLOSE to the selected window
 //   sleep    ms=MS                        waits
 //   screenshot file=PATH                  writes what the screen shows of the selected window
-//                                          (its window rectangle) as a 24-bit BMP file
+//                                          (its window rectangle) as a 24-bit BMP file; reports
+//                                          its size and where the client area starts in it
 //
 // Where a step takes id=N it takes hwnd=H as well, a child by the handle the children step
 // reported (the controls of secondary windows have no identifier).
@@ -488,7 +489,10 @@ private:
         std::fclose(out);
         if (!written)
             throw Failure {"cannot write " + utf8(file)};
-        return ",\"size\":[" + number(width) + "," + number(height) + "]";
+        POINT origin = {0, 0};
+        ClientToScreen(target_, &origin);
+        return ",\"size\":[" + number(width) + "," + number(height) + "],\"client\":["
+            + number(origin.x - r.left) + "," + number(origin.y - r.top) + "]";
     }
 
     // The client point a step names: x= and y=, or the middle of the child id=.

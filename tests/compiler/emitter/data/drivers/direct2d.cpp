@@ -152,7 +152,8 @@ static void ZQT_Cases()
     // What wine's Direct2D did: painting needs a render target; nothing below needs one.
     ZQT_VALUE("Direct2D factory", g_zqStdD2dFactory != NULL);
     ZQT_VALUE("DirectWrite factory", g_zqStdDWriteFactory != NULL);
-    ID2D1HwndRenderTarget *target = ZQ_StdD2d_GetOrCreateRt(edit);
+    HDC editDc = GetDC(edit);
+    ID2D1DCRenderTarget *target = ZQ_StdD2d_GetOrCreateRt(edit, editDc);
     ZQT_VALUE("render target for the edit", target != NULL);
     if (target) {
         target->BeginDraw();
@@ -166,6 +167,7 @@ static void ZQT_Cases()
         ZQT_VALUE("screen pixel after a red clear", ZQT_Hex(GetPixel(screen, p.x, p.y)));
         ReleaseDC(NULL, screen);
     }
+    ReleaseDC(edit, editDc);
     UpdateWindow(host);
     ZQT_Pump();
 
@@ -319,7 +321,24 @@ static void ZQT_Show()
     HWND button = ZQT_D2D(L"ZQ_D2DPushButton", L"Direct2D button", 286, 110, 200, 34, host, 42);
     ZQ_SetBgColor(button, L"#3070D0");
     ZQ_SetTextColor(button, L"#FFFFFF");
-    ZQT_VALUE("show: render target", ZQ_StdD2d_GetOrCreateRt(edit) != NULL);
+    // Pairs whose captions differ only in their Chinese characters: drawn as boxes, the two of
+    // a pair look the same. Buttons through DirectWrite, labels through GDI.
+    ZQT_D2D(L"ZQ_D2DPushButton", L"\u786e\u5b9a", 286, 160, 96, 30, host, 43); // 确定
+    ZQT_D2D(L"ZQ_D2DPushButton", L"\u53d6\u6d88", 390, 160, 96, 30, host, 44); // 取消
+    HFONT yahei = CreateFontW(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                              DEFAULT_PITCH, L"Microsoft YaHei");
+    const wchar_t *const labels[] = {L"\u4f60\u597d", L"\u4e16\u754c"}; // 你好, 世界
+    for (int i = 0; i < 2; ++i) {
+        HWND label = CreateWindowExW(0, L"STATIC", labels[i], WS_CHILD | WS_VISIBLE, 286 + 104 * i,
+                                     204, 96, 30, host,
+                                     reinterpret_cast<HMENU>(static_cast<intptr_t>(45 + i)),
+                                     g_hInstance, NULL);
+        SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(yahei), FALSE);
+    }
+    HDC editDc = GetDC(edit);
+    ZQT_VALUE("show: render target", ZQ_StdD2d_GetOrCreateRt(edit, editDc) != NULL);
+    ReleaseDC(edit, editDc);
     ZQT_VALUE("show: edit text", ZQT_EditText(edit, 100));
     ZQT_VALUE("show: button text", ZQ_GetWindowTitle(button));
     RedrawWindow(host, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
