@@ -69,7 +69,9 @@ CompilerWindowBuildSpec mainWindow(const QString &backend)
     spec.components = {
         place.window(480, 360, u("文本种类")),
         place.at(ZQ::TextBox, "文本框1", 20, 20, 200, 24, {}),
-        place.at(ZQ::TextArea, "多行文本框1", 20, 60, 200, 100, {}),
+        // Unwrapped: the file's second line is wider than the box in a CJK font, and a wrapped
+        // box counts the lines it shows.
+        place.at(ZQ::TextArea, "多行文本框1", 20, 60, 200, 100, {{u("wordWrap"), false}}),
         place.at(ZQ::RichEdit, "富文本框1", 240, 20, 200, 100, {}),
         place.at(ZQ::SuperTextBox, "超级文本框1", 20, 180, 420, 120,
                  {{u("showLineNumbers"), true}, {u("tabWidth"), 2}}),
