@@ -622,11 +622,19 @@ private:
         return ",\"result\":" + number(static_cast<long long>(static_cast<LONG_PTR>(result)));
     }
 
-    // Waits until the window has handled what was posted to it.
-    void settle(HWND hwnd)
+    // Waits until the window's thread has handled the `posted` messages posted to it. A sent
+    // message is handled at the thread's next look into its queue, before what was posted there,
+    // and each look takes at most one posted message: so the last of posted + 1 sends returns
+    // only once all of them were dispatched (one send let a step read a text box before its
+    // last posted character, on a loaded machine).
+    void settle(HWND hwnd, int posted = 0)
     {
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs, &ignored);
+        for (int i = 0; i <= posted; ++i) {
+            DWORD_PTR ignored = 0;
+            if (!SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs,
+                                     &ignored))
+                return;
+        }
     }
 
     std::string postChars(const Step &step)
@@ -635,7 +643,7 @@ private:
         const std::wstring text = step.text(L"text");
         for (wchar_t c : text)
             PostMessageW(hwnd, WM_CHAR, static_cast<WPARAM>(c), 1);
-        settle(hwnd);
+        settle(hwnd, int(text.size()));
         return ",\"posted\":" + number(static_cast<long long>(text.size()));
     }
 
@@ -648,7 +656,7 @@ private:
         const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
         PostMessageW(hwnd, WM_KEYDOWN, vk, scan | 1);
         PostMessageW(hwnd, WM_KEYUP, vk, scan | 1 | (1 << 30) | (1u << 31));
-        settle(hwnd);
+        settle(hwnd, 2);
         return ",\"vk\":" + number(vk);
     }
 
