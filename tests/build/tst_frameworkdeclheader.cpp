@@ -253,9 +253,9 @@ void TestFrameworkDeclHeader::headerOfAnEmptyCore()
         = rest.indexOf(q("// ----- 文件与目录 API（framework TU 实现，供 main.cpp 链接） -----"));
     const int controls = rest.indexOf(
         q("// ----- CreateControls / 设计器生成（controls TU）依赖的框架符号 -----"));
-    // 179 fallback lines, an empty line before each heading, 38 and 15 lines and the last line
+    // 180 fallback lines, an empty line before each heading, 38 and 15 lines and the last line
     // feed.
-    QCOMPARE(fileApi, 4 + 179 + 1);
+    QCOMPARE(fileApi, 4 + 180 + 1);
     QCOMPARE(rest.at(fileApi - 2), q("void SingleLineEdit_ApplyFormatRect(HWND);"));
     QCOMPARE(rest.at(fileApi + 1), q("bool ZQ_FileExists(const std::wstring& path);"));
     QCOMPARE(controls, fileApi + 1 + 38 + 1);

@@ -29,12 +29,13 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // wineboot (or the loader with "-i") waits for the gate, then leaves what a boot leaves; the
-// server's wait ends at once; the version is asked for; a program run by the loader leaves its
-// name in $ZQ_TEST_RAN.
+// server's wait ends at once; the version is asked for; wine's registry tool (the prefix's font
+// settings) does nothing; a program run by the loader leaves its name in $ZQ_TEST_RAN.
 const char standInTool[] = R"(#!/bin/sh
 name=$(basename "$0")
 if [ "$name" = wineserver ]; then exit 0; fi
 if [ "$1" = --version ]; then echo wine-8.0; exit 0; fi
+if [ "$1" = reg ]; then exit 0; fi
 if [ "$name" = wineboot ] || [ "$1" = -i ]; then
     while [ ! -e "$ZQ_TEST_GATE" ]; do sleep 0.05; done
     mkdir -p "$WINEPREFIX" && : > "$WINEPREFIX/system.reg"

@@ -441,24 +441,15 @@ void TestSecondaryWindows::procedureKnowsControlsByHandle()
 
 void TestSecondaryWindows::collidingWindowNames()
 {
-    CodeGenerator translator;
-    translator.setUiBackend(u("win32"));
-    translator.addWindowSpec(u("主窗口"), u("ui/主窗口.zui"), {}, true, true);
-    // One name composed, one decomposed: the same name, written twice.
-    translator.addWindowSpec(u("设置\u00e9"), u("ui/a.zui"), {}, false, false);
-    translator.addWindowSpec(u("其他"), u("ui/b.zui"), {}, false, false);
-    translator.addWindowSpec(u("设置e\u0301"), u("ui/c.zui"), {}, false, false);
-    QCOMPARE(translator.generateFramework(nullptr), QString());
-    QCOMPARE(translator.errors,
-             QStringList {u("窗口「设置\u00e9」与「设置e\u0301」生成的标识符相同，"
-                            "请修改其中一个窗口的名称。")});
-
     // Names that differ give a program, also where an earlier map made them one identifier.
     CodeGenerator distinct;
     distinct.setUiBackend(u("win32"));
     distinct.addWindowSpec(u("主窗口"), u("ui/主窗口.zui"), {}, true, true);
     distinct.addWindowSpec(u("设置-1"), u("ui/a.zui"), {}, false, false);
     distinct.addWindowSpec(u("设置_1"), u("ui/c.zui"), {}, false, false);
+    // One name composed, one decomposed: the checks hold them apart, and so does the program.
+    distinct.addWindowSpec(u("设置\u00e9"), u("ui/d.zui"), {}, false, false);
+    distinct.addWindowSpec(u("设置e\u0301"), u("ui/e.zui"), {}, false, false);
     QVERIFY(!distinct.generateFramework(nullptr).isEmpty());
     QVERIFY(distinct.errors.isEmpty());
 }

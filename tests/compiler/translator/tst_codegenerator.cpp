@@ -380,7 +380,7 @@ void TestCodeGenerator::resetForBuild()
     QCOMPARE(translator.errors, QStringList {u("旧错误")});
     QCOMPARE(translator.uiBackend(), u("d2dwin"));
     QCOMPARE(translator.commandNameMap.size(), 1022);
-    QCOMPARE(translator.defaultArguments.size(), 204);
+    QCOMPARE(translator.defaultArguments.size(), 207);
 }
 
 QTEST_GUILESS_MAIN(TestCodeGenerator)

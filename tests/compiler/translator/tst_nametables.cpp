@@ -92,7 +92,7 @@ void TestNameTables::tableSizes()
     QCOMPARE(forms.size(), names.size());
 
     const QMap<QString, QStringList> &defaults = generator().defaultArguments;
-    QCOMPARE(defaults.size(), 204);
+    QCOMPARE(defaults.size(), 207);
     QCOMPARE(defaults.value(u("ZQ_系统_休眠")), QStringList {u("false")});
     QCOMPARE(defaults.value(u("ZQ_GetStartupTime")), QStringList());
     QVERIFY(defaults.contains(u("ZQ_GetStartupTime")));
