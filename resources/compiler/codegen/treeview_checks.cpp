@@ -131,22 +131,29 @@ static LRESULT CALLBACK ZQ_TreeView_SyncSubclass(HWND tree, UINT msg, WPARAM wPa
         return 0;
     }
     // Wine's tree sends no NM_TVSTATEIMAGECHANGING: a press on a box or the space key on the
-    // selected item is seen here as well (a second synchronisation changes nothing).
+    // selected item is seen here as well (a second synchronisation changes nothing). The tree
+    // changes the box only once its own handling of the press is over, and that handling runs
+    // a loop of its own that dispatches whatever is queued until the button is released: so the
+    // synchronisation is posted after the press was handled, never from before it.
+    HTREEITEM pressed = NULL;
     if (msg == WM_LBUTTONDOWN) {
         TVHITTESTINFO hit = {};
         hit.pt.x = GET_X_LPARAM(lParam);
         hit.pt.y = GET_Y_LPARAM(lParam);
         HTREEITEM item = TreeView_HitTest(tree, &hit);
         if (item && (hit.flags & TVHT_ONITEMSTATEICON))
-            ZQ_TreeView_AfterCheckClick(tree, item);
+            pressed = item;
     } else if (msg == WM_KEYDOWN && wParam == VK_SPACE) {
-        ZQ_TreeView_AfterCheckClick(tree, TreeView_GetSelection(tree));
+        pressed = TreeView_GetSelection(tree);
     }
     if (msg == WM_NCDESTROY) {
         g_treeViewAutoSyncCheckbox.erase(tree);
         RemoveWindowSubclass(tree, ZQ_TreeView_SyncSubclass, ZQ_TREEVIEW_SYNC_SUBCLASS_ID);
     }
-    return DefSubclassProc(tree, msg, wParam, lParam);
+    const LRESULT result = DefSubclassProc(tree, msg, wParam, lParam);
+    if (pressed && IsWindow(tree))
+        ZQ_TreeView_AfterCheckClick(tree, pressed);
+    return result;
 }
 
 void ZQ_TreeView_SetAutoSyncCheckbox(HWND tree, bool enabled)
