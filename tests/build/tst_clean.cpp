@@ -202,7 +202,15 @@ void TestClean::keptWhileABuildRuns()
     worker.snapshot();
     QVERIFY(QFileInfo::exists(object));
     gate.release();
-    worker.events();
+    // The worker can take a call of ours inside the build's wait, before it sees the gate open:
+    // one round trip to it may come back before the build ended, so wait for the clean's end.
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     worker.events();
+                     return log.events.contains(QStringLiteral("100 清理完成"));
+                 },
+                 ZQTest::wineWaitMs()),
+             qPrintable(log.events.join(QLatin1Char('|'))));
     QVERIFY2(objectAtEndOfBuild, qPrintable(log.events.join(QLatin1Char('|'))));
     QVERIFY(!QFileInfo::exists(object));
     QCOMPARE(log.events.mid(log.events.indexOf(QStringLiteral("finished"))),

@@ -200,11 +200,14 @@ public:
         compiler = new StageCompiler;
         // The programs these tests build are run for what they do, never timed: -O1 compiles
         // them in two thirds of -O2's time (the MinGW driver's own tests and the IDE's keep -O2).
-        // Each tool may take as long as a started program may (two minutes were too few for the
-        // runtime unit on a loaded machine: the build failed as timed out).
+        // A tool's time limit is there for a hung tool, not to time a compile: two minutes were
+        // too few for the single-unit fallback of a generated program while every core of the
+        // machine was busy (the build failed as timed out), so a test's tools get ten minutes, or
+        // longer where a started program may take longer.
         MinGWDriverOptions mingw;
         mingw.optimisation = QStringLiteral("-O1");
-        mingw.maxWaitSteps = qMax(mingw.maxWaitSteps, ZQTest::wineWaitMs() / mingw.waitSliceMs);
+        mingw.maxWaitSteps
+            = qMax(mingw.maxWaitSteps, qMax(ZQTest::wineWaitMs(), 600000) / mingw.waitSliceMs);
         compiler->setToolchainDriver(ToolchainKind::MinGW, std::make_unique<MinGWDriver>(mingw));
         helper = new ParseHelper(new Lexer, new Parser);
         compiler->setParseHelper(helper);
