@@ -54,7 +54,9 @@ function(zq_add_qtests)
         set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
     if(NOT ARG_TIMEOUT)
-        set(ARG_TIMEOUT 300)
+        # The limit catches a hang, it does not time a test: tests that compile generated programs
+        # with MinGW took over five minutes while every core of the machine was busy.
+        set(ARG_TIMEOUT 900)
     endif()
     file(GLOB tests CONFIGURE_DEPENDS ${ARG_DIR}/tst_*.cpp)
     file(GLOB qrcs CONFIGURE_DEPENDS ${ARG_DIR}/*.qrc)

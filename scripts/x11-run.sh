@@ -14,13 +14,22 @@ if [ "${1:-}" = "--inside" ]; then
     unset WAYLAND_DISPLAY
     openbox --sm-disable > /dev/null 2>&1 &
     wm=$!
-    if command -v xprop > /dev/null; then
-        for _ in $(seq 100); do
-            xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
-            sleep 0.1
-        done
-    else
-        sleep 1
+    # The test needs the window manager up (activation, Alt+F4): on a machine whose every core
+    # is busy its start can take many seconds, so wait for it as long as it lives, and fail
+    # rather than run the test without it.
+    up=""
+    for _ in $(seq 1200); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; then
+            up=1
+            break
+        fi
+        kill -0 "$wm" 2> /dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$up" ]; then
+        echo "x11-run: the window manager (openbox) did not start" >&2
+        kill "$wm" 2> /dev/null
+        exit 1
     fi
     QT_QPA_PLATFORM=xcb "$@"
     rc=$?
@@ -35,7 +44,7 @@ if [ $# -lt 1 ]; then
 fi
 
 missing=""
-for tool in Xvfb openbox; do
+for tool in Xvfb openbox xprop; do
     command -v "$tool" > /dev/null || missing="$missing $tool"
 done
 if [ -n "$missing" ]; then

@@ -229,7 +229,9 @@ void MainWindowTest::designsOfEveryBackEndSurviveASwitchAndAClose()
     QVERIFY(QTest::qWaitForWindowActive(window));
     ZQTest::X11Pointer keys;
     QVERIFY2(keys.key("alt+F4").run(), qPrintable(keys.errorText()));
-    QTRY_VERIFY(!window->isVisible());
+    // The window manager's close, the question and the save pass three processes: on a machine
+    // whose every core is busy that takes longer than QTRY's five seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 60000);
     const QList<ZQTest::ScriptedPromptService::Question> questions = fixture.prompts().questions();
     QVERIFY(!questions.isEmpty());
     QCOMPARE(questions.last().title, QStringLiteral("保存更改"));
