@@ -206,7 +206,8 @@ void MainWindow::keepErrorRowsOfActiveProject()
     const QString active
         = m_projectManager->hasOpenProject() ? m_projectManager->currentProjectPath() : QString();
     const QStringList open = m_projectManager->openProjectPaths();
-    const bool otherBuild = m_errorListProject != active;
+    // Rows of a build without a project (a single-file program) belong to no project and stay.
+    const bool otherBuild = !m_errorListProject.isEmpty() && m_errorListProject != active;
     m_outputPanel->errorList()->removeItemsIf([&](const QString &file, const QString &message) {
         if (!QDir::isAbsolutePath(file))
             return otherBuild && !message.startsWith(liveCheckPrefix);

@@ -111,6 +111,7 @@ private slots:
     void aFailedLegacySaveKeepsTheDesignAtHandOff();
     void aWindowFileThatFailsToLoadChangesNothing_data();
     void aWindowFileThatFailsToLoadChangesNothing();
+    void aDamagedDirect2DMainWindowAtHandOffChangesNothing();
     void idsStayUniqueAcrossWindows();
     void actionStatesOfTheWelcomePage_data();
     void actionStatesOfTheWelcomePage();
@@ -129,6 +130,17 @@ private:
                 return a;
         }
         return nullptr;
+    }
+
+    // Exactly one box since `asked` questions, an error box; its text in *text.
+    void expectOneErrorBox(int asked, QString *text = nullptr)
+    {
+        const QList<ZQTest::ScriptedPromptService::Question> questions
+            = m_fixture->prompts().questions().mid(asked);
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(questions[0].icon, QMessageBox::Critical);
+        if (text)
+            *text = questions[0].text;
     }
 
     std::unique_ptr<ZQTest::MainWindowFixture> m_fixture;
@@ -435,10 +447,7 @@ void MainWindowTest::aFailedLegacySaveKeepsTheDesignAtHandOff()
     QVERIFY(m_window->m_projectManager->openProject(b.path + QStringLiteral("/B.zqproj")));
 
     // Reported once; the design is neither emptied nor replaced by B's.
-    const QList<ZQTest::ScriptedPromptService::Question> questions
-        = m_fixture->prompts().questions().mid(asked);
-    QCOMPARE(questions.size(), 1);
-    QCOMPARE(questions[0].icon, QMessageBox::Critical);
+    expectOneErrorBox(asked);
     QCOMPARE(canvas->filePath(), aDesign);
     QVERIFY(canvas->isModified());
     QVERIFY(legacyNames(canvas).contains(QStringLiteral("按钮1")));
@@ -511,12 +520,11 @@ void MainWindowTest::aWindowFileThatFailsToLoadChangesNothing()
     QVERIFY(row);
     m_window->onProjectItemDoubleClicked(row, 0);
 
-    const QList<ZQTest::ScriptedPromptService::Question> questions
-        = m_fixture->prompts().questions().mid(asked);
-    QCOMPARE(questions.size(), 1);
-    QCOMPARE(questions[0].icon, QMessageBox::Critical);
-    QVERIFY2(questions[0].text.contains(QStringLiteral("窗口1") + extension),
-             qPrintable(questions[0].text));
+    QString text;
+    expectOneErrorBox(asked, &text);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(text.contains(QStringLiteral("窗口1") + extension), qPrintable(text));
     QVERIFY(!m_window->statusBar()->currentMessage().startsWith(QStringLiteral("已加载界面")));
     // The design shown was written before the read (a modified one), and stays with its file.
     QCOMPARE(shownFile(), mainFile);
@@ -533,6 +541,47 @@ void MainWindowTest::aWindowFileThatFailsToLoadChangesNothing()
     QVERIFY(!isModified());
     QVERIFY(ZQTest::readBytes(mainFile).contains(modified ? "按钮2" : "按钮1"));
     QCOMPARE(ZQTest::readBytes(damaged), broken);
+}
+
+void MainWindowTest::aDamagedDirect2DMainWindowAtHandOffChangesNothing()
+{
+    const ZQ::ProjectInfo a = newProject(scratch(), QStringLiteral("A"), QStringLiteral("d2dwin"));
+    const ZQ::ProjectInfo b = newProject(scratch(), QStringLiteral("B"), QStringLiteral("d2dwin"));
+    {
+        ProjectManager maker;
+        QVERIFY(maker.createProject(b));
+    }
+    const QString bMain = b.path + QStringLiteral("/ui/主窗口.xml");
+    const QByteArray broken("<Window size=\"300,200\">\n<Button name=\"乙\"/>\n<Label");
+    ZQTest::writeBytes(bMain, broken);
+    QVERIFY(m_window->m_projectManager->createProject(a));
+    D2DDesignCanvas *canvas = m_window->m_d2dCanvas;
+    const QString aMain = a.path + QStringLiteral("/ui/主窗口.xml");
+    QCOMPARE(canvas->currentFile(), aMain);
+    QVERIFY(canvas->addComponent(D2DControlType::Button, QPointF(40, 60), true));
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    const int asked = m_fixture->prompts().questions().size();
+
+    QVERIFY(m_window->m_projectManager->openProject(b.path + QStringLiteral("/B.zqproj")));
+
+    // A's design was written before the read; B's file is named once, and A's design stays on
+    // the canvas with A's file.
+    QString text;
+    expectOneErrorBox(asked, &text);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(text.contains(bMain), qPrintable(text));
+    QVERIFY(ZQTest::readBytes(aMain).contains("按钮1"));
+    QCOMPARE(canvas->currentFile(), aMain);
+    QVERIFY(!canvas->modified());
+    QCOMPARE(canvas->components().size(), 2);
+    QCOMPARE(canvas->components().at(1)->name(), QStringLiteral("按钮1"));
+    // Saves and a build write nothing over B's damaged file.
+    QVERIFY(canvas->addComponent(D2DControlType::Label, QPointF(40, 120), true));
+    QVERIFY(m_window->saveAllFiles(false, false));
+    m_window->saveAllFilesBeforeBuild();
+    QVERIFY(ZQTest::readBytes(aMain).contains("标签1"));
+    QCOMPARE(ZQTest::readBytes(bMain), broken);
 }
 
 void MainWindowTest::idsStayUniqueAcrossWindows()
