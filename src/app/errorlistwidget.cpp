@@ -104,9 +104,17 @@ void ErrorListWidget::clearAll()
 
 void ErrorListWidget::removeFileItemsWithPrefix(const QString &file, const QString &prefix)
 {
+    removeItemsIf([&](const QString &rowFile, const QString &message) {
+        return rowFile == file && message.startsWith(prefix);
+    });
+}
+
+void ErrorListWidget::removeItemsIf(
+    const std::function<bool(const QString &, const QString &)> &drop)
+{
     for (int i = topLevelItemCount() - 1; i >= 0; --i) {
         const QTreeWidgetItem *row = topLevelItem(i);
-        if (row->text(FileColumn) != file || !row->text(MessageColumn).startsWith(prefix))
+        if (!drop(row->text(FileColumn), row->text(MessageColumn)))
             continue;
         const QString type = row->text(TypeColumn);
         if (type == kErrorType)

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QTreeWidget>
 
+#include <functional>
+
 class ErrorListWidget : public QTreeWidget
 {
     Q_OBJECT
@@ -26,6 +28,9 @@ public:
     // Removes the rows of exactly file whose message starts with prefix (case-sensitive), lowers
     // the counts (never below 0) and emits the counts once, also when nothing was removed.
     void removeFileItemsWithPrefix(const QString &file, const QString &prefix);
+    // Removes the rows for which drop(file, message) holds, lowers the counts and emits them
+    // once, also when nothing was removed.
+    void removeItemsIf(const std::function<bool(const QString &, const QString &)> &drop);
     // The lines (row order, repeats kept) of the rows of exactly file that belong to the same
     // fault as message: the same function of a return-type error, the same variable of a
     // duplicate definition, else the identical message.

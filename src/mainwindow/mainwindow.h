@@ -481,6 +481,9 @@ private:
     QStringList m_recentFiles;
     int m_maxRecentFiles = 10;
     bool m_isCompiling = false;
+    // The project of the build whose rows the error list holds (rows without a file, or with a
+    // file relative to it, are its rows).
+    QString m_errorListProject;
     bool m_hasRunningProgram = false;
     QSet<QString> m_runningProjects;
     bool m_runAfterCompile = false;
@@ -557,6 +560,12 @@ private:
     void clearDesignersAndPanels(const QString &projectPath);
     // Empties the error list of the output panel.
     void clearErrorList();
+    // Removes the error rows of the project's files and, when its build filled the list, the
+    // build's rows without a file.
+    void dropErrorRowsOf(const QString &projectPath);
+    // Keeps the rows of the active project and of files outside every open project: another
+    // project's build or live-check rows go.
+    void keepErrorRowsOfActiveProject();
     // Writes the tabs, the designs and (withProjectRecord) the project record; false at the
     // first write that fails, which has shown why.
     bool saveForClose(const QList<CodeEditor *> &editors, const QList<CanvasDesign> &designs,

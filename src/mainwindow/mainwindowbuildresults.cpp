@@ -12,6 +12,7 @@
 #include "errorlistwidget.h"
 #include "outputpanel.h"
 #include "projectmanager.h"
+#include "projectnames.h"
 #include "toolchainnotice.h"
 
 #include <QAction>
@@ -23,6 +24,8 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,6 +63,7 @@ void MainWindow::onCompileStarted()
     ZQ::appendRunTrace("onCompileStarted: enter");
     m_compileTimer.start();
     m_isCompiling = true;
+    m_errorListProject = activeProjectPath();
     for (QAction *action : {m_buildAction, m_runAction, m_debugAction}) {
         if (action)
             action->setEnabled(false);
@@ -179,6 +183,42 @@ void MainWindow::onEditorSyntaxDiagnostics(const QString &filePath,
     for (const ZqSyntaxIssue &issue : issues)
         m_outputPanel->addError(filePath, issue.line, issue.column,
                                 liveCheckPrefix + issue.message);
+}
+
+void MainWindow::dropErrorRowsOf(const QString &projectPath)
+{
+    if (!m_outputPanel || projectPath.isEmpty())
+        return;
+    const bool builtHere = m_errorListProject == projectPath;
+    m_outputPanel->errorList()->removeItemsIf([&](const QString &file, const QString &message) {
+        if (QDir::isAbsolutePath(file))
+            return ZQ::isInsideProjectFolder(projectPath, file);
+        return builtHere && !message.startsWith(liveCheckPrefix);
+    });
+    if (builtHere)
+        m_errorListProject.clear();
+}
+
+void MainWindow::keepErrorRowsOfActiveProject()
+{
+    if (!m_outputPanel)
+        return;
+    const QString active
+        = m_projectManager->hasOpenProject() ? m_projectManager->currentProjectPath() : QString();
+    const QStringList open = m_projectManager->openProjectPaths();
+    // Rows of a build without a project (a single-file program) belong to no project and stay.
+    const bool otherBuild = !m_errorListProject.isEmpty() && m_errorListProject != active;
+    m_outputPanel->errorList()->removeItemsIf([&](const QString &file, const QString &message) {
+        if (!QDir::isAbsolutePath(file))
+            return otherBuild && !message.startsWith(liveCheckPrefix);
+        if (!active.isEmpty() && ZQ::isInsideProjectFolder(active, file))
+            return false;
+        return std::any_of(open.cbegin(), open.cend(), [&](const QString &folder) {
+            return ZQ::isInsideProjectFolder(folder, file);
+        });
+    });
+    if (otherBuild)
+        m_errorListProject.clear();
 }
 
 void MainWindow::onErrorItemClicked(const QString &file, int line, int column,

@@ -226,14 +226,14 @@ void MainWindow::onCloseProject()
 
     removeEditorTabsOf(folder);
     clearDesignersAndPanels(folder);
+    // The rows of the closed project's last build point into files no longer open.
+    dropErrorRowsOf(folder);
     m_projectManager->closeProject(folder);
     updateWindowTitle();
     if (m_projectManager->hasOpenProject()) {
         refreshProjectTree(m_projectManager->currentProject());
         refreshEditorTabTitles();
     }
-    // The rows of the closed project's last build point into files no longer open.
-    clearErrorList();
     updateActionStates();
     statusBar()->showMessage(QStringLiteral("已关闭项目 \"%1\"").arg(project.name), 3000);
 }
@@ -310,6 +310,7 @@ void MainWindow::closeProjectByPath(const QString &projectPath)
     if (m_componentTree)
         m_componentTree->clear();
     const QString name = m_projectManager->projectInfo(projectPath).name;
+    dropErrorRowsOf(projectPath);
     m_projectManager->closeProject(projectPath);
     updateWindowTitle();
     if (m_projectManager->hasOpenProject()) {

@@ -47,14 +47,15 @@ bool MainWindow::showDirect2DMainWindow(const QString &mainFile, bool reloadShow
     if (m_d2dCanvas) {
         const bool shown = ZQ::sameFilePath(m_d2dCanvas->currentFile(), mainFile);
         // The design on the canvas is written before another takes its place; when it cannot
-        // be, it stays with its file.
+        // be, or the file cannot be read, it stays with its file and its mark.
         if ((reloadShownFile || !shown) && (ok = keepModifiedD2dDesign())) {
-            // A missing file leaves the design as it was; the next save writes the file.
-            if (QFileInfo::exists(mainFile) && !m_d2dCanvas->loadFromFile(mainFile)) {
+            if (!QFileInfo::exists(mainFile)) {
+                // The design becomes the missing file, which the next save writes.
+                m_d2dCanvas->setCurrentFile(mainFile);
+            } else if (!m_d2dCanvas->loadFromFile(mainFile)) {
                 showCriticalMessage(QStringLiteral("错误"), m_d2dCanvas->lastLoadError());
                 ok = false;
             }
-            m_d2dCanvas->setCurrentFile(mainFile);
         }
     }
     if (m_toolboxDock) {

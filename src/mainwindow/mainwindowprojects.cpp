@@ -205,6 +205,8 @@ void MainWindow::handleActiveProjectChanged(const QString &projectPath)
     const ZQ::ProjectInfo info = m_projectManager->currentProject();
     refreshProjectTree(info);
     updateWindowTitle();
+    // The error list shows no other project's build or live-check rows.
+    keepErrorRowsOfActiveProject();
     const bool handedOff = !m_handedOffProject.isEmpty() && m_handedOffProject == info.path;
     m_handedOffProject.clear();
     if (!m_keepDesignerOnProjectSwitch && !handedOff && m_projectManager->hasOpenProject()) {

@@ -96,6 +96,9 @@ void MainWindowTest::closeWithoutChanges()
     QCOMPARE(window->m_zqwinCanvas->filePath(), QString());
     QVERIFY(!window->m_zqwinCanvas->isModified());
     QCOMPARE(window->m_projectTree->topLevelItemCount(), 0);
+    // Nothing is left to build or run.
+    for (QAction *action : {window->m_buildAction, window->m_runAction, window->m_debugAction})
+        QVERIFY(!action->isEnabled());
 }
 
 void MainWindowTest::answers_data()

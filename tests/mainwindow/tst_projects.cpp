@@ -6,6 +6,8 @@
 #include "testfiles.h"
 
 #include "codeeditor.h"
+#include "d2dcomponentwidget.h"
+#include "d2ddesigncanvas.h"
 #include "designcanvas.h"
 #include "hostilefiles.h"
 #include "projectmanager.h"
@@ -109,6 +111,7 @@ private slots:
     void aFailedLegacySaveKeepsTheDesignAtHandOff();
     void aWindowFileThatFailsToLoadChangesNothing_data();
     void aWindowFileThatFailsToLoadChangesNothing();
+    void aDamagedDirect2DMainWindowAtHandOffChangesNothing();
     void idsStayUniqueAcrossWindows();
     void actionStatesOfTheWelcomePage_data();
     void actionStatesOfTheWelcomePage();
@@ -127,6 +130,17 @@ private:
                 return a;
         }
         return nullptr;
+    }
+
+    // Exactly one box since `asked` questions, an error box; its text in *text.
+    void expectOneErrorBox(int asked, QString *text = nullptr)
+    {
+        const QList<ZQTest::ScriptedPromptService::Question> questions
+            = m_fixture->prompts().questions().mid(asked);
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(questions[0].icon, QMessageBox::Critical);
+        if (text)
+            *text = questions[0].text;
     }
 
     std::unique_ptr<ZQTest::MainWindowFixture> m_fixture;
@@ -433,10 +447,7 @@ void MainWindowTest::aFailedLegacySaveKeepsTheDesignAtHandOff()
     QVERIFY(m_window->m_projectManager->openProject(b.path + QStringLiteral("/B.zqproj")));
 
     // Reported once; the design is neither emptied nor replaced by B's.
-    const QList<ZQTest::ScriptedPromptService::Question> questions
-        = m_fixture->prompts().questions().mid(asked);
-    QCOMPARE(questions.size(), 1);
-    QCOMPARE(questions[0].icon, QMessageBox::Critical);
+    expectOneErrorBox(asked);
     QCOMPARE(canvas->filePath(), aDesign);
     QVERIFY(canvas->isModified());
     QVERIFY(legacyNames(canvas).contains(QStringLiteral("按钮1")));
@@ -453,6 +464,10 @@ void MainWindowTest::aWindowFileThatFailsToLoadChangesNothing_data()
                             << ".zqwin" << false;
     QTest::newRow("native, modified") << "zqwin"
                                       << ".zqwin" << true;
+    QTest::newRow("Direct2D") << "d2dwin"
+                              << ".xml" << false;
+    QTest::newRow("Direct2D, modified") << "d2dwin"
+                                        << ".xml" << true;
 }
 
 void MainWindowTest::aWindowFileThatFailsToLoadChangesNothing()
@@ -463,50 +478,110 @@ void MainWindowTest::aWindowFileThatFailsToLoadChangesNothing()
     const ZQ::ProjectInfo info = newProject(scratch(), QStringLiteral("Demo"), backend);
     QVERIFY(m_window->m_projectManager->createProject(info));
     QVERIFY(m_window->m_projectManager->addNewWindow(QStringLiteral("窗口1")));
+    m_window->refreshProjectTree(m_window->m_projectManager->currentProject());
     const QString mainFile = info.path + QStringLiteral("/ui/主窗口") + extension;
     const QString damaged = info.path + QStringLiteral("/ui/窗口1") + extension;
     const QByteArray broken("{\"components\": [ {\"id\": ");
     ZQTest::writeBytes(damaged, broken);
     const bool native = backend == QLatin1String("zqwin");
+    const bool direct2D = backend == QLatin1String("d2dwin");
     auto shownFile = [&] {
-        return native ? m_window->m_zqwinCanvas->filePath() : m_window->m_designCanvas->filePath();
+        return native  ? m_window->m_zqwinCanvas->filePath()
+            : direct2D ? m_window->m_d2dCanvas->currentFile()
+                       : m_window->m_designCanvas->filePath();
     };
     auto isModified = [&] {
-        return native ? m_window->m_zqwinCanvas->isModified()
-                      : m_window->m_designCanvas->isModified();
+        return native  ? m_window->m_zqwinCanvas->isModified()
+            : direct2D ? m_window->m_d2dCanvas->modified()
+                       : m_window->m_designCanvas->isModified();
+    };
+    auto addButton = [&](int x) {
+        if (native)
+            return m_window->m_zqwinCanvas->addComponent(ZQWinControlType::Button, QPointF(x, 60),
+                                                         true)
+                != nullptr;
+        if (direct2D)
+            return m_window->m_d2dCanvas->addComponent(D2DControlType::Button, QPointF(x, 60), true)
+                != nullptr;
+        return m_window->m_designCanvas->addComponent(ZQ::ComponentType::Button, QPoint(x, 80))
+            != nullptr;
     };
     QCOMPARE(shownFile(), mainFile);
     if (modified)
-        QVERIFY(
-            m_window->m_zqwinCanvas->addComponent(ZQWinControlType::Button, QPointF(40, 60), true));
+        QVERIFY(addButton(40));
     const QByteArray mainOnDisk = ZQTest::readBytes(mainFile);
     m_fixture->prompts().answerButton(QMessageBox::Ok);
     const int asked = m_fixture->prompts().questions().size();
 
-    m_window->openUiFileInDesigner(damaged);
+    // Double-clicked in the project tree.
+    QTreeWidgetItem *row
+        = child(child(m_window->m_projectTree->topLevelItem(0), QStringLiteral("窗口")),
+                QStringLiteral("窗口1"));
+    QVERIFY(row);
+    m_window->onProjectItemDoubleClicked(row, 0);
 
-    const QList<ZQTest::ScriptedPromptService::Question> questions
-        = m_fixture->prompts().questions().mid(asked);
-    QCOMPARE(questions.size(), 1);
-    QCOMPARE(questions[0].icon, QMessageBox::Critical);
-    QVERIFY2(questions[0].text.contains(QStringLiteral("窗口1") + extension),
-             qPrintable(questions[0].text));
+    QString text;
+    expectOneErrorBox(asked, &text);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(text.contains(QStringLiteral("窗口1") + extension), qPrintable(text));
     QVERIFY(!m_window->statusBar()->currentMessage().startsWith(QStringLiteral("已加载界面")));
     // The design shown was written before the read (a modified one), and stays with its file.
     QCOMPARE(shownFile(), mainFile);
     QVERIFY(!isModified());
+    QVERIFY(!m_window->windowTitle().startsWith(QStringLiteral("* ")));
     if (modified)
         QVERIFY(ZQTest::readBytes(mainFile).contains("按钮1"));
     else
         QCOMPARE(ZQTest::readBytes(mainFile), mainOnDisk);
-    // A later save leaves the damaged file alone for the user to mend.
-    if (native)
-        QVERIFY(
-            m_window->m_zqwinCanvas->addComponent(ZQWinControlType::Button, QPointF(90, 60), true));
-    else
-        QVERIFY(m_window->m_designCanvas->addComponent(ZQ::ComponentType::Button, QPoint(60, 80)));
+    // A later save writes the design shown to its own file and leaves the damaged one alone for
+    // the user to mend.
+    QVERIFY(addButton(90));
     QVERIFY(m_window->saveAllFiles(false, false));
+    QVERIFY(!isModified());
+    QVERIFY(ZQTest::readBytes(mainFile).contains(modified ? "按钮2" : "按钮1"));
     QCOMPARE(ZQTest::readBytes(damaged), broken);
+}
+
+void MainWindowTest::aDamagedDirect2DMainWindowAtHandOffChangesNothing()
+{
+    const ZQ::ProjectInfo a = newProject(scratch(), QStringLiteral("A"), QStringLiteral("d2dwin"));
+    const ZQ::ProjectInfo b = newProject(scratch(), QStringLiteral("B"), QStringLiteral("d2dwin"));
+    {
+        ProjectManager maker;
+        QVERIFY(maker.createProject(b));
+    }
+    const QString bMain = b.path + QStringLiteral("/ui/主窗口.xml");
+    const QByteArray broken("<Window size=\"300,200\">\n<Button name=\"乙\"/>\n<Label");
+    ZQTest::writeBytes(bMain, broken);
+    QVERIFY(m_window->m_projectManager->createProject(a));
+    D2DDesignCanvas *canvas = m_window->m_d2dCanvas;
+    const QString aMain = a.path + QStringLiteral("/ui/主窗口.xml");
+    QCOMPARE(canvas->currentFile(), aMain);
+    QVERIFY(canvas->addComponent(D2DControlType::Button, QPointF(40, 60), true));
+    m_fixture->prompts().answerButton(QMessageBox::Ok);
+    const int asked = m_fixture->prompts().questions().size();
+
+    QVERIFY(m_window->m_projectManager->openProject(b.path + QStringLiteral("/B.zqproj")));
+
+    // A's design was written before the read; B's file is named once, and A's design stays on
+    // the canvas with A's file.
+    QString text;
+    expectOneErrorBox(asked, &text);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(text.contains(bMain), qPrintable(text));
+    QVERIFY(ZQTest::readBytes(aMain).contains("按钮1"));
+    QCOMPARE(canvas->currentFile(), aMain);
+    QVERIFY(!canvas->modified());
+    QCOMPARE(canvas->components().size(), 2);
+    QCOMPARE(canvas->components().at(1)->name(), QStringLiteral("按钮1"));
+    // Saves and a build write nothing over B's damaged file.
+    QVERIFY(canvas->addComponent(D2DControlType::Label, QPointF(40, 120), true));
+    QVERIFY(m_window->saveAllFiles(false, false));
+    m_window->saveAllFilesBeforeBuild();
+    QVERIFY(ZQTest::readBytes(aMain).contains("标签1"));
+    QCOMPARE(ZQTest::readBytes(bMain), broken);
 }
 
 void MainWindowTest::idsStayUniqueAcrossWindows()

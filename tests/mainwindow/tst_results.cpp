@@ -4,9 +4,11 @@
 
 #include "buildrecorder.h"
 #include "mainwindowfixture.h"
+#include "savingtesting.h"
 
 #include "codeeditor.h"
 #include "errorlistwidget.h"
+#include "projectmanager.h"
 #include "toolchainnotice.h"
 
 #include <QLabel>
@@ -60,6 +62,8 @@ private slots:
     void errorClick_data();
     void errorClick();
     void liveCheckRows();
+    void rowsOfOtherProjectsGo_data();
+    void rowsOfOtherProjectsGo();
 
 private:
     // Reports as the controller does: emitted on the worker, delivered queued here.
@@ -268,6 +272,63 @@ void MainWindowTest::liveCheckRows()
     editor->setPlainText(u("如果 (1 > 0) {\n    输出(1)\n}\n"));
     QVERIFY(QMetaObject::invokeMethod(editor, "runSyntaxCheck"));
     QCOMPARE(rowsOf(panel, path), QStringList {u("1 编译错误（第1行）")});
+}
+
+void MainWindowTest::rowsOfOtherProjectsGo_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("kept");
+    const QString a = u("[语法检查] A的括号");
+    const QString b = u("[语法检查] B的括号");
+    const QString outside = u("[语法检查] 外部的括号");
+    const QString built = u("链接失败: ld");
+    QTest::newRow("another project made active") << u("activate A") << QStringList {a, outside};
+    QTest::newRow("关闭项目 of the built project") << u("close B") << QStringList {a, outside};
+    QTest::newRow("closing the other project by its folder")
+        << u("close A by folder") << QStringList {b, built, outside};
+    QTest::newRow("a third project opened") << u("open C") << QStringList {outside};
+}
+
+void MainWindowTest::rowsOfOtherProjectsGo()
+{
+    QFETCH(QString, step);
+    QFETCH(QStringList, kept);
+    const QString root = m_fixture->scratchPath(u("p"));
+    ProjectManager *projects = m_window->m_projectManager;
+    for (const QString &name : {u("A"), u("B")})
+        QVERIFY(ZQTest::createProject(projects, name, root + u("/") + name, u("win32")));
+    const QString a = root + u("/A");
+    const QString b = root + u("/B");
+    QCOMPARE(projects->currentProjectPath(), b);
+    // B's build fails with a row without a file; the live checks of three tabs have rows.
+    RecordingCompiler *c = m_compiler;
+    c->onWorker([c] { emit c->compileStarted(); });
+    QCoreApplication::processEvents();
+    finish(false, u("链接失败: ld"), true);
+    OutputPanel *panel = m_window->m_outputPanel;
+    panel->addError(b + u("/source/main.zc"), 2, 1, u("[语法检查] B的括号"));
+    panel->addError(a + u("/source/main.zc"), 2, 1, u("[语法检查] A的括号"));
+    panel->addError(m_fixture->scratchPath(u("loose")) + u("/外.zc"), 2, 1,
+                    u("[语法检查] 外部的括号"));
+    QCOMPARE(rowMessages(panel).size(), 4);
+
+    if (step == u("activate A")) {
+        projects->setActiveProject(a);
+    } else if (step == u("close B")) {
+        m_window->onCloseProject();
+        QCOMPARE(projects->currentProjectPath(), a);
+    } else if (step == u("close A by folder")) {
+        m_window->closeProjectByPath(a);
+        QCOMPARE(projects->currentProjectPath(), b);
+    } else {
+        QVERIFY(ZQTest::createProject(projects, u("C"), root + u("/C"), u("win32")));
+    }
+
+    QStringList messages = rowMessages(panel);
+    messages.sort();
+    kept.sort();
+    QCOMPARE(messages, kept);
+    QCOMPARE(panel->errorList()->errorCount(), kept.size());
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -379,8 +379,6 @@ D2DComponentWidget *D2DDesignCanvas::restoreComponent(const QJsonObject &snapsho
 
 void D2DDesignCanvas::setModified(bool modified)
 {
-    if (modified)
-        m_saveBlocked = false;
     if (m_modified == modified)
         return;
     m_modified = modified;

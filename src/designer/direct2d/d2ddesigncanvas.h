@@ -72,9 +72,8 @@ public:
     // A control from a snapshot, through addComponent; null for a kind outside 1-9.
     D2DComponentWidget *createComponentFromJson(const QJsonObject &snapshot);
 
-    // The XML window file, or (read only) the JSON design form. A failed load leaves the main
-    // window alone, unmodified, sets lastLoadError and keeps the file: saveToFile with an empty
-    // path then refuses until the design changes, a load succeeds or a save names a path.
+    // The XML window file, or (read only) the JSON design form. A failed load changes nothing
+    // (the design, currentFile, the undo stack, modified) and sets lastLoadError.
     bool loadFromFile(const QString &path);
     bool loadFromXml(const QString &path);
     // Writes the XML window file to path, or to currentFile when path is empty.
@@ -124,16 +123,14 @@ private:
     D2DComponentWidget *restoreComponent(const QJsonObject &snapshot, int index);
     // The snapshot's instance key, or a new one when it is empty or already on the canvas.
     QString freeInstanceKey(const QString &key) const;
-    // Sets modified (and lifts a save refused after a failed load).
     void markModified();
     void setModified(bool modified);
 
     // The file's side (d2dwindowfile.cpp).
     bool loadFromJsonText(const QByteArray &bytes, const QString &path);
     void finishLoad(const QString &path);
-    bool failLoad(const QString &path, const QString &error);
+    bool failLoad(const QString &error);
     bool writeWindowFile(const QString &path);
-    bool backUpUnreadableFile(const QString &target);
 
     QGraphicsScene *m_scene = nullptr;
     QUndoStack *m_undoStack = nullptr;
@@ -149,8 +146,4 @@ private:
     double m_zoom = 1.0;
 
     QString m_lastLoadError;
-    // The file of the last failed load: a save to currentFile waits for a change, and the first
-    // save over the file keeps its text as "<name>.bak".
-    QString m_unreadableFile;
-    bool m_saveBlocked = false;
 };

@@ -10,8 +10,6 @@
 #include "filereading.h"
 #include "savefile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUndoStack>
@@ -138,15 +136,6 @@ QString notWindowFileError(const QString &path)
     return QStringLiteral("不是高级自绘窗口的窗口文件：%1").arg(path);
 }
 
-bool sameFile(const QString &a, const QString &b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    if (first.exists() && second.exists())
-        return first.canonicalFilePath() == second.canonicalFilePath();
-    return first.absoluteFilePath() == second.absoluteFilePath();
-}
-
 } // namespace
 
 bool D2DDesignCanvas::loadFromFile(const QString &path)
@@ -155,7 +144,7 @@ bool D2DDesignCanvas::loadFromFile(const QString &path)
         return loadFromXml(path);
     QByteArray bytes;
     if (ZQ::readRegularFile(path, &bytes) != ZQ::FileReadStatus::Ok)
-        return failLoad(path, QStringLiteral("无法打开窗口文件：%1").arg(path));
+        return failLoad(QStringLiteral("无法打开窗口文件：%1").arg(path));
     return loadFromJsonText(bytes, path);
 }
 
@@ -165,7 +154,7 @@ bool D2DDesignCanvas::loadFromJsonText(const QByteArray &bytes, const QString &p
     // A JSON object of another format is no XML either: it is refused without a second reading.
     if (!document.isObject()
         || document.object().value(QStringLiteral("format")).toString() != QLatin1String("d2dwin"))
-        return failLoad(path, notWindowFileError(path));
+        return failLoad(notWindowFileError(path));
     const QJsonObject top = document.object();
 
     clearComponents();
@@ -192,7 +181,7 @@ bool D2DDesignCanvas::loadFromXml(const QString &path)
 {
     QByteArray bytes;
     if (ZQ::readRegularFile(path, &bytes) != ZQ::FileReadStatus::Ok)
-        return failLoad(path, QStringLiteral("无法打开窗口文件：%1").arg(path));
+        return failLoad(QStringLiteral("无法打开窗口文件：%1").arg(path));
 
     WindowDocument document;
     QXmlStreamReader reader(bytes);
@@ -209,13 +198,13 @@ bool D2DDesignCanvas::loadFromXml(const QString &path)
             document.controls.append({type, reader.attributes()});
     }
     if (reader.hasError())
-        return failLoad(path,
-                        QStringLiteral("窗口文件第 %1 行第 %2 列有错误：%3；原文件未改动。")
+        return failLoad(QStringLiteral("窗口文件 %1 第 %2 行第 %3 列有错误：%4；原文件未改动。")
+                            .arg(path)
                             .arg(reader.lineNumber())
                             .arg(reader.columnNumber())
                             .arg(reader.errorString()));
     if (document.windows.isEmpty())
-        return failLoad(path, notWindowFileError(path));
+        return failLoad(notWindowFileError(path));
 
     clearComponents();
     resetMainWindow();
@@ -271,8 +260,6 @@ void D2DDesignCanvas::finishLoad(const QString &path)
     m_undoStack->clear();
     setModified(false);
     m_lastLoadError.clear();
-    m_unreadableFile.clear();
-    m_saveBlocked = false;
 }
 
 void D2DDesignCanvas::closeDesign()
@@ -281,55 +268,29 @@ void D2DDesignCanvas::closeDesign()
     resetMainWindow();
     m_undoStack->clear();
     m_currentFile.clear();
-    m_unreadableFile.clear();
     m_lastLoadError.clear();
-    m_saveBlocked = false;
     setModified(false);
 }
 
-bool D2DDesignCanvas::failLoad(const QString &path, const QString &error)
+bool D2DDesignCanvas::failLoad(const QString &error)
 {
-    // Nothing of a file read in part is shown: a save of that would lose the rest of it.
-    clearComponents();
-    resetMainWindow();
-    m_undoStack->clear();
-    setModified(false);
-    m_currentFile = path;
+    // Every file is read whole before the design is touched: the design shown stays with its
+    // file, its undo steps and its mark, so no later save writes it (or nothing) over the file
+    // the user may still mend.
     m_lastLoadError = error;
-    m_unreadableFile = path;
-    m_saveBlocked = true;
     return false;
 }
 
 bool D2DDesignCanvas::saveToFile(const QString &path)
 {
-    // An empty path saves to currentFile, but not over a file that failed to load while the
-    // design shows nothing of it.
-    if (path.isEmpty() && m_saveBlocked)
-        return false;
     const QString target = path.isEmpty() ? m_currentFile : path;
     if (target.isEmpty())
         return false;
-    if (!backUpUnreadableFile(target) || !writeWindowFile(target))
+    if (!writeWindowFile(target))
         return false;
     m_currentFile = target;
-    m_saveBlocked = false;
     m_undoStack->setClean();
     setModified(false);
-    return true;
-}
-
-bool D2DDesignCanvas::backUpUnreadableFile(const QString &target)
-{
-    if (m_unreadableFile.isEmpty() || !sameFile(m_unreadableFile, target))
-        return true;
-    if (QFileInfo(target).isFile()) {
-        const QString backup = target + QStringLiteral(".bak");
-        QFile::remove(backup);
-        if (!QFile::copy(target, backup))
-            return false;
-    }
-    m_unreadableFile.clear();
     return true;
 }
 

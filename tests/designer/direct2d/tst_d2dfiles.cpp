@@ -93,10 +93,9 @@ private slots:
     void newProjectWindowFileLoads();
     void jsonDesignForm_data();
     void jsonDesignForm();
-    void brokenFileIsKeptUntilTheDesignChanges();
-    void saveToAnotherPathAfterAFailedLoad();
-    void foreignFilesAreNeverOverwritten_data();
-    void foreignFilesAreNeverOverwritten();
+    void aFailedLoadChangesNothing_data();
+    void aFailedLoadChangesNothing();
+    void aFailedLoadOnANewCanvasGivesItNoFile();
     void failedSaveLeavesTheOldFile();
     void propertiesThatCannotBeAttributes();
     void aLargeFileLoadsWithFreeNamesAndUndo();
@@ -499,102 +498,85 @@ void TestD2DFiles::jsonDesignForm()
     QCOMPARE(lines.value(4), QStringLiteral("enabled=\"false\""));
 }
 
-void TestD2DFiles::brokenFileIsKeptUntilTheDesignChanges()
+void TestD2DFiles::aFailedLoadChangesNothing_data()
 {
-    const QByteArray broken = readBytes(QStringLiteral(ZQ_TEST_DATA_DIR "/broken.xml"));
-    QVERIFY(!broken.isEmpty());
-    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("ui")));
-    const QString file = path(QStringLiteral("ui/主窗口.xml"));
-    const QString backup = file + QStringLiteral(".bak");
-    writeBytes(file, broken);
-    writeBytes(backup, "an older backup");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("error"); // a pattern; %1 is the file
 
+    const QString notWindowFile = QStringLiteral("^不是高级自绘窗口的窗口文件：%1$");
+    // Its first controls read well: nothing of them may reach the canvas.
+    QTest::newRow("XML broken after two buttons")
+        << "窗口1.xml" << readBytes(QStringLiteral(ZQ_TEST_DATA_DIR "/broken.xml"))
+        << QStringLiteral("^窗口文件 %1 第 19 行第 \\d+ 列有错误：.+；原文件未改动。$");
+    QTest::newRow("JSON of another format")
+        << "design.json" << QByteArray(R"({"format":"legacy","windows":[]})") << notWindowFile;
+    QTest::newRow("JSON without a format")
+        << "design.json" << QByteArray(R"({"window":{}})") << notWindowFile;
+    QTest::newRow("not JSON") << "design.zui" << QByteArray("<Window size=\"10,10\"/>")
+                              << notWindowFile;
+    QTest::newRow("XML without a Window")
+        << "design.xml" << QByteArray("<Form><Button/></Form>") << notWindowFile;
+    QTest::newRow("empty XML") << "design.xml" << QByteArray() << QStringLiteral(".");
+}
+
+void TestD2DFiles::aFailedLoadChangesNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, error);
+
+    // The design shown: saved once, then changed.
+    const QString shown = path(QStringLiteral("主窗口.xml"));
     m_canvas->addComponent(D2DControlType::TextArea, QPointF(), true);
+    QVERIFY(m_canvas->saveToFile(shown));
+    m_canvas->addComponent(D2DControlType::Label, QPointF(20, 40), true);
+    const QList<D2DComponentWidget *> components = m_canvas->components();
+    const int steps = m_canvas->undoStack()->count();
+    QVERIFY(m_canvas->modified());
+    const QString file = path(name);
+    writeBytes(file, content);
+    writeBytes(file + QStringLiteral(".bak"), "an older backup");
+    QSignalSpy modified(m_canvas, &D2DDesignCanvas::fileModifiedChanged);
+
     QVERIFY(!m_canvas->loadFromFile(file));
-    QCOMPARE(m_canvas->components(), QList<D2DComponentWidget *> {m_canvas->mainWindow()});
-    QCOMPARE(m_canvas->mainWindow()->getProperty(QStringLiteral("text")).toString(),
-             QStringLiteral("主窗口"));
-    QCOMPARE(m_canvas->mainWindow()->size(), QSizeF(800, 600));
-    QVERIFY(!m_canvas->modified());
-    QCOMPARE(m_canvas->undoStack()->count(), 0);
-    const QRegularExpression error(
-        QStringLiteral("^窗口文件第 19 行第 \\d+ 列有错误：.+；原文件未改动。$"));
-    QVERIFY2(error.match(m_canvas->lastLoadError()).hasMatch(),
+    QCOMPARE(m_canvas->components(), components);
+    QCOMPARE(m_canvas->components().at(2)->name(), QStringLiteral("标签1"));
+    QCOMPARE(m_canvas->currentFile(), shown);
+    QVERIFY(m_canvas->modified());
+    QCOMPARE(modified.count(), 0);
+    QCOMPARE(m_canvas->undoStack()->count(), steps);
+    const QRegularExpression pattern(
+        error.contains(QLatin1String("%1")) ? error.arg(QRegularExpression::escape(file)) : error);
+    QVERIFY2(pattern.match(m_canvas->lastLoadError()).hasMatch(),
              qPrintable(m_canvas->lastLoadError()));
 
-    // The main window's hand-over, then Save All: nothing is written.
-    m_canvas->setCurrentFile(file);
-    QVERIFY(!m_canvas->saveToFile(QString()));
-    QCOMPARE(readBytes(file), broken);
-    QCOMPARE(readBytes(backup), QByteArray("an older backup"));
-
-    // The first change: the next save keeps the broken text beside the new design.
-    m_canvas->addComponent(D2DControlType::Label, QPointF(20, 40), true);
+    // Saves write the design to its own file, twice; the unreadable one stays for the user.
     QVERIFY(m_canvas->saveToFile(QString()));
-    QCOMPARE(readBytes(backup), broken);
-    D2DDesignCanvas again;
-    QVERIFY(again.loadFromFile(file));
-    QCOMPARE(again.components().size(), 2);
-    QCOMPARE(again.components().at(1)->name(), QStringLiteral("标签1"));
-
-    // Later saves leave the backup alone.
-    m_canvas->addComponent(D2DControlType::Button, QPointF(20, 90), true);
     QVERIFY(m_canvas->saveToFile(QString()));
-    QCOMPARE(readBytes(backup), broken);
-    QVERIFY(m_canvas->lastLoadError().startsWith(QStringLiteral("窗口文件第 19 行")));
+    QVERIFY(readBytes(shown).contains("标签1"));
+    QCOMPARE(readBytes(file), content);
+    QCOMPARE(readBytes(file + QStringLiteral(".bak")), QByteArray("an older backup"));
 
     // A successful load clears the error.
-    QVERIFY(m_canvas->loadFromFile(file));
+    QVERIFY(m_canvas->loadFromFile(shown));
     QVERIFY(m_canvas->lastLoadError().isEmpty());
 }
 
-void TestD2DFiles::saveToAnotherPathAfterAFailedLoad()
+void TestD2DFiles::aFailedLoadOnANewCanvasGivesItNoFile()
 {
     const QByteArray broken = readBytes(QStringLiteral(ZQ_TEST_DATA_DIR "/broken.xml"));
     const QString file = path(QStringLiteral("broken.xml"));
     writeBytes(file, broken);
     QVERIFY(!m_canvas->loadFromFile(file));
+    QVERIFY(m_canvas->currentFile().isEmpty());
+    QCOMPARE(m_canvas->components(), QList<D2DComponentWidget *> {m_canvas->mainWindow()});
+    QVERIFY(!m_canvas->saveToFile(QString()));
+    QCOMPARE(readBytes(file), broken);
     const QString other = path(QStringLiteral("other.xml"));
     QVERIFY(m_canvas->saveToFile(other));
     QCOMPARE(m_canvas->currentFile(), other);
-    QVERIFY(m_canvas->saveToFile(QString()));
     QCOMPARE(readBytes(file), broken);
-    QVERIFY(!QFile::exists(file + QStringLiteral(".bak")));
-
-    // A successful load of another file ends the refusal as well.
-    QVERIFY(!m_canvas->loadFromFile(file));
-    QVERIFY(m_canvas->loadFromFile(other));
-    QVERIFY(m_canvas->saveToFile(QString()));
-}
-
-void TestD2DFiles::foreignFilesAreNeverOverwritten_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("content");
-
-    QTest::newRow("JSON of another format")
-        << "design.json" << QByteArray(R"({"format":"legacy","windows":[]})");
-    QTest::newRow("JSON without a format") << "design.json" << QByteArray(R"({"window":{}})");
-    QTest::newRow("not JSON") << "design.zui" << QByteArray("<Window size=\"10,10\"/>");
-    QTest::newRow("XML without a Window") << "design.xml" << QByteArray("<Form><Button/></Form>");
-    QTest::newRow("empty XML") << "design.xml" << QByteArray();
-}
-
-void TestD2DFiles::foreignFilesAreNeverOverwritten()
-{
-    QFETCH(QString, name);
-    QFETCH(QByteArray, content);
-
-    const QString file = path(name);
-    writeBytes(file, content);
-    QVERIFY(!m_canvas->loadFromFile(file));
-    QVERIFY(!m_canvas->lastLoadError().isEmpty());
-    if (!name.endsWith(QLatin1String(".xml")) || !content.isEmpty())
-        QCOMPARE(m_canvas->lastLoadError(), QStringLiteral("不是高级自绘窗口的窗口文件：") + file);
-    m_canvas->setCurrentFile(file);
-    QVERIFY(!m_canvas->saveToFile(QString()));
-    QVERIFY(!m_canvas->saveToFile(QString()));
-    QCOMPARE(readBytes(file), content);
 }
 
 void TestD2DFiles::failedSaveLeavesTheOldFile()
