@@ -4,7 +4,7 @@
 // stays the empty window; and a compile error inside 主函数, which comes back on its Z++ line.
 // One program holds the rows of the translator faults that stopped such programs (user
 // classes, 通用 conversions, element stores, printed comparisons, division by zero, products
-// of constants).
+// of constants) and of the XML module's XPath queries.
 
 #include "apppaths.h"
 #include "controllerharness.h"
@@ -117,6 +117,14 @@ const char *const rowsProgram = "类 点 {\n"
                                 "    c[0]++\n"
                                 "    c[1] += 5\n"
                                 "    输出(c)\n"
+                                "    整数 文档 = XML_解析文本(\"<书库><书 名='/甲'>甲</书>\""
+                                " + \"<书 名='/乙[2]'>乙</书></书库>\")\n"
+                                "    文本 短 = \"<根><b>x</b><b>y</b></根>\"\n"
+                                "    输出(XML_XPath取文本(XML_解析文本(短), \"/根/b[2]\"),"
+                                " XML_XPath计数(文档, \"/书库/书[2]\"),"
+                                " XML_XPath计数(文档, \"/书库/书\"),"
+                                " XML_XPath取文本(文档, \"/书库/书[last()]/@名\"),"
+                                " XML_XPath取文本(文档, \"/ 书库/书[@名 = '/乙[2]']/text()\"))\n"
                                 "    信息框(\"行已写完\")\n"
                                 "    返回(3)\n"
                                 "}\n";
@@ -373,6 +381,8 @@ void TestWineUserPrograms::rows_data()
     QTest::newRow("a 通用 value compared with numbers; remainders")
         << 13 << u("真, 真, 真, 2, -1.5");
     QTest::newRow("an element incremented and added to") << 14 << u("[2, 7]");
+    QTest::newRow("XPath steps and positions under names in Chinese; literals kept")
+        << 15 << u("y, 1, 2, /乙[2], 乙");
 }
 
 void TestWineUserPrograms::rows()
@@ -390,7 +400,7 @@ void TestWineUserPrograms::rows()
     QVERIFY2(m_rowsRun->exitCode == 3, qPrintable(m_rowsRun->seen));
     // Each 输出 writes one line.
     QStringList lines = m_rowsRun->output.split(u("\r\n"));
-    QCOMPARE(lines.size(), 16);
+    QCOMPARE(lines.size(), 17);
     QCOMPARE(lines.value(line), expected);
 }
 

@@ -20,7 +20,9 @@ const QMap<int, QStringList> &eventEntriesByKind()
     static const QMap<int, QStringList> table = [] {
         const QStringList textEntries {QStringLiteral("单击"), QStringLiteral("文本改变"),
                                        QStringLiteral("获得焦点"), QStringLiteral("失去焦点")};
-        const QStringList checkEntries {QStringLiteral("单击"), QStringLiteral("值改变")};
+        // A check box's and a radio button's click handler is 点击, the one name their click
+        // stub calls.
+        const QStringList checkEntries {QStringLiteral("点击"), QStringLiteral("值改变")};
         const QStringList valueEntries {QStringLiteral("值改变")};
         return QMap<int, QStringList> {
             {ZQ::Window,

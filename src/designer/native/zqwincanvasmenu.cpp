@@ -46,7 +46,8 @@ QStringList ZQWinDesignCanvas::eventsOfType(ZQWinControlType type)
                 QStringLiteral("键盘弹起"), QStringLiteral("回车")};
     case ZQWinControlType::CheckBox:
     case ZQWinControlType::RadioButton:
-        return {QStringLiteral("单击"), QStringLiteral("值改变")};
+        // 点击: the one click name the check box's and radio button's stub calls.
+        return {QStringLiteral("点击"), QStringLiteral("值改变")};
     case ZQWinControlType::TextArea:
         return {QStringLiteral("文本改变"), QStringLiteral("内容改变"), QStringLiteral("获得焦点"),
                 QStringLiteral("失去焦点"), QStringLiteral("鼠标按下"), QStringLiteral("鼠标按住"),

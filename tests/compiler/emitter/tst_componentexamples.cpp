@@ -32,6 +32,8 @@ private slots:
     void examplesCompile();
     void multiLineMethodsAlone_data();
     void multiLineMethodsAlone();
+    void membersTranslate_data();
+    void membersTranslate();
 
 private:
     struct Example
@@ -40,7 +42,23 @@ private:
         QString name;
         QString text;
     };
+    // A property the catalogue documents for a kind: its read as written, and its writes.
+    struct Member
+    {
+        QString category;
+        QString name;
+        QString type;
+        QString read;
+        QStringList writes;
+    };
+    // Translates `source` in the design of every kind and compiles it for `archs`: the
+    // translator's messages, the last-resort member forms and the compiler's errors, by the
+    // item (-1: none) whose lines `itemOfLine` maps.
+    static QHash<QString, QHash<int, QString>>
+    problems(const QString &source, const QHash<int, int> &itemOfLine, const QStringList &archs);
     QList<Example> examples;
+    QList<Member> members;
+    QHash<QString, QHash<int, QString>> memberProblems; // "" -> member -> messages
     QHash<int, int> exampleOfLine; // Z++ line -> example
     QHash<int, QString> translationProblems; // example (-1: none) -> the translator's messages
     QHash<QString, QHash<int, QString>> failures; // arch -> example (-1: none) -> messages
@@ -141,50 +159,116 @@ void TestComponentExamples::initTestCase()
         }
     }
     const QString source = (statements + handlers).join(QLatin1Char('\n')) + QLatin1Char('\n');
+    archs = QStringList {u("x86"), u("x64")};
+    const QHash<QString, QHash<int, QString>> found = problems(source, exampleOfLine, archs);
+    translationProblems = found.value(QString());
+    for (const QString &arch : qAsConst(archs))
+        failures[arch] = found.value(arch);
 
+    // Every property of every kind, read into a variable of its type and written with a value
+    // of the type its syntax names, each in a block of its own.
+    const QHash<QString, QString> samples {
+        {u("整数值"), u("1")}, {u("逻辑值"), u("真")}, {u("文本值"), u("\"示例\"")}};
+    QSet<QString> kinds;
+    for (const char *category : categories)
+        kinds.insert(u(category));
+    QStringList memberLines {u(statementHandler)};
+    QHash<int, int> memberOfLine;
+    for (const BuiltinCommandRecord &record : catalogue.records) {
+        const QString &category = record.info.category;
+        const QStringList forms = record.info.syntax.split(QLatin1Char('\n'));
+        if (!kinds.contains(category) || category.endsWith(u("/事件"))
+            || forms.value(0).contains(QLatin1Char('(')) || forms.value(0).startsWith(u("函数")))
+            continue;
+        Member member {category,
+                       record.writtenName,
+                       record.info.returnType.section(u(": "), 0, 0).trimmed(),
+                       forms.value(0),
+                       {}};
+        for (const QString &form : forms.mid(1)) {
+            const QString value = samples.value(form.section(u(" = "), 1));
+            QVERIFY2(form.section(u(" = "), 0, 0) == member.read && !value.isEmpty(),
+                     qPrintable(member.name + u(": ") + form));
+            member.writes << member.read + u(" = ") + value;
+        }
+        const int index = members.size();
+        memberLines << u("    如果 (真) {");
+        memberLines << u("        %1 读出 = %2").arg(member.type, member.read);
+        memberOfLine.insert(memberLines.size(), index);
+        for (const QString &write : qAsConst(member.writes)) {
+            memberLines << u("        ") + write;
+            memberOfLine.insert(memberLines.size(), index);
+        }
+        memberLines << u("    }");
+        members << member;
+    }
+    memberLines << u("}");
+    QVERIFY(members.size() > 350);
+    memberProblems = problems(memberLines.join(QLatin1Char('\n')) + QLatin1Char('\n'), memberOfLine,
+                              {u("x64")});
+}
+
+QHash<QString, QHash<int, QString>>
+TestComponentExamples::problems(const QString &source, const QHash<int, int> &itemOfLine,
+                                const QStringList &archs)
+{
+    QHash<QString, QHash<int, QString>> found;
     CodeGenerator translator;
     translator.setUiBackend(u("win32"));
     translator.addWindowSpec(u("主窗口"), u("ui/主窗口.zui"), design(), true, true);
     const ParsedProgram parsed = parseInto(translator, source);
-    VERIFY_PARSED(parsed);
+    for (const QString &error : parsed.parseErrors)
+        found[QString()][-1] += error + QLatin1Char('\n');
     const QString program = translator.generateFramework(parsed.root.get());
     const QRegularExpression lineOf(QStringLiteral("第\\s*(\\d+)\\s*行"));
     for (const QString &error : qAsConst(translator.errors)) {
         const QRegularExpressionMatch m = lineOf.match(error);
-        const int example = m.hasMatch() ? exampleOfLine.value(m.captured(1).toInt(), -1) : -1;
-        translationProblems[example] += error + QLatin1Char('\n');
+        const int item = m.hasMatch() ? itemOfLine.value(m.captured(1).toInt(), -1) : -1;
+        found[QString()][item] += error + QLatin1Char('\n');
     }
 
     const DesignProgram::PendingRuntime completion = DesignProgram::programCompletion(program);
     const QString cpp = completion.declarations + program;
     const QStringList cppLines = cpp.split(QLatin1Char('\n'));
+    const QRegularExpression marker(QStringLiteral("// ZQ_LINE:(\\d+)$"));
+    // The last-resort form of a member: a handle variable followed by a member of its own.
+    const QRegularExpression lastResort(
+        QStringLiteral("\\b(?:hwnd\\w*|hWnd_\\w*|g_hWnd\\w*)\\.\\w+"));
+    for (const QString &line : cppLines) {
+        const QRegularExpressionMatch at = marker.match(line);
+        const QRegularExpressionMatch fallback = lastResort.match(line);
+        if (at.hasMatch() && fallback.hasMatch())
+            found[QString()][itemOfLine.value(at.captured(1).toInt(), -1)]
+                += u("the last-resort form ") + fallback.captured(0) + u("\n    in: ")
+                + line.trimmed() + QLatin1Char('\n');
+    }
     QTemporaryDir dir;
-    QVERIFY(dir.isValid());
     const QString path = dir.filePath(u("program.cpp"));
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly)) {
+        found[QString()][-1] += u("cannot write ") + path;
+        return found;
+    }
     file.write(cpp.toUtf8());
     file.close();
     const QRegularExpression message(
         QStringLiteral("^[^\\n]*program\\.cpp:(\\d+)(?::\\d+)?: error: (.*)$"),
         QRegularExpression::MultilineOption);
-    const QRegularExpression marker(QStringLiteral("// ZQ_LINE:(\\d+)$"));
-    for (const QString &arch : {u("x86"), u("x64")}) {
+    for (const QString &arch : archs) {
         const ZQTest::CrossBuild check = ZQTest::crossSyntaxCheck({path}, arch);
-        QHash<int, QString> &failed = failures[arch];
+        QHash<int, QString> &failed = found[arch];
         QRegularExpressionMatchIterator it = message.globalMatch(check.log);
         while (it.hasNext()) {
             const QRegularExpressionMatch m = it.next();
             const QString line = cppLines.value(m.captured(1).toInt() - 1);
             const QRegularExpressionMatch at = marker.match(line);
-            const int example
-                = at.hasMatch() ? exampleOfLine.value(at.captured(1).toInt(), -1) : -1;
-            failed[example] += m.captured(2) + u("\n    in: ") + line.trimmed() + QLatin1Char('\n');
+            const int item = at.hasMatch() ? itemOfLine.value(at.captured(1).toInt(), -1) : -1;
+            failed[item] += m.captured(2) + u("\n    in: ") + line.trimmed() + QLatin1Char('\n');
         }
         if (!check.ok && failed.isEmpty())
             failed[-1] = check.log.right(4000);
-        archs << arch;
     }
+    return found;
 }
 
 void TestComponentExamples::examplesCompile_data()
@@ -255,6 +339,32 @@ void TestComponentExamples::multiLineMethodsAlone()
     const QString cpp = DesignProgram::programCompletion(program).declarations + program;
     const QString problems = TranslatorTesting::syntaxProblems(cpp, arch);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.left(6000)));
+}
+
+void TestComponentExamples::membersTranslate_data()
+{
+    QTest::addColumn<int>("member");
+    for (int m = 0; m < members.size(); ++m)
+        QTest::newRow(qPrintable(members.at(m).category + u(": ") + members.at(m).name)) << m;
+    QTest::newRow("the rest of the program") << -1;
+}
+
+// Every property the catalogue documents for a kind reads into a variable of its documented type
+// and takes a value of the type its syntax names, through a getter or setter of that kind: no
+// member ends in the last-resort form, and the program compiles.
+void TestComponentExamples::membersTranslate()
+{
+    QFETCH(int, member);
+    QString errors;
+    for (auto it = memberProblems.cbegin(); it != memberProblems.cend(); ++it)
+        errors += it.value().value(member);
+    if (member < 0) {
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.left(6000)));
+        return;
+    }
+    const Member &m = members.at(member);
+    QVERIFY2(errors.isEmpty(),
+             qPrintable(m.read + u("\n") + m.writes.join(u("\n")) + u("\n") + errors));
 }
 
 QTEST_GUILESS_MAIN(TestComponentExamples)

@@ -2,6 +2,7 @@
 // them; one test sends a real context-menu event and dismisses the menu it opens.
 
 #include "canvasfixture.h"
+#include "eventsignatures.h"
 #include "scriptedpromptservice.h"
 #include "tabwidgetcomponent.h"
 
@@ -74,6 +75,8 @@ private slots:
     void initTestCase() { qRegisterMetaType<ComponentWidget *>(); }
     void events_data();
     void events();
+    void eventsReachTheirStubs_data();
+    void eventsReachTheirStubs();
     void windowHasLockButNoStacking();
     void multipleSelection();
     void emptyCanvas();
@@ -106,7 +109,7 @@ void TestLegacyMenu::events_data()
     QTest::newRow("rich edit") << int(ZQ::RichEdit)
                                << QStringLiteral("单击 文本改变 获得焦点 失去焦点");
     QTest::newRow("super text box") << int(ZQ::SuperTextBox) << QStringLiteral("单击 滚动");
-    QTest::newRow("radio") << int(ZQ::RadioButton) << QStringLiteral("单击 值改变");
+    QTest::newRow("radio") << int(ZQ::RadioButton) << QStringLiteral("点击 值改变");
     QTest::newRow("combo") << int(ZQ::ComboBox) << QStringLiteral("单击 文本改变 项目改变");
     QTest::newRow("list box") << int(ZQ::ListBox) << QStringLiteral("单击 选择改变 双击");
     QTest::newRow("slider") << int(ZQ::Slider) << QStringLiteral("值改变");
@@ -139,6 +142,55 @@ void TestLegacyMenu::events()
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).value<ComponentWidget *>(), component);
     QCOMPARE(spy.at(0).at(1).toString(), expected.split(QLatin1Char(' ')).last());
+}
+
+void TestLegacyMenu::eventsReachTheirStubs_data()
+{
+    QTest::addColumn<int>("kind");
+    // Entries no stub calls yet: the edit controls and the combo box have no click stub.
+    QTest::addColumn<QStringList>("uncalled");
+    const QStringList click {QStringLiteral("单击")};
+    QTest::newRow("button") << int(ZQ::Button) << QStringList();
+    QTest::newRow("label") << int(ZQ::Label) << QStringList();
+    QTest::newRow("text box") << int(ZQ::TextBox) << click;
+    QTest::newRow("text area") << int(ZQ::TextArea) << click;
+    QTest::newRow("rich edit") << int(ZQ::RichEdit) << click;
+    QTest::newRow("super text box") << int(ZQ::SuperTextBox) << click;
+    QTest::newRow("check box") << int(ZQ::CheckBox) << QStringList();
+    QTest::newRow("radio button") << int(ZQ::RadioButton) << QStringList();
+    QTest::newRow("combo") << int(ZQ::ComboBox) << click;
+    QTest::newRow("list box") << int(ZQ::ListBox) << QStringList();
+    QTest::newRow("progress bar") << int(ZQ::ProgressBar) << QStringList();
+    QTest::newRow("slider") << int(ZQ::Slider) << QStringList();
+    QTest::newRow("tree") << int(ZQ::TreeView) << QStringList();
+    QTest::newRow("list view") << int(ZQ::ListView) << QStringList();
+}
+
+// Every event the menu offers for a control is a name the program's event stub of its kind calls
+// a handler under: a handler the menu wrote under another name would never run.
+void TestLegacyMenu::eventsReachTheirStubs()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, uncalled);
+    auto canvas = ZQTest::newCanvas();
+    ComponentWidget *component = ZQTest::addAt(*canvas, ZQ::ComponentType(kind), QPointF(40, 80));
+    QVERIFY(component);
+    auto menu = menuAt(*canvas, component);
+    QAction *events = actionAt(menu.get(), QStringLiteral("事件"));
+    QVERIFY(events && events->menu());
+    QStringList called;
+    for (const Win32Emitter::EventSignature &event : Win32Emitter::controlEvents(kind)) {
+        called << event.suffixes;
+        // The list box's selection stub calls the click handler as well.
+        if (event.call == Win32Emitter::StubCall::ListBoxSelection)
+            called << QStringLiteral(".单击");
+    }
+    QStringList missing;
+    for (const QString &entry : entries(events->menu())) {
+        if (entry != QStringLiteral("—") && !called.contains(QLatin1Char('.') + entry))
+            missing << entry;
+    }
+    QCOMPARE(missing, uncalled);
 }
 
 void TestLegacyMenu::windowHasLockButNoStacking()

@@ -3,6 +3,7 @@
 // click, rubber band and Ctrl+A, alignment and equal sizes as one undo step, nudges, zoom, and the
 // item's right-click menu with its events and designed-menu entries.
 
+#include "eventsignatures.h"
 #include "nativecanvas.h"
 #include "zqwintoolbox.h"
 
@@ -64,6 +65,8 @@ private slots:
     void bottomStopsAtMinus999();
     void eventsMenuOfEachKind_data();
     void eventsMenuOfEachKind();
+    void eventsReachTheirStubs_data();
+    void eventsReachTheirStubs();
     void designedMenuEntries();
     void keysDeleteEscapeUndo();
     void clearComponentsIsSilent();
@@ -490,8 +493,8 @@ void TestNativeCanvas::eventsMenuOfEachKind_data()
     QTest::newRow("text box") << 3 << QStringList {"文本改变", "内容改变", "获得焦点", "失去焦点",
                                                    "鼠标按下", "鼠标按住", "鼠标松开", "鼠标移动",
                                                    "键盘按下", "键盘弹起", "回车"};
-    QTest::newRow("check box") << 4 << QStringList {"单击", "值改变"};
-    QTest::newRow("radio button") << 5 << QStringList {"单击", "值改变"};
+    QTest::newRow("check box") << 4 << QStringList {"点击", "值改变"};
+    QTest::newRow("radio button") << 5 << QStringList {"点击", "值改变"};
     QTest::newRow("text area") << 6 << QStringList {"文本改变", "内容改变", "获得焦点", "失去焦点",
                                                     "鼠标按下", "鼠标按住", "鼠标松开", "鼠标移动"};
     for (int type = 7; type <= 10; ++type)
@@ -518,6 +521,46 @@ void TestNativeCanvas::eventsMenuOfEachKind()
     QCOMPARE(edit.count(), 1);
     QCOMPARE(edit.first().at(0).value<ZQWinComponentWidget *>(), comp);
     QCOMPARE(edit.first().at(1).toString(), events.last());
+}
+
+void TestNativeCanvas::eventsReachTheirStubs_data()
+{
+    QTest::addColumn<int>("type");
+    // Entries no stub calls yet: a move with a button held and the release under 鼠标松开, and a
+    // label's pointer events beyond entering, leaving and clicks.
+    QTest::addColumn<QStringList>("uncalled");
+    const QStringList held {"鼠标按住", "鼠标松开"};
+    QTest::newRow("window") << 0 << held;
+    QTest::newRow("button") << 1 << held;
+    QTest::newRow("label") << 2 << QStringList {"鼠标按下", "鼠标按住", "鼠标松开", "鼠标移动"};
+    QTest::newRow("text box") << 3 << held;
+    QTest::newRow("check box") << 4 << QStringList();
+    QTest::newRow("radio button") << 5 << QStringList();
+    QTest::newRow("text area") << 6 << held;
+}
+
+// Every event the menu offers is a name the program's event stub of the kind the build record
+// carries calls a handler under: a handler written under another name would never run.
+void TestNativeCanvas::eventsReachTheirStubs()
+{
+    QFETCH(int, type);
+    QFETCH(QStringList, uncalled);
+    ZQWinComponentWidget *comp
+        = type == 0 ? m_canvas->mainWindowItem() : add(ZQWinControlType(type), QPointF(20, 60));
+    std::unique_ptr<QMenu> menu(m_canvas->buildContextMenu(comp));
+    QMenu *sub = menuEntry(menu.get(), {"事件"})->menu();
+    QVERIFY(sub);
+    const int kind = zqwinLegacyComponentType(ZQWinControlType(type));
+    QStringList called;
+    for (const Win32Emitter::EventSignature &event :
+         type == 0 ? Win32Emitter::mainWindowEvents() : Win32Emitter::controlEvents(kind))
+        called << event.suffixes;
+    QStringList missing;
+    for (const QString &entry : menuTexts(sub)) {
+        if (!called.contains(QLatin1Char('.') + entry))
+            missing << entry;
+    }
+    QCOMPARE(missing, uncalled);
 }
 
 void TestNativeCanvas::designedMenuEntries()

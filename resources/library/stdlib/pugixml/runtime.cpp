@@ -1,7 +1,8 @@
 // Runtime of the pugixml support library (XML支持库), built on MSXML 6 (COM), which Windows and
 // wine both provide: documents and nodes behind integer handles, XPath 1.0 node-set queries
-// through selectNodes, nodes added and removed, and text and files written by a serialiser of
-// our own (indentation, declaration, UTF-8 with or without BOM, or GBK).
+// through selectNodes (in a form wine's engine reads for names in any script), nodes added and
+// removed, and text and files written by a serialiser of our own (indentation, declaration,
+// UTF-8 with or without BOM, or GBK).
 //
 // Documents never reach outside themselves: DTDs are prohibited and external resources are not
 // resolved, and a text whose prolog holds a document type declaration is refused before MSXML
@@ -449,12 +450,49 @@ std::wstring ZQ_XML_Serialise(const ZQ_XmlHandle &handle, bool pretty, bool decl
     return out;
 }
 
+// The query as the engine is to read it: a step right after "/" whose name starts beyond ASCII
+// is written with its axis, "child::", which it means anyway. Wine's MSXML compiles a path with
+// a predicate or a function only when the name after a "/" starts with an ASCII letter: without
+// the axis "/根/b[2]" and "/书库/书/text()" are refused as invalid. Literals stay as they are.
+std::wstring ZQ_XML_EngineQuery(const std::wstring &xpath)
+{
+    std::wstring out;
+    out.reserve(xpath.size() + 16);
+    wchar_t quote = 0;
+    for (size_t i = 0; i < xpath.size(); ++i) {
+        const wchar_t c = xpath[i];
+        out += c;
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == L'\'' || c == L'"') {
+            quote = c;
+            continue;
+        }
+        if (c != L'/')
+            continue;
+        size_t next = i + 1;
+        while (next < xpath.size()
+               && (xpath[next] == L' ' || xpath[next] == L'\t' || xpath[next] == L'\r'
+                   || xpath[next] == L'\n'))
+            ++next;
+        if (next < xpath.size() && xpath[next] >= 0x80) {
+            out.append(xpath, i + 1, next - i - 1);
+            out += L"child::";
+            i = next - 1;
+        }
+    }
+    return out;
+}
+
 IXMLDOMNodeList *ZQ_XML_Select(int handle, const std::wstring &xpath)
 {
     ZQ_XmlHandle *entry = ZQ_XML_Find(handle);
     if (!entry)
         return nullptr;
-    BSTR query = SysAllocString(xpath.c_str());
+    BSTR query = SysAllocString(ZQ_XML_EngineQuery(xpath).c_str());
     IXMLDOMNodeList *list = nullptr;
     const HRESULT hr = entry->node->selectNodes(query, &list);
     SysFreeString(query);
