@@ -49,7 +49,7 @@ inline BackendBuild buildBackendProject(ControllerTest::ControllerThread &worker
     BackendBuild result;
     const QString name = QFileInfo(folder).fileName();
     result.exe = folder + QStringLiteral("/build/%1/release/%2.exe").arg(arch, name);
-    MinGWDriverOptions options;
+    MinGWDriverOptions options = ZQTest::patientMinGWOptions();
     if (withKits)
         options.kitRoots = QStringList {QStringLiteral(ZQ_STANDIN_KIT_ROOT)};
     worker.onWorker([&] {

@@ -11,6 +11,7 @@
 
 #include "buildrecorder.h"
 #include "mainwindowfixture.h"
+#include "patientbuild.h"
 
 #include "codeeditor.h"
 #include "componentwidget.h"
@@ -133,7 +134,8 @@ void MainWindowTest::buildRunStop()
 
     RuntimeDirSandbox runtime;
     ZQTest::MainWindowFixture fixture;
-    MainWindow::setCompilerFactoryForTests(nullptr); // the real build controller
+    // The real build controller, whose tools may take longer on a busy machine.
+    MainWindow::setCompilerFactoryForTests(ZQTest::patientCompiler);
     MainWindow *window = fixture.create();
     const QString folder = fixture.scratchPath(backend) + u("/Demo");
     ZQ::ProjectInfo info = demoProject(folder, backend);
@@ -255,7 +257,8 @@ void MainWindowTest::debugStops()
 
     RuntimeDirSandbox runtime;
     ZQTest::MainWindowFixture fixture;
-    MainWindow::setCompilerFactoryForTests(nullptr); // the real build controller
+    // The real build controller, whose tools may take longer on a busy machine.
+    MainWindow::setCompilerFactoryForTests(ZQTest::patientCompiler);
     MainWindow *window = fixture.create();
     const QString folder = fixture.scratchPath(backend) + u("/Demo");
     ZQ::ProjectInfo info = demoProject(folder, backend);

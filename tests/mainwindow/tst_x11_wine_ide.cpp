@@ -18,6 +18,7 @@
 
 #include "buildrecorder.h"
 #include "mainwindowfixture.h"
+#include "patientbuild.h"
 
 #include "applog.h"
 #include "codeeditor.h"
@@ -381,7 +382,8 @@ void MainWindowTest::ide()
 
     RuntimeDirSandbox runtime;
     ZQTest::MainWindowFixture fixture;
-    MainWindow::setCompilerFactoryForTests(nullptr); // the real build controller
+    // The real build controller, whose tools may take longer on a busy machine.
+    MainWindow::setCompilerFactoryForTests(ZQTest::patientCompiler);
     const QString location = fixture.scratchPath(backend);
     fixture.setSetting(u("Project/defaultPath"), location);
     prepareApplication();
@@ -564,7 +566,8 @@ void MainWindowTest::debug()
 {
     RuntimeDirSandbox runtime;
     ZQTest::MainWindowFixture fixture;
-    MainWindow::setCompilerFactoryForTests(nullptr); // the real build controller
+    // The real build controller, whose tools may take longer on a busy machine.
+    MainWindow::setCompilerFactoryForTests(ZQTest::patientCompiler);
     const QString location = fixture.scratchPath(u("debug"));
     fixture.setSetting(u("Project/defaultPath"), location);
     prepareApplication();

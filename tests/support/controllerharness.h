@@ -16,6 +16,7 @@
 #include "mingwdriver.h"
 #include "parsehelper.h"
 #include "parser.h"
+#include "patientbuild.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -200,14 +201,7 @@ public:
         compiler = new StageCompiler;
         // The programs these tests build are run for what they do, never timed: -O1 compiles
         // them in two thirds of -O2's time (the MinGW driver's own tests and the IDE's keep -O2).
-        // A tool's time limit is there for a hung tool, not to time a compile: two minutes were
-        // too few for the single-unit fallback of a generated program while every core of the
-        // machine was busy (the build failed as timed out), so a test's tools get ten minutes, or
-        // longer where a started program may take longer.
-        MinGWDriverOptions mingw;
-        mingw.optimisation = QStringLiteral("-O1");
-        mingw.maxWaitSteps
-            = qMax(mingw.maxWaitSteps, qMax(ZQTest::wineWaitMs(), 600000) / mingw.waitSliceMs);
+        const MinGWDriverOptions mingw = ZQTest::patientMinGWOptions(QStringLiteral("-O1"));
         compiler->setToolchainDriver(ToolchainKind::MinGW, std::make_unique<MinGWDriver>(mingw));
         helper = new ParseHelper(new Lexer, new Parser);
         compiler->setParseHelper(helper);
