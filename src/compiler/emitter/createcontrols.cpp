@@ -3,12 +3,15 @@
 // components: those not on a tab page (with the main window, a layout or a group box as
 // parent; the layouts and group boxes first), those on tab pages, and the contents of group
 // boxes on tab pages (the tab-page block of their kind, inside the group box). Each control
-// gets its kind block and the common per-control block of its pass.
+// gets its kind block and the common per-control block of its pass. A design of more than
+// controlsPerPart controls is created by parts, each a function of its own that CreateControls
+// calls in order, so that the controls are made in the same order with the same handles.
 
 #include "codegenerator.h"
 
 #include "controlframe.h"
 #include "emitrun.h"
+#include "emitterhelpers.h"
 #include "identifiers.h"
 
 #include <QHash>
@@ -207,9 +210,13 @@ void CodeGenerator::emitControlKindBlock(QTextStream &out, const ZQ::DesignCompo
 }
 
 void CodeGenerator::emitControlPasses(QTextStream &out, const QList<ZQ::DesignComponent> &list,
-                                      const QStringList &handles,
-                                      const WindowPlacement &placement) const
+                                      const QStringList &handles, const WindowPlacement &placement,
+                                      const std::function<void()> &afterControl) const
 {
+    const auto controlWritten = [&afterControl] {
+        if (afterControl)
+            afterControl();
+    };
     const bool secondary = placement.context == CreationContext::SecondaryWindow;
     // The main window's procedure knows its controls by identifier; a secondary window's by
     // handle, its tab pages' too, and its list indexes name no identifier.
@@ -272,6 +279,7 @@ void CodeGenerator::emitControlPasses(QTextStream &out, const QList<ZQ::DesignCo
         emitControlKindBlock(out, c, frame);
         if (controlKindIsCreated(c.type, frame.context))
             emitCommonControlProperties(out, c, frame);
+        controlWritten();
     };
     // Layouts and group boxes come first, each after the container it stands in, so that the
     // controls placed in them have a parent window wherever they stand in the list.
@@ -326,6 +334,7 @@ void CodeGenerator::emitControlPasses(QTextStream &out, const QList<ZQ::DesignCo
               }
               out << "        }\n"
                      "    }\n";
+              controlWritten();
           };
     const auto tabPageFrame = [&](const ZQ::DesignComponent &c, int i) {
         ControlFrame frame;
@@ -423,18 +432,6 @@ void CodeGenerator::emitCreateControls(QTextStream &out, EmitRun &run)
     const QList<ZQ::DesignComponent> &list = mainWindowComponents;
     const QStringList &handles = run.names.mainWindow.handles;
 
-    out << "\n// DA_ZOR_CREATECONTROLS_BEGIN\n"
-           "void CreateControls(HWND hwnd) {\n"
-           "    HFONT hFont = CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, "
-           "DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, "
-           "DEFAULT_PITCH | FF_DONTCARE, L\"Microsoft YaHei UI\");\n"
-           "    // The DPI of every control font, asked once.\n"
-           "    const int _zqFontDpi = (int)ZQ_GetDpiForScaling(hwnd, TRUE);\n"
-           "    (void)hFont;\n"
-           "    (void)_zqFontDpi;\n";
-    if (run.d2dControls)
-        out << "    ZQ_D2DStdControls_Register();\n";
-
     WindowPlacement placement;
     placement.context = CreationContext::MainWindow;
     placement.window = QStringLiteral("hwnd");
@@ -452,7 +449,52 @@ void CodeGenerator::emitCreateControls(QTextStream &out, EmitRun &run)
             }
         }
     }
-    emitControlPasses(out, list, handles, placement);
+    // The passes in parts of controlsPerPart controls; one part keeps them in CreateControls.
+    QStringList parts;
+    QString part;
+    QTextStream partOut(&part);
+    int written = 0;
+    emitControlPasses(partOut, list, handles, placement, [&] {
+        if (++written % controlsPerPart != 0)
+            return;
+        partOut.flush();
+        parts << part;
+        part.clear();
+        partOut.setString(&part);
+    });
+    partOut.flush();
+    const bool inParts = !parts.isEmpty();
+    if (inParts && !part.isEmpty())
+        parts << part;
+
+    out << "\n// DA_ZOR_CREATECONTROLS_BEGIN\n";
+    if (inParts) {
+        // The build cuts this section from the first line that names CreateControls.
+        out << "void CreateControls(HWND hwnd);\n" << noInlineDefinition();
+        for (int i = 0; i < parts.size(); ++i)
+            out << "static ZQ_NOINLINE void CreateControlsPart" << i + 1
+                << "(HWND hwnd, HFONT hFont, int _zqFontDpi) {\n"
+                   "    (void)hwnd;\n"
+                   "    (void)hFont;\n"
+                   "    (void)_zqFontDpi;\n"
+                << parts.at(i) << "}\n";
+    }
+    out << "void CreateControls(HWND hwnd) {\n"
+           "    HFONT hFont = CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, "
+           "DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, "
+           "DEFAULT_PITCH | FF_DONTCARE, L\"Microsoft YaHei UI\");\n"
+           "    // The DPI of every control font, asked once.\n"
+           "    const int _zqFontDpi = (int)ZQ_GetDpiForScaling(hwnd, TRUE);\n"
+           "    (void)hFont;\n"
+           "    (void)_zqFontDpi;\n";
+    if (run.d2dControls)
+        out << "    ZQ_D2DStdControls_Register();\n";
+    if (inParts) {
+        for (int i = 0; i < parts.size(); ++i)
+            out << "    CreateControlsPart" << i + 1 << "(hwnd, hFont, _zqFontDpi);\n";
+    } else {
+        out << part;
+    }
 
     // Tail: menus that may not be shown.
     for (auto it = run.mainContextMenus.cbegin(); it != run.mainContextMenus.cend(); ++it) {

@@ -194,3 +194,14 @@ QString controlKindNameOf(int type)
 }
 
 } // namespace Win32Emitter
+
+QString Win32Emitter::noInlineDefinition()
+{
+    return QStringLiteral("#ifndef ZQ_NOINLINE\n"
+                          "#ifdef _MSC_VER\n"
+                          "#define ZQ_NOINLINE __declspec(noinline)\n"
+                          "#else\n"
+                          "#define ZQ_NOINLINE __attribute__((noinline))\n"
+                          "#endif\n"
+                          "#endif\n");
+}

@@ -75,6 +75,16 @@ bool aliasUsedInSubWindow(const QString &candidate, const QString &ownName,
                           const QList<ZQ::DesignComponent> &components, int ownIndex,
                           const CompilerWindowBuildSpec &window);
 
+// A design of many controls is written as parts of at most this many controls each, every part
+// a function of its own (the creation code, the cases of WM_COMMAND): g++ compiled one function
+// of all of them in time that grew faster than the design, and 10,000 controls ran past the
+// tool time-out. Designs of up to this many controls keep the one function.
+constexpr int controlsPerPart = 100;
+
+// The definition of ZQ_NOINLINE, unless one came before: the parts stay functions of their own
+// where an optimiser would put a function called once back into its caller.
+QString noInlineDefinition();
+
 // The Chinese kind word of a component type code ("按钮"; "未知" for codes without one).
 QString controlKindNameOf(int type);
 

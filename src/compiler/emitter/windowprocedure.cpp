@@ -7,6 +7,7 @@
 
 #include "contextmenus.h"
 #include "emitrun.h"
+#include "emitterhelpers.h"
 #include "identifiers.h"
 #include "runtimefiles.h"
 #include "windowprocedurebodies.h"
@@ -151,21 +152,78 @@ void writeCommandLines(QTextStream &out, const ZQ::DesignComponent &component, c
     }
 }
 
+// The cases of the controls from `first` up to `end` in a switch on ctrlId.
+void writeCommandSwitch(QTextStream &out, const QList<ZQ::DesignComponent> &components,
+                        const QStringList &prefixes, int first, int end)
+{
+    out << "        switch(ctrlId) {\n";
+    for (int i = first; i < end; ++i) {
+        out << "        case IDC_CTRL_" << i << ":\n";
+        writeCommandLines(out, components.at(i), prefixes.value(i));
+        out << "            break;\n";
+    }
+}
+
+int commandPartCount(const QList<ZQ::DesignComponent> &components)
+{
+    if (components.size() <= controlsPerPart)
+        return 0;
+    return (components.size() + controlsPerPart - 1) / controlsPerPart;
+}
+
+// Before WndProc, for a design of many controls: the WM_COMMAND cases of each part of
+// controlsPerPart controls in a function of its own.
+void writeCommandParts(QTextStream &out, const QList<ZQ::DesignComponent> &components,
+                       const QStringList &prefixes)
+{
+    const int parts = commandPartCount(components);
+    if (parts == 0)
+        return;
+    out << noInlineDefinition();
+    for (int part = 0; part < parts; ++part) {
+        out << "static ZQ_NOINLINE void ZQ_MainCommandPart" << part + 1
+            << "(HWND hwnd, WORD ctrlId, WORD notifyCode, LPARAM lParam) {\n"
+               "    (void)hwnd;\n"
+               "    (void)notifyCode;\n"
+               "    (void)lParam;\n";
+        const int first = part * controlsPerPart;
+        writeCommandSwitch(out, components, prefixes, first,
+                           qMin(components.size(), first + controlsPerPart));
+        out << "        default: break;\n"
+               "        }\n"
+               "}\n";
+    }
+}
+
 void writeCommandCase(QTextStream &out, const QList<ZQ::DesignComponent> &components,
                       const QStringList &prefixes)
 {
     out << "    case WM_COMMAND: {\n"
            "        WORD notifyCode = HIWORD(wParam);\n"
-           "        WORD ctrlId = LOWORD(wParam);\n"
-           "        switch(ctrlId) {\n";
-    if (components.isEmpty()) {
-        out << "        case 0: (void)ctrlId; break;\n"
-               "        default: break;\n";
+           "        WORD ctrlId = LOWORD(wParam);\n";
+    if (const int parts = commandPartCount(components)) {
+        // The part of an identifier is its list index divided by the part size.
+        out << "        static void (*const commandParts[])(HWND, WORD, WORD, LPARAM) = {";
+        for (int part = 0; part < parts; ++part)
+            out << (part == 0 ? "" : ", ") << "ZQ_MainCommandPart" << part + 1;
+        out << "};\n"
+               "        if (ctrlId >= IDC_CTRL_0 && ctrlId <= IDC_CTRL_"
+            << components.size() - 1
+            << ")\n"
+               "            commandParts[(ctrlId - IDC_CTRL_0) / "
+            << controlsPerPart
+            << "](hwnd, ctrlId, notifyCode, lParam);\n"
+               "        (void)notifyCode;\n"
+               "        break;\n"
+               "    }\n";
+        return;
     }
-    for (int i = 0; i < components.size(); ++i) {
-        out << "        case IDC_CTRL_" << i << ":\n";
-        writeCommandLines(out, components.at(i), prefixes.value(i));
-        out << "            break;\n";
+    if (components.isEmpty()) {
+        out << "        switch(ctrlId) {\n"
+               "        case 0: (void)ctrlId; break;\n"
+               "        default: break;\n";
+    } else {
+        writeCommandSwitch(out, components, prefixes, 0, components.size());
     }
     out << "        }\n"
            "        (void)notifyCode;\n"
@@ -283,6 +341,7 @@ void CodeGenerator::emitWindowProcedure(QTextStream &out, EmitRun &run)
     writeFixed(out, "wndproc_prelude.cpp");
     writeContextMenuDeclarations(out, run, windowSpecs);
     writeFixed(out, "wndproc_painting.cpp");
+    writeCommandParts(out, components, prefixes);
     out << "LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)\n"
            "{\n"
            "    switch(msg) {\n";

@@ -180,10 +180,12 @@ public:
     // The three creation passes over one window's components (its own controls, those on tab
     // pages, the contents of group boxes on tab pages) and the sizing of its tab panels; the
     // main window's CreateControls and each secondary window's creation function write them
-    // (createcontrols.cpp).
+    // (createcontrols.cpp). afterControl, when given, is called after each control's statements,
+    // where the next control's may start a new function.
     void emitControlPasses(QTextStream &out, const QList<ZQ::DesignComponent> &components,
                            const QStringList &handles,
-                           const Win32Emitter::WindowPlacement &placement) const;
+                           const Win32Emitter::WindowPlacement &placement,
+                           const std::function<void()> &afterControl = {}) const;
     // The creation statements of one control by its kind, in the frame's context; kinds not
     // created yet write nothing, and a secondary window a comment line for the kinds it does not
     // create (createcontrols.cpp).

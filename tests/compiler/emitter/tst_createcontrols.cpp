@@ -1,6 +1,6 @@
 // CreateControls: the head with the font DPI, positions and parents of the three passes, layout
 // containers, the tail; the common per-control block in its three forms; and a design of every
-// kind compiled for x86 and x64.
+// kind compiled for x86 and x64, once as one creation function and once in parts.
 
 #include "../translator/syntaxcheck.h"
 #include "../translator/translatortesting.h"
@@ -440,9 +440,15 @@ void TestCreateControls::designOfEveryKindCompiles_data()
 {
     QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("arch");
+    QTest::addColumn<int>("copies");
     for (const char *backend : {"win32", "zqwin"}) {
         for (const char *arch : {"x86", "x64"})
-            QTest::newRow(qPrintable(u("%1 %2").arg(u(backend), u(arch)))) << u(backend) << u(arch);
+            QTest::newRow(qPrintable(u("%1 %2").arg(u(backend), u(arch))))
+                << u(backend) << u(arch) << 1;
+        // Four copies of the kinds make three parts: the creation code and the WM_COMMAND
+        // cases are written as parts.
+        QTest::newRow(qPrintable(u("%1 x64 in parts").arg(u(backend))))
+            << u(backend) << u("x64") << 4;
     }
 }
 
@@ -455,6 +461,7 @@ void TestCreateControls::designOfEveryKindCompiles()
     ZQ_REQUIRE_MINGW();
     QFETCH(QString, backend);
     QFETCH(QString, arch);
+    QFETCH(int, copies);
     CodeGenerator translator;
     translator.setUiBackend(backend);
     const QList<int> kinds = {
@@ -467,18 +474,24 @@ void TestCreateControls::designOfEveryKindCompiles()
                             {u("threeState"), true},        {u("checkState"), u("选中")},
                             {u("checked"), true},           {u("backImage"), u("C:\\a\"b.png")}};
     QList<ZQ::DesignComponent> list {placed(ZQ::Window, "主窗口", 0, 0, 400, 300)};
-    for (int kind : kinds)
-        list << placed(kind, qPrintable(u("k%1").arg(kind)), 20, 40 + 10 * list.size(), 60, 20,
-                       look);
-    list << placed(ZQ::TabWidget, "tabs", 100, 40, 280, 200);
-    QVariantMap onPage = look;
-    onPage.insert(u("_parentTabWidget"), u("tabs"));
-    list << placed(ZQ::GroupBox, "pageBox", 110, 80, 200, 150, onPage);
-    QVariantMap inBox = onPage;
-    inBox.insert(u("_parentGroupBox"), u("pageBox"));
-    for (int kind : kinds) {
-        list << placed(kind, qPrintable(u("p%1").arg(kind)), 120, 90, 60, 20, onPage);
-        list << placed(kind, qPrintable(u("g%1").arg(kind)), 130, 100, 60, 20, inBox);
+    for (int copy = 0; copy < copies; ++copy) {
+        const QString tabs = u("tabs%1").arg(copy);
+        const QString box = u("pageBox%1").arg(copy);
+        for (int kind : kinds)
+            list << placed(kind, qPrintable(u("k%1_%2").arg(kind).arg(copy)), 20,
+                           40 + 10 * list.size(), 60, 20, look);
+        list << placed(ZQ::TabWidget, qPrintable(tabs), 100, 40, 280, 200);
+        QVariantMap onPage = look;
+        onPage.insert(u("_parentTabWidget"), tabs);
+        list << placed(ZQ::GroupBox, qPrintable(box), 110, 80, 200, 150, onPage);
+        QVariantMap inBox = onPage;
+        inBox.insert(u("_parentGroupBox"), box);
+        for (int kind : kinds) {
+            list << placed(kind, qPrintable(u("p%1_%2").arg(kind).arg(copy)), 120, 90, 60, 20,
+                           onPage);
+            list << placed(kind, qPrintable(u("g%1_%2").arg(kind).arg(copy)), 130, 100, 60, 20,
+                           inBox);
+        }
     }
     translator.addWindowSpec(u("主窗口"), u("ui/主窗口.zui"), list, true, true);
     QString program = translator.generateFramework(nullptr);
@@ -502,6 +515,21 @@ void TestCreateControls::designOfEveryKindCompiles()
     QVERIFY(begin > 0 && end > begin);
     QVERIFY(!program.mid(begin, end - begin).contains(u("GetDC(NULL)")));
     QVERIFY(program.mid(begin, end - begin).contains(u("-MulDiv(9, _zqFontDpi, 72)")));
+    if (copies > 1) {
+        // Every part is called, in order, and the WM_COMMAND part an identifier is sent to
+        // holds its case.
+        const QString creation = program.mid(begin, end - begin);
+        QVERIFY(creation.contains(u("CreateControlsPart1(hwnd, hFont, _zqFontDpi);\n"
+                                    "    CreateControlsPart2(hwnd, hFont, _zqFontDpi);\n")));
+        const int second = program.indexOf(u("void ZQ_MainCommandPart2("));
+        const int third = program.indexOf(u("void ZQ_MainCommandPart3("), second);
+        QVERIFY(second > 0 && third > second);
+        const QString part = program.mid(second, third - second);
+        QVERIFY(part.contains(u("case IDC_CTRL_100:")));
+        QVERIFY(part.contains(u("case IDC_CTRL_199:")));
+        QVERIFY(!part.contains(u("case IDC_CTRL_99:")) && !part.contains(u("case IDC_CTRL_200:")));
+        QVERIFY(program.contains(u("commandParts[(ctrlId - IDC_CTRL_0) / 100]")));
+    }
     const QString problems = TranslatorTesting::syntaxProblems(program, arch);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.left(6000)));
 }
