@@ -9,10 +9,10 @@
 // here each may take ZQ_BENCH_TOOL_WAIT_S (600 unless set), so that a slower build is measured
 // rather than failed. DA_ZOR_DISABLE_FRAMEWORK_SPLIT=1 measures the single-unit build.
 
-#include "compiler.h"
 #include "demoproject.h"
 #include "mingwdriver.h"
 #include "mingwtoolchain.h"
+#include "timedbuild.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -57,7 +57,7 @@ CompilerWindowBuildSpec manyControls(int count)
     return spec;
 }
 
-struct ManyControlsBench
+struct ManyControlsBench : TimedBuild
 {
     ManyControlsBench()
     {
@@ -68,15 +68,6 @@ struct ManyControlsBench
             = (ok && waitSeconds > 0 ? waitSeconds : 600) * 1000 / options.waitSliceMs;
         compiler.setToolchainDriver(ToolchainKind::MinGW, std::make_unique<MinGWDriver>(options));
         qputenv("XDG_CACHE_HOME", dir.filePath(u("cache")).toUtf8());
-        QObject::connect(&compiler, &Compiler::compileProgress, [this](int percent, QString) {
-            if (percent == 70 && toolsAt < 0)
-                toolsAt = timer.elapsed();
-        });
-        QObject::connect(&compiler, QOverload<bool, QString, bool>::of(&Compiler::compileFinished),
-                         [this](bool success, const QString &text, bool) {
-                             succeeded = success;
-                             message = text;
-                         });
     }
     // One build of the project `name` with `window`; seconds, or -1 when it failed.
     double build(const QString &name, const CompilerWindowBuildSpec &window)
@@ -84,24 +75,14 @@ struct ManyControlsBench
         const QString folder = dir.filePath(name + u("/Demo"));
         if (!DemoProject::writeProject(folder, u(DemoProject::mainSource)))
             return -1;
-        succeeded = false;
-        toolsAt = -1;
-        timer.start();
-        compiler.applyBuildAndCompile(DemoProject::request(folder, u("x64"), u("win32"), window));
-        const qint64 total = timer.elapsed();
-        front = (toolsAt < 0 ? total : toolsAt) / 1000.0;
-        if (!succeeded)
+        const qint64 total = run(DemoProject::request(folder, u("x64"), u("win32"), window));
+        front = frontMs / 1000.0;
+        if (!ok)
             qWarning("%s: %s", qPrintable(name), qPrintable(message.right(2000)));
-        return succeeded ? total / 1000.0 : -1;
+        return ok ? total / 1000.0 : -1;
     }
 
-    QTemporaryDir dir;
-    Compiler compiler;
-    QElapsedTimer timer;
-    qint64 toolsAt = -1;
     double front = 0;
-    bool succeeded = false;
-    QString message;
 };
 
 void BM_MinGWManyControls(benchmark::State &state)

@@ -20,6 +20,7 @@
 #include "compiler.h"
 #include "demoproject.h"
 #include "mingwtoolchain.h"
+#include "timedbuild.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -47,20 +48,11 @@ qint64 folderBytes(const QString &folder)
     return bytes;
 }
 
-struct SplitBench
+struct SplitBench : TimedBuild
 {
     explicit SplitBench(const QString &arch)
         : arch(arch)
     {
-        QObject::connect(&compiler, &Compiler::compileProgress, [this](int percent, QString) {
-            if (percent == 70 && toolsAt < 0)
-                toolsAt = timer.elapsed();
-        });
-        QObject::connect(&compiler, QOverload<bool, QString, bool>::of(&Compiler::compileFinished),
-                         [this](bool success, const QString &text, bool) {
-                             ok = success;
-                             message = text;
-                         });
     }
     // One build of the project in `name` with its private cache `cache`; seconds, or -1 when it
     // failed.
@@ -71,12 +63,8 @@ struct SplitBench
         const QString folder = dir.filePath(name + u("/Demo"));
         if (!DemoProject::writeProject(folder, source))
             return -1;
-        ok = false;
-        toolsAt = -1;
-        timer.start();
-        compiler.applyBuildAndCompile(DemoProject::request(folder, arch, u("win32"), window));
-        const double seconds = timer.elapsed() / 1000.0;
-        front = (toolsAt < 0 ? timer.elapsed() : toolsAt) / 1000.0;
+        const double seconds = run(DemoProject::request(folder, arch, u("win32"), window)) / 1000.0;
+        front = frontMs / 1000.0;
         if (!ok)
             qWarning("%s: %s", qPrintable(name), qPrintable(message.right(2000)));
         return ok ? seconds : -1;
@@ -101,13 +89,7 @@ struct SplitBench
     }
 
     QString arch;
-    QElapsedTimer timer;
-    qint64 toolsAt = -1;
     double front = 0; // of the last build: up to the tools' start
-    QTemporaryDir dir;
-    Compiler compiler;
-    bool ok = false;
-    QString message;
 };
 
 void BM_MinGWSplit(benchmark::State &state, const char *arch)

@@ -1,5 +1,6 @@
 #include "compiler.h"
 #include "stdlibloader.h"
+#include "timedbuild.h"
 #include "toolchaindriver.h"
 
 #include <QCoreApplication>
@@ -141,45 +142,22 @@ QString integrationProject(int start)
         .arg(start);
 }
 
-struct ToolBench
+struct ToolBench : TimedBuild
 {
-    ToolBench()
-    {
-        qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
-        QObject::connect(&compiler, &Compiler::compileProgress, [this](int percent, QString) {
-            if (percent == 70 && toolsStartMs < 0)
-                toolsStartMs = timer.elapsed();
-        });
-        QObject::connect(&compiler, QOverload<bool, QString, bool>::of(&Compiler::compileFinished),
-                         [this](bool success, const QString &text, bool) {
-                             ok = success;
-                             message = text;
-                         });
-    }
+    ToolBench() { qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8()); }
     bool build(const QString &source)
     {
         request.sourceText = source;
-        ok = false;
-        toolsStartMs = -1;
-        timer.start();
-        compiler.applyBuildAndCompile(request);
-        totalMs = timer.elapsed();
+        totalMs = run(request);
         return ok;
     }
     void report(benchmark::State &state) const
     {
-        const qint64 front = toolsStartMs < 0 ? totalMs : toolsStartMs;
-        state.counters["front_ms"] = double(front);
-        state.counters["tools_ms"] = double(totalMs - front);
+        state.counters["front_ms"] = double(frontMs);
+        state.counters["tools_ms"] = double(totalMs - frontMs);
     }
 
-    QTemporaryDir dir;
-    Compiler compiler;
-    QElapsedTimer timer;
-    qint64 toolsStartMs = -1;
     qint64 totalMs = 0;
-    bool ok = false;
-    QString message;
     CompilerBuildRequest request = [this] {
         CompilerBuildRequest r;
         r.hasProject = true;
