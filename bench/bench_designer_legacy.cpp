@@ -22,6 +22,7 @@
 #include "componentwidget.h"
 #include "designcanvas.h"
 #include "propertyeditor.h"
+#include "threadclock.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -147,12 +148,18 @@ void BM_CanvasDragFrame(benchmark::State &state)
     const QPoint press = canvas->mapFromScene(grip->scenePos() + QPointF(20, 10));
     sendMouse(*canvas, QEvent::MouseButtonPress, press, Qt::LeftButton);
     int frame = 0;
+    const double start = threadSeconds();
     for (auto _ : state) {
         const int offset = (++frame % 2) ? 7 : 3;
         sendMouse(*canvas, QEvent::MouseMove, press + QPoint(offset, offset), Qt::LeftButton);
         canvas->viewport()->repaint();
     }
+    // Against the goal: the GUI thread's CPU time of a frame.
+    const double meanMs = (threadSeconds() - start) * 1e3 / double(state.iterations());
     sendMouse(*canvas, QEvent::MouseButtonRelease, press, Qt::NoButton);
+    const double goalMs = state.range(0) <= 50 ? 8 : 16;
+    state.counters["goal_ms"] = goalMs;
+    state.counters["ratio"] = meanMs / goalMs;
     state.SetLabel(std::to_string(state.range(0)) + " of 500 selected, move and full repaint");
 }
 BENCHMARK(BM_CanvasDragFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);

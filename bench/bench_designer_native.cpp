@@ -9,10 +9,15 @@
 // at most 8 ms, the undo of the alignment at most 16 ms, a save at most 50 ms, a load at most
 // 100 ms.
 //
+// Ctrl+A over 200 controls and one arrow-key step of all of them, each with the repaint: one
+// frame (16.7 ms) each of the GUI thread's CPU time; "goal_ms" and "ratio" (ours over it) are
+// printed.
+//
 // And its property panel, shown: setTarget of a label (the largest set of rows: the visibility
 // of every row and every editor loaded) at most 10 ms; syncToTarget with nothing to write (its
 // two trace lines included) at most 2 ms.
 
+#include "threadclock.h"
 #include "widgetbenchmain.h"
 #include "zqwincomponentfactory.h"
 #include "zqwindesigncanvas.h"
@@ -21,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -142,6 +148,76 @@ void BM_NativeCanvasDragFrame(benchmark::State &state)
     state.SetLabel("one control of 500, move and full repaint");
 }
 BENCHMARK(BM_NativeCanvasDragFrame)->Unit(benchmark::kMillisecond);
+
+// The first `count` controls of the 500, the rest deleted.
+std::unique_ptr<ZQWinDesignCanvas> canvasOf(int count)
+{
+    auto canvas = canvasOf500();
+    const QList<ZQWinComponentWidget *> components = canvas->components();
+    canvas->clearSelection();
+    int kept = 0;
+    for (ZQWinComponentWidget *comp : components) {
+        if (comp->isWindow())
+            continue;
+        if (++kept > count)
+            canvas->selectComponent(comp, true);
+    }
+    canvas->deleteSelectedComponents();
+    canvas->undoStack()->clear();
+    QCoreApplication::processEvents();
+    return canvas;
+}
+
+void sendKey(ZQWinDesignCanvas &canvas, int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(&canvas, &press);
+}
+
+// Times `step` with the viewport's repaint after it, against one frame.
+template<typename Prepare, typename Step>
+void timeFrames(benchmark::State &state, Prepare prepare, Step step, ZQWinDesignCanvas &canvas)
+{
+    constexpr double frameMs = 1000.0 / 60.0;
+    double total = 0;
+    for (auto _ : state) {
+        prepare();
+        const double start = threadSeconds();
+        step();
+        canvas.viewport()->repaint();
+        const double seconds = threadSeconds() - start;
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    state.counters["controls"] = double(canvas.components().size() - 1);
+    state.counters["goal_ms"] = frameMs;
+    state.counters["ratio"] = total * 1e3 / double(state.iterations()) / frameMs;
+}
+
+void BM_NativeCanvasSelectAll200(benchmark::State &state)
+{
+    auto canvas = canvasOf(200);
+    timeFrames(
+        state,
+        [&] {
+            canvas->clearSelection();
+            canvas->viewport()->repaint();
+        },
+        [&] { sendKey(*canvas, Qt::Key_A, Qt::ControlModifier); }, *canvas);
+}
+BENCHMARK(BM_NativeCanvasSelectAll200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_NativeCanvasArrowMove200(benchmark::State &state)
+{
+    auto canvas = canvasOf(200);
+    sendKey(*canvas, Qt::Key_A, Qt::ControlModifier);
+    int step = 0;
+    timeFrames(
+        state, [] {},
+        [&] { sendKey(*canvas, (++step % 2) ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier); },
+        *canvas);
+}
+BENCHMARK(BM_NativeCanvasArrowMove200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_NativeCanvasUndoAlignLeftOf500(benchmark::State &state)
 {

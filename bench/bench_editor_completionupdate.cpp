@@ -1,12 +1,13 @@
 // The completion update of one keystroke when tens of thousands of the document's and the
 // project's names match what is typed: the pop-up's labels are gathered in passes linear in the
-// names, so the update stays within a frame (16.7 ms; "frames" is the wall time of one key press
-// with its backspace, in frames).
+// names, so the update stays within a frame. The time is the GUI thread's CPU time of the key
+// press until the pop-up has been laid out and painted (the backspace that takes it back is not
+// timed); "goal_ms" is one frame (16.7 ms), "ratio" ours over it.
 
 #include "codeeditor.h"
+#include "threadclock.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTextBlock>
 
@@ -51,17 +52,25 @@ void BM_CompletionOfManyMatchingNames(benchmark::State &state)
         editor.projectGlobalNames << QStringLiteral("计划%1").arg(i);
     }
     editor.functionLocals.insert(QStringLiteral("主函数"), locals);
-    QElapsedTimer timer;
-    timer.start();
+    double total = 0;
     for (auto _ : state) {
+        const double start = threadSeconds();
         typeText(editor, QStringLiteral("计"));
+        QApplication::processEvents();
+        const double seconds = threadSeconds() - start;
+        state.SetIterationTime(seconds);
+        total += seconds;
         backspace(editor);
+        QApplication::processEvents();
     }
     state.counters["names"] = names;
-    state.counters["frames"]
-        = double(timer.nsecsElapsed()) / 1e6 / double(state.iterations()) / frameMs;
+    state.counters["goal_ms"] = frameMs;
+    state.counters["ratio"] = total * 1e3 / double(state.iterations()) / frameMs;
 }
-BENCHMARK(BM_CompletionOfManyMatchingNames)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompletionOfManyMatchingNames)
+    ->Arg(50000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "codeeditor.h"
 #include "editorbenchdocument.h"
 #include "findreplacedialog.h"
+#include "threadclock.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -82,17 +83,24 @@ void BM_FindAll(benchmark::State &state)
 }
 BENCHMARK(BM_FindAll)->Unit(benchmark::kMillisecond);
 
+// The GUI thread's CPU time; "goal_ms" is what a user waits for at most (100 ms), "ratio" ours
+// over it.
 void BM_ReplaceAll(benchmark::State &state)
 {
     Dialog d;
+    double total = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         d.reset();
-        state.ResumeTiming();
+        const double start = threadSeconds();
         d.dialog.onReplaceAll();
+        const double seconds = threadSeconds() - start;
+        state.SetIterationTime(seconds);
+        total += seconds;
     }
+    state.counters["goal_ms"] = 100;
+    state.counters["ratio"] = total * 1e3 / double(state.iterations()) / 100;
 }
-BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAll)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,8 +7,10 @@
 // Figures are the GUI thread's CPU time (manual time), so the waits for the deferred timers
 // count nothing and the work they start counts whole. Counters: "bare_ms" is the bare widget's
 // figure for the same step and document, "ratio" ours over it (goals: open under 3, a key under
-// 2 at 100,000 lines), "stall_ms" the longest the event loop went without turning while the
-// step and its deferred work ran (goal while typing: under 50 ms).
+// 2 at 100,000 lines), "stall_ms" the longest the event loop went without turning while a key
+// and its deferred work ran (goal while typing: under 50 ms), "idle_ms" and "bare_idle_ms" the
+// IDE's and the bare widget's work over the same wait without a key (the caret's blinking, which
+// both key figures hold).
 
 #include "codeeditor.h"
 #include "editorbenchdocument.h"
@@ -88,6 +90,8 @@ struct BareFigures
 {
     double openSeconds = 0;
     double keySeconds = 0;
+    // The same wait without a key (the caret's blinking).
+    double idleSeconds = 0;
 };
 
 BareFigures bareFigures(int lines)
@@ -106,6 +110,9 @@ BareFigures bareFigures(int lines)
     figures.openSeconds = threadSeconds() - start;
     placeCaretMidway(bare);
     settle();
+    start = threadSeconds();
+    settle();
+    figures.idleSeconds = threadSeconds() - start;
     const int keys = 6;
     start = threadSeconds();
     for (int i = 0; i < keys; ++i) {
@@ -156,37 +163,45 @@ private:
 };
 
 // Times the steps of one benchmark: each step's GUI CPU time with what it set off until the
-// window rested, and the longest stall of the event loop over all of them; `report` writes the
-// counters against the bare widget's figure for the same step.
+// window rested; `report` writes the counters against the bare widget's figure for the same
+// step. The stall is measured on steps of its own (`meterStall`), untimed: the meter's timer
+// turns the IDE's event loop (and its application-wide event filters) hundreds of times a
+// second, which costs more CPU than a keystroke does.
 class StepTimer
 {
 public:
     // False when the step failed (the benchmark has said why).
     template<typename Step> bool time(benchmark::State &state, Step step)
     {
-        m_meter.start();
         const double start = threadSeconds();
         if (!step())
             return false;
         settle();
         const double seconds = threadSeconds() - start;
-        m_stall = qMax(m_stall, m_meter.stop());
         state.SetIterationTime(seconds);
         m_total += seconds;
         return true;
+    }
+    template<typename Step> void meterStall(Step step)
+    {
+        m_meter.start();
+        step();
+        settle();
+        m_stall = qMax(m_stall, m_meter.stop());
     }
     void report(benchmark::State &state, double bareSeconds) const
     {
         const double mean = m_total / qMax<qint64>(1, state.iterations());
         state.counters["bare_ms"] = bareSeconds * 1e3;
         state.counters["ratio"] = mean / qMax(1e-9, bareSeconds);
-        state.counters["stall_ms"] = double(m_stall);
+        if (m_stall >= 0)
+            state.counters["stall_ms"] = double(m_stall);
     }
 
 private:
     StallMeter m_meter;
     double m_total = 0;
-    qint64 m_stall = 0;
+    qint64 m_stall = -1;
 };
 
 void BM_IdeOpen(benchmark::State &state)
@@ -238,19 +253,27 @@ void BM_IdeKeystroke(benchmark::State &state)
     placeCaretMidway(*editor);
     editor->setFocus();
     settle();
+    // What the IDE's window costs at rest over the same wait, for comparison.
+    const double idleStart = threadSeconds();
+    settle();
+    const double idleSeconds = threadSeconds() - idleStart;
     StepTimer timer;
     bool inserted = false;
+    const auto key = [&] {
+        if (inserted)
+            sendKey(*editor, Qt::Key_Backspace, QString());
+        else
+            sendKey(*editor, Qt::Key_unknown, QStringLiteral(" "));
+        inserted = !inserted;
+        return true;
+    };
     for (auto _ : state) {
-        timer.time(state, [&] {
-            if (inserted)
-                sendKey(*editor, Qt::Key_Backspace, QString());
-            else
-                sendKey(*editor, Qt::Key_unknown, QStringLiteral(" "));
-            inserted = !inserted;
-            return true;
-        });
+        timer.time(state, key);
+        timer.meterStall(key);
     }
     timer.report(state, bare.keySeconds);
+    state.counters["idle_ms"] = idleSeconds * 1e3;
+    state.counters["bare_idle_ms"] = bare.idleSeconds * 1e3;
 }
 BENCHMARK(BM_IdeKeystroke)
     ->Arg(20000)

@@ -22,19 +22,19 @@ const RuntimeDriver::Output *run()
     return out;
 }
 
-void report(benchmark::State &state, const char *value, const char *count)
+void report(benchmark::State &state, const char *value, const char *count, double goalMs)
 {
-    WineBench::report(state, run(), value, count, "items");
+    WineBench::report(state, run(), value, count, "items", goalMs);
 }
 
 void BM_TreeViewAddChild10000(benchmark::State &state)
 {
-    report(state, "addChildMs", "added");
+    report(state, "addChildMs", "added", 100);
 }
 
 void BM_TreeViewCheckAllSynchronised(benchmark::State &state)
 {
-    report(state, "checkAllMs", "checked");
+    report(state, "checkAllMs", "checked", 200);
 }
 
 } // namespace

@@ -3,21 +3,14 @@
 // Steps the editor benchmarks share: the GUI thread's CPU clock, a typed key, the caret placed
 // after a call in the middle of a large document.
 
+#include "threadclock.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
-#include <ctime>
-
 namespace {
-
-double threadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 void sendKey(QWidget &widget, int key, const QString &text)
 {

@@ -26,15 +26,20 @@ inline const RuntimeDriver::Output *output(RuntimeDriver::Driver &driver, bool b
 }
 
 inline void report(benchmark::State &state, const RuntimeDriver::Output *out, const char *value,
-                   const char *count, const char *counter)
+                   const char *count, const char *counter, double goalMs = 0)
 {
     if (!out) {
         state.SkipWithError("the driver did not build or run");
         return;
     }
+    const double ms = out->values.value(QLatin1String(value)).toDouble();
     for (auto _ : state)
-        state.SetIterationTime(out->values.value(QLatin1String(value)).toDouble() / 1000.0);
+        state.SetIterationTime(ms / 1000.0);
     state.counters[counter] = out->values.value(QLatin1String(count)).toDouble();
+    if (goalMs > 0) {
+        state.counters["goal_ms"] = goalMs;
+        state.counters["ratio"] = ms / goalMs;
+    }
 }
 
 } // namespace WineBench

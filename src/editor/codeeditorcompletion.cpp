@@ -264,12 +264,24 @@ void CodeEditor::presentPlainWordCompletions(const QString &word, const QString 
     const auto fullTest = [&](const QString &name) { return nameTest(name, true); };
     // Every label found so far, looked up instead of scanned: with tens of thousands of
     // matching names a scan per name made each keystroke quadratic (25 s for 50k names).
-    QSet<QString> labels(result.cbegin(), result.cend());
+    QSet<QString> labels;
+    QSet<QString> markedNames;
+    // Sized for every name at once: growing them step by step rehashed tens of thousands of
+    // names several times.
+    int candidates = result.size() + globalVariables.size() + userFunctionNames.size()
+        + projectFunctionNames.size() + projectGlobalNames.size() + componentNames.size();
+    const QString function = enclosingFunctionName();
+    const auto locals = functionLocals.constFind(function);
+    if (!function.isEmpty() && locals != functionLocals.constEnd())
+        candidates += locals->size();
+    labels.reserve(candidates);
+    markedNames.reserve(candidates);
+    for (const QString &label : qAsConst(result))
+        labels.insert(label);
     // The labels that begin with one of these markers, without it: a name is then looked up
     // twice instead of once per marker, each time a new string (thousands of names when the
     // document has many alike).
     static const char16_t *const markers[] = {u"○ ", u"◇ ", u"● ", u"★ "};
-    QSet<QString> markedNames;
     const auto noteMarked = [&markedNames](const QString &label) {
         for (const char16_t *marker : markers) {
             if (label.startsWith(QStringView(marker))) {
@@ -280,9 +292,12 @@ void CodeEditor::presentPlainWordCompletions(const QString &word, const QString 
     };
     for (const QString &label : qAsConst(result))
         noteMarked(label);
-    const auto add = [&](const QString &label, bool front) {
+    // A name added behind one of the markers: the name itself is the marked name, with no copy
+    // cut from the label.
+    const auto addMarked = [&](const QString &marker, const QString &name, bool front) {
+        const QString label = marker + name;
         labels.insert(label);
-        noteMarked(label);
+        markedNames.insert(name);
         if (front)
             result.prepend(label);
         else
@@ -294,13 +309,12 @@ void CodeEditor::presentPlainWordCompletions(const QString &word, const QString 
     const auto addFront = [&](const QStringList &names, const QString &marker, bool full) {
         for (const QString &name : names) {
             if ((full ? fullTest(name) : shortTest(name)) && !listed(name))
-                add(marker + name, true);
+                addMarked(marker, name, true);
         }
     };
 
-    const QString function = enclosingFunctionName();
-    if (!function.isEmpty() && functionLocals.contains(function))
-        addFront(functionLocals.value(function), QStringLiteral("○ "), true);
+    if (!function.isEmpty() && locals != functionLocals.constEnd())
+        addFront(*locals, QStringLiteral("○ "), true);
     addFront(globalVariables, QStringLiteral("○ "), true);
     addFront(userFunctionNames, QStringLiteral("◇ "), false);
     for (const QString &name : qAsConst(projectFunctionNames)) {
@@ -310,7 +324,7 @@ void CodeEditor::presentPlainWordCompletions(const QString &word, const QString 
         const bool present = labels.contains(name) || labels.contains(QStringLiteral("◇ ") + name)
             || labels.contains(star) || labels.contains(QStringLiteral("◇ ") + star);
         if (!present)
-            add(QStringLiteral("◇ ") + name, false);
+            addMarked(QStringLiteral("◇ "), name, false);
     }
     for (const QString &name : qAsConst(projectGlobalNames)) {
         if (!fullTest(name))
@@ -319,11 +333,14 @@ void CodeEditor::presentPlainWordCompletions(const QString &word, const QString 
         const bool present = labels.contains(name) || labels.contains(QStringLiteral("○ ") + name)
             || labels.contains(dot) || labels.contains(QStringLiteral("○ ") + dot);
         if (!present)
-            add(dot, true);
+            addMarked(QStringLiteral("● "), name, true);
     }
     for (const QString &name : qAsConst(componentNames)) {
-        if (!name.contains(QLatin1Char('.')) && shortTest(name) && !labels.contains(name))
-            add(name, true);
+        if (!name.contains(QLatin1Char('.')) && shortTest(name) && !labels.contains(name)) {
+            labels.insert(name);
+            noteMarked(name);
+            result.prepend(name);
+        }
     }
 
     if (result.isEmpty())

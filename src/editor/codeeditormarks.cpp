@@ -136,7 +136,11 @@ int CodeEditor::lineNumberAreaWidth() const
 
 void CodeEditor::updateLineNumberAreaWidth(int)
 {
-    setViewportMargins(lineNumberAreaWidth(), 0, 0, 0);
+    // Setting the margins lays the viewport and the scroll bars out again even when they stay
+    // as they are, and every edit's repaint of the whole viewport comes here.
+    const int width = lineNumberAreaWidth();
+    if (viewportMargins() != QMargins(width, 0, 0, 0))
+        setViewportMargins(width, 0, 0, 0);
 }
 
 void CodeEditor::updateLineNumberArea(const QRect &rect, int dy)
@@ -146,7 +150,7 @@ void CodeEditor::updateLineNumberArea(const QRect &rect, int dy)
     else
         lineNumberArea->update(0, rect.y(), lineNumberArea->width(), rect.height());
     if (rect.contains(viewport()->rect()))
-        setViewportMargins(lineNumberAreaWidth(), 0, 0, 0);
+        updateLineNumberAreaWidth(0);
 }
 
 void CodeEditor::lineNumberAreaPaintEvent(QPaintEvent *event)

@@ -532,14 +532,15 @@ void FindReplaceDialog::onReplaceAll()
     collectMatches();
     const QVector<TextMatch> matches = m_matches;
     const QString replacement = m_replaceField->text();
-    // Line by line from the last match back, so that the positions before each one stay valid.
-    // Each line is an edit of its own joined to the first one's undo step: the whole replacement
-    // is undone at once, and the document reports (and highlights again) only the changed lines.
+    // From the last match back, so that the positions before each one stay valid. Each run of
+    // adjacent changed lines is an edit of its own joined to the first one's undo step: the whole
+    // replacement is undone at once, and the document reports (and highlights again) only the
+    // changed lines, with one report for a run instead of one per line.
     QTextCursor cursor(m_editor->document());
     bool first = true;
     for (int end = matches.size(); end > 0;) {
         int begin = end - 1;
-        while (begin > 0 && matches.at(begin - 1).blockNumber == matches.at(end - 1).blockNumber)
+        while (begin > 0 && matches.at(begin).blockNumber - matches.at(begin - 1).blockNumber <= 1)
             --begin;
         if (first)
             cursor.beginEditBlock();

@@ -240,8 +240,14 @@ void MainWindow::createStatusBar()
     statusBar()->addWidget(spacer, 1);
 
     m_cursorPosLabel = new QLabel(QStringLiteral("行 1, 列 1"));
-    m_cursorPosLabel->setMinimumWidth(120);
+    // A fixed size, wide enough for a long file's numbers: a label that may grow asks the whole
+    // window to lay itself out again whenever its text changes, which is on every keystroke.
     statusBar()->addPermanentWidget(m_cursorPosLabel);
+    m_cursorPosLabel->ensurePolished();
+    const QString widest = QStringLiteral("行 000000, 列 0000");
+    m_cursorPosLabel->setFixedSize(
+        qMax(120, m_cursorPosLabel->fontMetrics().horizontalAdvance(widest) + 8),
+        m_cursorPosLabel->sizeHint().height());
 
     m_encodingLabel = new QLabel(QStringLiteral("UTF-8"));
     m_encodingLabel->setMinimumWidth(60);

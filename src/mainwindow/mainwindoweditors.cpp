@@ -59,8 +59,13 @@ CodeEditor *MainWindow::setupCodeEditor()
     connect(editor, &CodeEditor::findRequested, this, &MainWindow::onFind);
     connect(editor, &CodeEditor::replaceRequested, this, &MainWindow::onReplace);
     connect(editor, &CodeEditor::cursorPositionInfo, this, [this](int line, int column) {
-        if (m_cursorPosLabel)
-            m_cursorPosLabel->setText(QStringLiteral("行 %1, 列 %2").arg(line).arg(column));
+        if (!m_cursorPosLabel)
+            return;
+        m_cursorPosLabel->setText(QStringLiteral("行 %1, 列 %2").arg(line).arg(column));
+        // The label's size is fixed (see its creation); a text past it widens it once.
+        const int wanted = m_cursorPosLabel->sizeHint().width();
+        if (wanted > m_cursorPosLabel->width())
+            m_cursorPosLabel->setFixedWidth(wanted);
     });
     connect(editor, &CodeEditor::commandHelpRequested, this, &MainWindow::showCommandHelpAtCursor);
     // The live check's rows go to the error list, replacing the file's earlier ones.
@@ -384,7 +389,7 @@ void MainWindow::refreshCodeOutline()
         m_codeOutlineTree->clear();
         return;
     }
-    fillCodeOutline(m_codeOutlineTree, editor->toPlainText());
+    fillCodeOutline(m_codeOutlineTree, editor->document());
 }
 
 // --- command help ---

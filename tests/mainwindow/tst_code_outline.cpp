@@ -2,8 +2,36 @@
 
 #include "codeoutline.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QtTest>
+
+namespace {
+
+// The tree's rows: symbol, tab, line range, tab, stored line.
+QStringList rowsOf(const QTreeWidget &tree)
+{
+    QStringList rows;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = tree.topLevelItem(i);
+        rows << item->text(0) + QLatin1Char('\t') + item->text(1) + QLatin1Char('\t')
+                + QString::number(item->data(0, Qt::UserRole).toInt());
+    }
+    return rows;
+}
+
+// The outline of the text read afresh, in a tree and document of their own.
+QStringList freshRowsOf(const QString &text)
+{
+    QTreeWidget tree;
+    tree.setColumnCount(2);
+    fillCodeOutline(&tree, text);
+    return rowsOf(tree);
+}
+
+} // namespace
 
 class TestCodeOutline : public QObject
 {
@@ -13,6 +41,8 @@ private slots:
     void outline_data();
     void outline();
     void endLineBounds();
+    void editsInLargeFile_data();
+    void editsInLargeFile();
 };
 
 void TestCodeOutline::outline_data()
@@ -53,14 +83,9 @@ void TestCodeOutline::outline()
     tree.setColumnCount(2);
     new QTreeWidgetItem(&tree, QStringList {QStringLiteral("stale")});
     fillCodeOutline(&tree, text);
-    QStringList actual;
-    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = tree.topLevelItem(i);
-        actual << item->text(0) + QLatin1Char('\t') + item->text(1) + QLatin1Char('\t')
-                + QString::number(item->data(0, Qt::UserRole).toInt());
-        QCOMPARE(item->data(0, Qt::UserRole).type(), QVariant::Int);
-    }
-    QCOMPARE(actual, rows);
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        QCOMPARE(tree.topLevelItem(i)->data(0, Qt::UserRole).type(), QVariant::Int);
+    QCOMPARE(rowsOf(tree), rows);
 }
 
 void TestCodeOutline::endLineBounds()
@@ -71,6 +96,68 @@ void TestCodeOutline::endLineBounds()
     QCOMPARE(findFunctionEndLine(QString(), 2), 2);
     QCOMPARE(findFunctionEndLine(text, 9), 9); // past the last line
     QCOMPARE(findFunctionEndLine(text, 3), 3); // no block opens from there on
+}
+
+void TestCodeOutline::editsInLargeFile_data()
+{
+    // An edit at the start of line 1501 (inside no function: every function spans 6 lines and
+    // the 250th ends on line 1500), the row it should add at line 1501 or empty, and the rows it
+    // should take away.
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<QString>("addedRow");
+    QTest::addColumn<int>("removedRows");
+
+    QTest::newRow("a function added") << "子程序 新加(整数 n) {\n    如果 (n) {\n    }\n}\n"
+                                      << "子程序 新加(整数 n)\t1501-1504\t1501" << 0;
+    QTest::newRow("a function left open closes nowhere") << "函数 未完() {\n"
+                                                         << "函数 未完()\t1501\t1501" << 0;
+    QTest::newRow("an open comment hides the functions after it") << "/*\n" << QString() << 250;
+}
+
+// Edits in the middle of a large file read as the same text read afresh, both ways: the edit and
+// its undo, the lines after it renumbered.
+void TestCodeOutline::editsInLargeFile()
+{
+    QFETCH(QString, insert);
+    QFETCH(QString, addedRow);
+    QFETCH(int, removedRows);
+
+    QStringList lines;
+    for (int i = 0; i < 500; ++i)
+        lines << QStringLiteral("函数 计算%1(整数 a) 整数 {").arg(i) << "    如果 (a > 1) {"
+              << "        输出(\"{\")"
+              << "    }"
+              << "    返回 a"
+              << "}";
+    QTextDocument document;
+    document.setPlainText(lines.join(QLatin1Char('\n')));
+    QTreeWidget tree;
+    tree.setColumnCount(2);
+    fillCodeOutline(&tree, &document);
+    const QStringList before = rowsOf(tree);
+    QCOMPARE(before.size(), 500);
+    QCOMPARE(before.at(250), QStringLiteral("函数 计算250(整数 a) 整数\t1501-1506\t1501"));
+
+    QTextCursor cursor(document.findBlockByNumber(1500));
+    cursor.insertText(insert);
+    fillCodeOutline(&tree, &document);
+    const QStringList after = rowsOf(tree);
+    QCOMPARE(after, freshRowsOf(document.toPlainText()));
+    QCOMPARE(after.size(), 500 - removedRows + (addedRow.isEmpty() ? 0 : 1));
+    QCOMPARE(after.mid(0, 250), before.mid(0, 250));
+    if (!addedRow.isEmpty()) {
+        QCOMPARE(after.at(250), addedRow);
+        // The functions after it moved down by the lines inserted.
+        const int moved = insert.count(QLatin1Char('\n'));
+        QCOMPARE(after.at(251),
+                 QStringLiteral("函数 计算250(整数 a) 整数\t%1-%2\t%1")
+                     .arg(1501 + moved)
+                     .arg(1506 + moved));
+    }
+
+    document.undo();
+    fillCodeOutline(&tree, &document);
+    QCOMPARE(rowsOf(tree), before);
 }
 
 QTEST_MAIN(TestCodeOutline)

@@ -74,6 +74,7 @@ ComponentWidget::ComponentWidget(ZQ::ComponentType type)
 {
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
+    updateCacheMode();
     // The base routine whatever the kind: a kind's constructor runs its own afterwards.
     ComponentWidget::initDefaultProperties();
 }
@@ -124,8 +125,19 @@ void ComponentWidget::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    updateCacheMode();
     emit selectedChanged(selected);
     update();
+}
+
+void ComponentWidget::updateCacheMode()
+{
+    // The view repaints all of itself on every step of a drag: an unselected component is
+    // painted again only when it changed, otherwise its cached picture is drawn. Not a selected
+    // one (its handles reach past its bounds, which the picture would cut off) and not the
+    // window (its picture would take most of the shared pixmap cache).
+    const bool cached = !m_selected && m_type != ZQ::Window;
+    setCacheMode(cached ? DeviceCoordinateCache : NoCache);
 }
 
 void ComponentWidget::setLocked(bool locked)

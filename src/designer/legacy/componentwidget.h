@@ -119,6 +119,8 @@ protected:
     bool isWindow() const { return m_type == ZQ::Window; }
 
 private:
+    // A picture of its own while it is neither selected nor the window.
+    void updateCacheMode();
     QString m_componentId;
     QString m_componentName;
     QString m_originalName;

@@ -5,8 +5,11 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QHash>
 #include <QPainter>
 #include <QUuid>
+
+#include <cmath>
 
 namespace {
 
@@ -286,10 +289,56 @@ void ZQWinComponentWidget::paintSelection(QPainter *painter)
         painter->drawLine(corners[side], corners[side + 1]);
         run += QLineF(corners[side], corners[side + 1]).length();
     }
-    painter->setPen(QPen(Qt::white, 1));
-    painter->setBrush(accent);
-    for (const ResizeHandle handle : handlesOf(isWindow()))
-        painter->drawRoundedRect(handleRect(handle), 2, 2);
+    const QTransform transform = painter->worldTransform();
+    const bool scaledOnly = transform.type() <= QTransform::TxScale && transform.m11() > 0
+        && transform.m11() == transform.m22() && painter->device()
+        && painter->device()->devicePixelRatioF() == 1;
+    if (!scaledOnly) {
+        painter->setPen(QPen(Qt::white, 1));
+        painter->setBrush(accent);
+        for (const ResizeHandle handle : handlesOf(isWindow()))
+            painter->drawRoundedRect(handleRect(handle), 2, 2);
+        return;
+    }
+    // The handles as pictures drawn once per scale and quarter-pixel offset: stroking eight
+    // antialiased rounded squares per selected control was most of a repaint with hundreds
+    // selected.
+    painter->save();
+    painter->resetTransform();
+    for (const ResizeHandle handle : handlesOf(isWindow())) {
+        const QRectF device = transform.mapRect(handleRect(handle));
+        const QPointF corner(std::floor(device.left()), std::floor(device.top()));
+        painter->drawPixmap(corner - QPointF(1, 1),
+                            handlePicture(transform.m11(), device.topLeft() - corner));
+    }
+    painter->restore();
+}
+
+QPixmap ZQWinComponentWidget::handlePicture(qreal scale, const QPointF &offset)
+{
+    // At most a few scales are in use at a time; the cache is cleared when it grows past that.
+    static QHash<quint64, QPixmap> pictures;
+    const auto quarter = [](qreal value) { return qBound(0, int(std::lround(value * 4)), 3); };
+    const int dx = quarter(offset.x());
+    const int dy = quarter(offset.y());
+    const quint64 key = (quint64(std::lround(scale * 1000)) << 8) | quint64(dx << 2) | quint64(dy);
+    const auto found = pictures.constFind(key);
+    if (found != pictures.constEnd())
+        return *found;
+    if (pictures.size() > 256)
+        pictures.clear();
+    const qreal side = 7 * scale;
+    const int extent = int(std::ceil(side)) + 3;
+    QPixmap picture(extent, extent);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(Qt::white, scale));
+    painter.setBrush(accent);
+    painter.drawRoundedRect(QRectF(1 + dx / 4.0, 1 + dy / 4.0, side, side), 2 * scale, 2 * scale);
+    painter.end();
+    pictures.insert(key, picture);
+    return picture;
 }
 
 void ZQWinComponentWidget::paintNameTag(QPainter *painter)
@@ -300,18 +349,26 @@ void ZQWinComponentWidget::paintNameTag(QPainter *painter)
         tagFont.setPointSize(7);
         return tagFont;
     }();
-    const QFontMetricsF metrics(font);
+    static const qreal lineHeight = QFontMetricsF(font).height();
     const QString tag = m_locked ? QStringLiteral("🔒 ") + m_id : m_id;
-    const qreal lineHeight = metrics.height();
+    // The tag's text laid out once per text: hundreds of selected controls paint theirs on
+    // every repaint.
+    if (m_tagText.text() != tag) {
+        m_tagText.setText(tag);
+        m_tagText.setTextFormat(Qt::PlainText);
+        m_tagText.prepare(QTransform(), font);
+    }
+    const QSizeF textSize = m_tagText.size();
     // The plate ends 2 pixels above the control.
-    const QRectF plate(0, -(lineHeight + 4) - 2, metrics.horizontalAdvance(tag) + 8,
-                       lineHeight + 4);
+    const QRectF plate(0, -(lineHeight + 4) - 2, textSize.width() + 8, lineHeight + 4);
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_locked ? QColor(200, 120, 20, 200) : QColor(0, 122, 204, 200));
     painter->drawRoundedRect(plate, 3, 3);
     painter->setFont(font);
     painter->setPen(Qt::white);
-    painter->drawText(plate, Qt::AlignCenter, tag);
+    painter->drawStaticText(QPointF(plate.left() + (plate.width() - textSize.width()) / 2,
+                                    plate.top() + (plate.height() - textSize.height()) / 2),
+                            m_tagText);
 }
 
 void ZQWinComponentWidget::hoverEnterEvent(QGraphicsSceneHoverEvent *)

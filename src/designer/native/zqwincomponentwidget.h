@@ -22,6 +22,8 @@
 
 #include <QGraphicsWidget>
 #include <QMap>
+#include <QPixmap>
+#include <QStaticText>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -101,6 +103,9 @@ public:
                QWidget *widget = nullptr) override;
     // The dashed frame and the handles of a selected item.
     void paintSelection(QPainter *painter);
+    // A resize handle drawn at `scale` with its top left corner `offset` (under a pixel each way)
+    // past the picture's second pixel.
+    static QPixmap handlePicture(qreal scale, const QPointF &offset);
 
 signals:
     void eventTriggered(ZQWinComponentWidget *component, QString eventName, QVariantList args);
@@ -134,6 +139,8 @@ private:
 
     ZQWinControlType m_type;
     QString m_id;
+    // The name tag's text as last laid out.
+    QStaticText m_tagText;
     QString m_originalName;
     QString m_instanceId;
     QMap<QString, QVariant> m_properties;
