@@ -41,6 +41,55 @@ function(zq_strip_test_debug_info target)
     endif()
 endfunction()
 
+# zq_test_code_options(<target>): how a test's own code is compiled (and the precompiled header
+# its compile uses, which must match it).
+function(zq_test_code_options target)
+    zq_strip_test_debug_info(${target})
+    # The test's own code at -O1, the libraries it tests as they ship (-O2): no test measures
+    # its own speed, and its compile takes a sixth less.
+    target_compile_options(${target} PRIVATE -O1)
+endfunction()
+
+# zq_qt_modules(<out> <target>...): the Qt targets whose usage requirements the targets pass on
+# to what links them, sorted.
+function(zq_qt_modules out)
+    set(seen)
+    set(modules)
+    set(pending ${ARGN})
+    while(pending)
+        list(POP_FRONT pending item)
+        if(item MATCHES "^\\$<" OR NOT TARGET ${item} OR item IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${item})
+        if(item MATCHES "^Qt5::")
+            list(APPEND modules ${item})
+        endif()
+        get_target_property(next ${item} INTERFACE_LINK_LIBRARIES)
+        if(next)
+            list(APPEND pending ${next})
+        endif()
+    endwhile()
+    list(SORT modules)
+    set(${out} ${modules} PARENT_SCOPE)
+endfunction()
+
+# zq_test_pch(<out> <target>...): the target that precompiles QtTest for tests linking the
+# targets, one per set of Qt modules they see; made at the first need.
+function(zq_test_pch out)
+    zq_qt_modules(modules ${ARGN})
+    string(REPLACE "Qt5::" "" name "${modules}")
+    string(MAKE_C_IDENTIFIER "zq_testpch_${name}" name)
+    if(NOT TARGET ${name})
+        add_library(${name} OBJECT ${ZQ_TEST_PCH_SOURCE})
+        set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTORCC OFF)
+        zq_test_code_options(${name})
+        target_link_libraries(${name} PRIVATE ${modules})
+        target_precompile_headers(${name} PRIVATE <QtTest>)
+    endif()
+    set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
 # zq_add_qtests(LABEL <label> LIBS <target>... [DIR <dir>])
 #   Every tst_*.cpp in the folder becomes one QtTest executable and one CTest test, named after
 #   the file, labelled with the subsystem folder, run offscreen. A test that also needs wine names
@@ -60,23 +109,31 @@ function(zq_add_qtests)
     endif()
     file(GLOB tests CONFIGURE_DEPENDS ${ARG_DIR}/tst_*.cpp)
     file(GLOB qrcs CONFIGURE_DEPENDS ${ARG_DIR}/*.qrc)
+    if(ZQ_ASAN OR ZQ_TSAN)
+        # A sanitizer build runs no wine test (the Windows programs are not instrumented), so it
+        # does not build them either.
+        list(FILTER tests EXCLUDE REGEX "/tst_(x11_)?wine_[^/]*$")
+    endif()
+    # QtTest (with all of QtCore and, where the tests link them, the GUI parts of QtTest) is
+    # parsed once into a precompiled header for all folders whose tests see the same Qt modules
+    # (their definitions decide what QtTest holds). A folder of one test gains nothing from it.
+    set(pch "")
+    list(LENGTH tests count)
+    if(ZQ_TEST_PCH AND count GREATER 1)
+        zq_test_pch(pch ${ARG_LIBS} zq_testsupport Qt5::Test)
+    endif()
     foreach(src IN LISTS tests)
         get_filename_component(name ${src} NAME_WE)
-        if(name MATCHES "^tst_(x11_)?wine_" AND (ZQ_ASAN OR ZQ_TSAN))
-            # A sanitizer build runs no wine test (the Windows programs are not instrumented),
-            # so it does not build them either.
-            continue()
-        endif()
         set(exe ${ARG_LABEL}_${name})
         add_executable(${exe} ${src} ${qrcs})
-        zq_strip_test_debug_info(${exe})
-        # The test's own code at -O1, the libraries it tests as they ship (-O2): no test measures
-        # its own speed, and its compile takes a sixth less.
-        target_compile_options(${exe} PRIVATE -O1)
+        zq_test_code_options(${exe})
         target_link_libraries(${exe} PRIVATE ${ARG_LIBS} zq_testsupport Qt5::Test)
         target_compile_definitions(${exe} PRIVATE
             ZQ_TEST_DATA_DIR="${ARG_DIR}/data"
             ZQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+        if(pch)
+            target_precompile_headers(${exe} REUSE_FROM ${pch})
+        endif()
         set(labels ${ARG_LABEL})
         set(x11env "ZQ_BUILD_DIR=${PROJECT_BINARY_DIR}" ${ZQ_SANITIZER_ENV})
         set(env "QT_QPA_PLATFORM=offscreen" ${x11env})
