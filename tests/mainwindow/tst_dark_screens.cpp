@@ -40,6 +40,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
@@ -327,6 +328,7 @@ private slots:
     void propertyPanelsFitTheDock_data();
     void propertyPanelsFitTheDock();
     void outputHintIsWhole();
+    void dockTabsAreWhole();
 };
 
 MainWindow *MainWindowTest::shownWithProject(ZQTest::MainWindowFixture &fixture,
@@ -593,6 +595,35 @@ void MainWindowTest::outputHintIsWhole()
         qPrintable(QStringLiteral("shows %1 px of %2").arg(seen.height()).arg(hint->height())));
     const QStringList faults = textFaults(window->m_outputPanel, shot);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// The tabs of the docks that share a side show their titles whole at the docks' default widths
+// (neither "组…" nor scroll arrows).
+void MainWindowTest::dockTabsAreWhole()
+{
+    ZQTest::MainWindowFixture fixture;
+    QString path;
+    MainWindow *window = shownWithProject(fixture, QStringLiteral("win32"), &path);
+    QVERIFY(window);
+    shotOf(window, QStringLiteral("dock-tabs"));
+    int bars = 0;
+    for (QTabBar *bar : window->findChildren<QTabBar *>()) {
+        // The docks' tab bars are the main window's own children.
+        if (!bar->isVisible() || bar->parentWidget() != window)
+            continue;
+        ++bars;
+        for (int i = 0; i < bar->count(); ++i) {
+            const int text = bar->fontMetrics().horizontalAdvance(bar->tabText(i));
+            QVERIFY2(bar->tabRect(i).width() > text && bar->rect().contains(bar->tabRect(i)),
+                     qPrintable(QStringLiteral("%1: %2 px for %3 px of text")
+                                    .arg(bar->tabText(i))
+                                    .arg(bar->tabRect(i).width())
+                                    .arg(text)));
+        }
+        for (QToolButton *arrow : bar->findChildren<QToolButton *>())
+            QVERIFY2(!arrow->isVisible(), "the tabs scroll");
+    }
+    QCOMPARE(bars, 2);
 }
 
 QTEST_MAIN(MainWindowTest)
