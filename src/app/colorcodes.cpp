@@ -48,7 +48,8 @@ QString contrastHintText(const QColor &color)
 
 QString contrastHintStyleSheet(const QColor &color)
 {
-    return prefersDarkText(color) ? QStringLiteral("color: #333;")
+    // Dark text on a light ground of its own: the dialog's dark ground hid it.
+    return prefersDarkText(color) ? QStringLiteral("color: #333; background-color: #f0f0f0;")
                                   : QStringLiteral("color: #fff; background-color: #333;");
 }
 

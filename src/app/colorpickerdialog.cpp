@@ -109,8 +109,10 @@ ColorPickerDialog::ChannelEditor ColorPickerDialog::addChannel(QWidget *box, int
 void ColorPickerDialog::setupUi()
 {
     setWindowTitle(QStringLiteral("颜色选择器"));
-    setMinimumSize(500, 500);
+    resize(500, 500);
     auto *layout = new QVBoxLayout(this);
+    // At least as large as the content in this font.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     auto *top = new QHBoxLayout;
     auto *currentBox = new QGroupBox(QStringLiteral("当前颜色"), this);

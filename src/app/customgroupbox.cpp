@@ -11,6 +11,7 @@ namespace {
 const int titleRoom = 40;
 const int sideMargin = 10;
 const int bottomMargin = 8;
+const int leastWidth = 120;
 
 } // namespace
 
@@ -22,7 +23,8 @@ CustomGroupBox::CustomGroupBox(const QString &title, QWidget *parent)
     , m_borderColor(255, 255, 255)
     , m_backgroundColor(240, 240, 240)
 {
-    setMinimumWidth(120);
+    // The least width, 120, is a floor of minimumSizeHint: a fixed minimum would let a layout
+    // squeeze a wider content (a check box's text) below its own width.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     updateTitleGeometry();
 }
@@ -125,14 +127,19 @@ QSize CustomGroupBox::sizeHint() const
 {
     if (!layout())
         return QWidget::sizeHint();
-    return layout()->sizeHint() + QSize(4, titleLineSpacing() + titleRoom + bottomMargin);
+    // The content's own room plus the box's margins at both sides (4 left the content 16 px
+    // short, cutting the right end of a check box's text).
+    return layout()->sizeHint()
+        + QSize(2 * sideMargin, titleLineSpacing() + titleRoom + bottomMargin);
 }
 
 QSize CustomGroupBox::minimumSizeHint() const
 {
     if (!layout())
         return QWidget::minimumSizeHint();
-    return layout()->minimumSize() + QSize(4, titleLineSpacing() + titleRoom + bottomMargin);
+    return (layout()->minimumSize()
+            + QSize(2 * sideMargin, titleLineSpacing() + titleRoom + bottomMargin))
+        .expandedTo(QSize(leastWidth, 0));
 }
 
 void CustomGroupBox::paintEvent(QPaintEvent *)
@@ -196,6 +203,16 @@ void CustomGroupBox::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     updateContentGeometry();
+}
+
+bool CustomGroupBox::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // The content asked for other room (a style sheet polished it, its font changed): the least
+    // height follows, or the box would keep a height from before and squeeze its last row.
+    if (event->type() == QEvent::LayoutRequest)
+        updateContentGeometry();
+    return handled;
 }
 
 void CustomGroupBox::changeEvent(QEvent *event)

@@ -42,6 +42,8 @@ void OutputPanel::setupUi()
 
     m_toolBar = new QToolBar(this);
     m_toolBar->setMinimumHeight(28);
+    // Its row is never squeezed below the hint's line: the tabs below give up room first.
+    m_toolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_toolBar->setStyleSheet(QStringLiteral(
         "QToolBar { background-color: #2d2d2d; border-bottom: 1px solid #3a3a3a; padding: 2px; "
         "spacing: 4px; }"
@@ -123,6 +125,12 @@ void OutputPanel::createToolBar()
     m_hintLabel->setTextFormat(Qt::RichText);
     m_hintLabel->setStyleSheet(QStringLiteral("QLabel { color: #b0b0b0; background: transparent; "
                                               "padding: 4px 12px; font-size: 16px; }"));
+    // Its line's height in its own font from the start, empty or not: the tool bar and the
+    // dock are sized by it before the first hint arrives.
+    m_hintLabel->ensurePolished();
+    m_hintLabel->setMinimumHeight(m_hintLabel->fontMetrics().height()
+                                  + m_hintLabel->contentsMargins().top()
+                                  + m_hintLabel->contentsMargins().bottom());
     m_toolBar->addWidget(m_hintLabel);
     auto *spacer = new QWidget(m_toolBar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

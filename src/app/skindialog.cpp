@@ -143,6 +143,9 @@ SkinDialog::SkinDialog(QWidget *parent)
     layout->addLayout(buttons);
 
     tabWidget->setCurrentIndex(config.type == 1 ? 0 : config.type == 0 ? 1 : 2);
+    // A fixed size, but never smaller than the content in this font (its buttons and the
+    // opacity row fell off the bottom edge).
+    setFixedSize(QSize(500, 520).expandedTo(layout->minimumSize()));
 }
 
 QWidget *SkinDialog::buildGradientPage()

@@ -131,9 +131,11 @@ FindReplaceDialog::FindReplaceDialog(QWidget *parent)
     if (!QApplication::windowIcon().isNull())
         setWindowIcon(QApplication::windowIcon());
     setModal(false);
-    setMinimumSize(650, 280);
     resize(750, 350);
     buildLayout();
+    // Never smaller than its content in this font: the replace row's buttons, shown after the
+    // find mode sized the dialog, widen it instead of being cut at the right edge.
+    layout()->setSizeConstraint(QLayout::SetMinimumSize);
     applyStyles();
 
     connect(m_nextButton, &QPushButton::clicked, this, &FindReplaceDialog::onFindNext);

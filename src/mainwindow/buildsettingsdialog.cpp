@@ -18,8 +18,10 @@ BuildSettingsDialog::BuildSettingsDialog(const QString &storedCompiler, const QS
 {
     setModal(true);
     setWindowTitle(QStringLiteral("编译设置 - Z++ Zelqora"));
-    setMinimumSize(500, 450);
+    resize(500, 450);
     auto *layout = new QVBoxLayout(this);
+    // At least as large as the content in this font (a fixed minimum let it squeeze the options).
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     auto *compilerGroup = new CustomGroupBox(QStringLiteral("编译器设置"), this);
     auto *compilerForm = new QFormLayout(compilerGroup);

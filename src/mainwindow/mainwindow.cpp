@@ -39,6 +39,9 @@ std::function<Compiler *()> &compilerFactory()
 
 const char kDockStyleSheet[] = "QMainWindow::separator { background: #3a3a3a; width: 2px; height: "
                                "2px; }"
+                               // The tabs of docks sharing a side: titles whole at the
+                               // docks' default widths ("组件列表" was "组...").
+                               "QMainWindow > QTabBar::tab { padding: 8px 6px; }"
                                "QTabBar#qt_dockwidget_tabbar { font-size: 14px; }"
                                "QTabBar#qt_dockwidget_tabbar::tab { background: #3a3a3a; color: "
                                "#ffffff; padding: 8px 12px; min-width: 60px; min-height: 20px; "

@@ -194,7 +194,8 @@ void MainWindow::createDockWindows()
     m_outputPanel->setMinimumHeight(60);
     m_outputPanel->setMaximumHeight(16777215);
     m_outputPanel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_outputDock->setMinimumHeight(80);
+    // At least the tool bar with the hint's whole line and the tab bar in this font.
+    m_outputDock->setMinimumHeight(qMax(80, m_outputPanel->minimumSizeHint().height()));
     m_outputDock->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_outputDock->setWidget(m_outputPanel);
     auto *noTitle = new QWidget;

@@ -50,9 +50,11 @@ NewProjectDialog::NewProjectDialog(QWidget *parent)
 {
     initNewProjectResources();
     setWindowTitle(QStringLiteral("新建项目"));
-    setMinimumSize(480, 420);
-    setMaximumSize(560, 500);
+    resize(480, 420);
     setupUi();
+    // At least as large as the content in this font, which may pass the usual largest size.
+    layout()->setSizeConstraint(QLayout::SetMinimumSize);
+    setMaximumSize(QSize(560, 500).expandedTo(layout()->minimumSize()));
 }
 
 QPushButton *NewProjectDialog::createTemplateButton(const QString &title, const QString &icon,

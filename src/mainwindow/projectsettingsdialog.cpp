@@ -85,9 +85,11 @@ ProjectSettingsDialog::ProjectSettingsDialog(const ZQ::ProjectInfo &project,
     setWindowTitle(QStringLiteral("项目设置 - ") + project.name);
     QIcon icon = parent ? parent->windowIcon() : QIcon();
     setWindowIcon(icon.isNull() ? ZQ::dialogWindowIcon() : icon);
-    setMinimumSize(500, 400);
+    resize(500, 400);
     setStyleSheet(QLatin1String(dialogStyle));
     auto *layout = new QVBoxLayout(this);
+    // At least as large as the content in this font.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     auto *build = newGroup(QStringLiteral("编译设置"), this);
     auto *buildForm = new QFormLayout(build);

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -168,10 +169,21 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     if (!QApplication::windowIcon().isNull())
         setWindowIcon(QApplication::windowIcon());
     setWindowTitle(QStringLiteral("设置 - Z++ Zelqora 全中文可视化开发环境"));
-    setMinimumSize(780, 620);
+    // Its pages' rows at their preferred height (at the least height the buttons' style sheet
+    // leaves their text a pixel short).
+    resize(780, 660);
     setupCategoryPages();
     loadSettings();
     applyDialogStyle();
+    // At least as large as the content in this font: a page that does not scroll sideways
+    // is as wide as its widest row (a long check box text was cut at the right edge).
+    for (QScrollArea *scroll : m_pageStack->findChildren<QScrollArea *>()) {
+        if (scroll->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && scroll->widget())
+            scroll->setMinimumWidth(scroll->widget()->minimumSizeHint().width()
+                                    + scroll->verticalScrollBar()->sizeHint().width());
+    }
+    if (layout())
+        layout()->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 SettingsDialog::~SettingsDialog() = default;

@@ -208,7 +208,14 @@ QString ideStyleSheet()
         "QSpinBox, QDoubleSpinBox { background-color: #2a2a2a; border: 1px solid #3a3a3a; "
         "color: #ffffff; padding: 4px; }\n"
         "QCheckBox { color: #ffffff; spacing: 8px; }\n"
-        "QCheckBox::indicator { width: 16px; height: 16px; }\n"
+        // A box of its own: the style's box in the dark palette's base was invisible on the
+        // dark dialogs.
+        "QCheckBox::indicator { width: 16px; height: 16px; border-radius: 3px; }\n"
+        "QCheckBox::indicator:unchecked { border: 1px solid #8a8a8a; background-color: #3a3a3a; "
+        "image: url(:/icons/checkbox_unchecked.svg); }\n"
+        "QCheckBox::indicator:checked { border: 1px solid #4a90d9; background-color: #4a90d9; "
+        "image: url(:/icons/checkbox_check.svg); }\n"
+        "QCheckBox::indicator:disabled { border-color: #555555; background-color: #2f2f2f; }\n"
         "QGroupBox { color: #ffffff; border: 1px solid #3a3a3a; border-radius: 4px; "
         "margin-top: 8px; padding-top: 8px; }\n"
         "QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 5px; }\n"

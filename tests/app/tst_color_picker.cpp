@@ -113,7 +113,7 @@ void TestColorPicker::codesAndContrast()
              darkText ? QStringLiteral("文字对比度: 深色文字更清楚")
                       : QStringLiteral("文字对比度: 浅色文字更清楚"));
     QCOMPARE(hint->styleSheet(),
-             darkText ? QStringLiteral("color: #333;")
+             darkText ? QStringLiteral("color: #333; background-color: #f0f0f0;")
                       : QStringLiteral("color: #fff; background-color: #333;"));
     QCOMPARE(child<ColorPreview>(&dialog, "colorPreview")->color(), color);
 }

@@ -4,6 +4,7 @@
 
 #include "customgroupbox.h"
 
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QImage>
 #include <QVBoxLayout>
@@ -57,6 +58,7 @@ private slots:
     void disabledVeil();
     void titleFontMovesTheGeometry();
     void withoutALayout();
+    void wideContentKeepsItsWidth();
     void equalValuesRepaintOnce();
 };
 
@@ -165,10 +167,37 @@ void TestCustomGroupBox::titleFontMovesTheGeometry()
     QCOMPARE(box.frameTop(), metrics.height() / 2 + 4);
     QCOMPARE(box.contentsMargins(), QMargins(10, metrics.lineSpacing() + 40, 10, 8));
     QCOMPARE(box.minimumHeight(), metrics.lineSpacing() + 48 + layout->minimumSize().height());
-    QCOMPARE(box.sizeHint(), layout->sizeHint() + QSize(4, metrics.lineSpacing() + 48));
-    QCOMPARE(box.minimumSizeHint(), layout->minimumSize() + QSize(4, metrics.lineSpacing() + 48));
-    QCOMPARE(box.minimumWidth(), 120);
+    // The content's room plus both side margins; at least 120 wide.
+    QCOMPARE(box.sizeHint(), layout->sizeHint() + QSize(20, metrics.lineSpacing() + 48));
+    QCOMPARE(
+        box.minimumSizeHint(),
+        (layout->minimumSize() + QSize(20, metrics.lineSpacing() + 48)).expandedTo(QSize(120, 0)));
+    QCOMPARE(box.minimumSizeHint().width(), 120);
     QCOMPARE(box.sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
+}
+
+// A check box wider than the least width: neither a window shrunk to its least size nor one
+// opened at the box's size hint cuts its text.
+void TestCustomGroupBox::wideContentKeepsItsWidth()
+{
+    for (const bool atHint : {false, true}) {
+        QWidget window;
+        auto *outer = new QVBoxLayout(&window);
+        auto *box = new CustomGroupBox(QStringLiteral("编译选项"));
+        auto *inner = new QVBoxLayout(box);
+        auto *check = new QCheckBox(
+            QStringLiteral("生成调试信息（Debug 配置，输出到 build/<平台>/debug）"), box);
+        inner->addWidget(check);
+        outer->addWidget(box);
+        outer->setContentsMargins(0, 0, 0, 0);
+        window.resize(atHint ? box->sizeHint() : QSize(10, 10));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY2(
+            check->width() >= check->sizeHint().width(),
+            qPrintable(
+                QStringLiteral("%1 of %2 px").arg(check->width()).arg(check->sizeHint().width())));
+    }
 }
 
 void TestCustomGroupBox::withoutALayout()

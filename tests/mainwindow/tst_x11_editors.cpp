@@ -11,6 +11,7 @@
 #include "newprojectdialog.h"
 #include "projectmanager.h"
 #include "startup.h"
+#include "x11pointer.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -57,6 +58,7 @@ private slots:
     void theTreeFollowingTheFileLeavesTheFocusInTheEditor();
     void qtDialogsSpeakChinese();
     void statusBarFollowsTheCaret();
+    void statusBarFollowsTheCaretInTheShell();
     void newSingleFileProgramOpensRunnable();
     void recentProjectFileOpensTheProject();
 };
@@ -192,6 +194,63 @@ void MainWindowTest::statusBarFollowsTheCaret()
     QTest::keyClick(editor, Qt::Key_Up);
     QTest::keyClick(editor, Qt::Key_Home);
     QCOMPARE(window->m_cursorPosLabel->text(), QStringLiteral("行 2, 列 1"));
+}
+
+// The whole IDE as the program starts it (the frameless shell with the main window in it, a file
+// named on the command line): real keys through the X server to the shell move the caret, and
+// the status bar the shell shows says where it is.
+void MainWindowTest::statusBarFollowsTheCaretInTheShell()
+{
+    ZQ_REQUIRE_X11_POINTER();
+    ZQTest::MainWindowFixture fixture;
+    const QString path = fixture.scratchPath(QStringLiteral("shell")) + QStringLiteral("/a.zc");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("// 第一行\n函数 甲() {\n    输出(\"你好\")\n}\n");
+    file.close();
+    std::unique_ptr<FramelessMainWindow> shell
+        = ZQ::createIdeWindow({QStringLiteral("zelqora"), path});
+    auto *window = qobject_cast<MainWindow *>(shell->contentWidget());
+    QVERIFY(window);
+    const auto editorOfFile = [&]() -> CodeEditor * {
+        auto *editor = qobject_cast<CodeEditor *>(window->m_editorTabWidget->currentWidget());
+        return editor && editor->filePath() == path ? editor : nullptr;
+    };
+    // The window manager answers slowly on a loaded machine.
+    QTRY_VERIFY_WITH_TIMEOUT(editorOfFile(), 20000);
+    CodeEditor *editor = editorOfFile();
+    QTRY_VERIFY_WITH_TIMEOUT(shell->isActiveWindow(), 20000);
+    QTRY_VERIFY(editor->hasFocus());
+    QLabel *position = window->m_cursorPosLabel;
+    QCOMPARE(position->text(), QStringLiteral("行 1, 列 1"));
+
+    ZQTest::X11Pointer keys;
+    keys.key(QStringLiteral("ctrl+Home"))
+        .key(QStringLiteral("Down"))
+        .key(QStringLiteral("Down"))
+        .key(QStringLiteral("End"));
+    QVERIFY(keys.run());
+    QTRY_COMPARE(editor->textCursor().blockNumber(), 2);
+    const int column = editor->textCursor().positionInBlock() + 1;
+    QVERIFY(column > 1);
+    QTRY_COMPARE(position->text(), QStringLiteral("行 3, 列 %1").arg(column));
+    keys.key(QStringLiteral("Up")).key(QStringLiteral("Home"));
+    QVERIFY(keys.run());
+    QTRY_COMPARE(position->text(), QStringLiteral("行 2, 列 1"));
+
+    // The label shows whole inside the shell, where the user reads it.
+    QVERIFY(position->isVisible());
+    const QRect inShell(position->mapTo(shell.get(), QPoint(0, 0)), position->size());
+    QVERIFY2(shell->rect().contains(inShell),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 in a %5x%6 shell")
+                            .arg(inShell.x())
+                            .arg(inShell.y())
+                            .arg(inShell.width())
+                            .arg(inShell.height())
+                            .arg(shell->width())
+                            .arg(shell->height())));
+    QVERIFY(position->visibleRegion().boundingRect().contains(position->rect()));
+    QVERIFY(position->width() >= position->fontMetrics().horizontalAdvance(position->text()));
 }
 
 void MainWindowTest::newSingleFileProgramOpensRunnable()

@@ -183,6 +183,7 @@ void PropertyEditor::buildPropertyRows()
         m_editors.insert(definition.name, editor);
     }
     m_rowsLayout->addStretch(0);
+    fitLabelColumn();
 }
 
 PropertyEditorWidget *PropertyEditor::createEditor(const PropertyDefinition &definition)
@@ -196,6 +197,7 @@ QWidget *PropertyEditor::createPropertyRow(const QString &label, PropertyEditorW
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 2, 0, 2);
     auto *text = new QLabel(label + QLatin1Char(':'), row);
+    text->setObjectName(QStringLiteral("propertyRowLabel"));
     text->setFixedWidth(90);
     layout->addWidget(text, 0);
     layout->addWidget(editor, 1);
@@ -206,6 +208,37 @@ QWidget *PropertyEditor::createPropertyRow(const QString &label, PropertyEditorW
         row->setToolTip(tip);
     }
     return row;
+}
+
+// The labels' column in the panel's font: the 90 px of a row made alone, widened to the widest
+// label of up to five characters and the colon. A longer label stands whole above its editor,
+// so that no row is wider than the dock's default width (its editors keep their room and the
+// panel does not scroll sideways).
+void PropertyEditor::fitLabelColumn()
+{
+    const QList<QLabel *> labels
+        = m_content->findChildren<QLabel *>(QStringLiteral("propertyRowLabel"));
+    if (labels.isEmpty())
+        return;
+    const QFontMetrics metrics = labels.first()->fontMetrics();
+    const int room = 4;
+    const int widest = metrics.horizontalAdvance(QStringLiteral("可调整大小:")) + room;
+    int column = 90;
+    for (const QLabel *label : labels) {
+        const int width = metrics.horizontalAdvance(label->text()) + room;
+        if (width <= widest)
+            column = qMax(column, width);
+    }
+    for (QLabel *label : labels) {
+        if (metrics.horizontalAdvance(label->text()) + room <= column) {
+            label->setFixedWidth(column);
+            continue;
+        }
+        label->setMinimumWidth(0);
+        label->setMaximumWidth(QWIDGETSIZE_MAX);
+        if (auto *row = qobject_cast<QBoxLayout *>(label->parentWidget()->layout()))
+            row->setDirection(QBoxLayout::TopToBottom);
+    }
 }
 
 void PropertyEditor::refreshValues()

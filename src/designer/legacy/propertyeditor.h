@@ -51,6 +51,7 @@ private slots:
 private:
     void clearEditors();
     void buildPropertyRows();
+    void fitLabelColumn();
     void commitName();
     void restoreName();
     void showValue(PropertyEditorWidget *editor, const PropertyDefinition &definition);

@@ -1,5 +1,6 @@
 #include "propertyeditors.h"
 
+#include "panelbuttons.h"
 #include "prompts.h"
 
 #include <QAbstractItemView>
@@ -27,6 +28,9 @@ public:
         // Qt's wheel focus would hand the box the focus on the first notch, before the wheel
         // event arrives, and the rule below would never hold.
         setFocusPolicy(Qt::StrongFocus);
+        // Its width follows the dock, not its longest choice.
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        setMinimumContentsLength(3);
     }
 
 protected:
@@ -51,8 +55,7 @@ QHBoxLayout *rowLayout(QWidget *editor, int spacing = -1)
 
 QPushButton *smallButton(QWidget *parent, const QString &text, int width, const QString &tip)
 {
-    auto *button = new QPushButton(text, parent);
-    button->setFixedWidth(width);
+    QPushButton *button = ZQDesigner::panelButton(text, parent, width);
     if (!tip.isEmpty())
         button->setToolTip(tip);
     return button;
@@ -319,7 +322,7 @@ FontPropertyEditor::FontPropertyEditor(const PropertyDefinition &definition)
 {
     QHBoxLayout *layout = rowLayout(this);
     m_label = new QLabel(this);
-    m_button = smallButton(this, QStringLiteral("..."), 24, QString());
+    m_button = smallButton(this, QStringLiteral("…"), 24, QString());
     layout->addWidget(m_label, 1);
     layout->addWidget(m_button);
     updateFontLabel();
@@ -365,7 +368,7 @@ FontNamePropertyEditor::FontNamePropertyEditor(const PropertyDefinition &definit
     if (m_fontName.isEmpty())
         m_fontName = QStringLiteral("宋体");
     m_edit = new QLineEdit(m_fontName, this);
-    m_button = smallButton(this, QStringLiteral("..."), 24, QStringLiteral("选择字体"));
+    m_button = smallButton(this, QStringLiteral("…"), 24, QStringLiteral("选择字体"));
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_button);
     connect(m_edit, &QLineEdit::textChanged, this, &FontNamePropertyEditor::onTextChanged);
@@ -561,7 +564,7 @@ FilePropertyEditor::FilePropertyEditor(const PropertyDefinition &definition)
 {
     QHBoxLayout *layout = rowLayout(this, 2);
     m_edit = new QLineEdit(definition.defaultValue.toString(), this);
-    m_browse = smallButton(this, QStringLiteral("..."), 24, QStringLiteral("浏览选择文件"));
+    m_browse = smallButton(this, QStringLiteral("…"), 24, QStringLiteral("浏览选择文件"));
     m_clear = smallButton(this, QStringLiteral("×"), 20, QStringLiteral("清除"));
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_browse);

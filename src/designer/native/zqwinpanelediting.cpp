@@ -274,6 +274,8 @@ void ZQWinPropertyPanel::refreshFromTarget()
     m_fontCombo->setCurrentIndex(fontIndex);
     if (fontIndex < 0)
         m_fontCombo->setEditText(font);
+    // A family name longer than the box shows from its start ("Microsoft Ya…", not "oft YaHei").
+    m_fontCombo->lineEdit()->setCursorPosition(0);
 
     const int maxLength = comp->getProperty(QStringLiteral("maxLength")).toInt();
     m_maxLengthEdit->setText(maxLength > 0 ? QString::number(maxLength) : QString());

@@ -1,5 +1,7 @@
 #include "zqwinpropertypanel.h"
 
+#include "panelbuttons.h"
+
 #include "zqwincomponentwidget.h"
 #include "zqwindefaults.h"
 #include "zqwindesigncanvas.h"
@@ -31,12 +33,15 @@ QFormLayout *newForm(QWidget *parent, bool expanding)
     if (expanding)
         form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A field that does not fit beside its label at the dock's width goes below it, rather than
+    // the panel scrolling sideways with its buttons out of view.
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     return form;
 }
 
 QPushButton *defaultButton(QWidget *parent, const QString &tooltip)
 {
-    auto *button = new QPushButton(QStringLiteral("默认"), parent);
+    QPushButton *button = ZQDesigner::panelButton(QStringLiteral("默认"), parent);
     if (!tooltip.isEmpty())
         button->setToolTip(tooltip);
     return button;
@@ -75,7 +80,7 @@ ZQWinPropertyPanel::ZQWinPropertyPanel(ZQWinDesignCanvas *canvas, QWidget *paren
     // longer than the whole panel).
     for (QComboBox *combo : m_page->findChildren<QComboBox *>()) {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(6);
+        combo->setMinimumContentsLength(4);
     }
     for (int i = 0; i < m_bindings.size(); ++i)
         connectBinding(i);
@@ -158,8 +163,7 @@ QWidget *ZQWinPropertyPanel::pickerRow(QLineEdit *edit, const QString &key, int 
 {
     QWidget *row = rowAround(edit, spacing);
     auto *layout = static_cast<QHBoxLayout *>(row->layout());
-    auto *picker = new QPushButton(QStringLiteral("…"), row);
-    picker->setFixedWidth(30);
+    QPushButton *picker = ZQDesigner::panelButton(QStringLiteral("…"), row, 24);
     picker->setToolTip(pickTip);
     connect(picker, &QPushButton::clicked, this, pick);
     layout->addWidget(picker);
