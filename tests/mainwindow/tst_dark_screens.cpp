@@ -30,9 +30,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -450,8 +453,8 @@ void MainWindowTest::dialogsAreReadable()
 void MainWindowTest::dialogsOfTheDesignersAreReadable_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const char *kind :
-         {"skin", "list-view", "tree-view", "context-menu", "native-colour", "external-library"})
+    for (const char *kind : {"skin", "list-view", "tree-view", "context-menu", "native-colour",
+                             "external-library", "message-box", "file-dialog", "font-dialog"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 
@@ -474,7 +477,20 @@ void MainWindowTest::dialogsOfTheDesignersAreReadable()
                                                              QString(), window);
     else if (kind == QLatin1String("native-colour"))
         dialog = std::make_unique<ZQWinColorChooser>(QColor(0x20, 0x20, 0x20), window);
-    else
+    else if (kind == QLatin1String("message-box")) {
+        // As the IDE's questions are made: the close question with its three buttons.
+        auto box = std::make_unique<QMessageBox>(window);
+        box->setIcon(QMessageBox::Question);
+        box->setWindowTitle(QStringLiteral("保存更改"));
+        box->setText(QStringLiteral("以下文件已修改，是否保存？\n\nmain.zc\n主窗口.zui"));
+        box->setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        dialog = std::move(box);
+    } else if (kind == QLatin1String("file-dialog")) {
+        // Qt's own dialogs, as the IDE opens them on this host (no platform dialog).
+        dialog = std::make_unique<QFileDialog>(window, QStringLiteral("打开项目"), path);
+    } else if (kind == QLatin1String("font-dialog")) {
+        dialog = std::make_unique<QFontDialog>(window);
+    } else
         dialog = std::make_unique<ExternalLibraryDialog>(QList<StdlibLibraryInfo>(), window);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
