@@ -587,6 +587,20 @@ private:
         POINT local;
         HWND hit = deepestChildAt(p, &local);
         SetForegroundWindow(target_);
+        // The press must not meet the window's activation halfway: a focus change between press
+        // and release takes a button's pressed state back, and the release reports nothing (a
+        // window hidden just before left the activation of this one under way). So the click
+        // waits until the window's thread has made it active and handled what came before.
+        const DWORD thread = GetWindowThreadProcessId(target_, nullptr);
+        for (int i = 0; i < 200; ++i) {
+            GUITHREADINFO info = {};
+            info.cbSize = sizeof(info);
+            if (GetForegroundWindow() == target_ && GetGUIThreadInfo(thread, &info)
+                && info.hwndActive == target_)
+                break;
+            Sleep(50);
+        }
+        settle(target_);
         ClientToScreen(target_, &p);
         SetCursorPos(p.x, p.y);
         const bool right = step.text(L"button") == L"right";
