@@ -133,11 +133,16 @@ void MainWindowTest::escapeReachesTheEditor()
     m_editor->setTextCursor(word);
     m_editor->inlineSuggestionTimer->start(0);
     QTRY_VERIFY(m_editor->inlineSuggestionLabel->isVisible());
+    // A computation still pending when Escape comes, as a scroll of the shown window leaves
+    // one: the dismissed suggestion must not come back at the same caret place.
+    m_editor->inlineSuggestionTimer->start(300);
 
     ZQTest::X11Pointer keys;
     QVERIFY2(keys.key("Escape").run(), qPrintable(keys.errorText()));
 
     QTRY_VERIFY(!m_editor->inlineSuggestionLabel->isVisible());
+    QTest::qWait(600);
+    QVERIFY(!m_editor->inlineSuggestionLabel->isVisible());
     QVERIFY(m_editor->inlineSuggestionText.isEmpty());
 }
 
