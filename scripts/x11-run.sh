@@ -12,14 +12,16 @@ if [ "${1:-}" = "--inside" ]; then
     shift
     export ZQ_X11_RUN=1
     unset WAYLAND_DISPLAY
-    openbox --sm-disable > /dev/null 2>&1 &
+    wmlog="$(mktemp)"
+    openbox --sm-disable > "$wmlog" 2>&1 &
     wm=$!
     # The test needs the window manager up (activation, Alt+F4): on a machine whose every core
     # is busy its start can take many seconds, so wait for it as long as it lives, and fail
     # rather than run the test without it.
     up=""
     for _ in $(seq 1200); do
-        if xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; then
+        # Bounded: one xprop was seen waiting for ever for the server's answer to its connection.
+        if timeout 10 xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; then
             up=1
             break
         fi
@@ -27,10 +29,13 @@ if [ "${1:-}" = "--inside" ]; then
         sleep 0.1
     done
     if [ -z "$up" ]; then
-        echo "x11-run: the window manager (openbox) did not start" >&2
+        echo "x11-run: the window manager (openbox) did not start; it said:" >&2
+        cat "$wmlog" >&2
+        rm -f "$wmlog"
         kill "$wm" 2> /dev/null
         exit 1
     fi
+    rm -f "$wmlog"
     QT_QPA_PLATFORM=xcb "$@"
     rc=$?
     kill "$wm" 2> /dev/null
@@ -59,8 +64,10 @@ fi
 # The server picks a free display itself and writes its number to descriptor 3 once it listens:
 # no race with another server starting at the same moment for a number (xvfb-run -a lost it now
 # and then, and was started again).
+# -noreset, as the tests' own displays have it: the server stays as it is when its last client
+# leaves, which the first xprop below can be before openbox has connected.
 number="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3> "$number" > /dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3> "$number" > /dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2> /dev/null' EXIT
 trap 'exit 143' TERM INT HUP
