@@ -215,6 +215,11 @@ public:
     // is only allowed while both still hold.
     int inlineSuggestionAnchor = -1;
     QString inlineSuggestionPrefix;
+    // Where Escape dismissed a suggestion (block, column and the block's text): none comes back
+    // there until the caret moves or that line changes, whatever restarts the computation.
+    int dismissedSuggestionBlock = -1;
+    int dismissedSuggestionColumn = -1;
+    QString dismissedSuggestionLine;
 
     QColor occurrenceColor {70, 70, 40, 150};
     QColor currentOccurrenceColor {75, 125, 175, 180};

@@ -185,9 +185,11 @@ void CodeEditor::keyPressEvent(QKeyEvent *event)
         }
         if (key == Qt::Key_Escape && modifiers == Qt::NoModifier) {
             clearInlineSuggestion();
-            // A computation still pending (a scroll restarts it) would bring the dismissed
-            // suggestion back at the same place; the next edit or caret move starts it again.
             inlineSuggestionTimer->stop();
+            const QTextCursor caret = textCursor();
+            dismissedSuggestionBlock = caret.blockNumber();
+            dismissedSuggestionColumn = caret.positionInBlock();
+            dismissedSuggestionLine = caret.block().text();
             event->accept();
             return;
         }

@@ -63,6 +63,12 @@ void CodeEditor::updateInlineSuggestion()
     const QTextCursor cursor = textCursor();
     const QString line = cursor.block().text();
     const int p = cursor.positionInBlock();
+    if (cursor.blockNumber() == dismissedSuggestionBlock && p == dismissedSuggestionColumn
+        && line == dismissedSuggestionLine) {
+        clearInlineSuggestion();
+        return;
+    }
+    dismissedSuggestionBlock = -1;
     if (isInsideRawString(line, p) || hasLineComment(line.left(p))) {
         clearInlineSuggestion();
         return;

@@ -133,14 +133,16 @@ void MainWindowTest::escapeReachesTheEditor()
     m_editor->setTextCursor(word);
     m_editor->inlineSuggestionTimer->start(0);
     QTRY_VERIFY(m_editor->inlineSuggestionLabel->isVisible());
-    // A computation still pending when Escape comes, as a scroll of the shown window leaves
-    // one: the dismissed suggestion must not come back at the same caret place.
+    // A computation still pending when Escape comes (a scroll of the shown window leaves one),
+    // and another started after it (as a change of another line does): the dismissed suggestion
+    // does not come back at the same caret place.
     m_editor->inlineSuggestionTimer->start(300);
 
     ZQTest::X11Pointer keys;
     QVERIFY2(keys.key("Escape").run(), qPrintable(keys.errorText()));
 
     QTRY_VERIFY(!m_editor->inlineSuggestionLabel->isVisible());
+    m_editor->inlineSuggestionTimer->start(0);
     QTest::qWait(600);
     QVERIFY(!m_editor->inlineSuggestionLabel->isVisible());
     QVERIFY(m_editor->inlineSuggestionText.isEmpty());
