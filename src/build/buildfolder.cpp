@@ -7,8 +7,8 @@
 #include "frameworkdeclheader.h"
 #include "frameworkruntimesplit.h"
 #include "headercleanup.h"
+#include "resourcescript.h"
 #include "runtimedeclarations.h"
-#include "savefile.h"
 #include "sourcetext.h"
 
 #include <QCryptographicHash>
@@ -28,10 +28,11 @@ QString pathIn(const QString &folder, const QString &name)
     return folder + QLatin1Char('/') + name;
 }
 
-// Replaces the file as a whole, so an interrupted write never leaves half a unit behind.
+// Replaces the file as a whole, so an interrupted write never leaves half a unit behind; a
+// file that holds the bytes already is left alone.
 bool writeTextFile(const QString &path, const QByteArray &bytes)
 {
-    return ZQ::saveFileWhole(path, bytes, nullptr, QIODevice::Text);
+    return writeBuildFile(path, bytes, QIODevice::Text);
 }
 
 // The size and SHA-256 of the executable, as "size sha256": what a good build produced. Empty
@@ -272,16 +273,7 @@ void copySkinFiles(const QString &folder, const QString &projectPath, QStringLis
 // Hash files are bytes: no line-end translation.
 void writeBinaryFile(const QString &path, const QByteArray &bytes)
 {
-    ZQ::saveFileWhole(path, bytes);
-}
-
-const QStringList &dispatchFiles()
-{
-    static const QStringList names
-        = {QStringLiteral("generated_framework_dispatch.cpp"),
-           QStringLiteral("framework_dispatch.obj"), QStringLiteral("framework_dispatch.hash"),
-           QStringLiteral("framework_dispatch_built.hash")};
-    return names;
+    writeBuildFile(path, bytes);
 }
 
 // Cuts text[begin, end) out of *text and returns it; nothing when the range is not one.
@@ -757,7 +749,11 @@ bool writeFrameworkSplitBuild(const QString &folder, const QString &mainUnitPath
                      QStringLiteral("framework_controls.obj"),
                      QStringLiteral("framework_controls.o")});
     }
-    removeFiles(folder, dispatchFiles());
+    // The dispatch unit is never written; its hash (of the empty unit) follows below.
+    removeFiles(folder,
+                {QStringLiteral("generated_framework_dispatch.cpp"),
+                 QStringLiteral("framework_dispatch.obj"),
+                 QStringLiteral("framework_dispatch_built.hash")});
 
     const QByteArray bom = utf8BomBytes();
     // The core unit includes the runtime's header: a change of the runtime recompiles it.

@@ -1,6 +1,7 @@
 #include "hashfiles.h"
 
 #include "buildfingerprint.h"
+#include "resourcescript.h"
 #include "savefile.h"
 #include "sourcetext.h"
 
@@ -24,7 +25,7 @@ QString inFolder(const QString &folder, const QString &name)
 
 bool writeText(const QString &path, const QString &text)
 {
-    return ZQ::saveFileWhole(path, text.toUtf8());
+    return writeBuildFile(path, text.toUtf8());
 }
 
 bool headHolds(const QString &path, int bytes, const QByteArray &needle)

@@ -11,6 +11,7 @@
 #include "quickjsbuild.h"
 #include "resourcescript.h"
 #include "runtimefiles.h"
+#include "savefile.h"
 #include "scriptengineroot.h"
 #include "stdlibloader.h"
 #include "toolchainlog.h"
@@ -217,7 +218,8 @@ SharedPreamble sharedPreamble(const QString &text, const QString &arch, const QS
     }
     preamble.folder = folder;
     preamble.needsBuild = !QFileInfo::exists(folder + QStringLiteral("/pch.h.gch"));
-    writeBuildFile(folder + QStringLiteral("/.used"), QByteArray());
+    // Written whole every time, same bytes or not: its time of change is the preamble's last use.
+    ZQ::saveFileWhole(folder + QStringLiteral("/.used"), QByteArray());
     pruneSharedPreambles(root, arch, folder);
     return preamble;
 }

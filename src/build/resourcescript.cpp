@@ -152,9 +152,18 @@ bool ResourceInputs::hasIcon() const
     return !iconPath.isEmpty() && QFileInfo(iconPath).isFile();
 }
 
-bool writeBuildFile(const QString &path, const QByteArray &bytes)
+bool writeBuildFile(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode)
 {
-    return ZQ::saveFileWhole(path, bytes);
+    QByteArray onDisk = bytes;
+#ifdef Q_OS_WIN
+    if (mode & QIODevice::Text)
+        onDisk.replace("\n", "\r\n");
+#endif
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.size() == onDisk.size() && file.readAll() == onDisk)
+        return true;
+    file.close();
+    return ZQ::saveFileWhole(path, bytes, nullptr, mode);
 }
 
 bool isNumericVersion(const QStringList &parts)

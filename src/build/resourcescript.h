@@ -12,6 +12,7 @@
 #include "contextmenubitmaps.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,8 +55,12 @@ ResourceInputs gatherResourceInputs(const QList<ZQ::DesignComponent> &mainWindow
                                     const QString &projectPath, const QString &projectName,
                                     const QString &settingsPath, const QString &defaultIcon);
 
-// Replaces the file as a whole; false when it cannot be written.
-bool writeBuildFile(const QString &path, const QByteArray &bytes);
+// Replaces the file as a whole, unless it holds these bytes already as `mode` would write them
+// (text mode: CR LF line ends on Windows); false when it cannot be written. A file left alone
+// keeps its time of change, and the dozen files of a split build cost no flush to the disk each
+// when only the user's unit changed.
+bool writeBuildFile(const QString &path, const QByteArray &bytes,
+                    QIODevice::OpenMode mode = QIODevice::NotOpen);
 
 // The version text split at "." (empty parts kept) and padded with "0" to four parts.
 QStringList versionParts(const QString &version);
