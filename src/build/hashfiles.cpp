@@ -223,8 +223,8 @@ QString objectPath(const QString &folder, const char *object, const PartGateOpti
 
 QString cacheFolderOf(const QString &folder, const CachedPart &part, const PartGateOptions &options)
 {
-    if (&part == &runtimePart && !options.runtimeCache.isEmpty())
-        return options.runtimeCache;
+    if ((&part == &runtimePart || &part == &corePart) && !options.sharedCache.isEmpty())
+        return options.sharedCache;
     return inFolder(folder, cacheFolderName);
 }
 

@@ -65,9 +65,10 @@ struct PartGateOptions
     // The driver's compiler, flags and precompiled preamble in one text: objects compiled under
     // another key are never taken for current, nor taken from a cache.
     QString toolKey;
-    // Where runtime objects are kept; "" for the build folder's ".obj_cache". A folder shared
-    // by every project lets a new project take the runtime it has in common with the others.
-    QString runtimeCache;
+    // Where runtime and design (core) objects are kept; "" for the build folder's ".obj_cache".
+    // A folder shared by every project lets a new project take the runtime it has in common
+    // with the others, and the design of another project whose core unit is the same.
+    QString sharedCache;
 };
 
 // Which parts of a split build must compile, and the fingerprints the gates read or wrote.

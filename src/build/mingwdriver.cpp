@@ -515,7 +515,7 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
     // with the programs without it.
     if (flex)
         gateOptions.toolKey += QStringLiteral("+flex");
-    gateOptions.runtimeCache = preamble.folder;
+    gateOptions.sharedCache = preamble.folder;
     const SplitBuild split = gatedSplitBuild(buildFolder, gateOptions);
     for (const QString &name : qAsConst(split.gates.restored))
         emit c.debugOutput(QStringLiteral("[CACHE] %1 restored from the object cache").arg(name));

@@ -46,14 +46,14 @@ void writeSplitFolder(const QString &dir)
     write(dir + "/framework_runtime.hash", "444");
 }
 
-// How the MinGW driver of one compiler and preamble calls the gates; the runtime cache is
-// shared by the folders beside it.
+// How the MinGW driver of one compiler and preamble calls the gates; the cache of runtime and
+// core objects is shared by the folders beside it.
 PartGateOptions gateOptions(const QString &dir, const QString &toolKey = QStringLiteral("g++ 12"))
 {
     PartGateOptions options;
     options.objectSuffix = QStringLiteral(".o");
     options.toolKey = toolKey;
-    options.runtimeCache = QFileInfo(dir).absolutePath() + "/shared";
+    options.sharedCache = QFileInfo(dir).absolutePath() + "/shared";
     return options;
 }
 
@@ -347,7 +347,7 @@ void TestHashFiles::gates_data()
         << QStringList {"-framework.o",
                         "-framework_controls.o",
                         "-framework_runtime.o",
-                        "-.obj_cache/framework_" + cachedObjectKey("222", "g++ 12") + ".obj",
+                        "-../shared/framework_" + cachedObjectKey("222", "g++ 12") + ".obj",
                         "-.obj_cache/controls_" + cachedObjectKey("333", "g++ 12") + ".obj",
                         "-../shared/runtime_" + cachedObjectKey("444", "g++ 12") + ".obj"}
         << true << true << true << false << QStringList();
@@ -366,10 +366,12 @@ void TestHashFiles::gates_data()
         << QStringList {"framework.o=object framework.o 222 g++ 12",
                         "framework_controls.o=object framework_controls.o 333 g++ 12",
                         "framework_runtime.o=object framework_runtime.o 444 g++ 12"};
-    // A new project with the same runtime as another: only its runtime comes from the cache.
+    // A new project with the same runtime and design as another: both come from the shared
+    // cache; its controls, kept in the folder's own, compile.
     QTest::newRow("new project beside one that built")
-        << QStringList {"fresh beside"} << true << true << false << true
-        << QStringList {"framework_runtime.o=object framework_runtime.o 444 g++ 12"};
+        << QStringList {"fresh beside"} << false << true << false << true
+        << QStringList {"framework.o=object framework.o 222 g++ 12",
+                        "framework_runtime.o=object framework_runtime.o 444 g++ 12"};
 }
 
 void TestHashFiles::gates()

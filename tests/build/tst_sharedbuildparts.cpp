@@ -1,0 +1,125 @@
+// What builds of different projects share, through the build controller with stand-in MinGW
+// tools that log what they compile: a second project of the same design takes the first one's
+// core object (as well as its preamble and runtime) and compiles only its own units.
+
+#include "demoproject.h"
+#include "standinmingw.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ControllerTest;
+
+namespace {
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The example project's window with one more button: a design whose core is another.
+CompilerWindowBuildSpec withSecondButton()
+{
+    CompilerWindowBuildSpec window = DemoProject::mainWindow(QStringLiteral("win32"));
+    ZQ::DesignComponent button = window.components.at(1);
+    button.id = QString::fromUtf8("按钮2");
+    button.y += 40;
+    window.components.insert(2, button);
+    return window;
+}
+
+} // namespace
+
+class TestSharedBuildParts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void sameDesignTakesTheCoreOfAnotherProject();
+
+private:
+    // The units compiled since the last call, in order.
+    QStringList compiled();
+    // A controller whose MinGW driver takes the stand-in tools.
+    void useStandIns(ControllerThread &worker);
+    CompilerBuildRequest demoRequest(const QString &folder,
+                                     const CompilerWindowBuildSpec &window
+                                     = DemoProject::mainWindow(QStringLiteral("win32")));
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSharedBuildParts::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    // Every test starts with an empty shared cache.
+    qputenv("XDG_CACHE_HOME", m_dir->filePath(u("cache")).toUtf8());
+    const QString tools = m_dir->filePath(u("tools"));
+    QVERIFY(BuildTest::writeStandInMinGW(tools));
+}
+
+void TestSharedBuildParts::cleanup()
+{
+    m_dir.reset();
+}
+
+QStringList TestSharedBuildParts::compiled()
+{
+    return BuildTest::takeCompiledUnits(m_dir->filePath(u("tools")));
+}
+
+void TestSharedBuildParts::useStandIns(ControllerThread &worker)
+{
+    BuildTest::useStandInMinGW(worker, m_dir->filePath(u("tools")),
+                               m_dir->filePath(u("zqide.ini")));
+}
+
+CompilerBuildRequest TestSharedBuildParts::demoRequest(const QString &folder,
+                                                       const CompilerWindowBuildSpec &window)
+{
+    const QString project = m_dir->filePath(folder + u("/Demo"));
+    if (!DemoProject::writeProject(project, u(DemoProject::mainSource)))
+        qWarning("cannot write %s", qPrintable(project));
+    return DemoProject::request(project, u("x64"), u("win32"), window);
+}
+
+void TestSharedBuildParts::sameDesignTakesTheCoreOfAnotherProject()
+{
+    ControllerThread worker;
+    useStandIns(worker);
+    FinishedBuild build = worker.build(demoRequest(u("a")));
+    QVERIFY2(build.success, qPrintable(build.events.join(u("\n"))));
+    QStringList units = compiled();
+    for (const char *unit : {"pch.h", "generated_framework_runtime.cpp", "generated_framework.cpp",
+                             "generated_framework_controls.cpp", "main.cpp", "link"})
+        QVERIFY2(units.contains(QLatin1String(unit)), qPrintable(units.join(u(" "))));
+
+    // The same design in another project: its preamble, runtime and core were compiled.
+    build = worker.build(demoRequest(u("b")));
+    QVERIFY2(build.success, qPrintable(build.events.join(u("\n"))));
+    units = compiled();
+    std::sort(units.begin(), units.end());
+    QCOMPARE(units, QStringList({u("generated_framework_controls.cpp"), u("link"), u("main.cpp")}));
+    const QString folderB = m_dir->filePath(u("b/Demo/build/x64/release"));
+    QVERIFY(QFileInfo(folderB + u("/framework.o")).isFile());
+    QVERIFY(QFileInfo(folderB + u("/framework_runtime.o")).isFile());
+
+    // Another design: its own core.
+    const CompilerWindowBuildSpec window = withSecondButton();
+    build = worker.build(demoRequest(u("c"), window));
+    QVERIFY2(build.success, qPrintable(build.events.join(u("\n"))));
+    units = compiled();
+    QVERIFY2(units.contains(u("generated_framework.cpp")), qPrintable(units.join(u(" "))));
+    QVERIFY2(!units.contains(u("generated_framework_runtime.cpp")), qPrintable(units.join(u(" "))));
+}
+
+ZQ_HANDOVER_TEST_MAIN(TestSharedBuildParts)
+#include "tst_sharedbuildparts.moc"
