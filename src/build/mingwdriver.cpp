@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 
@@ -164,7 +165,44 @@ struct SharedPreamble
     QString folder; // "" when the units include no preamble
     QString key;
     bool needsBuild = false; // pch.h.gch is not there yet
+    // Held by the build that precompiles the preamble, until its objects are in the cache.
+    std::unique_ptr<QLockFile> precompiling;
 };
+
+// Name of the lock that the build which precompiles a shared preamble holds in its folder.
+const QString precompilingLockName = QStringLiteral(".precompiling.lock");
+
+// Makes this build the one that precompiles the preamble, or waits for the build that does it
+// already (the IDE's preparation at its start, another project, another IDE): two compiles of
+// the same 280 MB header at once would only slow both down. The holder keeps the lock until its
+// runtime object is in the shared cache, so that the waiting build finds that object as well.
+// False when the build was stopped while it waited.
+bool claimPreamble(Compiler &c, SharedPreamble &preamble)
+{
+    if (!preamble.needsBuild)
+        return true;
+    auto lock
+        = std::make_unique<QLockFile>(preamble.folder + QLatin1Char('/') + precompilingLockName);
+    // Never stale by age: a precompile on a loaded machine takes minutes; a dead owner frees it.
+    lock->setStaleLockTime(0);
+    bool told = false;
+    while (!lock->tryLock(0)) {
+        if (lock->error() != QLockFile::LockFailedError)
+            return true; // no lock to be had (a read-only folder): compile as before
+        if (!told) {
+            emit c.compileOutput(QStringLiteral("正在等待预编译头文件的准备完成……"));
+            told = true;
+        }
+        if (c.buildStopRequested())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(50);
+    }
+    preamble.needsBuild = !QFileInfo::exists(preamble.folder + QStringLiteral("/pch.h.gch"));
+    if (preamble.needsBuild)
+        preamble.precompiling = std::move(lock);
+    return true;
+}
 
 QString preambleFolderPrefix(const QString &arch)
 {
@@ -486,10 +524,14 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
     if (engine)
         toolFlags << QStringLiteral("-I") << layout.includeFolder;
     toolFlags << kit.compileFlags;
-    const SharedPreamble preamble
+    SharedPreamble preamble
         = sharedPreamble(build.preambleText, build.platform, tools.compiler, toolFlags, &error);
     if (!build.preambleText.isEmpty() && preamble.folder.isEmpty()) {
         errors->append(error);
+        return false;
+    }
+    if (!claimPreamble(c, preamble)) {
+        errors->append(QStringLiteral("编译已停止"));
         return false;
     }
     // The shared preamble first: the build folder holds no pch.h of its own.

@@ -9,6 +9,7 @@
 #include "appicon.h"
 #include "apppaths.h"
 #include "appsettings.h"
+#include "buildpreparationstart.h"
 #include "compiler.h"
 #include "lexer.h"
 #include "parsehelper.h"
@@ -130,6 +131,11 @@ MainWindow::MainWindow(QWidget *parent)
 
     m_designModified = false;
     qApp->installEventFilter(this);
+
+    // What a first build needs is prepared in the background once the window is up; a window
+    // whose build controller is supplied from outside builds with that one alone.
+    if (!compilerFactory())
+        QTimer::singleShot(1000, this, [this] { startBuildPreparation(this); });
 }
 
 MainWindow::~MainWindow()

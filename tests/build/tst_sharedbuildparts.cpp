@@ -1,7 +1,11 @@
 // What builds of different projects share, through the build controller with stand-in MinGW
 // tools that log what they compile: a second project of the same design takes the first one's
-// core object (as well as its preamble and runtime) and compiles only its own units.
+// core object (as well as its preamble and runtime) and compiles only its own units; a build
+// that needs a preamble another build is precompiling waits for it instead of compiling it a
+// second time; and the background preparation builds a project on its own thread, reports its
+// outcome, and ends its tools when it is destroyed.
 
+#include "buildpreparation.h"
 #include "demoproject.h"
 #include "standinmingw.h"
 
@@ -33,6 +37,13 @@ CompilerWindowBuildSpec withSecondButton()
     return window;
 }
 
+// The compile of `unit` takes `seconds` from now on.
+void slowDown(const char *unit, const char *seconds)
+{
+    qputenv("ZQ_STANDIN_SLOW", unit);
+    qputenv("ZQ_STANDIN_SECONDS", seconds);
+}
+
 } // namespace
 
 class TestSharedBuildParts : public QObject
@@ -43,6 +54,8 @@ private slots:
     void init();
     void cleanup();
     void sameDesignTakesTheCoreOfAnotherProject();
+    void buildWaitsForThePreambleBeingPrecompiled();
+    void preparationBuildsAndStops();
 
 private:
     // The units compiled since the last call, in order.
@@ -54,6 +67,7 @@ private:
                                      = DemoProject::mainWindow(QStringLiteral("win32")));
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    QByteArray m_path;
 };
 
 void TestSharedBuildParts::init()
@@ -64,10 +78,16 @@ void TestSharedBuildParts::init()
     qputenv("XDG_CACHE_HOME", m_dir->filePath(u("cache")).toUtf8());
     const QString tools = m_dir->filePath(u("tools"));
     QVERIFY(BuildTest::writeStandInMinGW(tools));
+    // The preparation's controller finds its tools on PATH.
+    m_path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(tools) + ':' + m_path);
 }
 
 void TestSharedBuildParts::cleanup()
 {
+    qputenv("PATH", m_path);
+    qunsetenv("ZQ_STANDIN_SLOW");
+    qunsetenv("ZQ_STANDIN_SECONDS");
     m_dir.reset();
 }
 
@@ -119,6 +139,55 @@ void TestSharedBuildParts::sameDesignTakesTheCoreOfAnotherProject()
     units = compiled();
     QVERIFY2(units.contains(u("generated_framework.cpp")), qPrintable(units.join(u(" "))));
     QVERIFY2(!units.contains(u("generated_framework_runtime.cpp")), qPrintable(units.join(u(" "))));
+}
+
+void TestSharedBuildParts::buildWaitsForThePreambleBeingPrecompiled()
+{
+    slowDown("pch.h", "3");
+    ControllerThread first;
+    ControllerThread second;
+    useStandIns(first);
+    useStandIns(second);
+    first.queueRequest(demoRequest(u("a")));
+    // Until the first build's preamble compile has started.
+    const QString log = m_dir->filePath(u("tools/compiled.log"));
+    QTRY_VERIFY_WITH_TIMEOUT(BuildTest::readAll(log).contains("pch.h"), 60000);
+    const FinishedBuild build = second.build(demoRequest(u("b")));
+    QVERIFY2(build.success, qPrintable(build.events.join(u("\n"))));
+    QVERIFY2(build.events.contains(u("output 正在等待预编译头文件的准备完成……")),
+             qPrintable(build.events.join(u("\n"))));
+    QTRY_VERIFY_WITH_TIMEOUT(first.events().join(u("\n")).contains(u("finished 1")), 60000);
+    const QStringList units = compiled();
+    QCOMPARE(units.count(u("pch.h")), 1);
+    QCOMPARE(units.count(u("generated_framework_runtime.cpp")), 1);
+    QCOMPARE(units.count(u("main.cpp")), 2);
+}
+
+void TestSharedBuildParts::preparationBuildsAndStops()
+{
+    {
+        BuildPreparation preparation;
+        int outcome = -1;
+        QVERIFY(preparation.start(demoRequest(u("a")), [&](bool ok) { outcome = ok ? 1 : 0; }));
+        QVERIFY(!preparation.start(demoRequest(u("a"))));
+        QTRY_COMPARE_WITH_TIMEOUT(outcome, 1, 60000);
+        QVERIFY(compiled().contains(u("pch.h")));
+    }
+
+    // A preparation still compiling when the IDE closes: its tools end with it.
+    slowDown("generated_framework.cpp", "120");
+    const QString log = m_dir->filePath(u("tools/compiled.log"));
+    QElapsedTimer timer;
+    {
+        BuildPreparation preparation;
+        // Another design: its core is to be compiled.
+        QVERIFY(preparation.start(demoRequest(u("b"), withSecondButton())));
+        QTRY_VERIFY_WITH_TIMEOUT(BuildTest::readAll(log).contains("generated_framework.cpp"),
+                                 60000);
+        QVERIFY(preparation.isRunning());
+        timer.start();
+    }
+    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
 }
 
 ZQ_HANDOVER_TEST_MAIN(TestSharedBuildParts)
