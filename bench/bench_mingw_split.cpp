@@ -10,13 +10,20 @@
 //   handler     a line added to 按钮1.单击 (handler_front: its part before the tools start)
 //   sum         a line of 求和 changed
 //   moved       the button moved
-//   new_project another project's first build, the preamble and runtime kept by the first
+//   new_project another project's first build, of the same design: the preamble, runtime and
+//               core kept by the first
+//   prepared    a project's first build on a machine where the IDE has run once: in a cache of
+//               its own, after the IDE's preparation at its start built the stock new project
+//               (an empty window) there
 //   floor       the same window written by hand in Win32 C++ (bench/data/handwritten_demo.cpp),
-//               compiled and linked with the same g++ at -O2
+//               compiled and linked with the same g++ at -O2 (the faster of a run before the
+//               builds and one after them)
 // and the goals' ratios: cold/single (at most 1.1), new_project/single (under 0.25),
-// noop/single (under 0.02), handler/floor and sum/floor (at most 1); folder_MB is the project's
-// build folder after the split build (its precompiled preamble is shared, outside it).
+// noop/single (under 0.02), handler/floor and sum/floor (at most 0.7 for x64, under 1 for x86),
+// prepared/floor (under 3), new/floor (under 1.5); folder_MB is the project's build folder after
+// the split build (its precompiled preamble is shared, outside it).
 
+#include "buildpreparationstart.h"
 #include "compiler.h"
 #include "demoproject.h"
 #include "mingwtoolchain.h"
@@ -53,6 +60,19 @@ struct SplitBench : TimedBuild
     explicit SplitBench(const QString &arch)
         : arch(arch)
     {
+    }
+    // The IDE's preparation at its start, as it builds the stock project for the architecture,
+    // into the private cache `cache`; false when it failed.
+    bool prepare(const QString &cache)
+    {
+        qputenv("XDG_CACHE_HOME", dir.filePath(cache).toUtf8());
+        CompilerBuildRequest request;
+        if (!preparationRequest(dir.filePath(cache + QStringLiteral("-stock")), arch, &request))
+            return false;
+        run(request);
+        if (!ok)
+            qWarning("preparation: %s", qPrintable(message.right(2000)));
+        return ok;
     }
     // One build of the project in `name` with its private cache `cache`; seconds, or -1 when it
     // failed.
@@ -100,6 +120,7 @@ void BM_MinGWSplit(benchmark::State &state, const char *arch)
     }
     for (auto _ : state) {
         SplitBench bench {QLatin1String(arch)};
+        const double floorBefore = bench.floor();
         QString source = u(DemoProject::mainSource);
         const CompilerWindowBuildSpec window = DemoProject::mainWindow(u("win32"));
 
@@ -119,9 +140,13 @@ void BM_MinGWSplit(benchmark::State &state, const char *arch)
         const double movedBuild = bench.build(u("split"), u("cache"), source, moved);
         const double newProject
             = bench.build(u("other"), u("cache"), u(DemoProject::mainSource), window);
-        const double floor = bench.floor();
+        const double prepared = bench.prepare(u("cache-prepared"))
+            ? bench.build(u("newcomer"), u("cache-prepared"), u(DemoProject::mainSource), window)
+            : -1;
+        const double floorAfter = bench.floor();
+        const double floor = qMin(floorBefore, floorAfter);
         if (single < 0 || cold < 0 || noop < 0 || handler < 0 || sum < 0 || movedBuild < 0
-            || newProject < 0 || floor < 0) {
+            || newProject < 0 || prepared < 0 || floorBefore < 0 || floorAfter < 0) {
             state.SkipWithError("a build failed");
             return;
         }
@@ -133,12 +158,15 @@ void BM_MinGWSplit(benchmark::State &state, const char *arch)
         state.counters["sum"] = sum;
         state.counters["moved"] = movedBuild;
         state.counters["new_project"] = newProject;
+        state.counters["prepared"] = prepared;
         state.counters["floor"] = floor;
         state.counters["cold/single"] = cold / single;
         state.counters["new/single"] = newProject / single;
         state.counters["noop/single"] = noop / single;
         state.counters["handler/floor"] = handler / floor;
         state.counters["sum/floor"] = sum / floor;
+        state.counters["prepared/floor"] = prepared / floor;
+        state.counters["new/floor"] = newProject / floor;
         state.counters["folder_MB"]
             = folderBytes(bench.dir.filePath(u("split/Demo/build"))) / 1048576.0;
         state.counters["single_folder_MB"]
