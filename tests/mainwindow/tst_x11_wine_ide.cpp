@@ -3,10 +3,15 @@
 // window inspector run as well. Real pointer and keys (xdotool) for every click, drag and
 // shortcut; the code is typed into the editor that has the keyboard focus. Once per look:
 //   1. on the welcome page "  新建项目", name Demo, the look, "创建": the design page shows 主窗口;
-//   2. 按钮 dragged from the palette onto the window, double-clicked: main.zc shows the
-//      handler with the caret on its body line, and the call is typed there;
-//   3. Ctrl+F5 builds and starts the program; the inspector clicks its button, the output shows
-//      what the handler printed, and closing the program reports its exit code 0;
+//   2. 按钮 dragged from the palette onto the window; in the standard look the property panel's
+//      文本 row captions it 确定, and a second button 取消 and labels 你好世界 and 世界你好 are
+//      dropped and captioned the same way; where the designer writes handlers a double-click on the
+//      button shows its handler in main.zc with the caret on its body line, and the call is typed
+//      there;
+//   3. Ctrl+F5 builds and starts the program; its window is looked at as a person sees it (the
+//      captions drawn on faces of their own, Chinese glyphs rather than boxes), the inspector
+//      clicks its button, the output shows what the handler printed, and closing the program
+//      reports its exit code 0;
 //   4. a line the C++ compiler refuses, Ctrl+F5: an error row on its line of main.zc, and a
 //      double-click on the row puts the caret there.
 // Debugging, in a project of two sources: breakpoints set with F8 on the caret's line, F5
@@ -14,7 +19,7 @@
 // that names the file, the line, its text and the handler's variable; 确定 goes on, and a second
 // F5 runs the same executable, whose 取消 ends it.
 // With ZQ_KEEP_SCREENSHOTS set, the whole display is written there after each step
-// (ide_<look>_<n>_<step>.png).
+// (ide_<look>_<n>_<step>.png), and so are the pictures of the programs' windows.
 
 #include "buildrecorder.h"
 #include "mainwindowfixture.h"
@@ -23,12 +28,15 @@
 #include "applog.h"
 #include "codeeditor.h"
 #include "componentwidget.h"
+#include "d2ddesigncanvas.h"
 #include "designcanvas.h"
 #include "editortestsupport.h"
 #include "errorlistwidget.h"
 #include "inspector.h"
 #include "newprojectdialog.h"
 #include "palettesearch.h"
+#include "propertyeditor.h"
+#include "propertyeditors.h"
 #include "screenshot.h"
 #include "startup.h"
 #include "welcomewidget.h"
@@ -208,6 +216,15 @@ bool bringDockToFront(QMainWindow *window, QDockWidget *dock)
     return false;
 }
 
+// The children step's windows by their text.
+QHash<QString, QJsonObject> childrenByText(const ZQTest::Inspection &seen, int step)
+{
+    QHash<QString, QJsonObject> found;
+    for (const QJsonValue &value : seen.step(step).value(u("children")).toArray())
+        found.insert(value.toObject().value(u("text")).toString(), value.toObject());
+    return found;
+}
+
 QString errorRows(const ErrorListWidget *errors)
 {
     QStringList rows;
@@ -245,8 +262,17 @@ private:
     // viewport coordinates.
     QWidget *canvasViewport(MainWindow *window, const QString &backend);
     QRect designedWindowRect(MainWindow *window, const QString &backend);
-    QRect buttonRect(MainWindow *window, const QString &backend);
+    QRect componentRect(MainWindow *window, const QString &backend, const QString &id);
+    // The Direct2D control's rectangle in the client area of the program's window: the designer
+    // draws the window's title band as part of the window, as the program does.
+    QRect d2dProgramRect(MainWindow *window, const QString &id);
 
+    // The palette entry of the kind dragged onto the design page's viewport at the point; an
+    // error text, empty when it was dropped.
+    static QString dropFromPalette(MainWindow *window, const QString &category, const QString &kind,
+                                   QWidget *viewport, const QPoint &at);
+    // An error text, empty when the standard look's item took the text.
+    static QString captionLegacyItem(MainWindow *window, const QString &id, const QString &text);
     // "  新建项目" on the welcome page, name Demo and the look in the dialog, "创建".
     bool newProjectFromWelcomePage(MainWindow *window, const QString &lookText, QString *error);
 
@@ -317,6 +343,8 @@ QWidget *MainWindowTest::canvasViewport(MainWindow *window, const QString &backe
 {
     if (backend == QLatin1String("zqwin"))
         return window->m_zqwinCanvas->viewport();
+    if (backend == QLatin1String("d2dwin"))
+        return window->m_d2dCanvas->viewport();
     return window->m_designCanvas->viewport();
 }
 
@@ -327,6 +355,11 @@ QRect MainWindowTest::designedWindowRect(MainWindow *window, const QString &back
         const ZQWinComponentWidget *item = canvas->mainWindowItem();
         return item ? canvas->mapFromScene(item->sceneBoundingRect()).boundingRect() : QRect();
     }
+    if (backend == QLatin1String("d2dwin")) {
+        D2DDesignCanvas *canvas = window->m_d2dCanvas;
+        const D2DComponentWidget *item = canvas->mainWindow();
+        return item ? canvas->mapFromScene(item->sceneBoundingRect()).boundingRect() : QRect();
+    }
     DesignCanvas *canvas = window->m_designCanvas;
     for (const ComponentWidget *component : canvas->components()) {
         if (component->componentType() == ZQ::Window)
@@ -335,19 +368,96 @@ QRect MainWindowTest::designedWindowRect(MainWindow *window, const QString &back
     return QRect();
 }
 
-QRect MainWindowTest::buttonRect(MainWindow *window, const QString &backend)
+QRect MainWindowTest::componentRect(MainWindow *window, const QString &backend, const QString &id)
 {
     if (backend == QLatin1String("zqwin")) {
         ZQWinDesignCanvas *canvas = window->m_zqwinCanvas;
         for (const ZQWinComponentWidget *item : canvas->components()) {
-            if (item->id() == u("按钮1"))
+            if (item->id() == id)
+                return canvas->mapFromScene(item->sceneBoundingRect()).boundingRect();
+        }
+        return QRect();
+    }
+    if (backend == QLatin1String("d2dwin")) {
+        D2DDesignCanvas *canvas = window->m_d2dCanvas;
+        for (const D2DComponentWidget *item : canvas->components()) {
+            if (item != canvas->mainWindow() && item->id() == id)
                 return canvas->mapFromScene(item->sceneBoundingRect()).boundingRect();
         }
         return QRect();
     }
     DesignCanvas *canvas = window->m_designCanvas;
-    const ComponentWidget *button = canvas->componentById(u("按钮1"));
-    return button ? canvas->mapFromScene(button->sceneBoundingRect()).boundingRect() : QRect();
+    const ComponentWidget *item = canvas->componentById(id);
+    return item ? canvas->mapFromScene(item->sceneBoundingRect()).boundingRect() : QRect();
+}
+
+QRect MainWindowTest::d2dProgramRect(MainWindow *window, const QString &id)
+{
+    D2DDesignCanvas *canvas = window->m_d2dCanvas;
+    for (const D2DComponentWidget *item : canvas->components()) {
+        if (item != canvas->mainWindow() && item->id() == id)
+            return item->geometry().translated(-canvas->mainWindow()->pos()).toRect();
+    }
+    return QRect();
+}
+
+QString MainWindowTest::dropFromPalette(MainWindow *window, const QString &category,
+                                        const QString &kind, QWidget *viewport, const QPoint &at)
+{
+    if (!bringDockToFront(window, window->m_toolboxDock))
+        return QStringLiteral("the palette does not show");
+    auto *tree = window->m_toolboxStack->currentWidget()->findChild<QTreeWidget *>();
+    QTreeWidgetItem *entry = tree ? ZQTest::treeEntry(tree, category, kind) : nullptr;
+    if (!entry)
+        return QStringLiteral("the palette has no %1 under %2").arg(kind, category);
+    QTreeWidgetItem *parent = entry->parent();
+    if (!parent->isExpanded()
+        && (!clickAt(tree->viewport(), tree->visualItemRect(parent).center(), 2)
+            || !waitFor([parent] { return parent->isExpanded(); })))
+        return QStringLiteral("the category %1 does not open").arg(category);
+    tree->scrollToItem(entry);
+    if (!viewport->rect().contains(at))
+        return QStringLiteral("the drop point %1,%2 lies outside the canvas's %3x%4")
+            .arg(at.x())
+            .arg(at.y())
+            .arg(viewport->width())
+            .arg(viewport->height());
+    ZQTest::X11Pointer pointer;
+    pointer.dragTo(tree->viewport(), tree->visualItemRect(entry).center(), viewport, at);
+    return run(pointer) ? QString() : QStringLiteral("the drag of %1 failed").arg(kind);
+}
+
+// The standard look's item selected by a click on the canvas and its 文本 row in the property
+// panel given the text: a click into the row, Ctrl+A and the characters typed, as a user does.
+QString MainWindowTest::captionLegacyItem(MainWindow *window, const QString &id,
+                                          const QString &text)
+{
+    DesignCanvas *canvas = window->m_designCanvas;
+    ComponentWidget *item = canvas->componentById(id);
+    if (!item)
+        return QStringLiteral("no %1 on the canvas").arg(id);
+    const QRect place = canvas->mapFromScene(item->sceneBoundingRect()).boundingRect();
+    PropertyEditor *panel = window->m_propertyEditor;
+    if (!clickAt(canvas->viewport(), place.center())
+        || !waitFor([panel, item] { return panel->component() == item; }))
+        return QStringLiteral("a click on %1 did not show it in the property panel").arg(id);
+    if (!bringDockToFront(window, window->m_propertiesDock))
+        return QStringLiteral("the property panel does not show");
+    auto *row = qobject_cast<StringPropertyEditor *>(panel->editors().value(u("text")));
+    if (!row)
+        return QStringLiteral("the panel has no text row for %1").arg(id);
+    QLineEdit *field = row->lineEdit();
+    if (field->visibleRegion().isEmpty())
+        return QStringLiteral("the text row of %1 is out of sight").arg(id);
+    if (!clickAt(field, field->rect().center()) || !waitFor([field] { return field->hasFocus(); })
+        || !keys(u("ctrl+a"))
+        || !waitFor([field] { return field->selectedText() == field->text(); }))
+        return QStringLiteral("the text row of %1 did not take the keyboard").arg(id);
+    EditorTest::typeInto(field, text);
+    if (!waitFor([item, text] { return item->getProperty(u("text")).toString() == text; }))
+        return QStringLiteral("%1 holds the text \"%2\"")
+            .arg(id, item->getProperty(u("text")).toString());
+    return QString();
 }
 
 bool MainWindowTest::newProjectFromWelcomePage(MainWindow *window, const QString &lookText,
@@ -369,16 +479,30 @@ void MainWindowTest::ide_data()
 {
     QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("lookText");
+    // The program's main window: its class and window text.
+    QTest::addColumn<QString>("windowClass");
+    QTest::addColumn<QString>("windowText");
     QTest::addColumn<QString>("buttonClass");
-    QTest::newRow("win32") << u("win32") << u("标准窗口") << u("ZQ_D2DPushButton");
-    QTest::newRow("zqwin") << u("zqwin") << u("ZQ窗口") << u("Button");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("win32") << u("win32") << u("标准窗口") << u("ZQWnd") << u("Demo")
+                           << u("ZQ_D2DPushButton") << u("确定");
+    QTest::newRow("zqwin") << u("zqwin") << u("ZQ窗口") << u("ZQWnd") << u("Demo") << u("Button")
+                           << QString();
+    // The Direct2D window draws its controls and its title (the designed one) itself, its
+    // window text is the back-end's name, and its designer writes no handlers.
+    QTest::newRow("d2dwin") << u("d2dwin") << u("高级自绘窗口") << u("D2DAdvancedWindow")
+                            << u("高级自绘窗口") << QString() << QString();
 }
 
 void MainWindowTest::ide()
 {
     QFETCH(QString, backend);
     QFETCH(QString, lookText);
+    QFETCH(QString, windowClass);
+    QFETCH(QString, windowText);
     QFETCH(QString, buttonClass);
+    QFETCH(QString, caption);
+    const bool writesHandlers = backend != QLatin1String("d2dwin");
 
     RuntimeDirSandbox runtime;
     ZQTest::MainWindowFixture fixture;
@@ -409,6 +533,9 @@ void MainWindowTest::ide()
     if (backend == QLatin1String("zqwin")) {
         QVERIFY(window->m_zqwinCanvas->mainWindowItem());
         QCOMPARE(window->m_zqwinCanvas->mainWindowItem()->id(), u("主窗口"));
+    } else if (backend == QLatin1String("d2dwin")) {
+        QVERIFY(window->m_d2dCanvas->mainWindow());
+        QCOMPARE(window->m_d2dCanvas->mainWindow()->getProperty(u("text")).toString(), u("Demo"));
     } else {
         QVERIFY(window->m_designCanvas->componentById(u("主窗口")));
     }
@@ -424,44 +551,64 @@ void MainWindowTest::ide()
                             .arg(viewport->width())
                             .arg(viewport->height())));
 
-    // 2. 按钮 from the palette onto the window; a double-click writes its handler.
-    QVERIFY(bringDockToFront(window, window->m_toolboxDock));
-    auto *tree = window->m_toolboxStack->currentWidget()->findChild<QTreeWidget *>();
-    QVERIFY(tree);
-    QTreeWidgetItem *entry = ZQTest::treeEntry(tree, u("基础组件"), u("按钮"));
-    QVERIFY(entry);
-    QTreeWidgetItem *category = entry->parent();
-    if (!category->isExpanded()) {
-        QVERIFY(clickAt(tree->viewport(), tree->visualItemRect(category).center(), 2));
-        QTRY_VERIFY(category->isExpanded());
-    }
-    tree->scrollToItem(entry);
-    {
-        ZQTest::X11Pointer pointer;
-        pointer.dragTo(tree->viewport(), tree->visualItemRect(entry).center(), viewport,
-                       designed.topLeft() + QPoint(80, 100));
-        QVERIFY(run(pointer));
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(!buttonRect(window, backend).isEmpty(), ZQTest::wineWaitMs());
+    // 2. 按钮 from the palette onto the window.
+    const QString category = backend == QLatin1String("d2dwin") ? u("输入") : u("基础组件");
+    error = dropFromPalette(window, category, u("按钮"), viewport,
+                            designed.topLeft() + QPoint(80, 100));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QTRY_VERIFY_WITH_TIMEOUT(!componentRect(window, backend, u("按钮1")).isEmpty(),
+                             ZQTest::wineWaitMs());
     shot(backend, u("dropped"));
-    QVERIFY(clickAt(viewport, buttonRect(window, backend).center(), 2));
-    QTRY_COMPARE(window->m_centralTabWidget->currentIndex(), 0);
-    auto *editor = qobject_cast<CodeEditor *>(window->m_editorTabWidget->currentWidget());
-    QVERIFY(editor);
-    QCOMPARE(QFileInfo(editor->filePath()).fileName(), u("main.zc"));
-    const QString signature = u("函数 按钮1.单击() {");
-    QVERIFY2(editor->toPlainText().contains(signature), qPrintable(editor->toPlainText()));
-    const QTextBlock body = editor->textCursor().block();
-    QCOMPARE(body.text(), u("\t"));
-    QCOMPARE(body.previous().text(), signature);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
-    EditorTest::typeInto(QApplication::focusWidget(), u("输出(\"已点击\")"));
-    const QString handler = signature + u("\n\t输出(\"已点击\")\n}");
-    QVERIFY2(editor->toPlainText().contains(handler), qPrintable(editor->toPlainText()));
-    const int callLine = editor->textCursor().blockNumber() + 1;
-    shot(backend, u("handler"));
+    if (backend == QLatin1String("win32")) {
+        // Captions typed into the property panel, a label and a second button beside them:
+        // pairs whose texts differ only in their Chinese characters, which boxes drawn for
+        // missing glyphs would make look the same.
+        QVERIFY2((error = captionLegacyItem(window, u("按钮1"), u("确定"))).isEmpty(),
+                 qPrintable(error));
+        const struct
+        {
+            const char *kind;
+            QPoint at;
+            const char *id;
+            const char *text;
+        } added[] = {{"标签", {80, 170}, "标签1", "你好世界"},
+                     {"按钮", {260, 100}, "按钮2", "取消"},
+                     {"标签", {260, 170}, "标签2", "世界你好"}};
+        for (const auto &one : added) {
+            error = dropFromPalette(window, category, u(one.kind), viewport,
+                                    designed.topLeft() + one.at);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QTRY_VERIFY_WITH_TIMEOUT(window->m_designCanvas->componentById(u(one.id)),
+                                     ZQTest::wineWaitMs());
+            QVERIFY2((error = captionLegacyItem(window, u(one.id), u(one.text))).isEmpty(),
+                     qPrintable(error));
+        }
+        shot(backend, u("captions"));
+    }
 
-    // 3. Ctrl+F5: built, started, its button clicked, closed.
+    // Where the designer writes handlers a double-click on the button shows its handler.
+    CodeEditor *editor = nullptr;
+    int callLine = 0;
+    if (writesHandlers) {
+        QVERIFY(clickAt(viewport, componentRect(window, backend, u("按钮1")).center(), 2));
+        QTRY_COMPARE(window->m_centralTabWidget->currentIndex(), 0);
+        editor = qobject_cast<CodeEditor *>(window->m_editorTabWidget->currentWidget());
+        QVERIFY(editor);
+        QCOMPARE(QFileInfo(editor->filePath()).fileName(), u("main.zc"));
+        const QString signature = u("函数 按钮1.单击() {");
+        QVERIFY2(editor->toPlainText().contains(signature), qPrintable(editor->toPlainText()));
+        const QTextBlock body = editor->textCursor().block();
+        QCOMPARE(body.text(), u("\t"));
+        QCOMPARE(body.previous().text(), signature);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
+        EditorTest::typeInto(QApplication::focusWidget(), u("输出(\"已点击\")"));
+        const QString handler = signature + u("\n\t输出(\"已点击\")\n}");
+        QVERIFY2(editor->toPlainText().contains(handler), qPrintable(editor->toPlainText()));
+        callLine = editor->textCursor().blockNumber() + 1;
+        shot(backend, u("handler"));
+    }
+
+    // 3. Ctrl+F5: built, started, looked at, its button clicked, closed.
     QVERIFY(activate(shell.get()));
     QVERIFY(keys(u("ctrl+F5")));
     QVERIFY(waitForLine(window, u("编译成功！"), kBuildLimitMs));
@@ -470,45 +617,85 @@ void MainWindowTest::ide()
     QTRY_VERIFY_WITH_TIMEOUT(window->m_runningProjects.contains(key), ZQTest::wineWaitMs());
     const QString exeOption
         = u("exe=") + ZQTest::windowsPath(folder + u("/build/x64/release/Demo.exe"));
-    const ZQTest::Inspection seen
-        = ZQTest::inspect({u("wait"), exeOption, u("title=Demo"), u("children")});
-    QVERIFY2(seen.ok, qPrintable(seen.log));
-    int buttonId = 0;
-    for (const QJsonValue &value : seen.step(1).value(u("children")).toArray()) {
-        const QJsonObject child = value.toObject();
-        if (child.value(u("class")).toString().compare(buttonClass, Qt::CaseInsensitive) == 0)
-            buttonId = child.value(u("id")).toInt();
-    }
-    QVERIFY2(buttonId != 0, qPrintable(seen.log));
-    // The program's window shows its button: the caption on a face that is not the window's.
+    const QStringList programWindow
+        = {u("wait"), exeOption, u("class=") + windowClass, u("title=") + windowText};
     const QString shotFile = QDir(location).filePath(u("program-%1.bmp").arg(backend));
-    const ZQTest::Inspection looked
-        = ZQTest::inspect({u("wait"), exeOption, u("title=Demo"), u("screenshot"),
-                           u("file=") + ZQTest::windowsPath(shotFile)});
+    const ZQTest::Inspection looked = ZQTest::inspect(
+        programWindow
+        + QStringList {u("children"), u("screenshot"), u("file=") + ZQTest::windowsPath(shotFile)});
     QVERIFY2(looked.ok, qPrintable(looked.log));
-    const ZQTest::Screenshot picture(shotFile, looked.step(1));
+    const ZQTest::Screenshot picture(shotFile, looked.step(2));
     QVERIFY2(!picture.isNull(), qPrintable(shotFile));
-    QRect buttonArea;
-    for (const QJsonValue &value : seen.step(1).value(u("children")).toArray()) {
-        if (value.toObject().value(u("id")).toInt() == buttonId)
-            buttonArea = ZQTest::inspectorRect(value.toObject().value(u("rect")).toArray());
-    }
-    const QImage face = picture.area(buttonArea);
-    QVERIFY2(ZQTest::colourCount(face) > 2, qPrintable(shotFile));
     const QJsonArray client = looked.step(0).value(u("client")).toArray();
-    const QImage clientArea = picture.area(QRect(0, 0, client.at(0).toInt(), client.at(1).toInt()));
-    QVERIFY2(ZQTest::commonColour(face) != ZQTest::commonColour(clientArea), qPrintable(shotFile));
-    const ZQTest::Inspection clicked = ZQTest::inspect(
-        {u("wait"), exeOption, u("title=Demo"), u("click"), u("id=%1").arg(buttonId)});
-    QVERIFY2(clicked.ok, qPrintable(clicked.log));
-    QVERIFY(waitForLine(window, u("已点击")));
-    shot(backend, u("running"));
-    const ZQTest::Inspection closed
-        = ZQTest::inspect({u("wait"), exeOption, u("title=Demo"), u("close")});
+    const QRect clientRect(0, 0, client.at(0).toInt(), client.at(1).toInt());
+
+    if (backend == QLatin1String("d2dwin")) {
+        // Everything is drawn on the one window: the title on its band, the button's caption
+        // on a face that is not the window's background (the corner far from the button).
+        const QImage title = picture.area(QRect(0, 0, clientRect.width() - 3 * 45, 32));
+        QVERIFY2(ZQTest::colourCount(title) > 2, qPrintable(shotFile));
+        const QRect buttonArea = d2dProgramRect(window, u("按钮1"));
+        QVERIFY2(clientRect.contains(buttonArea), qPrintable(shotFile));
+        const QImage face = picture.area(buttonArea);
+        QVERIFY2(ZQTest::colourCount(face) > 2, qPrintable(shotFile));
+        const QRgb background = ZQTest::commonColour(
+            picture.area(QRect(clientRect.center(), clientRect.bottomRight())));
+        QVERIFY2(ZQTest::commonColour(face) != background, qPrintable(shotFile));
+        shot(backend, u("running"));
+    } else {
+        // The button the handler belongs to by its class (and caption), the other windows by
+        // their texts.
+        const QHash<QString, QJsonObject> byText = childrenByText(looked, 1);
+        int buttonId = 0;
+        QRect buttonArea;
+        for (const QJsonValue &value : looked.step(1).value(u("children")).toArray()) {
+            const QJsonObject child = value.toObject();
+            if (child.value(u("class")).toString().compare(buttonClass, Qt::CaseInsensitive) == 0
+                && (caption.isEmpty() || child.value(u("text")).toString() == caption)) {
+                buttonId = child.value(u("id")).toInt();
+                buttonArea = ZQTest::inspectorRect(child.value(u("rect")).toArray());
+            }
+        }
+        QVERIFY2(buttonId != 0, qPrintable(looked.log));
+        // The program's window shows its button: the caption on a face that is not the window's.
+        const QRgb background = ZQTest::commonColour(picture.area(clientRect));
+        const QImage face = picture.area(buttonArea);
+        QVERIFY2(ZQTest::colourCount(face) > 2, qPrintable(shotFile));
+        QVERIFY2(ZQTest::commonColour(face) != background, qPrintable(shotFile));
+        if (backend == QLatin1String("win32")) {
+            // The captions the panel gave: each pair drawn with its own glyphs, the second
+            // button on a face of its own, the labels' text on the window.
+            const auto areaOf = [&](const char *text) {
+                const QJsonObject child = byText.value(u(text));
+                return child.value(u("visible")).toBool()
+                    ? picture.area(ZQTest::inspectorRect(child.value(u("rect")).toArray()))
+                    : QImage();
+            };
+            QCOMPARE(byText.value(u("取消")).value(u("class")).toString(), buttonClass);
+            for (const char *text : {"确定", "取消", "你好世界", "世界你好"})
+                QVERIFY2(ZQTest::colourCount(areaOf(text)) > 2,
+                         qPrintable(u(text) + u(" ") + shotFile + u("\n") + looked.log));
+            QVERIFY2(ZQTest::commonColour(areaOf("取消")) != background, qPrintable(shotFile));
+            for (const auto &pair :
+                 {std::make_pair("确定", "取消"), std::make_pair("你好世界", "世界你好")}) {
+                QCOMPARE(areaOf(pair.first).size(), areaOf(pair.second).size());
+                QVERIFY2(!ZQTest::samePixels(areaOf(pair.first), areaOf(pair.second)),
+                         qPrintable(shotFile));
+            }
+        }
+        const ZQTest::Inspection clicked
+            = ZQTest::inspect(programWindow + QStringList {u("click"), u("id=%1").arg(buttonId)});
+        QVERIFY2(clicked.ok, qPrintable(clicked.log));
+        QVERIFY(waitForLine(window, u("已点击")));
+        shot(backend, u("running"));
+    }
+    const ZQTest::Inspection closed = ZQTest::inspect(programWindow + QStringList {u("close")});
     QVERIFY2(closed.ok, qPrintable(closed.log));
     QVERIFY(waitForLine(window, u("程序已退出（项目路径: %1），退出码: 0").arg(key)));
     QTRY_VERIFY(!window->m_runningProjects.contains(key));
     shot(backend, u("closed"));
+    if (!writesHandlers)
+        return; // no line of the user's code to break
 
     // 4. A line the C++ compiler refuses (the checks leave "#" constants to the Windows headers,
     // which have none of this name): an error row on its line, and a double-click there leads
