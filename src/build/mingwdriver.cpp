@@ -471,6 +471,22 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
                        minGWResourceScript(resources, QFileInfo(build.exePath).fileName(),
                                            manifest ? manifestPath : QString(), style)))
         resourceObject = working + QStringLiteral("/app_resource.o");
+    // The object of the last build, kept beside the units under the fingerprint of what went
+    // into it: an edit of the code compiles no resource again. (A folder the tools may not read
+    // by its path compiles it in the working folder every time.)
+    const QString buildFolder = QFileInfo(build.mainUnitPath).absolutePath();
+    const QString keptResource = buildFolder + QStringLiteral("/app_resource.o");
+    const QString keptResourceStamp = buildFolder + QStringLiteral("/app_resource_o.hash");
+    const QString resourceKey = BuildHashFiles::textFingerprint(
+        resourceFingerprint(resources) + QChar(0) + QFileInfo(build.exePath).fileName() + QChar(0)
+        + tools.resourceCompiler + QChar(0) + QString::fromLatin1(applicationManifest()));
+    bool resourceKept = false;
+    if (!resourceObject.isEmpty() && !hasNonAscii(keptResource) && QFileInfo(keptResource).isFile()
+        && BuildHashFiles::readTextFileTrimmed(keptResourceStamp) == resourceKey) {
+        resourceObject = keptResource;
+        resourceKept = true;
+        emit c.debugOutput(QStringLiteral("[CACHE] app_resource.o unchanged"));
+    }
 
     // Step 9: a source path the tools may not read is copied into the working folder; the copy
     // names the original in a line directive, so diagnostics still point at the main unit, and
@@ -513,7 +529,6 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
     const EngineLayout layout = engine
         ? engineLayout(build.scriptEngineRoot, build.scriptEngineFromSources, build.platform)
         : EngineLayout();
-    const QString buildFolder = QFileInfo(build.mainUnitPath).absolutePath();
     // The flags an object depends on; the include folders of this build come on top.
     QStringList toolFlags = ZQPlatform::mingwBaseFlags();
     if (!kit.wideEntry)
@@ -593,7 +608,7 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
     plan.compiler = tools.compiler;
     plan.workingFolder = working;
     plan.outputPath = output;
-    if (!resourceObject.isEmpty()) {
+    if (!resourceObject.isEmpty() && !resourceKept) {
         MinGWStep windres;
         windres.startEcho = QStringLiteral("[WINDRES] Compiling resource file...");
         windres.program = tools.resourceCompiler;
@@ -610,6 +625,15 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
         windres.failureEcho = QStringLiteral("[WINDRES_ERROR] Resource compilation failed");
         windres.successEcho = QStringLiteral("[WINDRES] Resource compiled successfully");
         windres.group = preamble.needsBuild ? preambleGroup : partsGroup;
+        // The stamp goes first: it no longer vouches for the kept object.
+        QFile::remove(keptResourceStamp);
+        if (!hasNonAscii(keptResource)) {
+            windres.succeeded = [resourceObject, keptResource, keptResourceStamp, resourceKey] {
+                QFile::remove(keptResource);
+                if (QFile::copy(resourceObject, keptResource))
+                    writeBuildFile(keptResourceStamp, resourceKey.toUtf8());
+            };
+        }
         plan.steps << windres;
     }
     // The preamble precompiled once for every project that shares it, into a name of this

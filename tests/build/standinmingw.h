@@ -3,7 +3,8 @@
 // Stand-ins of the MinGW tools for tests of what the MinGW driver compiles: the compiler logs
 // each run as one line of compiled.log beside itself (the unit it compiled, "main.cpp" or
 // "pch.h", or "link") and writes "MZ" to the file after -o; the compile of the unit
-// ZQ_STANDIN_SLOW names takes ZQ_STANDIN_SECONDS. The resource compiler succeeds.
+// ZQ_STANDIN_SLOW names takes ZQ_STANDIN_SECONDS. The resource compiler logs "windres" and
+// writes its object the same way.
 
 #include "buildfiles.h"
 #include "controllerharness.h"
@@ -41,7 +42,12 @@ inline bool writeStandInMinGW(const QString &folder)
                                    standInCompilerScript())
             || !writeExecutableScript(folder + QLatin1Char('/')
                                           + ZQPlatform::mingwResourceCompilerName(name),
-                                      "#!/bin/sh\nexit 0\n"))
+                                      "#!/bin/sh\n"
+                                      "echo windres >> \"$(dirname \"$0\")/compiled.log\"\n"
+                                      "out=\nfor a; do [ \"$next\" = 1 ] && out=\"$a\"; next=; [ "
+                                      "\"$a\" = -o ] && next=1; "
+                                      "done\n"
+                                      "printf RES > \"$out\"\n"))
             return false;
     }
     return true;

@@ -119,7 +119,7 @@ void TestSharedBuildParts::sameDesignTakesTheCoreOfAnotherProject()
     QVERIFY2(build.success, qPrintable(build.events.join(u("\n"))));
     QStringList units = compiled();
     for (const char *unit : {"pch.h", "generated_framework_runtime.cpp", "generated_framework.cpp",
-                             "generated_framework_controls.cpp", "main.cpp", "link"})
+                             "generated_framework_controls.cpp", "main.cpp", "link", "windres"})
         QVERIFY2(units.contains(QLatin1String(unit)), qPrintable(units.join(u(" "))));
 
     // The same design in another project: its preamble, runtime and core were compiled.
@@ -127,7 +127,9 @@ void TestSharedBuildParts::sameDesignTakesTheCoreOfAnotherProject()
     QVERIFY2(build.success, qPrintable(build.events.join(u("\n"))));
     units = compiled();
     std::sort(units.begin(), units.end());
-    QCOMPARE(units, QStringList({u("generated_framework_controls.cpp"), u("link"), u("main.cpp")}));
+    QCOMPARE(units,
+             QStringList(
+                 {u("generated_framework_controls.cpp"), u("link"), u("main.cpp"), u("windres")}));
     const QString folderB = m_dir->filePath(u("b/Demo/build/x64/release"));
     QVERIFY(QFileInfo(folderB + u("/framework.o")).isFile());
     QVERIFY(QFileInfo(folderB + u("/framework_runtime.o")).isFile());

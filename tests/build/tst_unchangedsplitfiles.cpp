@@ -1,7 +1,8 @@
 // A split build writes only the files whose bytes changed: an edit of a handler leaves the
 // runtime, the design and the declarations headers as the build before left them, time of
 // change included, and rewrites the main unit; a moved button rewrites the controls unit and
-// leaves the user's unit alone. Every file of the folder that kept its bytes kept its time.
+// leaves the user's unit alone. Every file of the folder that kept its bytes kept its time, and
+// the resource object, whose inputs did not change, is not compiled again.
 
 #include "demoproject.h"
 #include "standinmingw.h"
@@ -98,6 +99,7 @@ void TestUnchangedSplitFiles::secondBuildWritesOnlyWhatChanged()
     // Times well in the past, so that any write of the second build shows whatever the
     // resolution of the file system's times.
     const QDateTime past(QDate(2020, 1, 1), QTime(12, 0), Qt::UTC);
+    QVERIFY(BuildTest::takeCompiledUnits(tools).contains(u("windres")));
     const QHash<QString, FileState> first = folderFiles(folder);
     for (const QString &name : rewritten + kept)
         QVERIFY2(first.contains(name), qPrintable(name));
@@ -117,8 +119,11 @@ void TestUnchangedSplitFiles::secondBuildWritesOnlyWhatChanged()
     worker.request(DemoProject::request(project, u("x64"), u("win32"), window));
     events = worker.events();
     QVERIFY2(events.join(u("\n")).contains(u("finished 1")), qPrintable(events.join(u("\n"))));
-    // Only what changed was compiled again.
-    QVERIFY2(!BuildTest::takeCompiledUnits(tools).isEmpty(), "the second build ran no tool");
+    // The tools ran again, but not for the resources, which did not change.
+    const QStringList units = BuildTest::takeCompiledUnits(tools);
+    QVERIFY2(units.contains(u("link")), qPrintable(units.join(u(" "))));
+    QVERIFY2(!units.contains(u("windres")), qPrintable(units.join(u(" "))));
+    QVERIFY(QFileInfo(folder + u("/app_resource.o")).isFile());
 
     const QHash<QString, FileState> second = folderFiles(folder);
     for (const QString &name : rewritten) {
