@@ -3,12 +3,41 @@
 #include "completiontext.h"
 #include "pinyininitials.h"
 
+#include <QMutex>
+
+namespace {
+
+// The initials of the names every completer offers (keywords, commands, members, events) are
+// the same in every editor: worked out once in the process, and each new completer starts from a
+// shared copy instead of computing thousands of them again while its editor opens.
+struct SharedInitials
+{
+    QMutex lock;
+    QHash<QString, QString> initials;
+};
+
+SharedInitials &sharedInitials()
+{
+    static SharedInitials shared;
+    return shared;
+}
+
+} // namespace
+
 void AutoCompleter::rebuildPinyinCache()
 {
-    auto cacheAll = [this](const QStringList &names) {
+    SharedInitials &shared = sharedInitials();
+    QMutexLocker locker(&shared.lock);
+    if (pinyinCache.isEmpty())
+        pinyinCache = shared.initials;
+    auto cacheAll = [this, &shared](const QStringList &names) {
         for (const QString &name : names) {
-            if (!pinyinCache.contains(name))
-                pinyinCache.insert(name, pinyinInitials(name));
+            if (pinyinCache.contains(name))
+                continue;
+            auto known = shared.initials.constFind(name);
+            if (known == shared.initials.constEnd())
+                known = shared.initials.insert(name, pinyinInitials(name));
+            pinyinCache.insert(name, known.value());
         }
     };
     cacheAll(keywords);
