@@ -11,10 +11,7 @@
 
 #include "codeeditor.h"
 #include "idesandbox.h"
-#include "projectinfo.h"
-#include "projectmanager.h"
 #include "startup.h"
-#include "toolchainname.h"
 #include "widgetbenchmain.h"
 
 #include <QDir>
@@ -67,29 +64,7 @@ QString sourceText(int file)
 // The project Demo in folder: main.zc, 99 more sources, 主窗口 and 9 more windows.
 QString makeProject(const QString &folder)
 {
-    ZQ::ProjectInfo info;
-    info.name = QStringLiteral("Demo");
-    info.path = folder;
-    info.targetPlatform = QStringLiteral("x64");
-    info.uiBackend = QStringLiteral("win32");
-    info.unicode = true;
-    info.compiler = ZQPlatform::defaultToolChainName();
-    info.version = QStringLiteral("1.0.0");
-    ProjectManager manager;
-    if (!manager.createProject(info))
-        return QString();
-    for (int i = 1; i < 100; ++i) {
-        const QString relative = QStringLiteral("source/模块%1.zc").arg(i);
-        QFile file(folder + QLatin1Char('/') + relative);
-        if (!file.open(QIODevice::WriteOnly) || file.write(sourceText(i).toUtf8()) < 0)
-            return QString();
-        file.close();
-        manager.addFile(relative);
-    }
-    for (int i = 1; i < 10; ++i)
-        manager.addNewWindow(QStringLiteral("窗口%1").arg(i));
-    manager.saveProject();
-    return folder + QStringLiteral("/Demo.zqproj");
+    return makeDemoProject(folder, 100, 10, sourceText);
 }
 
 void BM_WindowToIdleWelcomePage(benchmark::State &state)

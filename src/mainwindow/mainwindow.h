@@ -121,9 +121,12 @@ public:
     // no real build runs; null restores `new Compiler`.
     static void setCompilerFactoryForTests(std::function<Compiler *()> factory);
 
-    // Opens a project, source or design file named on the command line (shortly after start);
-    // the start-up calls it by name, knowing the window only as the shell's content.
+    // Opens a project, source or design file named on the command line (once the window has been
+    // painted); the start-up calls it by name, knowing the window only as the shell's content.
     Q_INVOKABLE void openPathAtStartup(const QString &path);
+    // Builds what the first window does not show (the command library panel); the start-up
+    // calls it by name once that window has been painted. Each part is also built on first use.
+    Q_INVOKABLE void buildDeferredParts();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -290,6 +293,9 @@ private:
     void createMenus();
     void createToolBars();
     void createDockWindows();
+    // The command library panel, made on first use into its dock.
+    CommandLibrary *commandLibrary() const;
+    void createCommandLibrary();
     void createStatusBar();
     void createCentralArea();
     void createConnections();

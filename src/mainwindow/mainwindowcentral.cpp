@@ -341,11 +341,12 @@ void MainWindow::onZqwinOpenPropertiesRequested()
 
 void MainWindow::showCommandLibraryClass(const QString &componentTypeName)
 {
-    if (!m_commandLibrary || !m_commandLibraryDock)
+    CommandLibrary *library = commandLibrary();
+    if (!library)
         return;
     m_commandLibraryDock->show();
     m_commandLibraryDock->raise();
-    m_commandLibrary->gotoComponentClass(componentTypeName);
+    library->gotoComponentClass(componentTypeName);
 }
 
 void MainWindow::onZqwinModificationChanged(bool modified)

@@ -134,10 +134,14 @@ void MainWindow::handleRunFinished(int exitCode, const QString &canonicalProject
 
 void MainWindow::syncCommandNamesToEditors()
 {
-    if (!m_commandLibrary || !m_editorTabWidget)
+    // With no editor open there is no one to tell (an editor opened later asks the library).
+    if (!m_editorTabWidget || m_editorTabWidget->count() == 0)
+        return;
+    const CommandLibrary *library = commandLibrary();
+    if (!library)
         return;
     QStringList names;
-    const QList<CommandInfo> commands = m_commandLibrary->allCommands();
+    const QList<CommandInfo> commands = library->allCommands();
     names.reserve(commands.size());
     for (const CommandInfo &info : commands)
         names.append(info.name);

@@ -7,6 +7,7 @@
 #include "commandlibrary.h"
 #include "compiler.h"
 #include "outputpanel.h"
+#include "projectmanager.h"
 #include "propertyeditor.h"
 #include "stdlibloader.h"
 #include "toolbox.h"
@@ -61,22 +62,16 @@ void MainWindow::createDockWindows()
     setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
     const Qt::DockWidgetAreas sides = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea;
 
-    // The support-library panel runs the first load of the libraries (the constructor has handed
-    // the settings' library folders to the loader).
+    // The support-library panel (and with it the first load of the libraries) is made on first
+    // use or once the first window has been painted; the dock, hidden on the welcome page, makes
+    // it when it is shown before then.
     m_commandLibraryDock
         = newDock(this, QStringLiteral("支持库"), QStringLiteral("CommandLibDock"), sides);
     m_commandLibraryDock->setMinimumWidth(180);
-    const bool firstLoad = !StdlibLoader::instance().isLoaded();
-    QElapsedTimer loadTimer;
-    loadTimer.start();
-    m_commandLibrary = new CommandLibrary;
-    if (firstLoad)
-        qInfo("MainWindow: support libraries loaded in %lld ms", loadTimer.elapsed());
-    connect(m_commandLibrary, &CommandLibrary::commandSelected, this,
-            &MainWindow::onCommandSelected);
-    connect(m_commandLibrary, &CommandLibrary::commandDoubleClicked, this,
-            &MainWindow::onCommandDoubleClicked);
-    m_commandLibraryDock->setWidget(m_commandLibrary);
+    connect(m_commandLibraryDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            commandLibrary();
+    });
     addDockWidget(Qt::LeftDockWidgetArea, m_commandLibraryDock);
 
     m_toolboxDock = newDock(this, QStringLiteral("工具箱"), QStringLiteral("ToolboxDock"), sides);
@@ -165,12 +160,6 @@ void MainWindow::createDockWindows()
     const QFont outlineFont = m_codeOutlineTree->font();
     m_componentTree->setFont(outlineFont);
     m_propertyEditor->setFont(outlineFont);
-    if (m_commandLibrary) {
-        m_commandLibrary->treeWidget()->setFont(outlineFont);
-        m_commandLibrary->searchBox()->setFont(outlineFont);
-        m_commandLibrary->searchBox()->setFixedHeight(
-            qMax(QFontMetrics(outlineFont).height() + 12, 28));
-    }
 
     connect(m_codeOutlineTree, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item) { jumpToOutlineItem(item); });
@@ -213,6 +202,41 @@ void MainWindow::createDockWindows()
     resizeDocks({m_outputDock}, {180}, Qt::Vertical);
 
     QTimer::singleShot(0, this, &MainWindow::syncViewMenuCheckStates);
+}
+
+CommandLibrary *MainWindow::commandLibrary() const
+{
+    if (!m_commandLibrary && m_commandLibraryDock)
+        const_cast<MainWindow *>(this)->createCommandLibrary();
+    return m_commandLibrary;
+}
+
+void MainWindow::buildDeferredParts()
+{
+    commandLibrary();
+}
+
+void MainWindow::createCommandLibrary()
+{
+    // The constructor has handed the settings' library folders to the loader.
+    const bool firstLoad = !StdlibLoader::instance().isLoaded();
+    QElapsedTimer loadTimer;
+    loadTimer.start();
+    m_commandLibrary = new CommandLibrary;
+    if (firstLoad)
+        qInfo("MainWindow: support libraries loaded in %lld ms", loadTimer.elapsed());
+    connect(m_commandLibrary, &CommandLibrary::commandSelected, this,
+            &MainWindow::onCommandSelected);
+    connect(m_commandLibrary, &CommandLibrary::commandDoubleClicked, this,
+            &MainWindow::onCommandDoubleClicked);
+    // The panels' font, which the outline tree carries.
+    const QFont panelFont = m_codeOutlineTree ? m_codeOutlineTree->font() : font();
+    m_commandLibrary->treeWidget()->setFont(panelFont);
+    m_commandLibrary->searchBox()->setFont(panelFont);
+    m_commandLibrary->searchBox()->setFixedHeight(qMax(QFontMetrics(panelFont).height() + 12, 28));
+    if (m_projectManager && m_projectManager->hasOpenProject())
+        m_commandLibrary->setUiBackend(m_projectManager->currentProject().uiBackend);
+    m_commandLibraryDock->setWidget(m_commandLibrary);
 }
 
 void MainWindow::jumpToOutlineItem(QTreeWidgetItem *item)

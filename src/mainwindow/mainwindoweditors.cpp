@@ -74,9 +74,9 @@ CodeEditor *MainWindow::setupCodeEditor()
     connect(editor, &CodeEditor::commandAtCursor, this,
             [this](const QString &name) { commandHelpHtml(name); });
 
-    if (m_commandLibrary && editor->highlighter) {
+    if (CommandLibrary *library = commandLibrary(); library && editor->highlighter) {
         QStringList names;
-        for (const CommandInfo &info : m_commandLibrary->allCommands())
+        for (const CommandInfo &info : library->allCommands())
             names << info.name;
         editor->highlighter->addCommandNames(names);
         if (editor->autoCompleter)
@@ -435,7 +435,7 @@ void MainWindow::showCommandHelpAtCursor(const QString &commandName)
         return;
     }
     CommandInfo info;
-    if (!lookUpCommandInfo(m_commandLibrary, commandName, &info))
+    if (!lookUpCommandInfo(commandLibrary(), commandName, &info))
         info = customFunctionInfo(commandName);
     m_outputPanel->showCommandHelp(info);
 }
@@ -459,10 +459,11 @@ QString MainWindow::commandHelpHtml(const QString &commandName) const
         }
         return QString();
     }
-    if (!m_commandLibrary)
+    const CommandLibrary *library = commandLibrary();
+    if (!library)
         return QString();
     CommandInfo info;
-    if (!lookUpCommandInfo(m_commandLibrary, commandName, &info)) {
+    if (!lookUpCommandInfo(library, commandName, &info)) {
         const QString hint = customFunctionHintHtml(commandName);
         if (m_outputPanel) {
             m_outputPanel->setToolbarHint(hint, QStringLiteral("这是用户自定义的函数"));

@@ -6,8 +6,10 @@
 #include "appsettings.h"
 #include "crashlog.h"
 #include "mainwindow.h"
+#include "pinyininitials.h"
 #include "skinmanager.h"
 #include "sourcecheck.h"
+#include "starttrace.h"
 #include "startuparguments.h"
 #include "updaterunner.h"
 
@@ -22,10 +24,12 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStyleFactory>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
+#include <memory>
 
 namespace ZQ {
 
@@ -97,21 +101,71 @@ QPalette idePalette()
     return palette;
 }
 
-void openPathLater(FramelessMainWindow *shell, QWidget *content, const QString &path)
+// Longest wait for the window's first exposure before a file named on the command line opens
+// all the same (a window started minimised, or on a display that never maps it).
+constexpr int kOpenWithoutExposureMs = 400;
+
+void openPathAtStartup(QWidget *content, const QString &path)
 {
-    QPointer<FramelessMainWindow> guardedShell(shell);
-    QTimer::singleShot(400, content, [content, guardedShell, path] {
-        const QMetaObject *meta = content->metaObject();
-        if (meta->indexOfMethod("openPathAtStartup(QString)") >= 0)
-            QMetaObject::invokeMethod(content, "openPathAtStartup", Q_ARG(QString, path));
-        else
-            qWarning("Zelqora: the window cannot open a file at start (%s has no "
-                     "openPathAtStartup): %s",
-                     meta->className(), qPrintable(path));
-        QWidget *top = content->window();
-        top->activateWindow();
-        top->raise();
+    const QMetaObject *meta = content->metaObject();
+    if (meta->indexOfMethod("openPathAtStartup(QString)") >= 0)
+        QMetaObject::invokeMethod(content, "openPathAtStartup", Q_ARG(QString, path));
+    else
+        qWarning("Zelqora: the window cannot open a file at start (%s has no "
+                 "openPathAtStartup): %s",
+                 meta->className(), qPrintable(path));
+    QWidget *top = content->window();
+    if (startTraceEnabled()) {
+        // What the open changed, painted now: the trace's milestone comes after it.
+        top->repaint();
+        traceStartMilestone("project shown");
+    }
+    top->activateWindow();
+    top->raise();
+}
+
+// After the first paint of the shell: the file named on the command line opened (at the latest
+// kOpenWithoutExposureMs after the show, exposed or not), then the content's deferred parts
+// built.
+void continueAfterFirstPaint(FramelessMainWindow *shell, QWidget *content, const QString &path)
+{
+    QPointer<QWidget> guarded(content);
+    auto pathPending = std::make_shared<bool>(!path.isEmpty());
+    auto openPath = [guarded, path, pathPending] {
+        if (!*pathPending || !guarded)
+            return;
+        *pathPending = false;
+        openPathAtStartup(guarded, path);
+    };
+    if (*pathPending)
+        QTimer::singleShot(kOpenWithoutExposureMs, content, openPath);
+    afterFirstExposure(shell, "window shown", [guarded, openPath] {
+        openPath();
+        if (guarded && guarded->metaObject()->indexOfMethod("buildDeferredParts()") >= 0)
+            QMetaObject::invokeMethod(guarded, "buildDeferredParts", Qt::QueuedConnection);
     });
+}
+
+// The first editor asks ICU for the reading of every ideograph of the command names that the
+// fixed table lacks (a tenth of a second and more); a thread of its own asks for all of them
+// while the window is made, so that the editor finds them kept. Stopped and joined before the
+// application goes.
+void startPinyinWarmUp(QApplication &app)
+{
+    QThread *warmUp = QThread::create([] {
+        QThread *self = QThread::currentThread();
+        for (char16_t c = 0x4E00; c <= 0x9FFF; ++c) {
+            if ((c & 0xFF) == 0 && self->isInterruptionRequested())
+                return;
+            pinyinInitialOf(QChar(c));
+        }
+    });
+    warmUp->setParent(&app);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, warmUp, [warmUp] {
+        warmUp->requestInterruption();
+        warmUp->wait();
+    });
+    warmUp->start(QThread::LowPriority);
 }
 
 } // namespace
@@ -338,9 +392,8 @@ std::unique_ptr<FramelessMainWindow> createIdeWindow(const QStringList &argument
     shell->show();
     if (hooks.afterFirstShow)
         hooks.afterFirstShow(shell.get());
-    const StartupArguments scanned = scanStartupArguments(arguments);
-    if (!scanned.openPath.isEmpty() && content)
-        openPathLater(shell.get(), content, scanned.openPath);
+    if (content)
+        continueAfterFirstPaint(shell.get(), content, scanStartupArguments(arguments).openPath);
     return shell;
 }
 
@@ -357,6 +410,7 @@ int runIdeSession(QApplication &app, const QStringList &arguments, const IdeSess
 
 int runIde(int argc, char **argv)
 {
+    traceStartMilestone("process");
     ZQPlatform::installCrashLog(logDirPath() + QStringLiteral("/Zelqora_seh.log"));
     // Per-monitor DPI awareness is asked of Windows only; this system has nothing to ask.
     if (qEnvironmentVariableIsEmpty("QT_FATAL_WARNINGS"))
@@ -373,6 +427,7 @@ int runIde(int argc, char **argv)
         registerMetaTypes();
         return runUpdateRunner(scanned.updatePackage, scanned.installDir, scanned.executable);
     }
+    startPinyinWarmUp(app);
     prepareIdeApplication(app);
     return runIdeSession(app, arguments);
 }

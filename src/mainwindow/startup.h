@@ -1,7 +1,8 @@
 #pragma once
 // The start of the IDE: the process and the application prepared (crash log, attributes,
 // settings migration, debug log, identity, look), the frameless window made with the main window
-// in it, a file named on the command line opened shortly after, the event loop and its end. Or,
+// in it, a file named on the command line opened once it has been painted, the event loop and its
+// end. Or,
 // started by the self-updater with "--apply-update", the update runner alone.
 
 #include "framelessmainwindow.h"
@@ -45,7 +46,8 @@ bool installQtChineseTranslations(QCoreApplication &app);
 QString ideStyleSheet();
 
 // The shown shell with its content and the stored skin; a file among the arguments is opened
-// 400 ms later. No event loop runs.
+// once the shell has been painted the first time (at most 400 ms after the show), and then the
+// content's deferred parts are built. No event loop runs.
 std::unique_ptr<FramelessMainWindow> createIdeWindow(const QStringList &arguments,
                                                      const IdeSessionHooks &hooks = {});
 

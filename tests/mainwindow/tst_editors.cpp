@@ -175,7 +175,7 @@ void MainWindowTest::aChosenCommandShowsItsHelpAndEscapedHint()
     info.category = QStringLiteral("数学&统计");
     info.description = QStringLiteral("返回 a<b 时的 b");
     info.syntax = QStringLiteral("取<最大>值(a, b)");
-    emit window->m_commandLibrary->commandSelected(info);
+    emit window->commandLibrary()->commandSelected(info);
     QCOMPARE(window->m_outputPanel->tabWidget()->currentIndex(), int(OutputPanel::HelpPage));
     QCOMPARE(hint(window)->text(),
              QStringLiteral("<b style='color:#4fc3f7;'>取&lt;最大&gt;值</b> - 返回 a&lt;b 时的 b"
@@ -223,7 +223,7 @@ void MainWindowTest::doubleClickOnTheDesignPageInsertsIntoTheCode()
         m_fixture->scratchPath(QStringLiteral("d")) + QStringLiteral("/d.zc"), "甲\n"));
     current(window)->moveCursor(QTextCursor::End);
     window->m_centralTabWidget->setCurrentIndex(1);
-    emit window->m_commandLibrary->commandDoubleClicked(QStringLiteral("信息框(\"\")"));
+    emit window->commandLibrary()->commandDoubleClicked(QStringLiteral("信息框(\"\")"));
     QCOMPARE(window->m_centralTabWidget->currentIndex(), 0);
     QCOMPARE(current(window)->toPlainText(), QStringLiteral("甲\n信息框(\"\")"));
 }

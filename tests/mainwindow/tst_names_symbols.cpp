@@ -254,7 +254,7 @@ void MainWindowTest::libraryReloadsOnlyWhenZpiFilesChange()
 {
     const QString project = openProject(QStringLiteral("win32"));
     QVERIFY(!project.isEmpty());
-    CommandLibrary *library = m_window->m_commandLibrary;
+    CommandLibrary *library = m_window->commandLibrary();
     QVERIFY(library);
     auto *tree = library->findChild<QTreeWidget *>();
     QVERIFY(tree);

@@ -615,6 +615,14 @@ void MainWindowTest::docks()
         toggle->trigger();
     QTRY_VERIFY(widget->isVisible());
     QVERIFY(toggle->isChecked());
+    // A panel made on first use is there when its dock shows.
+    QVERIFY(widget->widget());
+    if (dock == QLatin1String("CommandLibDock")) {
+        auto *library = qobject_cast<CommandLibrary *>(widget->widget());
+        QVERIFY(library);
+        QVERIFY(library->treeWidget()->topLevelItemCount() > 0);
+        QVERIFY(library->treeWidget()->isVisible());
+    }
 
     // What the dock's close button does.
     widget->close();
@@ -1035,8 +1043,8 @@ void MainWindowTest::panelFonts()
     QApplication::setFont(previous);
     QCOMPARE(window->m_codeOutlineTree->font().pointSize(), pointSize);
     QCOMPARE(window->m_componentTree->font().pointSize(), pointSize);
-    QCOMPARE(window->m_commandLibrary->treeWidget()->font().pointSize(), pointSize);
-    QLineEdit *search = window->m_commandLibrary->searchBox();
+    QCOMPARE(window->commandLibrary()->treeWidget()->font().pointSize(), pointSize);
+    QLineEdit *search = window->commandLibrary()->searchBox();
     QCOMPARE(search->font().pointSize(), pointSize);
     QCOMPARE(search->height(), qMax(QFontMetrics(search->font()).height() + 12, 28));
     QCOMPARE(search->minimumHeight(), search->maximumHeight());

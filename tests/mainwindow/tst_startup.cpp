@@ -9,7 +9,6 @@
 #include "mainwindowfixture.h"
 #include "startup.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLockFile>
@@ -17,6 +16,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTextStream>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -38,11 +38,12 @@ public:
     Q_INVOKABLE void openPathAtStartup(const QString &path)
     {
         opened << path;
-        elapsedMs = clock.elapsed();
+        QWindow *shown = window()->windowHandle();
+        exposedAtOpen = shown && shown->isExposed();
     }
     QStringList opened;
-    qint64 elapsedMs = -1;
-    QElapsedTimer clock;
+    // Whether the shell had been exposed (and so painted) when the file reached the content.
+    bool exposedAtOpen = false;
 };
 
 } // namespace
@@ -208,7 +209,6 @@ void TestStartup::fileOnTheCommandLineOpensLater()
     ZQ::IdeSessionHooks hooks;
     hooks.contentFactory = [&](FramelessMainWindow *shell) {
         content = new OpeningContent(shell);
-        content->clock.start();
         return content;
     };
     std::unique_ptr<FramelessMainWindow> shell = ZQ::createIdeWindow(
@@ -216,10 +216,11 @@ void TestStartup::fileOnTheCommandLineOpensLater()
          QDir::toNativeSeparators(project), QStringLiteral(" %1 ").arg(project)},
         hooks);
     QVERIFY(content);
-    QTest::qWait(250);
+    // Not before the window has been painted; once, though the wait for the exposure also ends
+    // on its own later.
     QVERIFY(content->opened.isEmpty());
     QTRY_COMPARE(content->opened, QStringList {project});
-    QVERIFY2(content->elapsedMs >= 390, qPrintable(QString::number(content->elapsedMs)));
+    QVERIFY(content->exposedAtOpen);
     QTest::qWait(500);
     QCOMPARE(content->opened.size(), 1);
 }

@@ -1,5 +1,5 @@
 // The start-up on a real X server with a window manager: a file named on the command line is
-// handed to the window about 400 ms after it was shown, and the shell is the active window
+// handed to the window once the window has been painted, and the shell is the active window
 // afterwards (with a stand-in content and with the main window, whose project then shows
 // main.zc in a tab); a geometry the content restores while it is made is the one the shell
 // keeps, and the shell with the main window stands where Qt believes it stands.
@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTabWidget>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -36,13 +37,14 @@ public:
     Q_INVOKABLE void openPathAtStartup(const QString &path)
     {
         opened << path;
-        elapsedMs = clock.elapsed();
+        QWindow *shown = window()->windowHandle();
+        exposedAtOpen = shown && shown->isExposed();
         if (onOpen)
             onOpen();
     }
     QStringList opened;
-    qint64 elapsedMs = -1;
-    QElapsedTimer clock;
+    // Whether the shell had been exposed (and so painted) when the file reached the window.
+    bool exposedAtOpen = false;
     std::function<void()> onOpen;
 };
 
@@ -143,12 +145,11 @@ void TestX11Startup::fileOpensLaterAndTheShellIsActive()
         };
         return content;
     };
-    hooks.afterFirstShow = [&](FramelessMainWindow *) { content->clock.start(); };
     std::unique_ptr<FramelessMainWindow> shell
         = ZQ::createIdeWindow({QStringLiteral("zelqora"), project}, hooks);
     QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
     QTRY_COMPARE_WITH_TIMEOUT(content->opened, QStringList {project}, kWmWaitMs);
-    QVERIFY2(content->elapsedMs >= 390, qPrintable(QString::number(content->elapsedMs)));
+    QVERIFY(content->exposedAtOpen);
     QVERIFY(otherWasActive);
     QTRY_VERIFY_WITH_TIMEOUT(shell->isActiveWindow(), kWmWaitMs);
     QTest::qWait(300);
@@ -169,15 +170,11 @@ void TestX11Startup::projectOpensInTheMainWindow()
     const QString project = folder + QStringLiteral("/Demo.zqproj");
     QVERIFY(QFileInfo::exists(project));
 
-    QElapsedTimer sinceShown;
-    ZQ::IdeSessionHooks hooks;
-    hooks.afterFirstShow = [&](FramelessMainWindow *) { sinceShown.start(); };
     std::unique_ptr<FramelessMainWindow> shell
-        = ZQ::createIdeWindow({QStringLiteral("zelqora"), project}, hooks);
+        = ZQ::createIdeWindow({QStringLiteral("zelqora"), project});
     QVERIFY(qobject_cast<MainWindow *>(shell->contentWidget()));
     QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
     QTRY_VERIFY_WITH_TIMEOUT(currentEditorOf(shell.get(), QStringLiteral("main.zc")), kWmWaitMs);
-    QVERIFY2(sinceShown.elapsed() >= 390, qPrintable(QString::number(sinceShown.elapsed())));
     CodeEditor *main = currentEditorOf(shell.get(), QStringLiteral("main.zc"));
     QCOMPARE(QFileInfo(main->filePath()).absoluteFilePath(),
              QFileInfo(folder + QStringLiteral("/source/main.zc")).absoluteFilePath());
