@@ -1,9 +1,10 @@
 # Helpers shared by every folder's CMakeLists.
 #
 # zq_add_library(<target> [DIRS <dir>...] [DEPS <target>...] [RESOURCES <qrc>...])
-#   One static library per source folder. The sources are the .cpp/.h files found in the listed
-#   folders (the current folder when none is given), so adding a file needs no CMake change;
-#   subfolders that form their own target are left out by naming DIRS explicitly.
+#   One static library per source folder (a shared one with ZQ_SHARED_LIBS). The sources are the
+#   .cpp/.h files found in the listed folders (the current folder when none is given), so adding a
+#   file needs no CMake change; subfolders that form their own target are left out by naming DIRS
+#   explicitly.
 function(zq_add_library target)
     cmake_parse_arguments(ARG "" "" "DIRS;DEPS;RESOURCES;EXCLUDE" ${ARGN})
     if(NOT ARG_DIRS)
@@ -25,7 +26,11 @@ function(zq_add_library target)
         target_link_libraries(${target} INTERFACE ${ARG_DEPS})
         return()
     endif()
-    add_library(${target} STATIC ${sources})
+    if(ZQ_SHARED_LIBS)
+        add_library(${target} SHARED ${sources})
+    else()
+        add_library(${target} STATIC ${sources})
+    endif()
     target_include_directories(${target} PUBLIC ${ARG_DIRS})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)

@@ -3,7 +3,8 @@
 # Windows programs under wine are not instrumented).
 #   bash scripts/sanitizer-tests.sh asan|tsan [ctest arguments...]
 # asan: AddressSanitizer and UBSan into build-asan (or $ZQ_ASAN_BUILD_DIR), -DZQ_ASAN=ON;
-# tsan: ThreadSanitizer into build-tsan (or $ZQ_TSAN_BUILD_DIR), -DZQ_TSAN=ON. Without benchmarks.
+# tsan: ThreadSanitizer into build-tsan (or $ZQ_TSAN_BUILD_DIR), -DZQ_TSAN=ON. Without benchmarks,
+# with the folder libraries shared (-DZQ_SHARED_LIBS=ON).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sanitizer="${1:-}"
@@ -20,9 +21,12 @@ source "$here/scripts/stages.sh"
 stage_begin "$sanitizer setup (packages)"
 bash "$here/scripts/setup.sh"
 stage_begin "$sanitizer configure and build"
-if [ ! -f "$build/build.ninja" ]; then
+# The folder libraries are shared here (ZQ_SHARED_LIBS): statically, every instrumented test
+# program carried its own copy of them, and their links were most of the build. A folder
+# configured before that is configured again.
+if [ ! -f "$build/build.ninja" ] || ! grep -q '^ZQ_SHARED_LIBS:BOOL=ON$' "$build/CMakeCache.txt"; then
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$option" \
-        -DZQ_BUILD_BENCH=OFF >/dev/null
+        -DZQ_SHARED_LIBS=ON -DZQ_BUILD_BENCH=OFF >/dev/null
 fi
 cmake --build "$build" --parallel "${ZQ_JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=offscreen
