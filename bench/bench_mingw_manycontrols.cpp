@@ -1,5 +1,5 @@
 // A build of a main window with many controls (the build tests' example project Demo, its
-// window holding range(0) controls: buttons, labels, text boxes and check boxes in turn) with
+// window holding range(0) controls more: buttons, labels, text boxes and check boxes in turn) with
 // the real MinGW tools for x64 at -O2, on the calling thread, after a build of the plain example
 // has filled the shared preamble and runtime, so that the figure is what the design costs.
 // One run each, since a build takes seconds to minutes.
@@ -10,6 +10,7 @@
 // rather than failed. DA_ZOR_DISABLE_FRAMEWORK_SPLIT=1 measures the single-unit build.
 
 #include "demoproject.h"
+#include "manycontrolsdesign.h"
 #include "mingwdriver.h"
 #include "mingwtoolchain.h"
 #include "timedbuild.h"
@@ -27,34 +28,6 @@ namespace {
 QString u(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-// The example's window with `count` controls; the first button and text box keep the names
-// the example's handlers use (按钮1, 文本框1).
-CompilerWindowBuildSpec manyControls(int count)
-{
-    CompilerWindowBuildSpec spec = DemoProject::mainWindow(u("win32"));
-    const ZQ::DesignComponent window = spec.components.first();
-    spec.components = {window};
-    static const struct
-    {
-        int type;
-        const char *prefix;
-    } kinds[] = {{ZQ::Button, "按钮"},
-                 {ZQ::Label, "标签"},
-                 {ZQ::TextBox, "文本框"},
-                 {ZQ::CheckBox, "复选框"}};
-    for (int i = 0; i < count; ++i) {
-        const auto &kind = kinds[i % 4];
-        const int number = i / 4 + 1;
-        const int column = i % 40;
-        const int row = i / 40;
-        spec.components << BuildTest::designComponent(
-            kind.type, u(kind.prefix) + QString::number(number), window.x + 10 + column * 9,
-            window.y + 40 + row * 3, 80, 24,
-            {{QStringLiteral("text"), u(kind.prefix) + QString::number(number)}});
-    }
-    return spec;
 }
 
 struct ManyControlsBench : TimedBuild
@@ -98,7 +71,8 @@ void BM_MinGWManyControls(benchmark::State &state)
             state.SkipWithError("the example's build failed");
             return;
         }
-        const double seconds = bench.build(u("many"), manyControls(count));
+        const double seconds
+            = bench.build(u("many"), ManyControlsDesign::mainWindow(u("win32"), count));
         if (seconds < 0) {
             state.SkipWithError("the build failed");
             return;

@@ -31,6 +31,10 @@ struct EmitRun
     QString userFunctionPrototypes;
     // Dotted handler name (and its trimmed NFKC form) to the handler's C++ definition.
     QMap<QString, QString> handlerDefinitions;
+    // In a design of many controls, the main window's control stubs (On_<prefix>_<event>) that
+    // call no handler of the user's and whose body is empty or gives "true": they share one
+    // empty function, and WM_COMMAND, where calling them does nothing, does not call them.
+    QSet<QString> sharedEmptyStubs;
     // The text of CreateControls and the secondary windows as written, once written.
     QString designPartText;
     // The runtime sections of kinds the design leaves out that the code above calls into

@@ -1,6 +1,7 @@
 // Section "// Event handler implementations" (after the program entry's marker line): the C++
 // definitions of the user's dotted handlers, the window events, then one stub per control and
-// event, which the window procedures call whether or not the user wrote a handler.
+// event, which the window procedures call whether or not the user wrote a handler (in a design
+// of many controls those without one share an empty function).
 
 #include "codegenerator.h"
 
@@ -110,6 +111,25 @@ void writeContextMenuStubs(QTextStream &out, const QString &prefix,
 
 } // namespace
 
+QSet<QString> Win32Emitter::sharedEmptyStubNames(const QList<ZQ::DesignComponent> &components,
+                                                 const QStringList &prefixes,
+                                                 const QMap<QString, QString> &handlerDefinitions)
+{
+    // A smaller design writes each stub out.
+    QSet<QString> names;
+    if (components.size() <= controlsPerPart)
+        return names;
+    for (int i = 0; i < components.size() && i < prefixes.size(); ++i) {
+        const QStringList aliases = mainWindowAliases(components, i);
+        for (const EventSignature &event : controlEvents(components.at(i).type)) {
+            if (EmptyStubs::shareable(event)
+                && !stubCallsHandler(event, aliases, handlerDefinitions))
+                names.insert(stubName(prefixes.at(i), event));
+        }
+    }
+    return names;
+}
+
 void CodeGenerator::emitEventHandlers(QTextStream &out, const EmitRun &run) const
 {
     // A handler is entered under its name and its NFKC form: define it once.
@@ -123,6 +143,7 @@ void CodeGenerator::emitEventHandlers(QTextStream &out, const EmitRun &run) cons
 
     writeWindowEvents(out, *this, run);
 
+    EmptyStubs empty;
     const QStringList &prefixes = run.names.mainWindow.eventPrefixes;
     for (int i = 0; i < mainWindowComponents.size() && i < prefixes.size(); ++i) {
         const QStringList aliases = mainWindowAliases(mainWindowComponents, i);
@@ -130,10 +151,16 @@ void CodeGenerator::emitEventHandlers(QTextStream &out, const EmitRun &run) cons
         if (menu != run.mainContextMenus.constEnd())
             writeContextMenuStubs(out, prefixes.at(i), menu.value(), aliases,
                                   run.handlerDefinitions, StubWindow::Main);
-        for (const EventSignature &event : controlEvents(mainWindowComponents.at(i).type))
+        for (const EventSignature &event : controlEvents(mainWindowComponents.at(i).type)) {
+            if (run.sharedEmptyStubs.contains(stubName(prefixes.at(i), event))) {
+                empty.add(prefixes.at(i), event, StubWindow::Main);
+                continue;
+            }
             writeEventStub(out, prefixes.at(i), event, aliases, run.handlerDefinitions,
                            StubWindow::Main);
+        }
     }
+    empty.write(out);
 
     for (int w = 0; w < windowSpecs.size(); ++w) {
         const CompilerWindowBuildSpec &window = windowSpecs.at(w);

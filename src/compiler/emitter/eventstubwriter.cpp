@@ -169,4 +169,80 @@ void writeEventStub(QTextStream &out, const QString &prefix, const EventSignatur
     out << "}\n\n";
 }
 
+QString stubName(const QString &prefix, const EventSignature &event)
+{
+    return QStringLiteral("On_") + prefix + QLatin1Char('_') + event.event;
+}
+
+bool stubCallsHandler(const EventSignature &event, const QStringList &aliases,
+                      const QMap<QString, QString> &handlerDefinitions)
+{
+    if (findStubHandler(aliases, event.suffixes, handlerDefinitions).found())
+        return true;
+    return event.call == StubCall::ListBoxSelection
+        && findStubHandler(aliases, {QStringLiteral(".单击")}, handlerDefinitions).found();
+}
+
+namespace {
+
+// The shared function's body: what the stub does without a handler, less its locals.
+bool sharedBody(const EventSignature &event, QString *body)
+{
+    if (event.returnType == QLatin1String("void")) {
+        body->clear();
+        return true;
+    }
+    if (event.returnType == QLatin1String("bool")
+        && (event.noHandler == NoHandlerBody::AllowByDefault
+            || event.noHandler == NoHandlerBody::AllowQuietly)) {
+        *body = QStringLiteral(" return true; ");
+        return true;
+    }
+    return false;
+}
+
+QString sharedName(int number)
+{
+    return QStringLiteral("ZQ_EmptyEventStub_") + QString::number(number);
+}
+
+} // namespace
+
+bool EmptyStubs::shareable(const EventSignature &event)
+{
+    QString body;
+    return sharedBody(event, &body);
+}
+
+void EmptyStubs::add(const QString &prefix, const EventSignature &event, StubWindow window)
+{
+    QString body;
+    sharedBody(event, &body);
+    const QString parameters = QLatin1Char('(') + event.parameters + ')';
+    const QString key = event.returnType + parameters;
+    int number = keys.indexOf(key);
+    if (number < 0) {
+        number = keys.size();
+        keys << key;
+        signatures << event.returnType + QLatin1Char(' ') + sharedName(number + 1) + parameters;
+        bodies << body;
+    }
+    aliases += event.returnType + QLatin1Char(' ') + stubName(prefix, event) + parameters
+        + QStringLiteral(" __attribute__((alias(\"") + sharedName(number + 1)
+        + QStringLiteral("\")));\n");
+    QTextStream out(&plain);
+    writeEventStub(out, prefix, event, {}, {}, window);
+}
+
+void EmptyStubs::write(QTextStream &out) const
+{
+    if (signatures.isEmpty())
+        return;
+    // The shared functions have C names, which the alias attribute names.
+    out << "#ifdef __GNUC__\n";
+    for (int i = 0; i < signatures.size(); ++i)
+        out << "extern \"C\" " << signatures.at(i) << " {" << bodies.at(i) << "}\n";
+    out << aliases << "#else\n" << plain << "#endif\n\n";
+}
+
 } // namespace Win32Emitter

@@ -3,9 +3,12 @@
 // Writing one event stub On_<prefix>_<event>: its head, the locals its parameters become, the
 // call of the user's handler found under the aliases and event names, or the body without one.
 
+#include "buildrecords.h"
 #include "eventsignatures.h"
 
+#include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -48,5 +51,41 @@ enum class StubWindow { Main, Secondary };
 void writeEventStub(QTextStream &out, const QString &prefix, const EventSignature &event,
                     const QStringList &aliases, const QMap<QString, QString> &handlerDefinitions,
                     StubWindow window, const std::function<void(QTextStream &)> &afterBody = {});
+
+// "On_<prefix>_<event>".
+QString stubName(const QString &prefix, const EventSignature &event);
+
+// The main window's control stubs that share an empty function (EmitRun::sharedEmptyStubs):
+// none unless the window holds more than controlsPerPart components.
+QSet<QString> sharedEmptyStubNames(const QList<ZQ::DesignComponent> &components,
+                                   const QStringList &prefixes,
+                                   const QMap<QString, QString> &handlerDefinitions);
+
+// Whether the stub of the event calls a handler of the user's: one found under the aliases
+// and event names (for a list box's selection also its click handler).
+bool stubCallsHandler(const EventSignature &event, const QStringList &aliases,
+                      const QMap<QString, QString> &handlerDefinitions);
+
+// The stubs of a design of many controls that call no handler. g++ at -O2 spent most of such a
+// build on tens of thousands of empty functions; with GCC each stub becomes an alias of one
+// shared empty function of its signature, and only other compilers get the functions. A stub
+// whose body without a handler would give something other than nothing or "true" is not taken.
+class EmptyStubs
+{
+public:
+    // Whether the body of the event's stub without a handler can be shared.
+    static bool shareable(const EventSignature &event);
+    // Takes the stub of an event without a handler; shareable(event) must hold.
+    void add(const QString &prefix, const EventSignature &event, StubWindow window);
+    // The shared functions and aliases for GCC, else the plain stubs; nothing when none was added.
+    void write(QTextStream &out) const;
+
+private:
+    QStringList keys; // "<result>(<parameters>)" of the n-th shared function
+    QStringList signatures; // its head
+    QStringList bodies; // what stands between its braces
+    QString aliases;
+    QString plain;
+};
 
 } // namespace Win32Emitter

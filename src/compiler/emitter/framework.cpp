@@ -8,6 +8,7 @@
 #include "contextmenus.h"
 #include "emitrun.h"
 #include "emittertexts.h"
+#include "eventstubwriter.h"
 #include "identifiers.h"
 #include "programsections.h"
 #include "runtimefiles.h"
@@ -130,6 +131,8 @@ EmitRun CodeGenerator::prepareWin32Run()
         for (int i = 0; i < it->variables.size(); ++i)
             run.subControlVarNames.insert({it.key(), i}, it->variables.at(i));
     }
+    run.sharedEmptyStubs = sharedEmptyStubNames(
+        mainWindowComponents, run.names.mainWindow.eventPrefixes, run.handlerDefinitions);
 
     for (const CompilerWindowBuildSpec &window : qAsConst(windowSpecs)) {
         if (window.isMainWindow) {

@@ -12,6 +12,7 @@
 #include "runtimefiles.h"
 #include "windowprocedurebodies.h"
 
+#include <QSet>
 #include <QTextStream>
 
 using namespace Win32Emitter;
@@ -30,23 +31,29 @@ void writeFixed(QTextStream &out, const char *file)
 }
 
 // The branches of one control in WM_COMMAND: `if` for the first test, `else if` after.
+// A stub that shares the empty function gets no branch: calling it would do nothing.
 class CommandBranches
 {
 public:
-    CommandBranches(QTextStream &out, const QString &name)
+    CommandBranches(QTextStream &out, const QString &name, const QSet<QString> &emptyStubs)
         : out(out)
         , name(name)
+        , emptyStubs(emptyStubs)
     {
     }
 
     void call(const char *code, const char *event, const char *arguments = "")
     {
+        if (isEmpty(event))
+            return;
         open(code);
         out << "On_" << name << '_' << event << '(' << arguments << ");\n";
     }
     // The three mouse codes unpack x, y (14 bits) and the button (2 bits) from lParam.
     void mouse(const char *code, const char *event)
     {
+        if (isEmpty(event))
+            return;
         open(code);
         out << "{ int _x=LOWORD(lParam); int _y=HIWORD(lParam)&0x3FFF; int "
                "_btn=(HIWORD(lParam)>>14)&3; On_"
@@ -59,6 +66,12 @@ public:
     }
 
 private:
+    bool isEmpty(const char *event) const
+    {
+        return !emptyStubs.isEmpty()
+            && emptyStubs.contains(QStringLiteral("On_") + name + QLatin1Char('_')
+                                   + QLatin1String(event));
+    }
     void open(const char *code)
     {
         out << "            " << (first ? "if" : "else if") << " (notifyCode == " << code << ") ";
@@ -67,6 +80,7 @@ private:
 
     QTextStream &out;
     QString name;
+    const QSet<QString> &emptyStubs;
     bool first = true;
 };
 
@@ -82,9 +96,10 @@ void writeTextBoxLines(CommandBranches &b)
     b.call("0x0216", "Enter");
 }
 
-void writeCommandLines(QTextStream &out, const ZQ::DesignComponent &component, const QString &name)
+void writeCommandLines(QTextStream &out, const ZQ::DesignComponent &component, const QString &name,
+                       const QSet<QString> &emptyStubs)
 {
-    CommandBranches b(out, name);
+    CommandBranches b(out, name, emptyStubs);
     switch (component.type) {
     case ZQ::Button:
         b.call("BN_CLICKED", "Click");
@@ -154,12 +169,13 @@ void writeCommandLines(QTextStream &out, const ZQ::DesignComponent &component, c
 
 // The cases of the controls from `first` up to `end` in a switch on ctrlId.
 void writeCommandSwitch(QTextStream &out, const QList<ZQ::DesignComponent> &components,
-                        const QStringList &prefixes, int first, int end)
+                        const QStringList &prefixes, const QSet<QString> &emptyStubs, int first,
+                        int end)
 {
     out << "        switch(ctrlId) {\n";
     for (int i = first; i < end; ++i) {
         out << "        case IDC_CTRL_" << i << ":\n";
-        writeCommandLines(out, components.at(i), prefixes.value(i));
+        writeCommandLines(out, components.at(i), prefixes.value(i), emptyStubs);
         out << "            break;\n";
     }
 }
@@ -174,7 +190,7 @@ int commandPartCount(const QList<ZQ::DesignComponent> &components)
 // Before WndProc, for a design of many controls: the WM_COMMAND cases of each part of
 // controlsPerPart controls in a function of its own.
 void writeCommandParts(QTextStream &out, const QList<ZQ::DesignComponent> &components,
-                       const QStringList &prefixes)
+                       const QStringList &prefixes, const QSet<QString> &emptyStubs)
 {
     const int parts = commandPartCount(components);
     if (parts == 0)
@@ -187,7 +203,7 @@ void writeCommandParts(QTextStream &out, const QList<ZQ::DesignComponent> &compo
                "    (void)notifyCode;\n"
                "    (void)lParam;\n";
         const int first = part * controlsPerPart;
-        writeCommandSwitch(out, components, prefixes, first,
+        writeCommandSwitch(out, components, prefixes, emptyStubs, first,
                            qMin(components.size(), first + controlsPerPart));
         out << "        default: break;\n"
                "        }\n"
@@ -223,7 +239,7 @@ void writeCommandCase(QTextStream &out, const QList<ZQ::DesignComponent> &compon
                "        case 0: (void)ctrlId; break;\n"
                "        default: break;\n";
     } else {
-        writeCommandSwitch(out, components, prefixes, 0, components.size());
+        writeCommandSwitch(out, components, prefixes, {}, 0, components.size());
     }
     out << "        }\n"
            "        (void)notifyCode;\n"
@@ -341,7 +357,7 @@ void CodeGenerator::emitWindowProcedure(QTextStream &out, EmitRun &run)
     writeFixed(out, "wndproc_prelude.cpp");
     writeContextMenuDeclarations(out, run, windowSpecs);
     writeFixed(out, "wndproc_painting.cpp");
-    writeCommandParts(out, components, prefixes);
+    writeCommandParts(out, components, prefixes, run.sharedEmptyStubs);
     out << "LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)\n"
            "{\n"
            "    switch(msg) {\n";
