@@ -470,9 +470,17 @@ void CodeGenerator::emitCreateControls(QTextStream &out, EmitRun &run)
     out << "\n// DA_ZOR_CREATECONTROLS_BEGIN\n";
     if (inParts) {
         // The build cuts this section from the first line that names CreateControls.
-        out << "void CreateControls(HWND hwnd);\n" << noInlineDefinition();
+        // The parts run once, each statement a call into the system: g++ at -O1 compiles them
+        // in two thirds of the time -O2 takes.
+        out << "void CreateControls(HWND hwnd);\n"
+            << noInlineDefinition()
+            << "#if defined(__GNUC__) && !defined(__clang__)\n"
+               "#define ZQ_CREATION_PART ZQ_NOINLINE __attribute__((optimize(\"O1\")))\n"
+               "#else\n"
+               "#define ZQ_CREATION_PART ZQ_NOINLINE\n"
+               "#endif\n";
         for (int i = 0; i < parts.size(); ++i)
-            out << "static ZQ_NOINLINE void CreateControlsPart" << i + 1
+            out << "static ZQ_CREATION_PART void CreateControlsPart" << i + 1
                 << "(HWND hwnd, HFONT hFont, int _zqFontDpi) {\n"
                    "    (void)hwnd;\n"
                    "    (void)hFont;\n"
