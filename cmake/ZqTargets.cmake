@@ -146,7 +146,11 @@ function(zq_add_qtests)
                 PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
         endif()
         set(labels ${ARG_LABEL})
-        set(x11env "ZQ_BUILD_DIR=${PROJECT_BINARY_DIR}" ${ZQ_SANITIZER_ENV})
+        # An IDE window prepares a first MinGW build in the background once it is up; tests
+        # start hundreds of windows, and that work would only load the machine under them (the
+        # preparation's own test drives it directly).
+        set(x11env "ZQ_BUILD_DIR=${PROJECT_BINARY_DIR}" "DA_ZOR_DISABLE_BUILD_PREPARATION=1"
+                   ${ZQ_SANITIZER_ENV})
         set(env "QT_QPA_PLATFORM=offscreen" ${x11env})
         if(name MATCHES "^tst_x11_")
             # On a private X server with a window manager (scripts/x11-run.sh picks the xcb
