@@ -3,7 +3,8 @@
 // Stand-ins of the MinGW tools for tests of what the MinGW driver compiles: the compiler logs
 // each run as one line of compiled.log beside itself (the unit it compiled, "main.cpp" or
 // "pch.h", or "link") and writes "MZ" to the file after -o; the compile of the unit
-// ZQ_STANDIN_SLOW names takes ZQ_STANDIN_SECONDS. The resource compiler logs "windres" and
+// ZQ_STANDIN_SLOW names takes ZQ_STANDIN_SECONDS, or, when ZQ_STANDIN_GATE names a file, lasts
+// until that file exists (at most five minutes). The resource compiler logs "windres" and
 // writes its object the same way.
 
 #include "buildfiles.h"
@@ -25,7 +26,12 @@ inline const char *standInCompilerScript()
            "what=link\n"
            "for a; do case \"$a\" in *.cpp|*/pch.h) what=\"$(basename \"$a\")\";; esac; done\n"
            "echo \"$what\" >> \"$(dirname \"$0\")/compiled.log\"\n"
-           "if [ \"$what\" = \"$ZQ_STANDIN_SLOW\" ]; then sleep \"$ZQ_STANDIN_SECONDS\"; fi\n"
+           "if [ \"$what\" = \"$ZQ_STANDIN_SLOW\" ]; then\n"
+           "  if [ -n \"${ZQ_STANDIN_GATE:-}\" ]; then\n"
+           "    i=0; while [ ! -e \"$ZQ_STANDIN_GATE\" ] && [ $i -lt 3000 ]; do sleep 0.1; "
+           "i=$((i+1)); done\n"
+           "  else sleep \"$ZQ_STANDIN_SECONDS\"; fi\n"
+           "fi\n"
            "out=\nfor a; do [ \"$next\" = 1 ] && out=\"$a\"; next=; [ \"$a\" = -o ] && next=1; "
            "done\n"
            "printf MZ > \"$out\"\n";

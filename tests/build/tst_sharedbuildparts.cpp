@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -88,6 +89,7 @@ void TestSharedBuildParts::cleanup()
     qputenv("PATH", m_path);
     qunsetenv("ZQ_STANDIN_SLOW");
     qunsetenv("ZQ_STANDIN_SECONDS");
+    qunsetenv("ZQ_STANDIN_GATE");
     m_dir.reset();
 }
 
@@ -145,7 +147,15 @@ void TestSharedBuildParts::sameDesignTakesTheCoreOfAnotherProject()
 
 void TestSharedBuildParts::buildWaitsForThePreambleBeingPrecompiled()
 {
-    slowDown("pch.h", "3");
+    // The first build's preamble compile lasts until the second build is seen waiting: a fixed
+    // delay let a slow second build (under a sanitizer) arrive after the preamble was done.
+    const QString gate = m_dir->filePath(u("pch.done"));
+    qputenv("ZQ_STANDIN_GATE", QFile::encodeName(gate));
+    slowDown("pch.h", "0");
+    const auto release = qScopeGuard([&] {
+        QFile done(gate);
+        done.open(QIODevice::WriteOnly);
+    });
     ControllerThread first;
     ControllerThread second;
     useStandIns(first);
@@ -154,11 +164,18 @@ void TestSharedBuildParts::buildWaitsForThePreambleBeingPrecompiled()
     // Until the first build's preamble compile has started.
     const QString log = m_dir->filePath(u("tools/compiled.log"));
     QTRY_VERIFY_WITH_TIMEOUT(BuildTest::readAll(log).contains("pch.h"), 60000);
-    const FinishedBuild build = second.build(demoRequest(u("b")));
-    QVERIFY2(build.success, qPrintable(build.events.join(u("\n"))));
-    QVERIFY2(build.events.contains(u("output 正在等待预编译头文件的准备完成……")),
-             qPrintable(build.events.join(u("\n"))));
-    QTRY_VERIFY_WITH_TIMEOUT(first.events().join(u("\n")).contains(u("finished 1")), 60000);
+    second.queueRequest(demoRequest(u("b")));
+    // Read without a call into the workers: the waiting one turns its loop for its own wait
+    // only, and the first is inside its preamble compile.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        second.recorder->events.contains(u("output 正在等待预编译头文件的准备完成……")), 120000);
+    const QString firstSoFar = first.recorder->events.join(u("\n"));
+    QVERIFY2(!firstSoFar.contains(u("finished ")), qPrintable(firstSoFar));
+    QFile done(gate);
+    QVERIFY(done.open(QIODevice::WriteOnly));
+    done.close();
+    QTRY_VERIFY_WITH_TIMEOUT(first.events().join(u("\n")).contains(u("finished 1")), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(second.events().join(u("\n")).contains(u("finished 1")), 120000);
     const QStringList units = compiled();
     QCOMPARE(units.count(u("pch.h")), 1);
     QCOMPARE(units.count(u("generated_framework_runtime.cpp")), 1);
