@@ -204,12 +204,36 @@ void removeOwnPrefix(const QString &folder)
     dir.rmdir(folder);
 }
 
+// Ends the wine server of a test's own prefix, and every program it still serves, and waits for
+// it. wine finds a prefix's server by the folder's device and inode, and a folder made right after
+// another was removed often gets the inode just freed: a test that made its prefix then could
+// reach the server of a test that had just ended, still running over a removed folder, with its
+// desktop on a display that was gone. No server is started where none runs.
+void stopOwnWineServer(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WINEPREFIX"), folder);
+    QProcess server;
+    server.setProcessEnvironment(environment);
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    server.start(QStringLiteral("wineserver"), {QStringLiteral("-k")});
+    if (server.waitForStarted(10000) && !server.waitForFinished(30000)) {
+        server.kill();
+        server.waitForFinished(5000);
+    }
+}
+
 QString g_ownPrefix;
 
 void removeOwnPrefixAtExit()
 {
-    if (!g_ownPrefix.isEmpty())
-        removeOwnPrefix(g_ownPrefix);
+    if (g_ownPrefix.isEmpty())
+        return;
+    stopOwnWineServer(g_ownPrefix);
+    removeOwnPrefix(g_ownPrefix);
+    g_ownPrefix.clear();
 }
 
 } // namespace
@@ -241,6 +265,8 @@ QString testWinePrefix()
         = QDir(testBuildDir())
               .absoluteFilePath(
                   QStringLiteral("wineprefixes/%1").arg(QCoreApplication::applicationPid()));
+    // A folder of this name is what a test with the same process number left (it was killed).
+    stopOwnWineServer(own);
     removeOwnPrefix(own);
     if (!QDir().mkpath(own))
         return prefix;
@@ -270,7 +296,12 @@ QString testWinePrefix()
     }
     prefix = own;
     g_ownPrefix = own;
-    std::atexit(removeOwnPrefixAtExit);
+    // While the application still exists (its programs end before the test's display does, which
+    // an exit handler registered later stops); at exit where there is none.
+    if (QCoreApplication::instance())
+        qAddPostRoutine(removeOwnPrefixAtExit);
+    else
+        std::atexit(removeOwnPrefixAtExit);
 #endif
     return prefix;
 }
@@ -365,6 +396,7 @@ WineRun WindowsProgram::wait(int timeoutMs)
         }
         finished = true;
         run.exitCode = process.exitCode();
+        run.crashed = process.exitStatus() == QProcess::CrashExit;
     }
     collect();
     return run;
@@ -398,6 +430,7 @@ void WindowsProgram::kill()
         ZQPlatform::killProcessTree(process.processId());
         process.waitForFinished(5000);
         run.exitCode = process.exitCode();
+        run.crashed = process.exitStatus() == QProcess::CrashExit;
     }
     finished = true;
     collect();

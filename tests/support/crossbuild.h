@@ -35,6 +35,9 @@ struct WineRun
 {
     bool started = false;
     bool timedOut = false;
+    // Ended by a signal: exitCode is then the signal's number (1 for SIGHUP), not a code the
+    // program returned.
+    bool crashed = false;
     int exitCode = -1;
     QByteArray standardOutput;
     QByteArray standardError;

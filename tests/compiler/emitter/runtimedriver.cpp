@@ -280,12 +280,15 @@ const Output &Driver::output(const QString &arch, const QStringList &args)
     } else {
         const ZQTest::WineRun run = ZQTest::runWindowsProgram(exe, args);
         output = parseOutput(run.standardOutput);
-        output.complete = output.complete && run.started && !run.timedOut && run.exitCode == 0;
+        output.complete
+            = output.complete && run.started && !run.timedOut && !run.crashed && run.exitCode == 0;
         output.log
-            = QStringLiteral("%1: started %2, timed out %3, exit code %4\n%5\n%6")
+            = QStringLiteral("%1: started %2, timed out %3, %4 %5\n%6\n%7")
                   .arg(exe)
                   .arg(run.started)
                   .arg(run.timedOut)
+                  .arg(run.crashed ? QStringLiteral("ended by signal")
+                                   : QStringLiteral("exit code"))
                   .arg(run.exitCode)
                   .arg(QString::fromUtf8(run.standardOutput), QString::fromUtf8(run.standardError));
     }
