@@ -51,8 +51,14 @@ endfunction()
 function(zq_test_code_options target)
     zq_strip_test_debug_info(${target})
     # The test's own code at -O1, the libraries it tests as they ship (-O2): no test measures
-    # its own speed, and its compile takes a sixth less.
-    target_compile_options(${target} PRIVATE -O1)
+    # its own speed, and its compile takes a sixth less. Under AddressSanitizer at -O0, which
+    # still checks every access and compiles in two fifths less time than -O1 there: the test
+    # code only drives the libraries, where the time goes.
+    if(ZQ_ASAN)
+        target_compile_options(${target} PRIVATE -O0)
+    else()
+        target_compile_options(${target} PRIVATE -O1)
+    endif()
 endfunction()
 
 # zq_qt_modules(<out> <target>...): the Qt targets whose usage requirements the targets pass on
