@@ -590,17 +590,26 @@ private:
         // The press must not meet the window's activation halfway: a focus change between press
         // and release takes a button's pressed state back, and the release reports nothing (a
         // window hidden just before left the activation of this one under way). So the click
-        // waits until the window's thread has made it active and handled what came before.
+        // waits until the window's thread has made it active, and it has stayed active over
+        // three looks of that thread into its queue: the X server's answer to the hiding (the
+        // focus leaving the hidden window) reaches the thread some time after wine made the next
+        // window active, and a single look could come before it (under load the click was lost).
+        // A window that never becomes active fails the step instead of taking a click that
+        // would go astray.
         const DWORD thread = GetWindowThreadProcessId(target_, nullptr);
-        for (int i = 0; i < 200; ++i) {
+        int steadyLooks = 0;
+        for (int i = 0; i < 400 && steadyLooks < 3; ++i) {
             GUITHREADINFO info = {};
             info.cbSize = sizeof(info);
-            if (GetForegroundWindow() == target_ && GetGUIThreadInfo(thread, &info)
-                && info.hwndActive == target_)
-                break;
-            Sleep(50);
+            const bool active = GetForegroundWindow() == target_ && GetGUIThreadInfo(thread, &info)
+                && info.hwndActive == target_;
+            steadyLooks = active ? steadyLooks + 1 : 0;
+            settle(target_);
+            if (steadyLooks < 3)
+                Sleep(50);
         }
-        settle(target_);
+        if (steadyLooks < 3)
+            throw Failure {"the window did not become the active window for the click"};
         ClientToScreen(target_, &p);
         SetCursorPos(p.x, p.y);
         const bool right = step.text(L"button") == L"right";
