@@ -7,6 +7,7 @@
 #include "frameworkdeclheader.h"
 #include "frameworkruntimesplit.h"
 #include "headercleanup.h"
+#include "headertextindex.h"
 #include "resourcescript.h"
 #include "runtimedeclarations.h"
 #include "sourcetext.h"
@@ -698,11 +699,12 @@ bool writeFrameworkSplitBuild(const QString &folder, const QString &mainUnitPath
     appendRuntimeForwardDeclarations(decl, parts.entry, parts.core, runtimeText);
     if (hasControls)
         appendRuntimeForwardDeclarations(decl, parts.controls, parts.core, runtimeText);
+    HeaderTextIndex declIndex(decl);
     for (const QString &line : userPrototypes.split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();
         if (!trimmed.isEmpty() && !trimmed.startsWith(QLatin1String("//"))
-            && !decl.contains(trimmed))
-            decl += trimmed + QLatin1Char('\n');
+            && !declIndex.contains(trimmed))
+            declIndex.appendLine(trimmed);
     }
     finishDeclarationHeader(decl);
     if (!writeTextFile(pathIn(folder, QStringLiteral("generated_framework_decl.h")),

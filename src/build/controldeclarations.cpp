@@ -1,6 +1,7 @@
 #include "controldeclarations.h"
 
 #include "generatedscan.h"
+#include "headertextindex.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -58,50 +59,108 @@ QString programHead(const QString &text)
     return end < 0 ? text : text.left(end);
 }
 
+bool isAsciiNameChar(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+        || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
+}
+
+// Every handle name ("hwnd...") for which programDefinesHandle holds, from one pass over the
+// program's lines: asked per handle the entry part uses, that function read the whole program
+// each time.
+QSet<QString> handlesProgramDefines(const QStringList &programLines)
+{
+    static const QLatin1String handleWord("hwnd");
+    static const QLatin1String created(" = CreateWindow");
+    QSet<QString> names;
+    for (const QString &line : programLines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("//")))
+            continue;
+        // "HWND <name>;", "HWND <name> = NULL;" or "HWND <name> = nullptr;" at the start of a
+        // line that is not static.
+        if (trimmed.startsWith(QLatin1String("HWND "))) {
+            int end = 5;
+            while (end < trimmed.size() && isAsciiNameChar(trimmed.at(end)))
+                ++end;
+            const QString name = trimmed.mid(5, end - 5);
+            const QStringRef rest = trimmed.midRef(end);
+            if (name.startsWith(handleWord)
+                && (rest.startsWith(QLatin1Char(';')) || rest.startsWith(QLatin1String(" = NULL;"))
+                    || rest.startsWith(QLatin1String(" = nullptr;"))))
+                names.insert(name);
+        }
+        // "<name> = CreateWindow" anywhere: every name the text before it ends with.
+        for (int at = trimmed.indexOf(created); at >= 0; at = trimmed.indexOf(created, at + 1)) {
+            int start = at;
+            while (start > 0 && isAsciiNameChar(trimmed.at(start - 1)))
+                --start;
+            for (int from = start; from + handleWord.size() <= at; ++from) {
+                if (trimmed.midRef(from, handleWord.size()) == handleWord)
+                    names.insert(trimmed.mid(from, at - from));
+            }
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 QString collectGuaranteeDeclarations(const QString &programText)
 {
     QString result;
+    HeaderTextIndex index(result);
     const QStringList lines = programHead(withoutByteOrderMark(programText)).split(lineFeed);
     for (const QString &line : lines) {
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(idDefinePrefix)) {
-            result += trimmed + lineFeed;
+            index.appendLine(trimmed);
             continue;
         }
         const QString externLine = handleExternLine(trimmed);
-        if (!externLine.isEmpty() && !result.contains(externLine))
-            result += externLine + lineFeed;
+        if (!externLine.isEmpty() && !index.contains(externLine))
+            index.appendLine(externLine);
     }
     return result;
 }
 
-void appendIdDefinesAndHandleExterns(QString &header, const QString &text)
+namespace {
+
+void appendIdDefinesAndHandleExterns(HeaderTextIndex &header, const QString &text)
 {
     const QStringList lines = withoutByteOrderMark(text).split(lineFeed);
     for (const QString &line : lines) {
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(idDefinePrefix)) {
             if (!header.contains(trimmed))
-                header += trimmed + lineFeed;
+                header.appendLine(trimmed);
             continue;
         }
         const QString externLine = handleExternLine(trimmed);
         if (!externLine.isEmpty() && !header.contains(externLine))
-            header += externLine + lineFeed;
+            header.appendLine(externLine);
     }
+}
+
+} // namespace
+
+void appendIdDefinesAndHandleExterns(QString &header, const QString &text)
+{
+    HeaderTextIndex index(header);
+    appendIdDefinesAndHandleExterns(index, text);
 }
 
 void appendControlDeclarations(QString &header, const QString &coreText,
                                const QString &frameworkText)
 {
-    appendIdDefinesAndHandleExterns(header, coreText);
+    HeaderTextIndex index(header);
+    appendIdDefinesAndHandleExterns(index, coreText);
     const QStringList lines = withoutByteOrderMark(frameworkText).split(lineFeed);
     for (const QString &line : lines) {
         const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(idDefinePrefix) && !header.contains(trimmed))
-            header += trimmed + lineFeed;
+        if (trimmed.startsWith(idDefinePrefix) && !index.contains(trimmed))
+            index.appendLine(trimmed);
     }
 }
 
@@ -124,6 +183,7 @@ void appendHandleExterns(QString &header, const QString &programText, const QStr
         "^HWND\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(?:=\\s*(?:NULL|nullptr)\\s*)?;\\s*$"));
     static const QRegularExpression use(QStringLiteral("\\b(hwnd[a-zA-Z0-9_]+)\\b"));
 
+    HeaderTextIndex index(header);
     const QStringList lines = programText.split(lineFeed);
     for (const QString &line : lines) {
         const QString trimmed = line.trimmed();
@@ -138,10 +198,11 @@ void appendHandleExterns(QString &header, const QString &programText, const QStr
                 && !name.startsWith(QLatin1String("g_hWnd"))))
             continue;
         const QString externLine = handleExtern(name);
-        if (!header.contains(externLine))
-            header += externLine + lineFeed;
+        if (!index.contains(externLine))
+            index.appendLine(externLine);
     }
 
+    const QSet<QString> defined = handlesProgramDefines(lines);
     QSet<QString> seen;
     QRegularExpressionMatchIterator it = use.globalMatch(entryText);
     while (it.hasNext()) {
@@ -150,10 +211,10 @@ void appendHandleExterns(QString &header, const QString &programText, const QStr
             continue;
         seen.insert(name);
         const QString externLine = handleExtern(name);
-        if (header.contains(externLine))
+        if (index.contains(externLine))
             continue;
-        if (programDefinesHandle(programText, name))
-            header += externLine + lineFeed;
+        if (defined.contains(name))
+            index.appendLine(externLine);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "forwarddeclarations.h"
 
 #include "generatedscan.h"
+#include "headertextindex.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -54,14 +55,15 @@ void appendDefinedFunctionPrototypes(QString &header, const QString &code)
     const QRegularExpression definition(QStringLiteral(
         "(?m)^\\s*((?:void|bool|int|intptr_t|double|float|std::wstring|LRESULT|HWND|HBITMAP)"
         "\\s+[A-Za-z_][A-Za-z0-9_]*\\s*\\([^\\n;{}]*\\))\\s*\\{"));
+    HeaderTextIndex index(header);
     QRegularExpressionMatchIterator it = definition.globalMatch(code);
     while (it.hasNext()) {
         const QString signature = it.next().captured(1).trimmed();
         if (signature.isEmpty())
             continue;
         const QString declaration = signature + QLatin1Char(';');
-        if (!header.contains(declaration))
-            header += declaration + lineFeed;
+        if (!index.contains(declaration))
+            index.appendLine(declaration);
     }
 }
 

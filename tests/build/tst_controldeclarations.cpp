@@ -46,6 +46,8 @@ private slots:
     void handleExterns();
     void programDefinesHandle_data();
     void programDefinesHandle();
+    void handleExternsFollowDefinitions_data() { programDefinesHandle_data(); }
+    void handleExternsFollowDefinitions();
     void dedupeHandleExterns();
 };
 
@@ -166,6 +168,11 @@ void TestControlDeclarations::programDefinesHandle_data()
         << QStringLiteral("void f() {\n    hwnd_a = CreateWindowW(0);\n}") << true;
     QTest::newRow("commented") << QStringLiteral("// HWND hwnd_a;\n") << false;
     QTest::newRow("longer name") << QStringLiteral("HWND hwnd_ab;\n") << false;
+    QTest::newRow("created, the name the end of a longer one")
+        << QStringLiteral("int x = 0; myhwnd_a = CreateWindowW(0); hwnd_b = CreateWindowW(0);")
+        << true;
+    QTest::newRow("created, a longer name")
+        << QStringLiteral("hwnd_ab = CreateWindowW(0);") << false;
     QTest::newRow("empty") << QString() << false;
 }
 
@@ -174,6 +181,18 @@ void TestControlDeclarations::programDefinesHandle()
     QFETCH(QString, text);
     QFETCH(bool, defined);
     QCOMPARE(::programDefinesHandle(text, QStringLiteral("hwnd_a")), defined);
+}
+
+// The declarations header gets the extern line of a handle the entry part uses exactly where the
+// program defines it.
+void TestControlDeclarations::handleExternsFollowDefinitions()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, defined);
+    QString header = QStringLiteral("#pragma once\n");
+    appendHandleExterns(header, text,
+                        QStringLiteral("void f() { ShowWindow(hwnd_a, SW_SHOW); hwnd_b; }"));
+    QCOMPARE(header.contains(QStringLiteral("extern HWND hwnd_a;")), defined);
 }
 
 void TestControlDeclarations::dedupeHandleExterns()
