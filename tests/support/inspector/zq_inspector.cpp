@@ -73,7 +73,11 @@
 
 namespace {
 
-const UINT kMessageTimeoutMs = 2000;
+// How long a step waits for a window's thread to answer a message. Generous, and without
+// SMTO_ABORTIFHUNG (which gives up on a thread that has not looked into its queue for 5 s): on
+// a busy machine a program's thread answered later than the 2 s this once was, and a step that
+// went on without the answer read a text box before the characters posted to it had arrived.
+const UINT kMessageTimeoutMs = 60000;
 
 std::string utf8(const std::wstring &text)
 {
@@ -149,13 +153,12 @@ std::wstring className(HWND hwnd)
 std::wstring windowText(HWND hwnd)
 {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs,
-                             &length))
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kMessageTimeoutMs, &length))
         return std::wstring();
     std::vector<wchar_t> buffer(length + 1, L'\0');
     DWORD_PTR copied = 0;
     if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, buffer.size(),
-                             reinterpret_cast<LPARAM>(buffer.data()), SMTO_ABORTIFHUNG,
+                             reinterpret_cast<LPARAM>(buffer.data()), SMTO_NORMAL,
                              kMessageTimeoutMs, &copied))
         return std::wstring();
     return std::wstring(buffer.data(), copied < buffer.size() ? copied : buffer.size() - 1);
@@ -357,7 +360,7 @@ private:
         target_ = found;
         // Whatever the program queued before (its first painting among it) is done first.
         DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs, &ignored);
+        SendMessageTimeoutW(found, WM_NULL, 0, 0, SMTO_NORMAL, kMessageTimeoutMs, &ignored);
         return windowInfo(found);
     }
 
@@ -639,7 +642,7 @@ private:
         DWORD_PTR result = 0;
         if (!SendMessageTimeoutW(stepWindow(step), static_cast<UINT>(step.integer(L"msg", 0)),
                                  static_cast<WPARAM>(step.integer(L"wparam", 0)),
-                                 static_cast<LPARAM>(step.integer(L"lparam", 0)), SMTO_ABORTIFHUNG,
+                                 static_cast<LPARAM>(step.integer(L"lparam", 0)), SMTO_NORMAL,
                                  kMessageTimeoutMs, &result))
             throw Failure {"the message was not answered"};
         return ",\"result\":" + number(static_cast<long long>(static_cast<LONG_PTR>(result)));
@@ -654,9 +657,13 @@ private:
     {
         for (int i = 0; i <= posted; ++i) {
             DWORD_PTR ignored = 0;
-            if (!SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs,
-                                     &ignored))
-                return;
+            if (!SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, kMessageTimeoutMs,
+                                     &ignored)) {
+                // A window the step closed has nothing left to handle.
+                if (!IsWindow(hwnd))
+                    return;
+                throw Failure {"the window's thread did not take its messages within 60 s"};
+            }
         }
     }
 
