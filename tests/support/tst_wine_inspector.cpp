@@ -138,9 +138,9 @@ void TestWineInspector::inputSteps()
         = [](const char *text) { return QString::fromUtf8(text).split(QLatin1Char(' ')); };
     const ZQTest::Inspection seen = ZQTest::inspect(
         steps("wait class=ZQInspectInput children dblclick id=201 rightclick id=201 chars id=202 "
-              "text=abc key id=202 vk=0x24 chars id=202 text=X text id=202 send msg=0x405 "
-              "wparam=2 lparam=40 send id=202 msg=0x000E inputclick id=204 send id=204 "
-              "msg=0x00F0"),
+              "text=abc key id=202 vk=0x24 chars id=202 text=X text id=202 expect=Xabc send "
+              "msg=0x405 wparam=2 lparam=40 send id=202 msg=0x000E inputclick id=204 send "
+              "id=204 msg=0x00F0"),
         program.get());
     QVERIFY2(seen.ok, qPrintable(seen.log));
 

@@ -26,7 +26,9 @@
 //                                          child and reports its result
 //   chars    id=N text=T                  posts WM_CHAR for each character of T
 //   key      id=N vk=V                    posts a key press and release of the virtual key V
-//   text     [id=N]                       the text of the window or of a child
+//   text     [id=N] [expect=T timeout=MS] the text of the window or of a child; with expect=, once
+//                                          it reads T or after MS (20000), for texts that posted
+//                                          characters and keys change
 //   msgbox   button=B timeout=MS          waits for a message box of the selected window's process,
 //                                          reports its title, text and buttons, then presses B (an
 //                                          id, or ok, cancel, yes, no, abort, retry, ignore, or a
@@ -317,7 +319,7 @@ public:
         if (step.verb == L"menukeys")
             return menuKeys(step);
         if (step.verb == L"text")
-            return ",\"text\":" + jsonString(windowText(stepWindow(step)));
+            return readText(step);
         if (step.verb == L"screenshot")
             return screenshot(step);
         if (step.verb == L"close") {
@@ -634,6 +636,22 @@ private:
             + jsonString(className(hit)) + ",\"screen\":[" + number(p.x) + "," + number(p.y) + "]";
     }
 
+    std::string readText(const Step &step)
+    {
+        HWND hwnd = stepWindow(step);
+        std::wstring text = windowText(hwnd);
+        if (step.has(L"expect")) {
+            const std::wstring expected = step.text(L"expect");
+            const DWORD limit = static_cast<DWORD>(step.integer(L"timeout", 20000));
+            const DWORD start = GetTickCount();
+            while (text != expected && GetTickCount() - start < limit) {
+                Sleep(20);
+                text = windowText(hwnd);
+            }
+        }
+        return ",\"text\":" + jsonString(text);
+    }
+
     // The message must carry no pointer: its parameters are numbers in the other process.
     std::string sendMessage(const Step &step)
     {
@@ -648,11 +666,13 @@ private:
         return ",\"result\":" + number(static_cast<long long>(static_cast<LONG_PTR>(result)));
     }
 
-    // Waits until the window's thread has handled the `posted` messages posted to it. A sent
-    // message is handled at the thread's next look into its queue, before what was posted there,
-    // and each look takes at most one posted message: so the last of posted + 1 sends returns
-    // only once all of them were dispatched (one send let a step read a text box before its
-    // last posted character, on a loaded machine).
+    // Lets the window's thread handle the `posted` messages posted to it: a sent message is
+    // handled at the thread's next look into its queue, and each look takes at most one posted
+    // message, so posted + 1 sends mostly return after all of them were dispatched. Not always:
+    // sent messages go before posted ones, and a send that reaches the queue before the thread
+    // has taken the posted message is answered first (on a busy machine a text box was read
+    // before its last posted character). A step that reads what posted input changed waits for
+    // the change instead (text expect=).
     void settle(HWND hwnd, int posted = 0)
     {
         for (int i = 0; i <= posted; ++i) {
