@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QMutex>
 #include <QMutexLocker>
@@ -344,15 +345,26 @@ public:
         socket->disconnectFromHost();
     }
 
-    void talkTcp(quint16 port, const QByteArray &message)
+    void talkTcp(quint16 port, const QByteArray &message, const QString &startWhenExists)
     {
         auto *socket = new QTcpSocket(this);
         auto *retry = new QTimer(socket);
         auto received = std::make_shared<QByteArray>();
         auto deadline = std::make_shared<QDeadlineTimer>(120000);
         retry->setSingleShot(true);
-        connect(retry, &QTimer::timeout, socket,
-                [socket, port] { socket->connectToHost(QHostAddress::LocalHost, port); });
+        const auto attempt = [this, socket, retry, deadline, port, startWhenExists] {
+            if (!startWhenExists.isEmpty() && !QFileInfo::exists(startWhenExists)) {
+                if (deadline->hasExpired()) {
+                    QMutexLocker guard(&lock);
+                    tcpAnswers.insert(port, QByteArray());
+                } else {
+                    retry->start(50);
+                }
+                return;
+            }
+            socket->connectToHost(QHostAddress::LocalHost, port);
+        };
+        connect(retry, &QTimer::timeout, socket, attempt);
         connect(socket, &QTcpSocket::connected, socket,
                 [socket, message] { socket->write(message); });
         connect(socket, &QTcpSocket::readyRead, socket,
@@ -373,7 +385,7 @@ public:
             QMutexLocker guard(&lock);
             tcpAnswers.insert(port, *received);
         });
-        socket->connectToHost(QHostAddress::LocalHost, port);
+        attempt();
     }
 
     void talkWebSocket(quint16 port, const QString &message)
@@ -462,10 +474,11 @@ Ports Peers::ports() const
     return m_worker ? m_worker->ports : Ports();
 }
 
-void Peers::talkToTcpServer(quint16 port, const QByteArray &message)
+void Peers::talkToTcpServer(quint16 port, const QByteArray &message, const QString &startWhenExists)
 {
-    QMetaObject::invokeMethod(m_worker,
-                              [this, port, message] { m_worker->talkTcp(port, message); });
+    QMetaObject::invokeMethod(m_worker, [this, port, message, startWhenExists] {
+        m_worker->talkTcp(port, message, startWhenExists);
+    });
 }
 
 void Peers::talkToWebSocketServer(quint16 port, const QString &message)

@@ -48,8 +48,11 @@ public:
     Ports ports() const;
 
     // A TCP client (or WebSocket client) for a server the program opens on port: it sends
-    // message once connected and keeps what the program answers until it closes.
-    void talkToTcpServer(quint16 port, const QByteArray &message);
+    // message once connected and keeps what the program answers until it closes. With
+    // startWhenExists, the client tries to connect only once that file exists (a program that
+    // first checks that nothing is pending writes it when it is ready for the client).
+    void talkToTcpServer(quint16 port, const QByteArray &message,
+                         const QString &startWhenExists = QString());
     void talkToWebSocketServer(quint16 port, const QString &message);
     // What the program's servers answered, by port; waits at most timeoutMs for each.
     QByteArray tcpAnswer(quint16 port, int timeoutMs = 5000) const;

@@ -23,14 +23,18 @@ private slots:
         QString error;
         QVERIFY2(peers.start(&error), qPrintable(error));
         tcpListen = LoopbackPeers::freePort();
-        peers.talkToTcpServer(tcpListen, QStringLiteral("来自测试").toUtf8());
+        folder = root.filePath(QStringLiteral("x64"));
+        QVERIFY(QDir().mkpath(folder));
+        // The client comes once the program has seen that nothing is pending: retried every
+        // 50 ms from the start, it sometimes connected between the program's listen and its
+        // try-accept on a busy machine, which then found a connection it must not find.
+        peers.talkToTcpServer(tcpListen, QStringLiteral("来自测试").toUtf8(),
+                              QDir(folder).filePath(QStringLiteral("tcp_accepting")));
         // The main window handle of the globals section, which the timers use.
         driver.setDesignText(QStringLiteral("HWND g_hWndMain = NULL;\n"));
         driver.setGeneratedText(RuntimeDriver::moduleRuntimeText(
             {QStringLiteral("classes"), QStringLiteral("network"), QStringLiteral("json")}));
         QVERIFY2(driver.build(), qPrintable(driver.log()));
-        folder = root.filePath(QStringLiteral("x64"));
-        QVERIFY(QDir().mkpath(folder));
         const LoopbackPeers::Ports p = peers.ports();
         driver.output(QStringLiteral("x64"),
                       {ZQTest::windowsPath(folder), QString::number(p.http),

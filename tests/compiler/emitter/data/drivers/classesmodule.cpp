@@ -157,6 +157,9 @@ static void ZQT_SocketCases(intptr_t tcpEcho, intptr_t udpEcho, intptr_t wsEcho,
     ZQT_CHECK("try accept returns at once", GetTickCount64() - start < 500, true);
     ZQT_CHECK("try accept gives nothing", none.isConnected(), false);
     ZQT_CHECK("try accept says why", none.getError(), L"没有待接受的连接");
+    // The test's client connects once this file is there.
+    ZQT_CHECK("client told to come",
+              ZQT_WriteFileBytes(std::wstring(__wargv[1]) + L"\\tcp_accepting", "1"), true);
     ZQ_TcpClass client = server.accept(60000);
     ZQT_CHECK("tcp accepts", client.isConnected(), true);
     std::wstring said;
