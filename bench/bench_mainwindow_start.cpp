@@ -99,6 +99,9 @@ double millisecondsUntil(const QString &program, const QStringList &arguments, c
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setStandardOutputFile(QProcess::nullDevice());
+    // The trace comes on standard error: waitForReadyRead waits for the read channel, and on
+    // standard output it always ran to its 100 ms, so every figure was a multiple of that.
+    process.setReadChannel(QProcess::StandardError);
     const QByteArray wanted = QByteArrayLiteral(" ") + milestone + '\n';
     QElapsedTimer clock;
     clock.start();
