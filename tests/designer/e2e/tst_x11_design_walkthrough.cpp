@@ -214,8 +214,9 @@ void TestX11DesignWalkthrough::legacyDesigner()
 
     // 2. The button moved by a drag: on the 4-pixel grid, one step.
     QVERIFY(drag(viewport, view(button->sceneBoundingRect().center()), QPoint(41, 21)));
-    QTRY_COMPARE(button->scenePos(), QPointF(140, 120));
-    QCOMPARE(undo->count(), 1);
+    // The step is pushed at the release, which can come after the moves that placed the button.
+    QTRY_COMPARE(undo->count(), 1);
+    QCOMPARE(button->scenePos(), QPointF(140, 120));
     shot(window, u("legacy"), u("moved"));
 
     // 3. The text box resized by its bottom-right handle once selected.
@@ -227,13 +228,13 @@ void TestX11DesignWalkthrough::legacyDesigner()
     const QRectF r = edit->sceneBoundingRect();
     QVERIFY(drag(viewport, view(QPointF(r.right() - 1, r.bottom() - 1)), QPoint(41, 21)));
     QTRY_VERIFY(edit->size() != before);
+    QTRY_COMPARE(undo->count(), 2);
     const QRectF resized = edit->sceneBoundingRect();
     QCOMPARE(edit->scenePos(), QPointF(300, 200));
     QCOMPARE(int(resized.right()) % 4, 0);
     QCOMPARE(int(resized.bottom()) % 4, 0);
     QVERIFY(qAbs(edit->size().width() - before.width() - 41) <= 2);
     QVERIFY(qAbs(edit->size().height() - before.height() - 21) <= 2);
-    QCOMPARE(undo->count(), 2);
     shot(window, u("legacy"), u("resized"));
 
     // 4. Both by a rubber band from outside the window.
@@ -376,8 +377,8 @@ void TestX11DesignWalkthrough::nativeDesigner()
 
     // 2. The button moved by a drag, snapped on release.
     QVERIFY(drag(viewport, view(button, {30, 12}), QPoint(61, 39)));
-    QTRY_COMPARE(button->pos(), QPointF(160, 140));
-    QCOMPARE(undo->count(), start + 3);
+    QTRY_COMPARE(undo->count(), start + 3);
+    QCOMPARE(button->pos(), QPointF(160, 140));
     shot(window, u("native"), u("moved"));
 
     // 3. The text box resized by its bottom-right handle once selected.
@@ -387,9 +388,9 @@ void TestX11DesignWalkthrough::nativeDesigner()
     QTRY_COMPARE(canvas->selection(), QList<ZQWinComponentWidget *> {edit});
     const QSizeF before = edit->size();
     QVERIFY(drag(viewport, view(edit, {before.width() - 2, before.height() - 2}), QPoint(40, 20)));
-    QTRY_COMPARE(edit->size(), before + QSizeF(40, 20));
+    QTRY_COMPARE(undo->count(), start + 4);
+    QCOMPARE(edit->size(), before + QSizeF(40, 20));
     QCOMPARE(edit->pos(), QPointF(300, 200));
-    QCOMPARE(undo->count(), start + 4);
     shot(window, u("native"), u("resized"));
 
     // 4. Both by a rubber band from left of the window.
