@@ -66,9 +66,8 @@ bool isAsciiNameChar(QChar c)
         || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
 }
 
-// Every handle name ("hwnd...") for which programDefinesHandle holds, from one pass over the
-// program's lines: asked per handle the entry part uses, that function read the whole program
-// each time.
+// Every handle name ("hwnd...") the program defines (see programDefinesHandle), from one pass
+// over its lines: asked per handle the entry part uses, the whole program was read each time.
 QSet<QString> handlesProgramDefines(const QStringList &programLines)
 {
     static const QLatin1String handleWord("hwnd");
@@ -220,25 +219,8 @@ void appendHandleExterns(QString &header, const QString &programText, const QStr
 
 bool programDefinesHandle(const QString &programText, const QString &name)
 {
-    if (programText.isEmpty())
-        return false;
-    const QString plain = QStringLiteral("HWND ") + name + QLatin1Char(';');
-    const QString null = QStringLiteral("HWND ") + name + QStringLiteral(" = NULL;");
-    const QString nullPointer = QStringLiteral("HWND ") + name + QStringLiteral(" = nullptr;");
-    const QString created = name + QStringLiteral(" = CreateWindow");
-    const QStringList lines = programText.split(lineFeed);
-    for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1String("//")))
-            continue;
-        if (!trimmed.startsWith(QLatin1String("static "))
-            && (trimmed.startsWith(plain) || trimmed.startsWith(null)
-                || trimmed.startsWith(nullPointer)))
-            return true;
-        if (trimmed.contains(created))
-            return true;
-    }
-    return false;
+    return !programText.isEmpty()
+        && handlesProgramDefines(programText.split(lineFeed)).contains(name);
 }
 
 void dedupeHandleExterns(QString &header)
