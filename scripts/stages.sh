@@ -37,12 +37,15 @@ zq_stage_exit() {
     if [ -n "$zq_stage_owner" ]; then
         {
             echo "== wall time per stage =="
-            # In the order the stages began.
-            sort -n -s -k1,1 "$ZQ_STAGE_LOG" | while IFS=$'\t' read -r _ seconds name; do
-                printf '  %-36s %3d min %02d s\n' "$name" $((seconds / 60)) $((seconds % 60))
+            # In the order the stages began, each with its start after the first began: stages
+            # that ran side by side (CI's sanitizer build beside the tests) overlap.
+            sort -n -s -k1,1 "$ZQ_STAGE_LOG" | while IFS=$'\t' read -r from seconds name; do
+                local at=$((from - zq_stage_owner))
+                printf '  %-44s %3d min %02d s  (from %d:%02d)\n' "$name" $((seconds / 60)) \
+                    $((seconds % 60)) $((at / 60)) $((at % 60))
             done
             local total=$(($(date +%s) - zq_stage_owner))
-            printf '  %-36s %3d min %02d s\n' "total" $((total / 60)) $((total % 60))
+            printf '  %-44s %3d min %02d s\n' "total" $((total / 60)) $((total % 60))
         } >&2
         rm -f "$ZQ_STAGE_LOG"
     fi
