@@ -1,5 +1,7 @@
 #include "componentwidget.h"
 
+#include "previewstyle.h"
+
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -245,24 +247,34 @@ void ComponentWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *o
 void ComponentWidget::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *)
 {
     const QRectF r = boundingRect();
-    painter->fillRect(r, QColor(240, 240, 240));
+    LegacyPreview::fillRect(painter, r, QColor(240, 240, 240));
     painter->setPen(QColor(180, 180, 180));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(QRectF(0, 0, r.width() - 1, r.height() - 1));
 }
 
+namespace {
+
+// The 2-pixel frame inside R, when R lies on whole pixels, as the solid runs that stroking
+// R.adjusted(1, 1, -1, -1) with a bevel-joined pen covers; its four corner pixels, half covered
+// by the bevel, are left out: the corner handles, solid white on whole pixels, cover them.
+void fillSelectionFrame(QPainter *painter, const QRectF &r, const QColor &colour)
+{
+    const qreal x = r.x(), y = r.y(), w = r.width(), h = r.height();
+    painter->fillRect(QRectF(x + 1, y, w - 2, 1), colour);
+    painter->fillRect(QRectF(x, y + 1, w, 1), colour);
+    painter->fillRect(QRectF(x, y + 2, 2, h - 4), colour);
+    painter->fillRect(QRectF(x + w - 2, y + 2, 2, h - 4), colour);
+    painter->fillRect(QRectF(x, y + h - 2, w, 1), colour);
+    painter->fillRect(QRectF(x + 1, y + h - 1, w - 2, 1), colour);
+}
+
+} // namespace
+
 void ComponentWidget::paintSelection(QPainter *painter)
 {
     const QRectF r = boundingRect();
     const QColor colour(42, 130, 218);
-    painter->save();
-    if (!isWindow()) {
-        painter->setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(r.adjusted(1, 1, -1, -1));
-    }
-    painter->setBrush(Qt::white);
-    painter->setPen(QPen(colour, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     const qreal x = r.x(), y = r.y(), w = r.width(), h = r.height();
     QVector<QPointF> points;
     if (isWindow())
@@ -270,8 +282,46 @@ void ComponentWidget::paintSelection(QPainter *painter)
     else
         points = {{x, y},         {x + w / 2, y},     {x + w, y}, {x + w, y + h / 2},
                   {x + w, y + h}, {x + w / 2, y + h}, {x, y + h}, {x, y + h / 2}};
+    QVector<QRectF> handles;
     for (const QPointF &p : qAsConst(points))
-        painter->drawRect(QRectF(p.x() - 4, p.y() - 4, 8, 8));
+        handles.append(QRectF(p.x() - 4, p.y() - 4, 8, 8));
+
+    painter->save();
+    // Antialiased strokes and fills sweep the rasteriser over every pixel they touch, which
+    // with hundreds of components selected was most of a repaint. On whole pixels under a plain
+    // translation the frame and the handles' white are solid runs instead, drawn without
+    // antialiasing: the same pixels, and only the handles' outlines are stroked.
+    const bool solid = painter->testRenderHint(QPainter::Antialiasing)
+        && LegacyPreview::onWholePixels(painter, r) && r.width() >= 4 && r.height() >= 4;
+    QVector<QRectF> outlined;
+    if (solid) {
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        if (!isWindow())
+            fillSelectionFrame(painter, r, colour);
+        for (const QRectF &handle : qAsConst(handles)) {
+            if (LegacyPreview::onWholePixels(painter, handle)) {
+                painter->fillRect(handle, Qt::white);
+                outlined.append(handle);
+            }
+        }
+        painter->setRenderHint(QPainter::Antialiasing, true);
+    } else if (!isWindow()) {
+        painter->setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(r.adjusted(1, 1, -1, -1));
+    }
+    painter->setPen(QPen(colour, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    if (!outlined.isEmpty()) {
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRects(outlined);
+    }
+    // The handles off whole pixels: filled and outlined together, one by one. No two handles
+    // share a pixel (components are at least 20 pixels wide and high).
+    painter->setBrush(Qt::white);
+    for (const QRectF &handle : qAsConst(handles)) {
+        if (!outlined.contains(handle))
+            painter->drawRect(handle);
+    }
     painter->restore();
 }
 

@@ -4,6 +4,7 @@
 #include "componentfactory.h"
 #include "componentwidget.h"
 #include "designcommands.h"
+#include "previewstyle.h"
 #include "tabwidgetcomponent.h"
 
 #include <QDialog>
@@ -569,7 +570,7 @@ void DesignCanvas::wheelEvent(QWheelEvent *event)
 
 void DesignCanvas::drawBackground(QPainter *painter, const QRectF &rect)
 {
-    painter->fillRect(rect, backgroundColour);
+    LegacyPreview::fillRect(painter, rect, backgroundColour);
     if (!m_showGrid || m_gridSize <= 0)
         return;
     painter->save();

@@ -2,7 +2,33 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace LegacyPreview {
+
+bool onWholePixels(const QPainter *painter, const QRectF &r)
+{
+    const QTransform t = painter->deviceTransform();
+    if (t.type() > QTransform::TxTranslate)
+        return false;
+    const QRectF device = r.translated(t.dx(), t.dy());
+    const auto whole = [](qreal v) { return v == std::floor(v); };
+    return whole(device.left()) && whole(device.top()) && whole(device.right())
+        && whole(device.bottom());
+}
+
+void fillRect(QPainter *painter, const QRectF &r, const QBrush &brush)
+{
+    const bool solid = brush.style() == Qt::SolidPattern
+        && painter->testRenderHint(QPainter::Antialiasing) && onWholePixels(painter, r);
+    if (!solid) {
+        painter->fillRect(r, brush);
+        return;
+    }
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->fillRect(r, brush);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+}
 
 QColor toColour(const QVariant &value)
 {
@@ -102,7 +128,7 @@ void drawBodyText(QPainter *painter, const QRectF &r, const Bag &bag)
 void drawDisabledVeil(QPainter *painter, const QRectF &r, const Bag &bag)
 {
     if (!boolean(bag, QStringLiteral("enabled"), true))
-        painter->fillRect(r, QColor(128, 128, 128, 80));
+        fillRect(painter, r, QColor(128, 128, 128, 80));
 }
 
 } // namespace LegacyPreview
