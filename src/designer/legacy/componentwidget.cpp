@@ -255,18 +255,16 @@ void ComponentWidget::paintContent(QPainter *painter, const QStyleOptionGraphics
 
 namespace {
 
-// The 2-pixel frame inside R, when R lies on whole pixels, as the solid runs that stroking
-// R.adjusted(1, 1, -1, -1) with a bevel-joined pen covers; its four corner pixels, half covered
-// by the bevel, are left out: the corner handles, solid white on whole pixels, cover them.
-void fillSelectionFrame(QPainter *painter, const QRectF &r, const QColor &colour)
+// The 2-pixel frame inside R, when R lies on whole pixels, as the solid bands that stroking
+// R.adjusted(1, 1, -1, -1) with a bevel-joined pen covers, corners whole: the bevel halves the
+// four corner pixels, but the corner handles, solid white on whole pixels, cover them.
+void frameBands(const QRectF &r, QRectF *bands)
 {
     const qreal x = r.x(), y = r.y(), w = r.width(), h = r.height();
-    painter->fillRect(QRectF(x + 1, y, w - 2, 1), colour);
-    painter->fillRect(QRectF(x, y + 1, w, 1), colour);
-    painter->fillRect(QRectF(x, y + 2, 2, h - 4), colour);
-    painter->fillRect(QRectF(x + w - 2, y + 2, 2, h - 4), colour);
-    painter->fillRect(QRectF(x, y + h - 2, w, 1), colour);
-    painter->fillRect(QRectF(x + 1, y + h - 1, w - 2, 1), colour);
+    bands[0] = QRectF(x, y, w, 2);
+    bands[1] = QRectF(x, y + h - 2, w, 2);
+    bands[2] = QRectF(x, y + 2, 2, h - 4);
+    bands[3] = QRectF(x + w - 2, y + 2, 2, h - 4);
 }
 
 } // namespace
@@ -276,15 +274,11 @@ void ComponentWidget::paintSelection(QPainter *painter)
     const QRectF r = boundingRect();
     const QColor colour(42, 130, 218);
     const qreal x = r.x(), y = r.y(), w = r.width(), h = r.height();
-    QVector<QPointF> points;
-    if (isWindow())
-        points = {{x + w, y + h / 2}, {x + w, y + h}, {x + w / 2, y + h}};
-    else
-        points = {{x, y},         {x + w / 2, y},     {x + w, y}, {x + w, y + h / 2},
-                  {x + w, y + h}, {x + w / 2, y + h}, {x, y + h}, {x, y + h / 2}};
-    QVector<QRectF> handles;
-    for (const QPointF &p : qAsConst(points))
-        handles.append(QRectF(p.x() - 4, p.y() - 4, 8, 8));
+    const QPointF windowPoints[] = {{x + w, y + h / 2}, {x + w, y + h}, {x + w / 2, y + h}};
+    const QPointF points[] = {{x, y},         {x + w / 2, y},     {x + w, y}, {x + w, y + h / 2},
+                              {x + w, y + h}, {x + w / 2, y + h}, {x, y + h}, {x, y + h / 2}};
+    const QPointF *centres = isWindow() ? windowPoints : points;
+    const int count = isWindow() ? 3 : 8;
 
     painter->save();
     // Antialiased strokes and fills sweep the rasteriser over every pixel they touch, which
@@ -293,35 +287,39 @@ void ComponentWidget::paintSelection(QPainter *painter)
     // antialiasing: the same pixels, and only the handles' outlines are stroked.
     const bool solid = painter->testRenderHint(QPainter::Antialiasing)
         && LegacyPreview::onWholePixels(painter, r) && r.width() >= 4 && r.height() >= 4;
-    QVector<QRectF> outlined;
-    if (solid) {
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        if (!isWindow())
-            fillSelectionFrame(painter, r, colour);
-        for (const QRectF &handle : qAsConst(handles)) {
-            if (LegacyPreview::onWholePixels(painter, handle)) {
-                painter->fillRect(handle, Qt::white);
-                outlined.append(handle);
-            }
-        }
-        painter->setRenderHint(QPainter::Antialiasing, true);
-    } else if (!isWindow()) {
+    if (!solid && !isWindow()) {
         painter->setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(r.adjusted(1, 1, -1, -1));
     }
+    // The handles on whole pixels first, then the others, each filled and outlined. No two
+    // handles share a pixel (components are at least 20 pixels wide and high).
+    QRectF outlined[8], others[8];
+    int outlinedCount = 0, otherCount = 0;
+    for (int i = 0; i < count; ++i) {
+        const QRectF handle(centres[i].x() - 4, centres[i].y() - 4, 8, 8);
+        if (solid && LegacyPreview::onWholePixels(painter, handle))
+            outlined[outlinedCount++] = handle;
+        else
+            others[otherCount++] = handle;
+    }
+    if (solid) {
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        if (!isWindow()) {
+            QRectF bands[4];
+            frameBands(r, bands);
+            for (const QRectF &band : bands)
+                painter->fillRect(band, colour);
+        }
+        for (int i = 0; i < outlinedCount; ++i)
+            painter->fillRect(outlined[i], Qt::white);
+        painter->setRenderHint(QPainter::Antialiasing, true);
+    }
     painter->setPen(QPen(colour, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    if (!outlined.isEmpty()) {
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRects(outlined);
-    }
-    // The handles off whole pixels: filled and outlined together, one by one. No two handles
-    // share a pixel (components are at least 20 pixels wide and high).
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRects(outlined, outlinedCount);
     painter->setBrush(Qt::white);
-    for (const QRectF &handle : qAsConst(handles)) {
-        if (!outlined.contains(handle))
-            painter->drawRect(handle);
-    }
+    painter->drawRects(others, otherCount);
     painter->restore();
 }
 

@@ -1,5 +1,6 @@
 #include "previewstyle.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include <cmath>
@@ -61,9 +62,21 @@ QColor textColour(const Bag &bag, bool readableOnLight)
 
 QFont fontFromProperties(const Bag &bag, const QString &family, int size, bool bold)
 {
-    QFont font(text(bag, QStringLiteral("fontName"), family),
-               fontPointSize(integer(bag, QStringLiteral("fontSize"), size)));
-    font.setBold(boolean(bag, QStringLiteral("fontBold"), bold));
+    const QString name = text(bag, QStringLiteral("fontName"), family);
+    const int points = fontPointSize(integer(bag, QStringLiteral("fontSize"), size));
+    const bool heavy = boolean(bag, QStringLiteral("fontBold"), bold);
+    // Copies of one font share its resolved font engine; a font built anew looks its engine up
+    // again, on every paint of every component. Previews paint on the GUI thread only.
+    static QHash<QString, QFont> fonts;
+    const QString key = QStringLiteral("%1/%2/%3").arg(name).arg(points).arg(heavy ? 1 : 0);
+    const auto found = fonts.constFind(key);
+    if (found != fonts.constEnd())
+        return *found;
+    if (fonts.size() >= 64)
+        fonts.clear();
+    QFont font(name, points);
+    font.setBold(heavy);
+    fonts.insert(key, font);
     return font;
 }
 
