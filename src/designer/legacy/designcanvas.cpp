@@ -91,6 +91,9 @@ DesignCanvas::DesignCanvas()
     setCacheMode(QGraphicsView::CacheNone);
     // Every item's paint saves and restores the painter itself.
     setOptimizationFlags(QGraphicsView::DontSavePainterState);
+    // drawBackground covers every pixel of the viewport with an opaque colour: Qt's own fill of
+    // the viewport before it, a third of a large design's repaint, would only be painted over.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setDragMode(QGraphicsView::NoDrag);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

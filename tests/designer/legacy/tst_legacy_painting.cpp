@@ -3,12 +3,14 @@
 // antialiased fills and strokes leave it, on whole pixels and off them, and under a zoom.
 // Painted over noise, so that every blend of a partly covered pixel shows.
 
+#include "canvasfixture.h"
 #include "componentfactory.h"
 #include "componentwidget.h"
 #include "previewstyle.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -89,6 +91,8 @@ private slots:
     void fillsAsAntialiased();
     void selectionAsStrokes_data();
     void selectionAsStrokes();
+    void backgroundCoversTheViewport_data();
+    void backgroundCoversTheViewport();
 };
 
 void TestLegacyPainting::fillsAsAntialiased_data()
@@ -179,6 +183,45 @@ void TestLegacyPainting::selectionAsStrokes()
         CanvasPainter canvas(&actual, at, zoom);
         item->paint(&canvas.painter, nullptr);
     }
+    QVERIFY2(actual == expected, qPrintable(firstDifference(actual, expected)));
+}
+
+void TestLegacyPainting::backgroundCoversTheViewport_data()
+{
+    QTest::addColumn<qreal>("zoom");
+    QTest::addColumn<QPoint>("scroll");
+    QTest::newRow("as opened") << 1.0 << QPoint(0, 0);
+    QTest::newRow("scrolled") << 1.0 << QPoint(37, 53);
+    QTest::newRow("zoomed in, scrolled") << 1.2 << QPoint(101, 7);
+    QTest::newRow("zoomed in far") << 5.0 << QPoint(333, 211);
+    QTest::newRow("zoomed out") << 0.5 << QPoint(0, 0);
+    QTest::newRow("zoomed out far") << 0.1 << QPoint(0, 0);
+}
+
+void TestLegacyPainting::backgroundCoversTheViewport()
+{
+    // The canvas skips Qt's fill of its viewport, as its own background covers every pixel:
+    // what it shows over red is what it shows over the fill.
+    QFETCH(qreal, zoom);
+    QFETCH(QPoint, scroll);
+    auto canvas = ZQTest::newCanvas(QSize(643, 487));
+    ZQTest::addAt(*canvas, ZQ::Button, QPointF(52, 60))->setSelected(true);
+    ZQTest::addAt(*canvas, ZQ::GroupBox, QPointF(200, 120));
+    canvas->setZoomLevel(zoom);
+    canvas->horizontalScrollBar()->setValue(scroll.x());
+    canvas->verticalScrollBar()->setValue(scroll.y());
+    QWidget *viewport = canvas->viewport();
+    const auto shown = [viewport] {
+        QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::red);
+        viewport->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    QVERIFY(viewport->testAttribute(Qt::WA_OpaquePaintEvent));
+    const QImage actual = shown();
+    viewport->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    QVERIFY(viewport->autoFillBackground());
+    const QImage expected = shown();
     QVERIFY2(actual == expected, qPrintable(firstDifference(actual, expected)));
 }
 
