@@ -10,7 +10,8 @@
 // 100 ms.
 //
 // Ctrl+A over 200 controls and one arrow-key step of all of them, each with the repaint: one
-// frame (16.7 ms) each of the GUI thread's CPU time.
+// frame (16.7 ms) each of the GUI thread's CPU time; Ctrl+A also with the property panel following
+// the selection as the main window has it follow.
 //
 // Where a goal is given, the GUI thread's CPU time of the timed part is printed as "ours_ms",
 // with "goal_ms" and "ratio" (ours over the goal).
@@ -218,6 +219,32 @@ void BM_NativeCanvasSelectAll200(benchmark::State &state)
         [&] { sendKey(*canvas, Qt::Key_A, Qt::ControlModifier); }, *canvas);
 }
 BENCHMARK(BM_NativeCanvasSelectAll200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same with the property panel following the selection as the main window has it follow:
+// on every selectionChanged it shows the first selected control.
+void BM_NativeCanvasSelectAll200WithPanel(benchmark::State &state)
+{
+    auto canvas = canvasOf(200);
+    ZQWinPropertyPanel panel(canvas.get());
+    panel.resize(380, 900);
+    panel.show();
+    QObject::connect(canvas.get(), &ZQWinDesignCanvas::selectionChanged, &panel, [&] {
+        const QList<ZQWinComponentWidget *> selected = canvas->selection();
+        if (selected.isEmpty())
+            panel.clearTarget();
+        else
+            panel.setTarget(selected.constFirst());
+    });
+    QCoreApplication::processEvents();
+    timeFrames(
+        state,
+        [&] {
+            canvas->clearSelection();
+            canvas->viewport()->repaint();
+        },
+        [&] { sendKey(*canvas, Qt::Key_A, Qt::ControlModifier); }, *canvas);
+}
+BENCHMARK(BM_NativeCanvasSelectAll200WithPanel)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_NativeCanvasArrowMove200(benchmark::State &state)
 {
