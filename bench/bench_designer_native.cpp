@@ -207,16 +207,22 @@ void timeFrames(benchmark::State &state, Prepare prepare, Step step, ZQWinDesign
     clock.report(state, 1000.0 / 60.0);
 }
 
-void BM_NativeCanvasSelectAll200(benchmark::State &state)
+// Ctrl+A from an empty selection, each time.
+void timeSelectAll(benchmark::State &state, ZQWinDesignCanvas &canvas)
 {
-    auto canvas = canvasOf(200);
     timeFrames(
         state,
         [&] {
-            canvas->clearSelection();
-            canvas->viewport()->repaint();
+            canvas.clearSelection();
+            canvas.viewport()->repaint();
         },
-        [&] { sendKey(*canvas, Qt::Key_A, Qt::ControlModifier); }, *canvas);
+        [&] { sendKey(canvas, Qt::Key_A, Qt::ControlModifier); }, canvas);
+}
+
+void BM_NativeCanvasSelectAll200(benchmark::State &state)
+{
+    auto canvas = canvasOf(200);
+    timeSelectAll(state, *canvas);
 }
 BENCHMARK(BM_NativeCanvasSelectAll200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -236,13 +242,7 @@ void BM_NativeCanvasSelectAll200WithPanel(benchmark::State &state)
             panel.setTarget(selected.constFirst());
     });
     QCoreApplication::processEvents();
-    timeFrames(
-        state,
-        [&] {
-            canvas->clearSelection();
-            canvas->viewport()->repaint();
-        },
-        [&] { sendKey(*canvas, Qt::Key_A, Qt::ControlModifier); }, *canvas);
+    timeSelectAll(state, *canvas);
 }
 BENCHMARK(BM_NativeCanvasSelectAll200WithPanel)->UseManualTime()->Unit(benchmark::kMillisecond);
 
