@@ -11,6 +11,9 @@
 // and 16 ms with all 500; the undo of a move of 500 components with the repaint at most 16 ms;
 // relayoutAll over 500 components in 50 layout containers at most 20 ms.
 //
+// The previews, the drag frames, the undo and the relayout print the GUI thread's CPU time of
+// the timed part as "ours_ms", with "goal_ms" and "ratio" (ours over the goal).
+//
 // The .zui design file of the same 500 components: saveToFile (the JSON text, the ".bak" copy,
 // the write through QSaveFile) at most 50 ms; loadFromFile (read, parse, rebuild, tab pages,
 // layout pass) at most 100 ms; the first repaint of the viewport after a load at most 30 ms.
@@ -21,8 +24,8 @@
 #include "componentfactory.h"
 #include "componentwidget.h"
 #include "designcanvas.h"
+#include "goalclock.h"
 #include "propertyeditor.h"
-#include "threadclock.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -52,10 +55,14 @@ void BM_PaintKind(benchmark::State &state)
     std::unique_ptr<ComponentWidget> item(createComponent(kinds[state.range(0)]));
     QImage image(item->size().toSize(), QImage::Format_ARGB32_Premultiplied);
     paintOnce(item.get(), &image); // fonts and pictures warm
+    GoalClock clock;
+    clock.start();
     for (auto _ : state) {
         paintOnce(item.get(), &image);
         benchmark::ClobberMemory();
     }
+    clock.stop();
+    clock.report(state, 0.2);
     state.SetLabel(item->typeDisplayName().toStdString());
 }
 // The argument is an index into the kinds.
@@ -80,11 +87,15 @@ void BM_LabelEffectsFirstPaint(benchmark::State &state)
     auto label = labelWithAllEffects();
     QImage image(label->size().toSize(), QImage::Format_ARGB32_Premultiplied);
     int round = 0;
+    GoalClock clock;
+    clock.start();
     for (auto _ : state) {
         label->setProperty("text", (++round % 2) ? QStringLiteral("标签") : QStringLiteral("标题"));
         paintOnce(label.get(), &image);
         benchmark::ClobberMemory();
     }
+    clock.stop();
+    clock.report(state, 25);
     state.SetLabel("glow 32, stroke 8, blur 32, depth 16; a text change, then the paint");
 }
 BENCHMARK(BM_LabelEffectsFirstPaint)->Unit(benchmark::kMillisecond);
@@ -94,10 +105,14 @@ void BM_LabelEffectsRepaint(benchmark::State &state)
     auto label = labelWithAllEffects();
     QImage image(label->size().toSize(), QImage::Format_ARGB32_Premultiplied);
     paintOnce(label.get(), &image);
+    GoalClock clock;
+    clock.start();
     for (auto _ : state) {
         paintOnce(label.get(), &image);
         benchmark::ClobberMemory();
     }
+    clock.stop();
+    clock.report(state, 0.5);
     state.SetLabel("the same label painted again without a change");
 }
 BENCHMARK(BM_LabelEffectsRepaint)->Unit(benchmark::kMicrosecond);
@@ -148,18 +163,17 @@ void BM_CanvasDragFrame(benchmark::State &state)
     const QPoint press = canvas->mapFromScene(grip->scenePos() + QPointF(20, 10));
     sendMouse(*canvas, QEvent::MouseButtonPress, press, Qt::LeftButton);
     int frame = 0;
-    const double start = threadSeconds();
+    GoalClock clock;
+    clock.start();
     for (auto _ : state) {
         const int offset = (++frame % 2) ? 7 : 3;
         sendMouse(*canvas, QEvent::MouseMove, press + QPoint(offset, offset), Qt::LeftButton);
         canvas->viewport()->repaint();
     }
     // Against the goal: the GUI thread's CPU time of a frame.
-    const double meanMs = (threadSeconds() - start) * 1e3 / double(state.iterations());
+    clock.stop();
     sendMouse(*canvas, QEvent::MouseButtonRelease, press, Qt::NoButton);
-    const double goalMs = state.range(0) <= 50 ? 8 : 16;
-    state.counters["goal_ms"] = goalMs;
-    state.counters["ratio"] = meanMs / goalMs;
+    clock.report(state, state.range(0) <= 50 ? 8 : 16);
     state.SetLabel(std::to_string(state.range(0)) + " of 500 selected, move and full repaint");
 }
 BENCHMARK(BM_CanvasDragFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
@@ -178,14 +192,18 @@ void BM_CanvasUndoMoveOf500(benchmark::State &state)
         state.SkipWithError("the drag made no move entry of 500");
         return;
     }
+    GoalClock clock;
     for (auto _ : state) {
+        clock.start();
         stack->undo();
         canvas->viewport()->repaint();
+        clock.stop();
         state.PauseTiming();
         stack->redo();
         canvas->viewport()->repaint();
         state.ResumeTiming();
     }
+    clock.report(state, 16);
     state.SetLabel("undo of a MoveComponentsCommand of 500 and the repaint");
 }
 BENCHMARK(BM_CanvasUndoMoveOf500)->Unit(benchmark::kMillisecond);
@@ -213,10 +231,14 @@ void BM_CanvasRelayout500In50(benchmark::State &state)
         }
     }
     canvas->relayoutAll(); // the members become the layouts' child items
+    GoalClock clock;
+    clock.start();
     for (auto _ : state) {
         canvas->relayoutAll();
         benchmark::ClobberMemory();
     }
+    clock.stop();
+    clock.report(state, 20);
     state.SetLabel("relayoutAll, 500 components in 50 layout containers");
 }
 BENCHMARK(BM_CanvasRelayout500In50)->Unit(benchmark::kMillisecond);

@@ -10,14 +10,17 @@
 // 100 ms.
 //
 // Ctrl+A over 200 controls and one arrow-key step of all of them, each with the repaint: one
-// frame (16.7 ms) each of the GUI thread's CPU time; "goal_ms" and "ratio" (ours over it) are
-// printed.
+// frame (16.7 ms) each of the GUI thread's CPU time; Ctrl+A also with the property panel following
+// the selection as the main window has it follow.
+//
+// Where a goal is given, the GUI thread's CPU time of the timed part is printed as "ours_ms",
+// with "goal_ms" and "ratio" (ours over the goal).
 //
 // And its property panel, shown: setTarget of a label (the largest set of rows: the visibility
 // of every row and every editor loaded) at most 10 ms; syncToTarget with nothing to write (its
 // two trace lines included) at most 2 ms.
 
-#include "threadclock.h"
+#include "goalclock.h"
 #include "widgetbenchmain.h"
 #include "zqwincomponentfactory.h"
 #include "zqwindesigncanvas.h"
@@ -72,10 +75,14 @@ void BM_PaintSelectedKind(benchmark::State &state)
     auto item = selectedItem(type);
     PaintTarget target(item.get());
     target.paint(item.get()); // fonts warm
+    GoalClock clock;
+    clock.start();
     for (auto _ : state) {
         target.paint(item.get());
         benchmark::ClobberMemory();
     }
+    clock.stop();
+    clock.report(state, 0.2);
     state.SetLabel(ZQWinComponentWidget::typeDisplayName(type).toStdString());
 }
 BENCHMARK(BM_PaintSelectedKind)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
@@ -94,10 +101,14 @@ void BM_PaintPictureBoxCached(benchmark::State &state)
     item->setProperty(QStringLiteral("imagePath"), path);
     PaintTarget target(item.get());
     target.paint(item.get()); // the picture enters the cache
+    GoalClock clock;
+    clock.start();
     for (auto _ : state) {
         target.paint(item.get());
         benchmark::ClobberMemory();
     }
+    clock.stop();
+    clock.report(state, 0.3);
     state.SetLabel("300 × 200 PNG scaled into 120 × 120, selected");
 }
 BENCHMARK(BM_PaintPictureBoxCached)->Unit(benchmark::kMicrosecond);
@@ -139,12 +150,16 @@ void BM_NativeCanvasDragFrame(benchmark::State &state)
     const QPoint press = canvas->mapFromScene(grip->scenePos() + QPointF(30, 16));
     sendMouse(*canvas, QEvent::MouseButtonPress, press, Qt::LeftButton);
     int frame = 0;
+    GoalClock clock;
+    clock.start();
     for (auto _ : state) {
         const int offset = (++frame % 2) ? 7 : 3;
         sendMouse(*canvas, QEvent::MouseMove, press + QPoint(offset, offset), Qt::LeftButton);
         canvas->viewport()->repaint();
     }
+    clock.stop();
     sendMouse(*canvas, QEvent::MouseButtonRelease, press, Qt::NoButton);
+    clock.report(state, 8);
     state.SetLabel("one control of 500, move and full repaint");
 }
 BENCHMARK(BM_NativeCanvasDragFrame)->Unit(benchmark::kMillisecond);
@@ -178,34 +193,58 @@ void sendKey(ZQWinDesignCanvas &canvas, int key, Qt::KeyboardModifiers modifiers
 template<typename Prepare, typename Step>
 void timeFrames(benchmark::State &state, Prepare prepare, Step step, ZQWinDesignCanvas &canvas)
 {
-    constexpr double frameMs = 1000.0 / 60.0;
-    double total = 0;
+    GoalClock clock;
     for (auto _ : state) {
         prepare();
         const double start = threadSeconds();
+        clock.start();
         step();
         canvas.viewport()->repaint();
-        const double seconds = threadSeconds() - start;
-        state.SetIterationTime(seconds);
-        total += seconds;
+        clock.stop();
+        state.SetIterationTime(threadSeconds() - start);
     }
     state.counters["controls"] = double(canvas.components().size() - 1);
-    state.counters["goal_ms"] = frameMs;
-    state.counters["ratio"] = total * 1e3 / double(state.iterations()) / frameMs;
+    clock.report(state, 1000.0 / 60.0);
+}
+
+// Ctrl+A from an empty selection, each time.
+void timeSelectAll(benchmark::State &state, ZQWinDesignCanvas &canvas)
+{
+    timeFrames(
+        state,
+        [&] {
+            canvas.clearSelection();
+            canvas.viewport()->repaint();
+        },
+        [&] { sendKey(canvas, Qt::Key_A, Qt::ControlModifier); }, canvas);
 }
 
 void BM_NativeCanvasSelectAll200(benchmark::State &state)
 {
     auto canvas = canvasOf(200);
-    timeFrames(
-        state,
-        [&] {
-            canvas->clearSelection();
-            canvas->viewport()->repaint();
-        },
-        [&] { sendKey(*canvas, Qt::Key_A, Qt::ControlModifier); }, *canvas);
+    timeSelectAll(state, *canvas);
 }
 BENCHMARK(BM_NativeCanvasSelectAll200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same with the property panel following the selection as the main window has it follow:
+// on every selectionChanged it shows the first selected control.
+void BM_NativeCanvasSelectAll200WithPanel(benchmark::State &state)
+{
+    auto canvas = canvasOf(200);
+    ZQWinPropertyPanel panel(canvas.get());
+    panel.resize(380, 900);
+    panel.show();
+    QObject::connect(canvas.get(), &ZQWinDesignCanvas::selectionChanged, &panel, [&] {
+        const QList<ZQWinComponentWidget *> selected = canvas->selection();
+        if (selected.isEmpty())
+            panel.clearTarget();
+        else
+            panel.setTarget(selected.constFirst());
+    });
+    QCoreApplication::processEvents();
+    timeSelectAll(state, *canvas);
+}
+BENCHMARK(BM_NativeCanvasSelectAll200WithPanel)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_NativeCanvasArrowMove200(benchmark::State &state)
 {
@@ -232,14 +271,18 @@ void BM_NativeCanvasUndoAlignLeftOf500(benchmark::State &state)
         state.SkipWithError("the alignment made no single step");
         return;
     }
+    GoalClock clock;
     for (auto _ : state) {
+        clock.start();
         stack->undo();
         canvas->viewport()->repaint();
+        clock.stop();
         state.PauseTiming();
         stack->redo();
         canvas->viewport()->repaint();
         state.ResumeTiming();
     }
+    clock.report(state, 16);
     state.SetLabel("undo of a 左对齐 over 500 selected controls and the repaint");
 }
 BENCHMARK(BM_NativeCanvasUndoAlignLeftOf500)->Unit(benchmark::kMillisecond);

@@ -37,7 +37,7 @@ void ButtonComponent::paintContent(QPainter *painter, const QStyleOptionGraphics
         painter->setPen(pen(QColor(173, 173, 173)));
         painter->drawRect(outline(r));
     } else {
-        painter->fillRect(r, back);
+        fillRect(painter, r, back);
         const QImage image = ZQDesigner::loadPicture(imagePath);
         if (!image.isNull())
             painter->drawImage(r.toRect(), image);
@@ -88,7 +88,7 @@ void PictureBoxComponent::paintContent(QPainter *painter, const QStyleOptionGrap
     const Bag &p = properties();
     const QRectF r = boundingRect();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter->fillRect(r, colour(p, QStringLiteral("backColor"), QColor(45, 45, 48)));
+    fillRect(painter, r, colour(p, QStringLiteral("backColor"), QColor(45, 45, 48)));
 
     const QString path = text(p, QStringLiteral("imagePath")).trimmed();
     const QImage image = path.isEmpty() ? QImage() : ZQDesigner::loadPicture(path);
@@ -135,12 +135,12 @@ void CheckBoxComponent::paintContent(QPainter *painter, const QStyleOptionGraphi
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     const QColor back = toColour(value(p, QStringLiteral("backColor")));
     if (back.isValid() && back != QColor(0, 0, 0, 0))
-        painter->fillRect(r, back);
+        fillRect(painter, r, back);
 
     const bool right
         = text(p, QStringLiteral("checkAlign"), QStringLiteral("左侧")) == QStringLiteral("右侧");
     const QRectF box(right ? x + w - 16 : x + 2, y + h * 0.5 - 7, 14, 14);
-    painter->fillRect(box, Qt::white);
+    fillRect(painter, box, Qt::white);
     painter->setPen(pen(QColor(180, 180, 180)));
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(box, 3, 3);
@@ -150,7 +150,7 @@ void CheckBoxComponent::paintContent(QPainter *painter, const QStyleOptionGraphi
         const QString state = text(p, QStringLiteral("checkState"), QStringLiteral("未选中"));
         tick = state == QStringLiteral("选中");
         if (state == QStringLiteral("不确定"))
-            painter->fillRect(box.adjusted(3, 3, -3, -3), QColor(0, 120, 215));
+            fillRect(painter, box.adjusted(3, 3, -3, -3), QColor(0, 120, 215));
     } else {
         tick = boolean(p, QStringLiteral("checked"));
     }

@@ -1,5 +1,7 @@
 #include "componentwidget.h"
 
+#include "previewstyle.h"
+
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -245,33 +247,79 @@ void ComponentWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *o
 void ComponentWidget::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *)
 {
     const QRectF r = boundingRect();
-    painter->fillRect(r, QColor(240, 240, 240));
+    LegacyPreview::fillRect(painter, r, QColor(240, 240, 240));
     painter->setPen(QColor(180, 180, 180));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(QRectF(0, 0, r.width() - 1, r.height() - 1));
 }
 
+namespace {
+
+// The 2-pixel frame inside R, when R lies on whole pixels, as the solid bands that stroking
+// R.adjusted(1, 1, -1, -1) with a bevel-joined pen covers, corners whole: the bevel halves the
+// four corner pixels, but the corner handles, solid white on whole pixels, cover them.
+void frameBands(const QRectF &r, QRectF *bands)
+{
+    const qreal x = r.x(), y = r.y(), w = r.width(), h = r.height();
+    bands[0] = QRectF(x, y, w, 2);
+    bands[1] = QRectF(x, y + h - 2, w, 2);
+    bands[2] = QRectF(x, y + 2, 2, h - 4);
+    bands[3] = QRectF(x + w - 2, y + 2, 2, h - 4);
+}
+
+} // namespace
+
 void ComponentWidget::paintSelection(QPainter *painter)
 {
     const QRectF r = boundingRect();
     const QColor colour(42, 130, 218);
+    const qreal x = r.x(), y = r.y(), w = r.width(), h = r.height();
+    const QPointF windowPoints[] = {{x + w, y + h / 2}, {x + w, y + h}, {x + w / 2, y + h}};
+    const QPointF points[] = {{x, y},         {x + w / 2, y},     {x + w, y}, {x + w, y + h / 2},
+                              {x + w, y + h}, {x + w / 2, y + h}, {x, y + h}, {x, y + h / 2}};
+    const QPointF *centres = isWindow() ? windowPoints : points;
+    const int count = isWindow() ? 3 : 8;
+
     painter->save();
-    if (!isWindow()) {
+    // Antialiased strokes and fills sweep the rasteriser over every pixel they touch, which
+    // with hundreds of components selected was most of a repaint. On whole pixels under a plain
+    // translation the frame and the handles' white are solid runs instead, drawn without
+    // antialiasing: the same pixels, and only the handles' outlines are stroked.
+    const bool solid = painter->testRenderHint(QPainter::Antialiasing)
+        && LegacyPreview::onWholePixels(painter, r) && r.width() >= 4 && r.height() >= 4;
+    if (!solid && !isWindow()) {
         painter->setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(r.adjusted(1, 1, -1, -1));
     }
-    painter->setBrush(Qt::white);
+    // The handles on whole pixels first, then the others, each filled and outlined. No two
+    // handles share a pixel (components are at least 20 pixels wide and high).
+    QRectF outlined[8], others[8];
+    int outlinedCount = 0, otherCount = 0;
+    for (int i = 0; i < count; ++i) {
+        const QRectF handle(centres[i].x() - 4, centres[i].y() - 4, 8, 8);
+        if (solid && LegacyPreview::onWholePixels(painter, handle))
+            outlined[outlinedCount++] = handle;
+        else
+            others[otherCount++] = handle;
+    }
+    if (solid) {
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        if (!isWindow()) {
+            QRectF bands[4];
+            frameBands(r, bands);
+            for (const QRectF &band : bands)
+                painter->fillRect(band, colour);
+        }
+        for (int i = 0; i < outlinedCount; ++i)
+            painter->fillRect(outlined[i], Qt::white);
+        painter->setRenderHint(QPainter::Antialiasing, true);
+    }
     painter->setPen(QPen(colour, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    const qreal x = r.x(), y = r.y(), w = r.width(), h = r.height();
-    QVector<QPointF> points;
-    if (isWindow())
-        points = {{x + w, y + h / 2}, {x + w, y + h}, {x + w / 2, y + h}};
-    else
-        points = {{x, y},         {x + w / 2, y},     {x + w, y}, {x + w, y + h / 2},
-                  {x + w, y + h}, {x + w / 2, y + h}, {x, y + h}, {x, y + h / 2}};
-    for (const QPointF &p : qAsConst(points))
-        painter->drawRect(QRectF(p.x() - 4, p.y() - 4, 8, 8));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRects(outlined, outlinedCount);
+    painter->setBrush(Qt::white);
+    painter->drawRects(others, otherCount);
     painter->restore();
 }
 

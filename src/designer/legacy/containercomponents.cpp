@@ -25,7 +25,7 @@ void drawLayout(QPainter *painter, const QRectF &r, const QColor &fill, const QC
                 const QColor &textColour, const QString &name)
 {
     if (fill.isValid())
-        painter->fillRect(r, fill);
+        fillRect(painter, r, fill);
     painter->setPen(pen(frame, 1, Qt::DashLine));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(outline(r));
@@ -106,7 +106,7 @@ void GroupBoxComponent::paintContent(QPainter *painter, const QStyleOptionGraphi
     const qreal w = r.width(), h = r.height();
     const QString caption = text(p, QStringLiteral("text"));
     const QColor back = colour(p, QStringLiteral("backColor"), QColor(0xF0, 0xF0, 0xF0));
-    painter->fillRect(r, back);
+    fillRect(painter, r, back);
 
     painter->setFont(fontFromProperties(p, QStringLiteral("宋体"), 9, false));
     const QFontMetricsF metrics(painter->font());
@@ -129,12 +129,12 @@ void GroupBoxComponent::paintContent(QPainter *painter, const QStyleOptionGraphi
 
     painter->save();
     painter->setPen(pen(textColour(p)));
-    painter->fillRect(QRectF(8, 2, tw + 4, th + 4), back);
+    fillRect(painter, QRectF(8, 2, tw + 4, th + 4), back);
     painter->drawText(QPointF(10, 4 + metrics.ascent()), caption);
     painter->restore();
 
     if (!boolean(p, QStringLiteral("enabled"), true))
-        painter->fillRect(r, QColor(0x80, 0x80, 0x80, 80));
+        fillRect(painter, r, QColor(0x80, 0x80, 0x80, 80));
 }
 
 // --- panel ---
@@ -154,7 +154,7 @@ void PanelComponent::initDefaultProperties()
 void PanelComponent::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *)
 {
     const QRectF r = boundingRect();
-    painter->fillRect(r, QColor(0xF0, 0xF0, 0xF0));
+    fillRect(painter, r, QColor(0xF0, 0xF0, 0xF0));
     painter->setPen(pen(QColor(0xAD, 0xAD, 0xAD)));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(outline(r));
@@ -179,7 +179,7 @@ void DrawingCanvasComponent::initDefaultProperties()
 void DrawingCanvasComponent::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *)
 {
     const QRectF r = boundingRect();
-    painter->fillRect(r, QColor(0xFA, 0xFC, 0xFF));
+    fillRect(painter, r, QColor(0xFA, 0xFC, 0xFF));
     painter->setPen(pen(QColor(0x64, 0x95, 0xED), 1, Qt::DashLine));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(outline(r));

@@ -4,6 +4,7 @@
 #include "componentfactory.h"
 #include "componentwidget.h"
 #include "designcommands.h"
+#include "previewstyle.h"
 #include "tabwidgetcomponent.h"
 
 #include <QDialog>
@@ -90,6 +91,9 @@ DesignCanvas::DesignCanvas()
     setCacheMode(QGraphicsView::CacheNone);
     // Every item's paint saves and restores the painter itself.
     setOptimizationFlags(QGraphicsView::DontSavePainterState);
+    // drawBackground covers every pixel of the viewport with an opaque colour: Qt's own fill of
+    // the viewport before it, a third of a large design's repaint, would only be painted over.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setDragMode(QGraphicsView::NoDrag);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -569,7 +573,7 @@ void DesignCanvas::wheelEvent(QWheelEvent *event)
 
 void DesignCanvas::drawBackground(QPainter *painter, const QRectF &rect)
 {
-    painter->fillRect(rect, backgroundColour);
+    LegacyPreview::fillRect(painter, rect, backgroundColour);
     if (!m_showGrid || m_gridSize <= 0)
         return;
     painter->save();

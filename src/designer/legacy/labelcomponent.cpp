@@ -50,7 +50,7 @@ void LabelComponent::fillBackground(QPainter *painter, const QRectF &rect,
                                     const QColor &colour) const
 {
     if (isShown(colour)) {
-        painter->fillRect(rect, colour);
+        fillRect(painter, rect, colour);
         return;
     }
     QColor fill(240, 240, 240);
@@ -73,7 +73,7 @@ void LabelComponent::fillBackground(QPainter *painter, const QRectF &rect,
         if (below)
             fill = WindowComponent::shownBackColor(below->getProperty(QStringLiteral("backColor")));
     }
-    painter->fillRect(rect, fill);
+    fillRect(painter, rect, fill);
 }
 
 void LabelComponent::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *)
@@ -111,9 +111,9 @@ void LabelComponent::paintContent(QPainter *painter, const QStyleOptionGraphicsI
         QLinearGradient gradient(QPointF(x, y), vertical ? QPointF(x, y + h) : QPointF(x + w, y));
         gradient.setColorAt(0, isShown(start) ? start : QColor(Qt::white));
         gradient.setColorAt(1, end);
-        painter->fillRect(r, gradient);
+        fillRect(painter, r, gradient);
     } else if (isShown(start)) {
-        painter->fillRect(r, start);
+        fillRect(painter, r, start);
     }
 
     const QString borderStyle = text(p, QStringLiteral("borderStyle"), QStringLiteral("无"));

@@ -31,7 +31,7 @@ void drawItemFrame(QPainter *painter, const QRectF &r, const QColor &fill, const
                    qreal radius)
 {
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->fillRect(r, fill);
+    fillRect(painter, r, fill);
     painter->setPen(pen(frame));
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(outline(r), radius, radius);
@@ -116,7 +116,7 @@ void ComboBoxComponent::paintContent(QPainter *painter, const QStyleOptionGraphi
     const QRectF r = boundingRect();
     const qreal w = r.width(), h = r.height();
     drawItemFrame(painter, r, Qt::white, QColor(0xC8, 0xC8, 0xC8), 3);
-    painter->fillRect(QRectF(w - 20, 0, 20, h), QColor(0xE1, 0xE1, 0xE1));
+    fillRect(painter, QRectF(w - 20, 0, 20, h), QColor(0xE1, 0xE1, 0xE1));
     painter->drawLine(QPoint(int(w - 20), 0), QPoint(int(w - 20), int(h)));
     painter->setPen(pen(Qt::black));
     const qreal cx = w - 10, cy = h / 2;
@@ -208,7 +208,7 @@ void ListViewComponent::paintContent(QPainter *painter, const QStyleOptionGraphi
         for (const Column &column : columns) {
             const qreal cw = qMax(column.width, 40);
             widths << cw;
-            painter->fillRect(QRectF(x, 0, cw, 26), QColor(0xF8, 0xF8, 0xF8));
+            fillRect(painter, QRectF(x, 0, cw, 26), QColor(0xF8, 0xF8, 0xF8));
             painter->setPen(pen(Qt::black));
             painter->drawText(QRectF(x + 4, 0, cw - 8, 26), Qt::AlignLeft | Qt::AlignVCenter,
                               column.title);
@@ -238,7 +238,7 @@ void ListViewComponent::paintContent(QPainter *painter, const QStyleOptionGraphi
         return;
     }
 
-    painter->fillRect(QRectF(0, 0, w, 25), QColor(0xF0, 0xF0, 0xF0));
+    fillRect(painter, QRectF(0, 0, w, 25), QColor(0xF0, 0xF0, 0xF0));
     painter->setPen(pen(QColor(0xDC, 0xDC, 0xDC)));
     painter->drawLine(QPoint(0, 25), QPoint(int(w), 25));
     painter->setPen(pen(Qt::black));

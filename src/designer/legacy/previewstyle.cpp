@@ -1,8 +1,35 @@
 #include "previewstyle.h"
 
+#include <QHash>
 #include <QPainter>
 
+#include <cmath>
+
 namespace LegacyPreview {
+
+bool onWholePixels(const QPainter *painter, const QRectF &r)
+{
+    const QTransform t = painter->deviceTransform();
+    if (t.type() > QTransform::TxTranslate)
+        return false;
+    const QRectF device = r.translated(t.dx(), t.dy());
+    const auto whole = [](qreal v) { return v == std::floor(v); };
+    return whole(device.left()) && whole(device.top()) && whole(device.right())
+        && whole(device.bottom());
+}
+
+void fillRect(QPainter *painter, const QRectF &r, const QBrush &brush)
+{
+    const bool solid = brush.style() == Qt::SolidPattern
+        && painter->testRenderHint(QPainter::Antialiasing) && onWholePixels(painter, r);
+    if (!solid) {
+        painter->fillRect(r, brush);
+        return;
+    }
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->fillRect(r, brush);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+}
 
 QColor toColour(const QVariant &value)
 {
@@ -35,9 +62,21 @@ QColor textColour(const Bag &bag, bool readableOnLight)
 
 QFont fontFromProperties(const Bag &bag, const QString &family, int size, bool bold)
 {
-    QFont font(text(bag, QStringLiteral("fontName"), family),
-               fontPointSize(integer(bag, QStringLiteral("fontSize"), size)));
-    font.setBold(boolean(bag, QStringLiteral("fontBold"), bold));
+    const QString name = text(bag, QStringLiteral("fontName"), family);
+    const int points = fontPointSize(integer(bag, QStringLiteral("fontSize"), size));
+    const bool heavy = boolean(bag, QStringLiteral("fontBold"), bold);
+    // Copies of one font share its resolved font engine; a font built anew looks its engine up
+    // again, on every paint of every component. Previews paint on the GUI thread only.
+    static QHash<QString, QFont> fonts;
+    const QString key = QStringLiteral("%1/%2/%3").arg(name).arg(points).arg(heavy ? 1 : 0);
+    const auto found = fonts.constFind(key);
+    if (found != fonts.constEnd())
+        return *found;
+    if (fonts.size() >= 64)
+        fonts.clear();
+    QFont font(name, points);
+    font.setBold(heavy);
+    fonts.insert(key, font);
     return font;
 }
 
@@ -102,7 +141,7 @@ void drawBodyText(QPainter *painter, const QRectF &r, const Bag &bag)
 void drawDisabledVeil(QPainter *painter, const QRectF &r, const Bag &bag)
 {
     if (!boolean(bag, QStringLiteral("enabled"), true))
-        painter->fillRect(r, QColor(128, 128, 128, 80));
+        fillRect(painter, r, QColor(128, 128, 128, 80));
 }
 
 } // namespace LegacyPreview

@@ -65,6 +65,14 @@ void drawBodyText(QPainter *painter, const QRectF &r, const Bag &bag);
 // The grey veil over a disabled control ("enabled" false).
 void drawDisabledVeil(QPainter *painter, const QRectF &r, const Bag &bag);
 
+// Whether R, in the painter's coordinates, lies on whole device pixels under a plain
+// translation: antialiasing then changes no pixel of a fill of R.
+bool onWholePixels(const QPainter *painter, const QRectF &r);
+// QPainter::fillRect with the same pixels, and for a solid brush on whole pixels without
+// antialiasing: the raster engine's antialiased fill costs several times the solid one, and a
+// repaint with hundreds of components makes a few fills of each.
+void fillRect(QPainter *painter, const QRectF &r, const QBrush &brush);
+
 // A pen as the previews draw with: solid, square-capped, bevel-joined.
 using ZQDesigner::pen;
 

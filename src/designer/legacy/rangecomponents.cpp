@@ -75,7 +75,7 @@ void ProgressBarComponent::paintContent(QPainter *painter, const QStyleOptionGra
     painter->setRenderHint(QPainter::Antialiasing, true);
     const QColor fore = toColour(value(p, QStringLiteral("foreColor")));
     const QColor back = toColour(value(p, QStringLiteral("backColor")));
-    painter->fillRect(r, back);
+    fillRect(painter, r, back);
     painter->setPen(pen(QColor(0xC8, 0xC8, 0xC8)));
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(outline(r), 4, 4);
@@ -89,7 +89,7 @@ void ProgressBarComponent::paintContent(QPainter *painter, const QStyleOptionGra
     if (horizontal && blocks) {
         const int n = int(int((inner.width() + 2) / 10) * ratio);
         for (int k = 0; k < n; ++k)
-            painter->fillRect(QRectF(inner.x() + 10 * k, inner.y(), 8, inner.height()), fore);
+            fillRect(painter, QRectF(inner.x() + 10 * k, inner.y(), 8, inner.height()), fore);
     } else if (horizontal) {
         const QRectF filled(inner.x(), inner.y(), inner.width() * ratio, inner.height());
         if (filled.width() > 4) {
@@ -97,17 +97,18 @@ void ProgressBarComponent::paintContent(QPainter *painter, const QStyleOptionGra
             painter->setBrush(fore);
             painter->drawRoundedRect(filled, 3, 3);
         } else {
-            painter->fillRect(filled, fore);
+            fillRect(painter, filled, fore);
         }
     } else if (blocks) {
         const int n = int(int((inner.height() + 2) / 10) * ratio);
         for (int k = 1; k <= n; ++k)
-            painter->fillRect(
-                QRectF(inner.x(), inner.y() + inner.height() - 10 * k + 2, inner.width(), 8), fore);
+            fillRect(painter,
+                     QRectF(inner.x(), inner.y() + inner.height() - 10 * k + 2, inner.width(), 8),
+                     fore);
     } else {
         const qreal fh = inner.height() * ratio;
-        painter->fillRect(QRectF(inner.x(), inner.y() + inner.height() - fh, inner.width(), fh),
-                          fore);
+        fillRect(painter, QRectF(inner.x(), inner.y() + inner.height() - fh, inner.width(), fh),
+                 fore);
     }
 
     if (boolean(p, QStringLiteral("showText"))) {

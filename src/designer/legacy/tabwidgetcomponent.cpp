@@ -34,7 +34,7 @@ void frame(QPainter *painter, const QRectF &r)
 
 void filledPanel(QPainter *painter, const QRectF &r, const QColor &fill)
 {
-    painter->fillRect(r, fill);
+    fillRect(painter, r, fill);
     frame(painter, r);
 }
 
@@ -452,7 +452,7 @@ void TabWidgetComponent::paintContent(QPainter *painter, const QStyleOptionGraph
         const BarLayout layout = topLayout(painter->font());
         for (const Tab &tab : layout.tabs) {
             const bool current = tab.page == m_currentIndex;
-            painter->fillRect(tab.rect, current ? QColor(Qt::white) : grey);
+            fillRect(painter, tab.rect, current ? QColor(Qt::white) : grey);
             if (current) {
                 painter->setPen(pen(QColor(0x00, 0x78, 0xD7), 2));
                 painter->drawLine(QPoint(int(tab.rect.x() + 1), 1),

@@ -61,7 +61,7 @@ void TextBoxComponent::paintContent(QPainter *painter, const QStyleOptionGraphic
     const Bag &p = properties();
     const QRectF r = boundingRect();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->fillRect(r, colour(p, QStringLiteral("backColor"), Qt::white));
+    fillRect(painter, r, colour(p, QStringLiteral("backColor"), Qt::white));
     drawEditFrame(painter, r, p);
     painter->setFont(QFont(text(p, QStringLiteral("fontName"), QStringLiteral("宋体")),
                            fontPointSize(integer(p, QStringLiteral("fontSize"), 9))));
@@ -92,7 +92,7 @@ void TextAreaComponent::paintContent(QPainter *painter, const QStyleOptionGraphi
     const Bag &p = properties();
     const QRectF r = boundingRect();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->fillRect(r, colour(p, QStringLiteral("backColor"), Qt::white));
+    fillRect(painter, r, colour(p, QStringLiteral("backColor"), Qt::white));
     drawEditFrame(painter, r, p);
     if (!text(p, QStringLiteral("text")).isEmpty())
         drawBodyText(painter, r, p);
@@ -119,7 +119,7 @@ void RichEditComponent::paintContent(QPainter *painter, const QStyleOptionGraphi
 {
     const Bag &p = properties();
     const QRectF r = boundingRect();
-    painter->fillRect(r, colour(p, QStringLiteral("backColor"), Qt::white));
+    fillRect(painter, r, colour(p, QStringLiteral("backColor"), Qt::white));
     painter->setPen(pen(QColor(122, 122, 122)));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(outline(r));
@@ -156,7 +156,7 @@ void VirtualTextBoxComponent::paintContent(QPainter *painter, const QStyleOption
     const Bag &p = properties();
     const QRectF r = boundingRect();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->fillRect(r, QColor(248, 252, 255));
+    fillRect(painter, r, QColor(248, 252, 255));
     painter->setPen(pen(QColor(100, 149, 237)));
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(outline(r), 4, 4);

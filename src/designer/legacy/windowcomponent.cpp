@@ -93,7 +93,7 @@ void WindowComponent::paintContent(QPainter *painter, const QStyleOptionGraphics
     const Bag &p = properties();
     const QRectF r = boundingRect();
     const qreal w = r.width(), h = r.height();
-    painter->fillRect(r, shownBackColor(value(p, QStringLiteral("backColor"))));
+    fillRect(painter, r, shownBackColor(value(p, QStringLiteral("backColor"))));
 
     const QString path = text(p, QStringLiteral("backgroundImage"));
     const QImage image = path.isEmpty() ? QImage() : ZQDesigner::loadPicture(path);
@@ -101,7 +101,7 @@ void WindowComponent::paintContent(QPainter *painter, const QStyleOptionGraphics
         drawBackgroundImage(painter, image, QRectF(0, 30, w, h - 30),
                             text(p, QStringLiteral("backgroundMode"), QStringLiteral("拉伸")));
 
-    painter->fillRect(QRectF(0, 0, w, 30), QColor(0x00, 0x78, 0xD7));
+    fillRect(painter, QRectF(0, 0, w, 30), QColor(0x00, 0x78, 0xD7));
     QString title = text(p, QStringLiteral("text"));
     if (title.isEmpty())
         title = componentName();

@@ -147,6 +147,12 @@ void ZQWinDesignCanvas::selectComponent(ZQWinComponentWidget *comp, bool add)
         return;
     if (!add)
         clearSelection();
+    addToSelection(comp);
+    emit selectionChanged();
+}
+
+void ZQWinDesignCanvas::addToSelection(ZQWinComponentWidget *comp)
+{
     if (!comp->isComponentSelected()) {
         comp->setComponentSelected(true);
         emit comp->componentSelected(comp);
@@ -154,7 +160,6 @@ void ZQWinDesignCanvas::selectComponent(ZQWinComponentWidget *comp, bool add)
     if (!m_selection.contains(comp))
         m_selection.append(comp);
     emit componentSelected(comp);
-    emit selectionChanged();
 }
 
 void ZQWinDesignCanvas::clearSelection()

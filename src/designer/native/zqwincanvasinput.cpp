@@ -206,11 +206,15 @@ void ZQWinDesignCanvas::keyPressEvent(QKeyEvent *event)
     const int step = (event->modifiers() & Qt::ShiftModifier) ? 5 : 1;
     const int key = event->key();
     if (ctrl && key == Qt::Key_A) {
+        // Every control announced as it joins, the finished selection once: whoever follows the
+        // selection (the main window's property panel and component tree) would otherwise be
+        // rebuilt once per control.
         clearSelection();
         for (ZQWinComponentWidget *comp : m_components) {
             if (comp && !comp->isWindow())
-                selectComponent(comp, true);
+                addToSelection(comp);
         }
+        emit selectionChanged();
     } else if (ctrl && key == Qt::Key_S) {
         saveToCurrentFile();
     } else if (ctrl && key == Qt::Key_Z && m_undoStack->canUndo()) {

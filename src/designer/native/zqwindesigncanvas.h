@@ -149,6 +149,8 @@ private:
     // at top level (the first becoming mainWindowItem).
     void placeItem(ZQWinComponentWidget *comp, const QPointF &position);
     QPointF snapped(const QPointF &point) const;
+    // selectComponent adding, without its selectionChanged.
+    void addToSelection(ZQWinComponentWidget *comp);
     // One undo macro over the movable selection; `change` gives each item's new geometry.
     void
     arrangeSelection(const QString &text,

@@ -52,6 +52,7 @@ private slots:
     void drops_data();
     void drops();
     void ctrlAThenAlignIsOneStep();
+    void ctrlAAnnouncesEachControlAndTheSelectionOnce();
     void sameWidthWithZeroWideReference();
     void shiftRightNudgesUnlocked();
     void aNudgeAtTheEdgeAddsNoStep();
@@ -188,6 +189,36 @@ void TestNativeCanvas::drops()
     QCOMPARE(comp->parentItem(), m_canvas->mainWindowItem());
     QCOMPARE(comp->pos(), QPointF(50, 80));
     QCOMPARE(m_canvas->selection(), QList<ZQWinComponentWidget *> {comp});
+}
+
+void TestNativeCanvas::ctrlAAnnouncesEachControlAndTheSelectionOnce()
+{
+    ZQWinComponentWidget *a = add(ZQWinControlType::Button, QPointF(60, 60));
+    ZQWinComponentWidget *b = add(ZQWinControlType::Label, QPointF(20, 150));
+    ZQWinComponentWidget *locked = add(ZQWinControlType::TextBox, QPointF(200, 250));
+    locked->setLocked(true);
+    m_canvas->selectComponent(b, false);
+    const QList<ZQWinComponentWidget *> controls {a, b, locked};
+
+    for (int round = 0; round < 2; ++round) { // the second over a full selection
+        QSignalSpy joined(m_canvas.get(), &ZQWinDesignCanvas::componentSelected);
+        QSignalSpy left(m_canvas.get(), &ZQWinDesignCanvas::componentDeselected);
+        QList<int> sizes; // the selection's size at each selectionChanged
+        const auto connection = connect(m_canvas.get(), &ZQWinDesignCanvas::selectionChanged, this,
+                                        [&] { sizes << m_canvas->selection().size(); });
+        QTest::keyClick(m_canvas.get(), Qt::Key_A, Qt::ControlModifier);
+        disconnect(connection);
+
+        QCOMPARE(m_canvas->selection(), controls); // in the design's order, locked included
+        for (ZQWinComponentWidget *comp : controls)
+            QVERIFY(comp->isComponentSelected());
+        QVERIFY(!m_canvas->mainWindowItem()->isComponentSelected());
+        QCOMPARE(joined.count(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(joined.at(i).at(0).value<ZQWinComponentWidget *>(), controls.at(i));
+        QCOMPARE(left.count(), round == 0 ? 1 : 3); // the old selection cleared first
+        QCOMPARE(sizes, (QList<int> {0, 3}));
+    }
 }
 
 void TestNativeCanvas::ctrlAThenAlignIsOneStep()
