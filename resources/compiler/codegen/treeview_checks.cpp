@@ -116,15 +116,20 @@ static UINT ZQ_TreeView_ClickSyncMessage()
     return message;
 }
 
-static const UINT_PTR ZQ_TREEVIEW_SYNC_SUBCLASS_ID = 0x5A51;
+// The tree's window procedure before the synchronisation's own. The hook replaces the procedure
+// itself rather than going through SetWindowSubclass: that chain looks its data up in a window
+// property on every message, which under wine is a round trip to the server, and a tree with
+// synchronisation on would pay it for each message of a walk over thousands of items.
+std::map<HWND, WNDPROC> g_treeViewSyncPreviousProc;
 
 void ZQ_TreeView_AfterCheckClick(HWND tree, HTREEITEM item);
 
-static LRESULT CALLBACK ZQ_TreeView_SyncSubclass(HWND tree, UINT msg, WPARAM wParam,
-                                                 LPARAM lParam, UINT_PTR id, DWORD_PTR data)
+static LRESULT CALLBACK ZQ_TreeView_SyncProc(HWND tree, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    (void)id;
-    (void)data;
+    const auto found = g_treeViewSyncPreviousProc.find(tree);
+    if (found == g_treeViewSyncPreviousProc.end())
+        return DefWindowProcW(tree, msg, wParam, lParam);
+    const WNDPROC previous = found->second;
     if (msg == ZQ_TreeView_ClickSyncMessage() && msg != 0) {
         HTREEITEM item = (HTREEITEM)lParam;
         ZQ_TreeView_SyncCheckState(tree, item, ZQ_TreeView_GetCheckState(tree, item));
@@ -147,10 +152,12 @@ static LRESULT CALLBACK ZQ_TreeView_SyncSubclass(HWND tree, UINT msg, WPARAM wPa
         pressed = TreeView_GetSelection(tree);
     }
     if (msg == WM_NCDESTROY) {
+        // The window goes: what was hooked later still calls this procedure, which from now on
+        // passes every message on to the one it replaced.
         g_treeViewAutoSyncCheckbox.erase(tree);
-        RemoveWindowSubclass(tree, ZQ_TreeView_SyncSubclass, ZQ_TREEVIEW_SYNC_SUBCLASS_ID);
+        g_treeViewSyncPreviousProc.erase(found);
     }
-    const LRESULT result = DefSubclassProc(tree, msg, wParam, lParam);
+    const LRESULT result = CallWindowProcW(previous, tree, msg, wParam, lParam);
     if (pressed && IsWindow(tree))
         ZQ_TreeView_AfterCheckClick(tree, pressed);
     return result;
@@ -161,8 +168,13 @@ void ZQ_TreeView_SetAutoSyncCheckbox(HWND tree, bool enabled)
     if (!tree)
         return;
     g_treeViewAutoSyncCheckbox[tree] = enabled;
-    if (enabled)
-        SetWindowSubclass(tree, ZQ_TreeView_SyncSubclass, ZQ_TREEVIEW_SYNC_SUBCLASS_ID, 0);
+    if (enabled && !g_treeViewSyncPreviousProc.count(tree) && IsWindow(tree)) {
+        const WNDPROC previous = (WNDPROC)GetWindowLongPtrW(tree, GWLP_WNDPROC);
+        if (previous) {
+            g_treeViewSyncPreviousProc[tree] = previous;
+            SetWindowLongPtrW(tree, GWLP_WNDPROC, (LONG_PTR)ZQ_TreeView_SyncProc);
+        }
+    }
 }
 
 void ZQ_TreeView_AfterCheckClick(HWND tree, HTREEITEM item)
