@@ -10,15 +10,28 @@
 
 std::map<HWND, bool> g_treeViewAutoSyncCheckbox;
 
-// Writing many states, the tree would redraw each item: it paints once afterwards instead.
+// Writing many states, the tree would redraw each item: it paints once afterwards instead. The
+// tree's own WM_SETREDRAW only stops its painting of items; wine's tree also updates its scroll
+// bars after each state it writes, and a shown window draws them each time, so while the states
+// are written the window is marked not shown as well (DefWindowProc's WM_SETREDRAW does just that,
+// with no repaint and no message), and the whole of it, frame and scroll bars, is redrawn after.
 struct ZQ_TreeView_QuietRedraw
 {
     HWND tree;
-    explicit ZQ_TreeView_QuietRedraw(HWND t) : tree(t) { SendMessageW(tree, WM_SETREDRAW, FALSE, 0); }
+    bool shown;
+    explicit ZQ_TreeView_QuietRedraw(HWND t)
+        : tree(t), shown((GetWindowLongPtrW(t, GWL_STYLE) & WS_VISIBLE) != 0)
+    {
+        SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
+        if (shown)
+            DefWindowProcW(tree, WM_SETREDRAW, FALSE, 0);
+    }
     ~ZQ_TreeView_QuietRedraw()
     {
+        if (shown)
+            DefWindowProcW(tree, WM_SETREDRAW, TRUE, 0);
         SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(tree, NULL, FALSE);
+        RedrawWindow(tree, NULL, NULL, RDW_INVALIDATE | RDW_FRAME);
     }
 };
 
