@@ -48,6 +48,35 @@ static std::wstring ZQT_Hex(const void *handle)
     return text;
 }
 
+// Whether every item with children has the state its children give it: partly checked when
+// one is or when checked and unchecked are mixed, checked when any is, unchecked otherwise.
+static bool ZQT_ParentsFollowChildren(HWND tree, HTREEITEM start)
+{
+    HTREEITEM item = start ? ZQ_TreeView_GetFirstChild(tree, start) : ZQ_TreeView_GetRoot(tree);
+    for (; item; item = ZQ_TreeView_GetNextSibling(tree, item)) {
+        int checked = 0, unchecked = 0, partly = 0;
+        HTREEITEM child = ZQ_TreeView_GetFirstChild(tree, item);
+        if (!child)
+            continue;
+        for (; child; child = ZQ_TreeView_GetNextSibling(tree, child)) {
+            const int state = ZQ_TreeView_GetCheckState(tree, child);
+            (state == 1 ? checked : state == 2 ? partly : unchecked) += 1;
+        }
+        const int rule = (partly || (checked && unchecked)) ? 2 : checked ? 1 : 0;
+        if (ZQ_TreeView_GetCheckState(tree, item) != rule || !ZQT_ParentsFollowChildren(tree, item))
+            return false;
+    }
+    return true;
+}
+
+static LRESULT CALLBACK ZQT_CountingSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                             UINT_PTR, DWORD_PTR data)
+{
+    if (msg == TVM_GETITEMSTATE)
+        ++*(int *)data;
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
 static void ZQT_Cases()
 {
     WNDCLASSW wc = {};
@@ -195,6 +224,68 @@ static void ZQT_Cases()
     ZQT_CHECK("the state below an item", ZQT_States(boxes, {a, b, c, d, e}), L"11001");
     ZQ_TreeView_UpdateParentCheckState(boxes, c);
     ZQT_CHECK("parents recomputed from their children", ZQT_States(boxes, {a, b}), L"00");
+
+    // Checking and unchecking all with synchronisation on, over a nested tree in mixed states:
+    // P with Q (children Q1, Q2) and R; a second top-level item S.
+    const HWND nested = ZQT_Tree(main, TVS_CHECKBOXES | TVS_HASBUTTONS | TVS_LINESATROOT);
+    const HTREEITEM p = ZQ_TreeView_AddRoot(nested, L"P");
+    const HTREEITEM q = ZQ_TreeView_AddChild(nested, p, L"Q");
+    const HTREEITEM q1 = ZQ_TreeView_AddChild(nested, q, L"Q1");
+    const HTREEITEM q2 = ZQ_TreeView_AddChild(nested, q, L"Q2");
+    const HTREEITEM r = ZQ_TreeView_AddChild(nested, p, L"R");
+    const HTREEITEM s = ZQ_TreeView_AddRoot(nested, L"S");
+    ZQ_TreeView_ExpandAll(nested);
+    UpdateWindow(nested);
+    const intptr_t nestedInt = (intptr_t)nested;
+    ZQ_TreeView_SetAutoSyncCheckbox(nestedInt, true);
+    ZQ_TreeView_SetAutoSyncCheckbox(nestedInt, true);
+    ZQ_TreeView_SetCheckState(nestedInt, (intptr_t)q1, 1);
+    ZQT_CHECK("mixed states before checking all", ZQT_States(nested, {p, q, q1, q2, r, s}),
+              L"221000");
+    ZQ_TreeView_CheckAll(nestedInt);
+    ZQT_CHECK("check all with synchronisation", ZQT_States(nested, {p, q, q1, q2, r, s}),
+              L"111111");
+    ZQT_CHECK("after check all the parents follow their children",
+              ZQT_ParentsFollowChildren(nested, NULL), true);
+    ZQT_CHECK("the tree shows again after check all", IsWindowVisible(nested) != 0, true);
+    ZQT_CHECK("check all keeps the expansion",
+              ZQ_TreeView_IsExpanded(nested, p) && ZQ_TreeView_IsExpanded(nested, q), true);
+    ZQ_TreeView_SetCheckState(nestedInt, (intptr_t)q2, 0);
+    ZQT_CHECK("synchronisation still runs after check all", ZQT_States(nested, {p, q, q1, q2, r}),
+              L"22101");
+    ZQ_TreeView_UncheckAll(nestedInt);
+    ZQT_CHECK("uncheck all with synchronisation", ZQT_States(nested, {p, q, q1, q2, r, s}),
+              L"000000");
+    ZQT_CHECK("after uncheck all the parents follow their children",
+              ZQT_ParentsFollowChildren(nested, NULL), true);
+    ZQ_TreeView_SetCheckState(nested, q, 1);
+    ZQ_TreeView_AfterCheckClick(nested, q);
+    ZQT_Pump();
+    ZQT_CHECK("a click after uncheck all synchronises", ZQT_States(nested, {p, q, q1, q2, r}),
+              L"21110");
+
+    // A hook placed over the synchronisation's own still sees the tree's messages, and the
+    // synchronisation still runs beneath it.
+    int seen = 0;
+    SetWindowSubclass(nested, ZQT_CountingSubclass, 1, (DWORD_PTR)&seen);
+    ZQ_TreeView_GetCheckState(nested, p);
+    ZQT_CHECK("a later subclass sees the messages", seen, 1);
+    ZQ_TreeView_SetCheckState(nestedInt, (intptr_t)p, 1);
+    ZQT_CHECK("synchronisation under a later subclass", ZQT_States(nested, {p, q, q1, q2, r}),
+              L"11111");
+    ZQ_TreeView_SetCheckState(nested, r, 0);
+    ZQ_TreeView_AfterCheckClick(nested, r);
+    ZQT_Pump();
+    ZQT_CHECK("a click synchronises under a later subclass", ZQT_States(nested, {p, r}), L"20");
+
+    // A hidden tree stays hidden through check all.
+    ShowWindow(nested, SW_HIDE);
+    ZQ_TreeView_CheckAll(nested);
+    ZQT_CHECK("a hidden tree stays hidden", IsWindowVisible(nested) != 0, false);
+    ZQT_CHECK("check all on a hidden tree", ZQT_States(nested, {p, q, r, s}), L"1111");
+    DestroyWindow(nested);
+    ZQT_CHECK("a destroyed tree forgets its synchronisation",
+              ZQ_TreeView_GetAutoSyncCheckbox(nested), false);
 
     // The window hierarchy holds a window of the driver with its child.
     const HWND shown
