@@ -229,11 +229,54 @@ static void ZQ_TreeView_SetAllBelow(HWND tree, HTREEITEM start, int state)
     }
 }
 
+// Wine's tree, after each state written to an item it lays out (one whose parents are all
+// expanded), measures its whole laid-out list again and has the item invalidated: over thousands
+// of expanded items a walk writing every state is quadratic there. The walk folds the expanded
+// top-level items for the while and unfolds them after, putting the first shown item back; only
+// those expanded before (unfolding them again sends no notification) and not holding the
+// selected item (folding it would move the selection). Other systems' trees need none of it.
+struct ZQ_TreeView_FoldedTops
+{
+    HWND tree;
+    HTREEITEM firstShown = NULL;
+    std::vector<HTREEITEM> folded;
+    explicit ZQ_TreeView_FoldedTops(HWND t) : tree(t)
+    {
+        static const bool wine
+            = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != NULL;
+        if (!wine)
+            return;
+        HTREEITEM selectedTop = ZQ_TreeView_CheckNext(tree, NULL, TVGN_CARET);
+        for (HTREEITEM up = selectedTop; up; up = ZQ_TreeView_CheckNext(tree, up, TVGN_PARENT))
+            selectedTop = up;
+        const UINT expanded = TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+        for (HTREEITEM item = ZQ_TreeView_CheckNext(tree, NULL, TVGN_ROOT); item;
+             item = ZQ_TreeView_CheckNext(tree, item, TVGN_NEXT)) {
+            const UINT state = (UINT)SendMessageW(tree, TVM_GETITEMSTATE, (WPARAM)item, expanded);
+            if (item != selectedTop && (state & expanded) == expanded)
+                folded.push_back(item);
+        }
+        if (folded.empty())
+            return;
+        firstShown = ZQ_TreeView_CheckNext(tree, NULL, TVGN_FIRSTVISIBLE);
+        for (HTREEITEM item : folded)
+            SendMessageW(tree, TVM_EXPAND, TVE_COLLAPSE, (LPARAM)item);
+    }
+    ~ZQ_TreeView_FoldedTops()
+    {
+        for (HTREEITEM item : folded)
+            SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)item);
+        if (firstShown && ZQ_TreeView_CheckNext(tree, NULL, TVGN_FIRSTVISIBLE) != firstShown)
+            SendMessageW(tree, TVM_SELECTITEM, TVGN_FIRSTVISIBLE, (LPARAM)firstShown);
+    }
+};
+
 void ZQ_TreeView_SetAllCheckState(HWND tree, HTREEITEM start, int state)
 {
     if (!tree)
         return;
     ZQ_TreeView_QuietRedraw quiet(tree);
+    ZQ_TreeView_FoldedTops tops(tree);
     ZQ_TreeView_SetAllBelow(tree, start, state);
 }
 

@@ -2,8 +2,17 @@
 // synchronisation, the checked items in pre-order with handles that name their items again,
 // and the window hierarchy of a window the driver creates.
 
+// The expansion and selection notifications the trees have sent their parent.
+static int g_zqtTreeNotifications = 0;
+
 static LRESULT CALLBACK ZQT_TopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == WM_NOTIFY) {
+        const UINT code = ((NMHDR *)lParam)->code;
+        if (code == TVN_ITEMEXPANDINGW || code == TVN_ITEMEXPANDEDW || code == TVN_SELCHANGINGW
+            || code == TVN_SELCHANGEDW)
+            ++g_zqtTreeNotifications;
+    }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
@@ -278,11 +287,39 @@ static void ZQT_Cases()
     ZQT_Pump();
     ZQT_CHECK("a click synchronises under a later subclass", ZQT_States(nested, {p, r}), L"20");
 
+    // A tree scrolled down, its selection in one expanded top-level item and its first shown
+    // item in another: checking all leaves expansion, selection and scrolling as they were, and
+    // sends no expansion or selection notification.
+    std::vector<HTREEITEM> many;
+    for (int i = 0; i < 60; ++i)
+        many.push_back(ZQ_TreeView_AddChild(nested, s, L"S" + std::to_wstring(i)));
+    ZQ_TreeView_Expand(nested, s);
+    ZQ_TreeView_SetSelected(nested, q1);
+    SendMessageW(nested, TVM_SELECTITEM, TVGN_FIRSTVISIBLE, (LPARAM)many[30]);
+    const HTREEITEM firstShown = TreeView_GetFirstVisible(nested);
+    g_zqtTreeNotifications = 0;
+    ZQ_TreeView_CheckAll(nested);
+    ZQT_CHECK("check all reaches the expanded items",
+              ZQT_States(nested, {p, q1, s, many[0], many[59]}), L"11111");
+    ZQT_CHECK("check all keeps every expansion",
+              ZQ_TreeView_IsExpanded(nested, p) && ZQ_TreeView_IsExpanded(nested, q)
+                  && ZQ_TreeView_IsExpanded(nested, s),
+              true);
+    ZQT_CHECK("check all keeps the selection", ZQ_TreeView_GetSelected(nested) == q1, true);
+    ZQT_CHECK("check all keeps the scrolling",
+              firstShown != NULL && TreeView_GetFirstVisible(nested) == firstShown, true);
+    ZQT_CHECK("check all sends no expansion or selection notification", g_zqtTreeNotifications, 0);
+    ZQ_TreeView_UncheckAll(nested);
+    ZQT_CHECK("uncheck all over the expanded items",
+              ZQT_States(nested, {p, q1, s, many[0], many[59]}), L"00000");
+    ZQT_CHECK("uncheck all keeps the scrolling", TreeView_GetFirstVisible(nested) == firstShown,
+              true);
+
     // A hidden tree stays hidden through check all.
     ShowWindow(nested, SW_HIDE);
     ZQ_TreeView_CheckAll(nested);
     ZQT_CHECK("a hidden tree stays hidden", IsWindowVisible(nested) != 0, false);
-    ZQT_CHECK("check all on a hidden tree", ZQT_States(nested, {p, q, r, s}), L"1111");
+    ZQT_CHECK("check all on a hidden tree", ZQT_States(nested, {p, q, r, s, many[0]}), L"11111");
     DestroyWindow(nested);
     ZQT_CHECK("a destroyed tree forgets its synchronisation",
               ZQ_TreeView_GetAutoSyncCheckbox(nested), false);
