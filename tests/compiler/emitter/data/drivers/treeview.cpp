@@ -248,25 +248,33 @@ static void ZQT_Cases()
     const intptr_t nestedInt = (intptr_t)nested;
     ZQ_TreeView_SetAutoSyncCheckbox(nestedInt, true);
     ZQ_TreeView_SetAutoSyncCheckbox(nestedInt, true);
-    ZQ_TreeView_SetCheckState(nestedInt, (intptr_t)q1, 1);
-    ZQT_CHECK("mixed states before checking all", ZQT_States(nested, {p, q, q1, q2, r, s}),
-              L"221000");
-    ZQ_TreeView_CheckAll(nestedInt);
-    ZQT_CHECK("check all with synchronisation", ZQT_States(nested, {p, q, q1, q2, r, s}),
-              L"111111");
-    ZQT_CHECK("after check all the parents follow their children",
-              ZQT_ParentsFollowChildren(nested, NULL), true);
-    ZQT_CHECK("the tree shows again after check all", IsWindowVisible(nested) != 0, true);
-    ZQT_CHECK("check all keeps the expansion",
-              ZQ_TreeView_IsExpanded(nested, p) && ZQ_TreeView_IsExpanded(nested, q), true);
-    ZQ_TreeView_SetCheckState(nestedInt, (intptr_t)q2, 0);
-    ZQT_CHECK("synchronisation still runs after check all", ZQT_States(nested, {p, q, q1, q2, r}),
-              L"22101");
-    ZQ_TreeView_UncheckAll(nestedInt);
-    ZQT_CHECK("uncheck all with synchronisation", ZQT_States(nested, {p, q, q1, q2, r, s}),
-              L"000000");
-    ZQT_CHECK("after uncheck all the parents follow their children",
-              ZQT_ParentsFollowChildren(nested, NULL), true);
+    // Each from mixed states written through the integer form: checking all from Q1 checked
+    // alone, then unchecking all from Q2 unchecked alone (the synchronisation still runs after
+    // checking all).
+    const struct
+    {
+        const char *name;
+        HTREEITEM mixed;
+        int mixedState;
+        const wchar_t *mixedStates;
+        void (*all)(intptr_t);
+        const wchar_t *states;
+    } bulk[] = {{"check all", q1, 1, L"221000", ZQ_TreeView_CheckAll, L"111111"},
+                {"uncheck all", q2, 0, L"221011", ZQ_TreeView_UncheckAll, L"000000"}};
+    for (const auto &row : bulk) {
+        const std::string name = row.name;
+        ZQ_TreeView_SetCheckState(nestedInt, (intptr_t)row.mixed, row.mixedState);
+        ZQT_CHECK((name + ": mixed states before").c_str(),
+                  ZQT_States(nested, {p, q, q1, q2, r, s}), row.mixedStates);
+        row.all(nestedInt);
+        ZQT_CHECK((name + " with synchronisation").c_str(),
+                  ZQT_States(nested, {p, q, q1, q2, r, s}), row.states);
+        ZQT_CHECK((name + ": the parents follow their children").c_str(),
+                  ZQT_ParentsFollowChildren(nested, NULL), true);
+        ZQT_CHECK((name + ": the tree shows again").c_str(), IsWindowVisible(nested) != 0, true);
+        ZQT_CHECK((name + ": the expansion stays").c_str(),
+                  ZQ_TreeView_IsExpanded(nested, p) && ZQ_TreeView_IsExpanded(nested, q), true);
+    }
     ZQ_TreeView_SetCheckState(nested, q, 1);
     ZQ_TreeView_AfterCheckClick(nested, q);
     ZQT_Pump();
