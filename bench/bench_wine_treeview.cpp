@@ -1,6 +1,7 @@
-// The tree-view runtime under wine: 10,000 ZQ_TreeView_AddChild calls under an expanded root of a
-// shown tree view (goal: under 100 ms) and ZQ_TreeView_CheckAll with synchronisation on over
-// those items (goal: under 200 ms). The driver program times both itself; each benchmark reports
+// The tree-view runtime under wine: 10,000 ZQ_TreeView_AddChild calls under a root of a shown
+// tree view (goal: under 100 ms), ZQ_TreeView_CheckAll with synchronisation on over those items
+// (goal: under 200 ms), and ZQ_TreeView_UncheckAll over them once they are expanded (the same
+// goal). The driver program times both itself; each benchmark reports
 // the time of one run as its manual time. Needs MinGW and wine, as the wine tests do.
 
 #include "winedriverbench.h"
@@ -37,10 +38,19 @@ void BM_TreeViewCheckAllSynchronised(benchmark::State &state)
     report(state, "checkAllMs", "checked", 200);
 }
 
+void BM_TreeViewUncheckAllExpanded(benchmark::State &state)
+{
+    report(state, "uncheckAllExpandedMs", "expandedItems", 200);
+}
+
 } // namespace
 
 BENCHMARK(BM_TreeViewAddChild10000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeViewCheckAllSynchronised)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeViewUncheckAllExpanded)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

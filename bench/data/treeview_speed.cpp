@@ -1,5 +1,7 @@
-// Filling and checking a shown tree view under wine: 10,000 ZQ_TreeView_AddChild calls under an
-// expanded root, then ZQ_TreeView_CheckAll with synchronisation on; each timed in milliseconds.
+// Filling and checking a shown tree view under wine: 10,000 ZQ_TreeView_AddChild calls under a
+// root (an item without children does not expand, so the children are added folded), then
+// ZQ_TreeView_CheckAll with synchronisation on, and ZQ_TreeView_UncheckAll once the root is
+// expanded and its children shown; each timed in milliseconds.
 
 static LRESULT CALLBACK ZQT_BenchProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -48,5 +50,15 @@ static void ZQT_Cases()
     QueryPerformanceCounter(&end);
     ZQT_VALUE("checkAllMs", ZQT_Ms(start, end));
     ZQT_VALUE("checked", (int)ZQ_TreeView_GetAllChecked(tree).size());
+
+    // The tree lays out every expanded item; writing a state to one of them costs more.
+    ZQ_TreeView_Expand(tree, root);
+    UpdateWindow(tree);
+    QueryPerformanceCounter(&start);
+    ZQ_TreeView_UncheckAll(tree);
+    QueryPerformanceCounter(&end);
+    ZQT_VALUE("uncheckAllExpandedMs", ZQT_Ms(start, end));
+    ZQT_VALUE("expandedItems", ZQ_TreeView_IsExpanded(tree, root) ? added + 1 : 0);
+    ZQT_VALUE("stillChecked", (int)ZQ_TreeView_GetAllChecked(tree).size());
     DestroyWindow(main);
 }

@@ -10,15 +10,28 @@
 
 std::map<HWND, bool> g_treeViewAutoSyncCheckbox;
 
-// Writing many states, the tree would redraw each item: it paints once afterwards instead.
+// Writing many states, the tree would redraw each item: it paints once afterwards instead. The
+// tree's own WM_SETREDRAW only stops its painting of items; wine's tree also updates its scroll
+// bars after each state it writes, and a shown window draws them each time, so while the states
+// are written the window is marked not shown as well (DefWindowProc's WM_SETREDRAW does just that,
+// with no repaint and no message), and the whole of it, frame and scroll bars, is redrawn after.
 struct ZQ_TreeView_QuietRedraw
 {
     HWND tree;
-    explicit ZQ_TreeView_QuietRedraw(HWND t) : tree(t) { SendMessageW(tree, WM_SETREDRAW, FALSE, 0); }
+    bool shown;
+    explicit ZQ_TreeView_QuietRedraw(HWND t)
+        : tree(t), shown((GetWindowLongPtrW(t, GWL_STYLE) & WS_VISIBLE) != 0)
+    {
+        SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
+        if (shown)
+            DefWindowProcW(tree, WM_SETREDRAW, FALSE, 0);
+    }
     ~ZQ_TreeView_QuietRedraw()
     {
+        if (shown)
+            DefWindowProcW(tree, WM_SETREDRAW, TRUE, 0);
         SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(tree, NULL, FALSE);
+        RedrawWindow(tree, NULL, NULL, RDW_INVALIDATE | RDW_FRAME);
     }
 };
 
@@ -116,15 +129,20 @@ static UINT ZQ_TreeView_ClickSyncMessage()
     return message;
 }
 
-static const UINT_PTR ZQ_TREEVIEW_SYNC_SUBCLASS_ID = 0x5A51;
+// The tree's window procedure before the synchronisation's own. The hook replaces the procedure
+// itself rather than going through SetWindowSubclass: that chain looks its data up in a window
+// property on every message, which under wine is a round trip to the server, and a tree with
+// synchronisation on would pay it for each message of a walk over thousands of items.
+std::map<HWND, WNDPROC> g_treeViewSyncPreviousProc;
 
 void ZQ_TreeView_AfterCheckClick(HWND tree, HTREEITEM item);
 
-static LRESULT CALLBACK ZQ_TreeView_SyncSubclass(HWND tree, UINT msg, WPARAM wParam,
-                                                 LPARAM lParam, UINT_PTR id, DWORD_PTR data)
+static LRESULT CALLBACK ZQ_TreeView_SyncProc(HWND tree, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    (void)id;
-    (void)data;
+    const auto found = g_treeViewSyncPreviousProc.find(tree);
+    if (found == g_treeViewSyncPreviousProc.end())
+        return DefWindowProcW(tree, msg, wParam, lParam);
+    const WNDPROC previous = found->second;
     if (msg == ZQ_TreeView_ClickSyncMessage() && msg != 0) {
         HTREEITEM item = (HTREEITEM)lParam;
         ZQ_TreeView_SyncCheckState(tree, item, ZQ_TreeView_GetCheckState(tree, item));
@@ -147,10 +165,12 @@ static LRESULT CALLBACK ZQ_TreeView_SyncSubclass(HWND tree, UINT msg, WPARAM wPa
         pressed = TreeView_GetSelection(tree);
     }
     if (msg == WM_NCDESTROY) {
+        // The window goes: what was hooked later still calls this procedure, which from now on
+        // passes every message on to the one it replaced.
         g_treeViewAutoSyncCheckbox.erase(tree);
-        RemoveWindowSubclass(tree, ZQ_TreeView_SyncSubclass, ZQ_TREEVIEW_SYNC_SUBCLASS_ID);
+        g_treeViewSyncPreviousProc.erase(found);
     }
-    const LRESULT result = DefSubclassProc(tree, msg, wParam, lParam);
+    const LRESULT result = CallWindowProcW(previous, tree, msg, wParam, lParam);
     if (pressed && IsWindow(tree))
         ZQ_TreeView_AfterCheckClick(tree, pressed);
     return result;
@@ -161,8 +181,13 @@ void ZQ_TreeView_SetAutoSyncCheckbox(HWND tree, bool enabled)
     if (!tree)
         return;
     g_treeViewAutoSyncCheckbox[tree] = enabled;
-    if (enabled)
-        SetWindowSubclass(tree, ZQ_TreeView_SyncSubclass, ZQ_TREEVIEW_SYNC_SUBCLASS_ID, 0);
+    if (enabled && !g_treeViewSyncPreviousProc.count(tree) && IsWindow(tree)) {
+        const WNDPROC previous = (WNDPROC)GetWindowLongPtrW(tree, GWLP_WNDPROC);
+        if (previous) {
+            g_treeViewSyncPreviousProc[tree] = previous;
+            SetWindowLongPtrW(tree, GWLP_WNDPROC, (LONG_PTR)ZQ_TreeView_SyncProc);
+        }
+    }
 }
 
 void ZQ_TreeView_AfterCheckClick(HWND tree, HTREEITEM item)
@@ -204,11 +229,54 @@ static void ZQ_TreeView_SetAllBelow(HWND tree, HTREEITEM start, int state)
     }
 }
 
+// Wine's tree, after each state written to an item it lays out (one whose parents are all
+// expanded), measures its whole laid-out list again and has the item invalidated: over thousands
+// of expanded items a walk writing every state is quadratic there. The walk folds the expanded
+// top-level items for the while and unfolds them after, putting the first shown item back; only
+// those expanded before (unfolding them again sends no notification) and not holding the
+// selected item (folding it would move the selection). Other systems' trees need none of it.
+struct ZQ_TreeView_FoldedTops
+{
+    HWND tree;
+    HTREEITEM firstShown = NULL;
+    std::vector<HTREEITEM> folded;
+    explicit ZQ_TreeView_FoldedTops(HWND t) : tree(t)
+    {
+        static const bool wine
+            = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != NULL;
+        if (!wine)
+            return;
+        HTREEITEM selectedTop = ZQ_TreeView_CheckNext(tree, NULL, TVGN_CARET);
+        for (HTREEITEM up = selectedTop; up; up = ZQ_TreeView_CheckNext(tree, up, TVGN_PARENT))
+            selectedTop = up;
+        const UINT expanded = TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+        for (HTREEITEM item = ZQ_TreeView_CheckNext(tree, NULL, TVGN_ROOT); item;
+             item = ZQ_TreeView_CheckNext(tree, item, TVGN_NEXT)) {
+            const UINT state = (UINT)SendMessageW(tree, TVM_GETITEMSTATE, (WPARAM)item, expanded);
+            if (item != selectedTop && (state & expanded) == expanded)
+                folded.push_back(item);
+        }
+        if (folded.empty())
+            return;
+        firstShown = ZQ_TreeView_CheckNext(tree, NULL, TVGN_FIRSTVISIBLE);
+        for (HTREEITEM item : folded)
+            SendMessageW(tree, TVM_EXPAND, TVE_COLLAPSE, (LPARAM)item);
+    }
+    ~ZQ_TreeView_FoldedTops()
+    {
+        for (HTREEITEM item : folded)
+            SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)item);
+        if (firstShown && ZQ_TreeView_CheckNext(tree, NULL, TVGN_FIRSTVISIBLE) != firstShown)
+            SendMessageW(tree, TVM_SELECTITEM, TVGN_FIRSTVISIBLE, (LPARAM)firstShown);
+    }
+};
+
 void ZQ_TreeView_SetAllCheckState(HWND tree, HTREEITEM start, int state)
 {
     if (!tree)
         return;
     ZQ_TreeView_QuietRedraw quiet(tree);
+    ZQ_TreeView_FoldedTops tops(tree);
     ZQ_TreeView_SetAllBelow(tree, start, state);
 }
 

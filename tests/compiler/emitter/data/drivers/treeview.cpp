@@ -2,8 +2,17 @@
 // synchronisation, the checked items in pre-order with handles that name their items again,
 // and the window hierarchy of a window the driver creates.
 
+// The expansion and selection notifications the trees have sent their parent.
+static int g_zqtTreeNotifications = 0;
+
 static LRESULT CALLBACK ZQT_TopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == WM_NOTIFY) {
+        const UINT code = ((NMHDR *)lParam)->code;
+        if (code == TVN_ITEMEXPANDINGW || code == TVN_ITEMEXPANDEDW || code == TVN_SELCHANGINGW
+            || code == TVN_SELCHANGEDW)
+            ++g_zqtTreeNotifications;
+    }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
@@ -46,6 +55,35 @@ static std::wstring ZQT_Hex(const void *handle)
     wchar_t text[32];
     swprintf(text, 32, L"%llX", (unsigned long long)(uintptr_t)handle);
     return text;
+}
+
+// Whether every item with children has the state its children give it: partly checked when
+// one is or when checked and unchecked are mixed, checked when any is, unchecked otherwise.
+static bool ZQT_ParentsFollowChildren(HWND tree, HTREEITEM start)
+{
+    HTREEITEM item = start ? ZQ_TreeView_GetFirstChild(tree, start) : ZQ_TreeView_GetRoot(tree);
+    for (; item; item = ZQ_TreeView_GetNextSibling(tree, item)) {
+        int checked = 0, unchecked = 0, partly = 0;
+        HTREEITEM child = ZQ_TreeView_GetFirstChild(tree, item);
+        if (!child)
+            continue;
+        for (; child; child = ZQ_TreeView_GetNextSibling(tree, child)) {
+            const int state = ZQ_TreeView_GetCheckState(tree, child);
+            (state == 1 ? checked : state == 2 ? partly : unchecked) += 1;
+        }
+        const int rule = (partly || (checked && unchecked)) ? 2 : checked ? 1 : 0;
+        if (ZQ_TreeView_GetCheckState(tree, item) != rule || !ZQT_ParentsFollowChildren(tree, item))
+            return false;
+    }
+    return true;
+}
+
+static LRESULT CALLBACK ZQT_CountingSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                             UINT_PTR, DWORD_PTR data)
+{
+    if (msg == TVM_GETITEMSTATE)
+        ++*(int *)data;
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
 static void ZQT_Cases()
@@ -195,6 +233,104 @@ static void ZQT_Cases()
     ZQT_CHECK("the state below an item", ZQT_States(boxes, {a, b, c, d, e}), L"11001");
     ZQ_TreeView_UpdateParentCheckState(boxes, c);
     ZQT_CHECK("parents recomputed from their children", ZQT_States(boxes, {a, b}), L"00");
+
+    // Checking and unchecking all with synchronisation on, over a nested tree in mixed states:
+    // P with Q (children Q1, Q2) and R; a second top-level item S.
+    const HWND nested = ZQT_Tree(main, TVS_CHECKBOXES | TVS_HASBUTTONS | TVS_LINESATROOT);
+    const HTREEITEM p = ZQ_TreeView_AddRoot(nested, L"P");
+    const HTREEITEM q = ZQ_TreeView_AddChild(nested, p, L"Q");
+    const HTREEITEM q1 = ZQ_TreeView_AddChild(nested, q, L"Q1");
+    const HTREEITEM q2 = ZQ_TreeView_AddChild(nested, q, L"Q2");
+    const HTREEITEM r = ZQ_TreeView_AddChild(nested, p, L"R");
+    const HTREEITEM s = ZQ_TreeView_AddRoot(nested, L"S");
+    ZQ_TreeView_ExpandAll(nested);
+    UpdateWindow(nested);
+    const intptr_t nestedInt = (intptr_t)nested;
+    ZQ_TreeView_SetAutoSyncCheckbox(nestedInt, true);
+    ZQ_TreeView_SetAutoSyncCheckbox(nestedInt, true);
+    // Each from mixed states written through the integer form: checking all from Q1 checked
+    // alone, then unchecking all from Q2 unchecked alone (the synchronisation still runs after
+    // checking all).
+    const struct
+    {
+        const char *name;
+        HTREEITEM mixed;
+        int mixedState;
+        const wchar_t *mixedStates;
+        void (*all)(intptr_t);
+        const wchar_t *states;
+    } bulk[] = {{"check all", q1, 1, L"221000", ZQ_TreeView_CheckAll, L"111111"},
+                {"uncheck all", q2, 0, L"221011", ZQ_TreeView_UncheckAll, L"000000"}};
+    for (const auto &row : bulk) {
+        const std::string name = row.name;
+        ZQ_TreeView_SetCheckState(nestedInt, (intptr_t)row.mixed, row.mixedState);
+        ZQT_CHECK((name + ": mixed states before").c_str(),
+                  ZQT_States(nested, {p, q, q1, q2, r, s}), row.mixedStates);
+        row.all(nestedInt);
+        ZQT_CHECK((name + " with synchronisation").c_str(),
+                  ZQT_States(nested, {p, q, q1, q2, r, s}), row.states);
+        ZQT_CHECK((name + ": the parents follow their children").c_str(),
+                  ZQT_ParentsFollowChildren(nested, NULL), true);
+        ZQT_CHECK((name + ": the tree shows again").c_str(), IsWindowVisible(nested) != 0, true);
+        ZQT_CHECK((name + ": the expansion stays").c_str(),
+                  ZQ_TreeView_IsExpanded(nested, p) && ZQ_TreeView_IsExpanded(nested, q), true);
+    }
+    ZQ_TreeView_SetCheckState(nested, q, 1);
+    ZQ_TreeView_AfterCheckClick(nested, q);
+    ZQT_Pump();
+    ZQT_CHECK("a click after uncheck all synchronises", ZQT_States(nested, {p, q, q1, q2, r}),
+              L"21110");
+
+    // A hook placed over the synchronisation's own still sees the tree's messages, and the
+    // synchronisation still runs beneath it.
+    int seen = 0;
+    SetWindowSubclass(nested, ZQT_CountingSubclass, 1, (DWORD_PTR)&seen);
+    ZQ_TreeView_GetCheckState(nested, p);
+    ZQT_CHECK("a later subclass sees the messages", seen, 1);
+    ZQ_TreeView_SetCheckState(nestedInt, (intptr_t)p, 1);
+    ZQT_CHECK("synchronisation under a later subclass", ZQT_States(nested, {p, q, q1, q2, r}),
+              L"11111");
+    ZQ_TreeView_SetCheckState(nested, r, 0);
+    ZQ_TreeView_AfterCheckClick(nested, r);
+    ZQT_Pump();
+    ZQT_CHECK("a click synchronises under a later subclass", ZQT_States(nested, {p, r}), L"20");
+
+    // A tree scrolled down, its selection in one expanded top-level item and its first shown
+    // item in another: checking all leaves expansion, selection and scrolling as they were, and
+    // sends no expansion or selection notification.
+    std::vector<HTREEITEM> many;
+    for (int i = 0; i < 60; ++i)
+        many.push_back(ZQ_TreeView_AddChild(nested, s, L"S" + std::to_wstring(i)));
+    ZQ_TreeView_Expand(nested, s);
+    ZQ_TreeView_SetSelected(nested, q1);
+    SendMessageW(nested, TVM_SELECTITEM, TVGN_FIRSTVISIBLE, (LPARAM)many[30]);
+    const HTREEITEM firstShown = TreeView_GetFirstVisible(nested);
+    g_zqtTreeNotifications = 0;
+    ZQ_TreeView_CheckAll(nested);
+    ZQT_CHECK("check all reaches the expanded items",
+              ZQT_States(nested, {p, q1, s, many[0], many[59]}), L"11111");
+    ZQT_CHECK("check all keeps every expansion",
+              ZQ_TreeView_IsExpanded(nested, p) && ZQ_TreeView_IsExpanded(nested, q)
+                  && ZQ_TreeView_IsExpanded(nested, s),
+              true);
+    ZQT_CHECK("check all keeps the selection", ZQ_TreeView_GetSelected(nested) == q1, true);
+    ZQT_CHECK("check all keeps the scrolling",
+              firstShown != NULL && TreeView_GetFirstVisible(nested) == firstShown, true);
+    ZQT_CHECK("check all sends no expansion or selection notification", g_zqtTreeNotifications, 0);
+    ZQ_TreeView_UncheckAll(nested);
+    ZQT_CHECK("uncheck all over the expanded items",
+              ZQT_States(nested, {p, q1, s, many[0], many[59]}), L"00000");
+    ZQT_CHECK("uncheck all keeps the scrolling", TreeView_GetFirstVisible(nested) == firstShown,
+              true);
+
+    // A hidden tree stays hidden through check all.
+    ShowWindow(nested, SW_HIDE);
+    ZQ_TreeView_CheckAll(nested);
+    ZQT_CHECK("a hidden tree stays hidden", IsWindowVisible(nested) != 0, false);
+    ZQT_CHECK("check all on a hidden tree", ZQT_States(nested, {p, q, r, s, many[0]}), L"11111");
+    DestroyWindow(nested);
+    ZQT_CHECK("a destroyed tree forgets its synchronisation",
+              ZQ_TreeView_GetAutoSyncCheckbox(nested), false);
 
     // The window hierarchy holds a window of the driver with its child.
     const HWND shown
