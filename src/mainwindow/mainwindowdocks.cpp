@@ -76,12 +76,14 @@ void MainWindow::createDockWindows()
 
     m_toolboxDock = newDock(this, QStringLiteral("工具箱"), QStringLiteral("ToolboxDock"), sides);
     m_toolboxDock->setMinimumWidth(180);
-    m_toolboxStack = new QStackedWidget;
-    m_toolBox = new ToolBox;
+    // Each panel is made inside its final parent: a finished panel moved into a window under
+    // the application's style sheet is restyled widget by widget once more.
+    m_toolboxStack = new QStackedWidget(m_toolboxDock);
+    m_toolboxDock->setWidget(m_toolboxStack);
+    m_toolBox = new ToolBox(m_toolboxStack);
     m_toolBox->tree()->collapseAll();
     m_toolboxStack->addWidget(m_toolBox);
     m_toolboxStack->setCurrentWidget(m_toolBox);
-    m_toolboxDock->setWidget(m_toolboxStack);
     addDockWidget(Qt::LeftDockWidgetArea, m_toolboxDock);
 
     m_projectDock
@@ -130,11 +132,11 @@ void MainWindow::createDockWindows()
     m_propertiesDock
         = newDock(this, QStringLiteral("属性"), QStringLiteral("PropertiesDock"), sides);
     m_propertiesDock->setMinimumSize(200, 200);
-    m_propertyStack = new QStackedWidget;
-    m_propertyEditor = new PropertyEditor;
+    m_propertyStack = new QStackedWidget(m_propertiesDock);
+    m_propertiesDock->setWidget(m_propertyStack);
+    m_propertyEditor = new PropertyEditor(m_propertyStack);
     m_propertyEditor->setupUi();
     m_propertyStack->addWidget(m_propertyEditor);
-    m_propertiesDock->setWidget(m_propertyStack);
     addDockWidget(Qt::RightDockWidgetArea, m_propertiesDock);
     pairDockWithSwitch(m_propertiesDock, m_togglePropertiesAction);
     m_togglePropertiesAction->setChecked(true);
@@ -179,7 +181,7 @@ void MainWindow::createDockWindows()
                            Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
     m_outputDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
                               | QDockWidget::DockWidgetFloatable);
-    m_outputPanel = new OutputPanel;
+    m_outputPanel = new OutputPanel(m_outputDock);
     m_outputPanel->setMinimumHeight(60);
     m_outputPanel->setMaximumHeight(16777215);
     m_outputPanel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
