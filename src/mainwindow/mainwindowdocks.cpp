@@ -224,7 +224,12 @@ void MainWindow::createCommandLibrary()
     const bool firstLoad = !StdlibLoader::instance().isLoaded();
     QElapsedTimer loadTimer;
     loadTimer.start();
-    m_commandLibrary = new CommandLibrary;
+    // Made with the open project's back-end and inside its dock: its tree is built once, and
+    // not restyled by a move into the window.
+    const QString backend = m_projectManager && m_projectManager->hasOpenProject()
+        ? m_projectManager->currentProject().uiBackend
+        : QString();
+    m_commandLibrary = new CommandLibrary(m_commandLibraryDock, backend);
     if (firstLoad)
         qInfo("MainWindow: support libraries loaded in %lld ms", loadTimer.elapsed());
     connect(m_commandLibrary, &CommandLibrary::commandSelected, this,
@@ -236,8 +241,6 @@ void MainWindow::createCommandLibrary()
     m_commandLibrary->treeWidget()->setFont(panelFont);
     m_commandLibrary->searchBox()->setFont(panelFont);
     m_commandLibrary->searchBox()->setFixedHeight(qMax(QFontMetrics(panelFont).height() + 12, 28));
-    if (m_projectManager && m_projectManager->hasOpenProject())
-        m_commandLibrary->setUiBackend(m_projectManager->currentProject().uiBackend);
     m_commandLibraryDock->setWidget(m_commandLibrary);
 }
 

@@ -165,8 +165,9 @@ template<typename Visit> void forEachItem(QTreeWidgetItem *item, const Visit &vi
 
 } // namespace
 
-CommandLibrary::CommandLibrary(QWidget *parent)
+CommandLibrary::CommandLibrary(QWidget *parent, const QString &backend)
     : QWidget(parent)
+    , uiBackend(backend.trimmed().toLower())
 {
     initPanelResources();
 

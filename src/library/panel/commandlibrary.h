@@ -27,7 +27,9 @@ class CommandLibrary : public QWidget
     Q_OBJECT
 
 public:
-    explicit CommandLibrary(QWidget *parent = nullptr);
+    // `uiBackend`: the back-end whose classes the tree shows from the start (as setUiBackend
+    // sets it later), so that a panel made for an open project builds its tree once.
+    explicit CommandLibrary(QWidget *parent = nullptr, const QString &uiBackend = QString());
     ~CommandLibrary() override;
 
     // Re-reads the catalogue and rebuilds the tree, keeping the expanded branches and the
