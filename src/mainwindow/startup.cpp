@@ -415,6 +415,11 @@ int runIde(int argc, char **argv)
     // Per-monitor DPI awareness is asked of Windows only; this system has nothing to ask.
     if (qEnvironmentVariableIsEmpty("QT_FATAL_WARNINGS"))
         qputenv("QT_FATAL_WARNINGS", "0");
+    // The IDE paints with the raster engine only; on X11 the platform plugin would otherwise
+    // load the whole OpenGL stack (a third of the time to the first window) when it makes the
+    // first window. A value the user set is kept.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     prepareUpdateRunnerEnvironment(argc, argv);
