@@ -116,8 +116,10 @@ void openPathAtStartup(QWidget *content, const QString &path)
                  meta->className(), qPrintable(path));
     QWidget *top = content->window();
     if (startTraceEnabled()) {
-        // What the open changed, painted now: the trace's milestone comes after it.
-        top->repaint();
+        // What the open changed and is not painted yet, painted now: the trace's milestone
+        // comes after it. Only the pending updates: the open has painted most of it already,
+        // and a forced repaint would paint the whole window a second time.
+        QCoreApplication::sendPostedEvents(top, QEvent::UpdateRequest);
         traceStartMilestone("project shown");
     }
     top->activateWindow();

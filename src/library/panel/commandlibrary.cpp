@@ -200,7 +200,7 @@ CommandLibrary::CommandLibrary(QWidget *parent, const QString &backend)
     linkTimer->setSingleShot(false);
     connect(linkTimer, &QTimer::timeout, this, &CommandLibrary::onLinkTimerTimeout);
 
-    loadBuiltinCommands();
+    loadBuiltinCommands(false);
     buildTree();
     tree->collapseAll();
 }
@@ -603,7 +603,7 @@ void CommandLibrary::reload()
 
     commands.clear();
     builtinCommands.clear();
-    loadBuiltinCommands();
+    loadBuiltinCommands(true);
     buildTree();
     restoreExpandedKeys(expanded);
 
@@ -695,10 +695,11 @@ void CommandLibrary::onItemDoubleClicked(QTreeWidgetItem *item, int column)
         emit commandDoubleClicked(firstLine(commands.value(key).syntax));
 }
 
-void CommandLibrary::loadBuiltinCommands()
+void CommandLibrary::loadBuiltinCommands(bool afresh)
 {
-    // Read afresh on every call, so that a reload sees an edited loose catalogue.
-    builtinCommands = loadBuiltinCommandCatalogue().commands;
+    // A reload reads afresh, so that it sees an edited loose catalogue.
+    builtinCommands
+        = (afresh ? loadBuiltinCommandCatalogue() : currentBuiltinCommandCatalogue()).commands;
     commands = builtinCommands;
 }
 

@@ -61,7 +61,9 @@ public:
     // says so in its help.
     static void markMissingModule(QTreeWidgetItem *item, const QString &module);
 
-    void loadBuiltinCommands();
+    // The built-in records: the catalogue as it is now (read once for the editor and the checks
+    // as well), or with `afresh` the catalogue files read again.
+    void loadBuiltinCommands(bool afresh);
     bool parseBuiltinCommandsJson(const QString &path);
     void buildTree();
 
