@@ -5,6 +5,7 @@
 #include "sourcetext.h"
 #include "stdlibloader.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,8 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <QtDebug>
+
+#include <algorithm>
 
 // The resource object of a static library is dropped unless something references it.
 static void initCatalogueResource()
@@ -163,12 +166,18 @@ struct SharedCatalogue
     QStringList candidates; // empty: the program's own candidate paths
     BuiltinCommandCatalogue catalogue;
     QSet<QString> names; // every name and alias, trimmed and NFKC-folded
+    // The source file's state when it was read (a loose file; nothing for the resource copy).
+    QDateTime sourceModified;
+    qint64 sourceSize = -1;
 
     void load()
     {
         loaded = true;
         catalogue = candidates.isEmpty() ? loadBuiltinCommandCatalogue()
                                          : loadBuiltinCommandCatalogue(candidates);
+        const QFileInfo source(catalogue.sourcePath);
+        sourceModified = source.lastModified();
+        sourceSize = source.exists() ? source.size() : -1;
         names.clear();
         for (const BuiltinCommandRecord &record : qAsConst(catalogue.records)) {
             for (const QString &name :
@@ -196,6 +205,26 @@ BuiltinCommandCatalogue builtinCommandCatalogue()
     if (!shared.loaded)
         shared.load();
     return shared.catalogue;
+}
+
+BuiltinCommandCatalogue currentBuiltinCommandCatalogue()
+{
+    const QStringList paths = builtinCommandsCandidatePaths();
+    const auto first = std::find_if(paths.cbegin(), paths.cend(), [](const QString &path) {
+        return path.startsWith(QLatin1String(":/")) || QFileInfo::exists(path);
+    });
+    if (first != paths.cend()) {
+        SharedCatalogue &shared = sharedCatalogue();
+        QMutexLocker locker(&shared.mutex);
+        const QFileInfo source(*first);
+        if (shared.loaded && shared.candidates.isEmpty() && shared.catalogue.isLoaded()
+            && shared.catalogue.sourcePath == *first
+            && (first->startsWith(QLatin1String(":/"))
+                || (source.lastModified() == shared.sourceModified
+                    && source.size() == shared.sourceSize)))
+            return shared.catalogue;
+    }
+    return loadBuiltinCommandCatalogue(paths);
 }
 
 bool isBuiltinCommandName(const QString &name)

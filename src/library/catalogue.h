@@ -89,6 +89,11 @@ BuiltinCommandCatalogue loadBuiltinCommandCatalogue();
 // The process-wide catalogue, loaded on first use and then kept; safe to call from any thread.
 BuiltinCommandCatalogue builtinCommandCatalogue();
 
+// The catalogue loadBuiltinCommandCatalogue() would read now: the process-wide one when it is
+// loaded and came from the file the program's candidate paths name first now (a loose file
+// unchanged since), else the files read again. Saves a second parse of the same file.
+BuiltinCommandCatalogue currentBuiltinCommandCatalogue();
+
 // Whether `name` is a name or an alias of the process-wide catalogue, compared trimmed and folded
 // to NFKC (the form in which the checks and the translator match names). Loads the catalogue on
 // first use.

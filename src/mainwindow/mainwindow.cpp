@@ -70,6 +70,10 @@ MainWindow::MainWindow(QWidget *parent)
     // The icons of the menus and tool bars; a static library drops unreferenced resources.
     Q_INIT_RESOURCE(mainwindow);
 
+    // The dock style before any child exists: a style sheet set on a built window restyles
+    // every widget below it once more.
+    setStyleSheet(styleSheet() + QLatin1String(kDockStyleSheet));
+
     m_projectManager = new ProjectManager(this);
     m_compiler = compilerFactory() ? compilerFactory()() : new Compiler;
     m_compileThread = new QThread(this);
@@ -103,7 +107,6 @@ MainWindow::MainWindow(QWidget *parent)
     restoreWindowSettings();
     updateActionStates();
 
-    setStyleSheet(styleSheet() + QLatin1String(kDockStyleSheet));
     setAcceptDrops(true);
     setWindowTitle(QStringLiteral("Z++ Zelqora - Z++ 中文编程环境"));
     setMinimumSize(1200, 800);

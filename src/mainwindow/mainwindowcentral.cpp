@@ -102,15 +102,15 @@ QStackedWidget *MainWindow::designStack() const
 
 void MainWindow::createCentralArea()
 {
-    m_centralStack = new QStackedWidget;
+    m_centralStack = new QStackedWidget(this);
     m_centralStack->setMinimumHeight(100);
     m_centralStack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_workspaceWidget = expandingPage();
+    m_workspaceWidget = expandingPage(m_centralStack);
     auto *workspaceLayout = new QVBoxLayout(m_workspaceWidget);
     workspaceLayout->setContentsMargins(0, 0, 0, 0);
     workspaceLayout->setSpacing(0);
 
-    m_centralTabWidget = new QTabWidget;
+    m_centralTabWidget = new QTabWidget(m_workspaceWidget);
     m_centralTabWidget->setTabPosition(QTabWidget::South);
     m_centralTabWidget->setDocumentMode(true);
     m_centralTabWidget->setMinimumHeight(100);
@@ -134,22 +134,25 @@ void MainWindow::createCentralArea()
     auto *designLayout = new QVBoxLayout(designPage);
     designLayout->setContentsMargins(0, 0, 0, 0);
     designLayout->setSpacing(0);
-    auto *stack = new QStackedWidget;
+    // The pages are made inside their final parents: a finished page moved into a widget under
+    // the application's style sheet is restyled widget by widget once more.
+    auto *stack = new QStackedWidget(designPage);
     stack->setObjectName(kDesignStackName);
-    m_duilibCanvas = new DuilibDesignCanvas;
+    designLayout->addWidget(stack, 1);
+    m_duilibCanvas = new DuilibDesignCanvas(stack);
     stack->addWidget(m_duilibCanvas);
     m_designCanvas = createDesignCanvas();
     stack->addWidget(m_designCanvas);
-    m_zqwinCanvas = new ZQWinDesignCanvas;
+    m_zqwinCanvas = new ZQWinDesignCanvas(stack);
     stack->addWidget(m_zqwinCanvas);
-    m_d2dCanvas = new D2DDesignCanvas;
+    m_d2dCanvas = new D2DDesignCanvas(stack);
     stack->addWidget(m_d2dCanvas);
-    designLayout->addWidget(stack, 1);
 
     // The native and Duilib property panels join the stack after the legacy editor.
-    m_zqwinPropertyPanel = new ZQWinPropertyPanel(m_zqwinCanvas);
+    m_zqwinPropertyPanel = new ZQWinPropertyPanel(m_zqwinCanvas, m_propertyStack,
+                                                  ZQWinPropertyPanel::Rows::OnFirstUse);
     m_propertyStack->addWidget(m_zqwinPropertyPanel);
-    m_duilibPropertyPanel = new DuilibPropertyPanel(m_duilibCanvas);
+    m_duilibPropertyPanel = new DuilibPropertyPanel(m_duilibCanvas, m_propertyStack);
     m_propertyStack->addWidget(m_duilibPropertyPanel);
 
     connect(m_duilibCanvas, &DuilibDesignCanvas::selectionChanged, this,

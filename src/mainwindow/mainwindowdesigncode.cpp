@@ -540,6 +540,10 @@ QString MainWindow::projectZpiSignature(const QString &projectDir)
                     + QLatin1Char('|') + QString::number(entry.lastModified().toMSecsSinceEpoch());
         }
     }
+    // A project without declarations registers none, as no project does: opening it must not
+    // rebuild the support-library panel that was just made.
+    if (parts.size() == 1)
+        return QString();
     return parts.join(QLatin1Char('\n'));
 }
 

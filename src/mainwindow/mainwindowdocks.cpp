@@ -76,12 +76,14 @@ void MainWindow::createDockWindows()
 
     m_toolboxDock = newDock(this, QStringLiteral("工具箱"), QStringLiteral("ToolboxDock"), sides);
     m_toolboxDock->setMinimumWidth(180);
-    m_toolboxStack = new QStackedWidget;
-    m_toolBox = new ToolBox;
+    // Each panel is made inside its final parent: a finished panel moved into a window under
+    // the application's style sheet is restyled widget by widget once more.
+    m_toolboxStack = new QStackedWidget(m_toolboxDock);
+    m_toolboxDock->setWidget(m_toolboxStack);
+    m_toolBox = new ToolBox(m_toolboxStack);
     m_toolBox->tree()->collapseAll();
     m_toolboxStack->addWidget(m_toolBox);
     m_toolboxStack->setCurrentWidget(m_toolBox);
-    m_toolboxDock->setWidget(m_toolboxStack);
     addDockWidget(Qt::LeftDockWidgetArea, m_toolboxDock);
 
     m_projectDock
@@ -130,11 +132,11 @@ void MainWindow::createDockWindows()
     m_propertiesDock
         = newDock(this, QStringLiteral("属性"), QStringLiteral("PropertiesDock"), sides);
     m_propertiesDock->setMinimumSize(200, 200);
-    m_propertyStack = new QStackedWidget;
-    m_propertyEditor = new PropertyEditor;
+    m_propertyStack = new QStackedWidget(m_propertiesDock);
+    m_propertiesDock->setWidget(m_propertyStack);
+    m_propertyEditor = new PropertyEditor(m_propertyStack);
     m_propertyEditor->setupUi();
     m_propertyStack->addWidget(m_propertyEditor);
-    m_propertiesDock->setWidget(m_propertyStack);
     addDockWidget(Qt::RightDockWidgetArea, m_propertiesDock);
     pairDockWithSwitch(m_propertiesDock, m_togglePropertiesAction);
     m_togglePropertiesAction->setChecked(true);
@@ -179,7 +181,7 @@ void MainWindow::createDockWindows()
                            Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
     m_outputDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
                               | QDockWidget::DockWidgetFloatable);
-    m_outputPanel = new OutputPanel;
+    m_outputPanel = new OutputPanel(m_outputDock);
     m_outputPanel->setMinimumHeight(60);
     m_outputPanel->setMaximumHeight(16777215);
     m_outputPanel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -222,7 +224,12 @@ void MainWindow::createCommandLibrary()
     const bool firstLoad = !StdlibLoader::instance().isLoaded();
     QElapsedTimer loadTimer;
     loadTimer.start();
-    m_commandLibrary = new CommandLibrary;
+    // Made with the open project's back-end and inside its dock: its tree is built once, and
+    // not restyled by a move into the window.
+    const QString backend = m_projectManager && m_projectManager->hasOpenProject()
+        ? m_projectManager->currentProject().uiBackend
+        : QString();
+    m_commandLibrary = new CommandLibrary(m_commandLibraryDock, backend);
     if (firstLoad)
         qInfo("MainWindow: support libraries loaded in %lld ms", loadTimer.elapsed());
     connect(m_commandLibrary, &CommandLibrary::commandSelected, this,
@@ -234,8 +241,6 @@ void MainWindow::createCommandLibrary()
     m_commandLibrary->treeWidget()->setFont(panelFont);
     m_commandLibrary->searchBox()->setFont(panelFont);
     m_commandLibrary->searchBox()->setFixedHeight(qMax(QFontMetrics(panelFont).height() + 12, 28));
-    if (m_projectManager && m_projectManager->hasOpenProject())
-        m_commandLibrary->setUiBackend(m_projectManager->currentProject().uiBackend);
     m_commandLibraryDock->setWidget(m_commandLibrary);
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QHash>
 #include <QIcon>
 #include <QTreeWidget>
 
@@ -26,11 +27,22 @@ QString fileNameOfItemText(const QString &text)
 
 namespace {
 
+// One icon per resource path for every tree built: a new QIcon reads and parses its image file
+// again, once per item, and a project of twenty windows has a hundred items.
+QIcon resourceIconOf(const QString &path)
+{
+    static QHash<QString, QIcon> icons;
+    auto found = icons.constFind(path);
+    if (found == icons.constEnd())
+        found = icons.insert(path, QIcon(path));
+    return *found;
+}
+
 QTreeWidgetItem *addChild(QTreeWidgetItem *parent, const QString &text, const QString &icon)
 {
     auto *item = new QTreeWidgetItem(parent);
     item->setText(0, text);
-    item->setIcon(0, QIcon(icon));
+    item->setIcon(0, resourceIconOf(icon));
     return item;
 }
 
@@ -92,7 +104,7 @@ QTreeWidgetItem *addProjectRoot(QTreeWidget *tree, const ZQ::ProjectInfo &info, 
         return nullptr;
     auto *root = new QTreeWidgetItem(tree);
     root->setText(0, active && markActive ? info.name + QStringLiteral("✩") : info.name);
-    root->setIcon(0, QIcon(QStringLiteral(":/icons/file_zqproj.svg")));
+    root->setIcon(0, resourceIconOf(QStringLiteral(":/icons/file_zqproj.svg")));
     setRoles(root, info.path, kindProjectRoot);
     if (active) {
         QFont font = root->font(0);

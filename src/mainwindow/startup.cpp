@@ -116,8 +116,10 @@ void openPathAtStartup(QWidget *content, const QString &path)
                  meta->className(), qPrintable(path));
     QWidget *top = content->window();
     if (startTraceEnabled()) {
-        // What the open changed, painted now: the trace's milestone comes after it.
-        top->repaint();
+        // What the open changed and is not painted yet, painted now: the trace's milestone
+        // comes after it. Only the pending updates: the open has painted most of it already,
+        // and a forced repaint would paint the whole window a second time.
+        QCoreApplication::sendPostedEvents(top, QEvent::UpdateRequest);
         traceStartMilestone("project shown");
     }
     top->activateWindow();
@@ -415,6 +417,11 @@ int runIde(int argc, char **argv)
     // Per-monitor DPI awareness is asked of Windows only; this system has nothing to ask.
     if (qEnvironmentVariableIsEmpty("QT_FATAL_WARNINGS"))
         qputenv("QT_FATAL_WARNINGS", "0");
+    // The IDE paints with the raster engine only; on X11 the platform plugin would otherwise
+    // load the whole OpenGL stack (a third of the time to the first window) when it makes the
+    // first window. A value the user set is kept.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     prepareUpdateRunnerEnvironment(argc, argv);

@@ -49,6 +49,7 @@ private slots:
     void specialFilesArePassedOver();
     void resourceCopyHoldsQuotedRecords();
     void sharedCatalogueLoadsOnceAndResets();
+    void currentCatalogueIsWhatTheFilesGiveNow();
 };
 
 void TestCatalogue::candidatePathsInOrder()
@@ -323,6 +324,42 @@ void TestCatalogue::sharedCatalogueLoadsOnceAndResets()
 
     resetBuiltinCommandCatalogueForTests(QStringList {path, builtinCommandsResourcePath()});
     QCOMPARE(builtinCommandCatalogue().sourcePath, builtinCommandsResourcePath());
+    resetBuiltinCommandCatalogueForTests();
+}
+
+void TestCatalogue::currentCatalogueIsWhatTheFilesGiveNow()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString appDir = temp.filePath(QStringLiteral("bin"));
+    const QString loose = appDir + QStringLiteral("/resources/commands/builtin_commands.json");
+    QVERIFY(writeFile(loose, readFixture(QStringLiteral("loose.json"))));
+    ZQ::setApplicationDirPathForTests(appDir);
+    StdlibLoader::instance().setDeveloperFolderSearch(false);
+    resetBuiltinCommandCatalogueForTests();
+
+    // The shared catalogue read from the same file serves as it is.
+    QCOMPARE(builtinCommandCatalogue().sourcePath, loose);
+    BuiltinCommandCatalogue current = currentBuiltinCommandCatalogue();
+    QCOMPARE(current.sourcePath, loose);
+    QCOMPARE(current.commands.keys(), loadBuiltinCommandCatalogue().commands.keys());
+
+    // A rewritten loose file is read again; the shared catalogue keeps what it read.
+    QVERIFY(writeFile(loose,
+                      R"json({"commands": [{"name": "新命令", "category": "基础命令"},
+                                          {"name": "另一命令", "category": "基础命令"}]})json"));
+    current = currentBuiltinCommandCatalogue();
+    QCOMPARE(current.commands.keys(),
+             (QStringList {QStringLiteral("另一命令"), QStringLiteral("新命令")}));
+    QVERIFY(builtinCommandCatalogue().commands.contains(QStringLiteral("松散命令")));
+
+    // Without the loose file the resource copy is the catalogue of now.
+    QVERIFY(QFile::remove(loose));
+    current = currentBuiltinCommandCatalogue();
+    QCOMPARE(current.sourcePath, builtinCommandsResourcePath());
+    QCOMPARE(current.commands.keys(), loadBuiltinCommandCatalogue().commands.keys());
+
+    ZQ::setApplicationDirPathForTests(QString());
     resetBuiltinCommandCatalogueForTests();
 }
 

@@ -267,6 +267,12 @@ void MainWindowTest::libraryReloadsOnlyWhenZpiFilesChange()
     };
     CodeEditor *first = codeTab(project + QStringLiteral("/source/main.zc"), "\n");
     CodeEditor *second = codeTab(project + QStringLiteral("/source/b.zc"), "\n");
+    // A project without .zpi files declares nothing: the tree made for it stays.
+    QTreeWidgetItem *made = tree->topLevelItem(0);
+    QVERIFY(made);
+    m_window->syncProjectFunctionsToEditor();
+    QCOMPARE(tree->topLevelItem(0), made);
+
     ZQTest::writeTestFile(project + QStringLiteral("/a.zpi"), "BOOL IsWindow(HWND);\n");
     m_window->syncProjectFunctionsToEditor();
     QVERIFY(hasCommand(QStringLiteral("IsWindow")));
@@ -285,6 +291,12 @@ void MainWindowTest::libraryReloadsOnlyWhenZpiFilesChange()
                           "BOOL IsWindow(HWND);\nBOOL IsWindowVisible(HWND);\n");
     m_window->syncProjectFunctionsToEditor();
     QVERIFY(hasCommand(QStringLiteral("IsWindowVisible")));
+
+    // With its last .zpi file gone, the project's declarations leave the library.
+    QVERIFY(QFile::remove(project + QStringLiteral("/a.zpi")));
+    m_window->syncProjectFunctionsToEditor();
+    QVERIFY(!hasCommand(QStringLiteral("IsWindow")));
+    QVERIFY(!hasCommand(QStringLiteral("IsWindowVisible")));
 }
 
 void MainWindowTest::withoutAProjectEverythingIsEmpty()

@@ -131,6 +131,7 @@ void ZQWinPropertyPanel::setTarget(ZQWinComponentWidget *component)
         clearTarget();
         return;
     }
+    ensureRows();
     m_targetConnection
         = connect(m_target.data(), &ZQWinComponentWidget::propertyChanged, this, [this] {
               if (!m_blocked)

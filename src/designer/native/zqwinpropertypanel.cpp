@@ -51,7 +51,7 @@ const QString restoreTip = QStringLiteral("恢复默认值");
 
 } // namespace
 
-ZQWinPropertyPanel::ZQWinPropertyPanel(ZQWinDesignCanvas *canvas, QWidget *parent)
+ZQWinPropertyPanel::ZQWinPropertyPanel(ZQWinDesignCanvas *canvas, QWidget *parent, Rows rows)
     : QWidget(parent)
     , m_canvas(canvas)
     , m_colorChooser(zqwinChooseColor)
@@ -68,12 +68,33 @@ ZQWinPropertyPanel::ZQWinPropertyPanel(ZQWinDesignCanvas *canvas, QWidget *paren
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The page goes into the scroll area before its rows exist: set with its rows, the area
+    // measures and restyles every row once more.
     m_page = new QWidget(m_scroll);
-    QFormLayout *form = newForm(m_page, true);
-    buildCommonRows(form);
+    newForm(m_page, true);
     m_scroll->setWidget(m_page);
     outer->addWidget(m_scroll, 1);
     m_scroll->hide();
+    if (rows == Rows::Now)
+        buildRows();
+    if (m_canvas && m_canvas->undoStack()) {
+        connect(m_canvas->undoStack(), &QUndoStack::indexChanged, this, [this] {
+            if (!m_blocked && m_target)
+                refreshFromTarget();
+        });
+    }
+}
+
+void ZQWinPropertyPanel::ensureRows() const
+{
+    if (!m_rowsBuilt)
+        const_cast<ZQWinPropertyPanel *>(this)->buildRows();
+}
+
+void ZQWinPropertyPanel::buildRows()
+{
+    m_rowsBuilt = true;
+    buildCommonRows(static_cast<QFormLayout *>(m_page->layout()));
     m_eventGroup->hide();
 
     // A combo's width follows the dock, not its longest entry (a font family name can be
@@ -84,12 +105,6 @@ ZQWinPropertyPanel::ZQWinPropertyPanel(ZQWinDesignCanvas *canvas, QWidget *paren
     }
     for (int i = 0; i < m_bindings.size(); ++i)
         connectBinding(i);
-    if (m_canvas && m_canvas->undoStack()) {
-        connect(m_canvas->undoStack(), &QUndoStack::indexChanged, this, [this] {
-            if (!m_blocked && m_target)
-                refreshFromTarget();
-        });
-    }
 }
 
 ZQWinPropertyPanel::~ZQWinPropertyPanel()

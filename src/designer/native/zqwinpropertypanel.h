@@ -53,7 +53,12 @@ public:
     // colour means cancelled.
     using ColorChooser = std::function<QColor(QWidget *, const QColor &)>;
 
-    explicit ZQWinPropertyPanel(ZQWinDesignCanvas *canvas, QWidget *parent = nullptr);
+    // When the form's rows are made: with the panel, or when a target, the editor page or the
+    // event menu is first asked for (a panel waiting hidden in a window then costs its few
+    // hundred widgets only once it is used).
+    enum class Rows { Now, OnFirstUse };
+    explicit ZQWinPropertyPanel(ZQWinDesignCanvas *canvas, QWidget *parent = nullptr,
+                                Rows rows = Rows::Now);
     ~ZQWinPropertyPanel() override;
 
     ZQWinDesignCanvas *canvas() const { return m_canvas; }
@@ -74,8 +79,16 @@ public:
 
     // The empty page's label and the editor page.
     QLabel *emptyLabel() const { return m_emptyLabel; }
-    QScrollArea *editorPage() const { return m_scroll; }
-    QMenu *eventMenu() const { return m_eventMenu; }
+    QScrollArea *editorPage() const
+    {
+        ensureRows();
+        return m_scroll;
+    }
+    QMenu *eventMenu() const
+    {
+        ensureRows();
+        return m_eventMenu;
+    }
 
 signals:
     void zqwinEditEventRequested(ZQWinComponentWidget *component, const QString &eventDisplayName);
@@ -127,6 +140,8 @@ private:
                          unsigned shownFor);
     QComboBox *choiceRow(QFormLayout *form, const QString &label, const QString &key,
                          const QStringList &items, unsigned shownFor);
+    void ensureRows() const;
+    void buildRows();
     void buildCommonRows(QFormLayout *form);
     void buildEventGroup(QFormLayout *form);
     QGroupBox *addGroup(QFormLayout *form, const QString &title, unsigned types,
@@ -209,6 +224,7 @@ private:
     QLabel *m_emptyLabel = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_page = nullptr;
+    bool m_rowsBuilt = false;
     QLabel *m_typeLabel = nullptr;
     QLineEdit *m_idEdit = nullptr;
     QLineEdit *m_nameEdit = nullptr;

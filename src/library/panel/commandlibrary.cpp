@@ -165,8 +165,9 @@ template<typename Visit> void forEachItem(QTreeWidgetItem *item, const Visit &vi
 
 } // namespace
 
-CommandLibrary::CommandLibrary(QWidget *parent)
+CommandLibrary::CommandLibrary(QWidget *parent, const QString &backend)
     : QWidget(parent)
+    , uiBackend(backend.trimmed().toLower())
 {
     initPanelResources();
 
@@ -199,7 +200,7 @@ CommandLibrary::CommandLibrary(QWidget *parent)
     linkTimer->setSingleShot(false);
     connect(linkTimer, &QTimer::timeout, this, &CommandLibrary::onLinkTimerTimeout);
 
-    loadBuiltinCommands();
+    loadBuiltinCommands(false);
     buildTree();
     tree->collapseAll();
 }
@@ -602,7 +603,7 @@ void CommandLibrary::reload()
 
     commands.clear();
     builtinCommands.clear();
-    loadBuiltinCommands();
+    loadBuiltinCommands(true);
     buildTree();
     restoreExpandedKeys(expanded);
 
@@ -694,10 +695,11 @@ void CommandLibrary::onItemDoubleClicked(QTreeWidgetItem *item, int column)
         emit commandDoubleClicked(firstLine(commands.value(key).syntax));
 }
 
-void CommandLibrary::loadBuiltinCommands()
+void CommandLibrary::loadBuiltinCommands(bool afresh)
 {
-    // Read afresh on every call, so that a reload sees an edited loose catalogue.
-    builtinCommands = loadBuiltinCommandCatalogue().commands;
+    // A reload reads afresh, so that it sees an edited loose catalogue.
+    builtinCommands
+        = (afresh ? loadBuiltinCommandCatalogue() : currentBuiltinCommandCatalogue()).commands;
     commands = builtinCommands;
 }
 

@@ -27,7 +27,9 @@ class CommandLibrary : public QWidget
     Q_OBJECT
 
 public:
-    explicit CommandLibrary(QWidget *parent = nullptr);
+    // `uiBackend`: the back-end whose classes the tree shows from the start (as setUiBackend
+    // sets it later), so that a panel made for an open project builds its tree once.
+    explicit CommandLibrary(QWidget *parent = nullptr, const QString &uiBackend = QString());
     ~CommandLibrary() override;
 
     // Re-reads the catalogue and rebuilds the tree, keeping the expanded branches and the
@@ -59,7 +61,9 @@ public:
     // says so in its help.
     static void markMissingModule(QTreeWidgetItem *item, const QString &module);
 
-    void loadBuiltinCommands();
+    // The built-in records: the catalogue as it is now (read once for the editor and the checks
+    // as well), or with `afresh` the catalogue files read again.
+    void loadBuiltinCommands(bool afresh);
     bool parseBuiltinCommandsJson(const QString &path);
     void buildTree();
 
