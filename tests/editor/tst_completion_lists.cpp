@@ -1,0 +1,129 @@
+// The plain-word and member completion lists, label by label and in order, for words that reach
+// every way of gathering and ranking: prefixes, pinyin initials, a Chinese prefix with initials,
+// "_" abbreviations, the fixed abbreviations, names in several sources at once, names that
+// initials never match, and case. The expected lists are in data/completion_lists.txt, one
+// block per case: a line "## <case>", then one label per line.
+
+#include "completiontestsupport.h"
+#include "editortestsupport.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QFile>
+#include <QStringListModel>
+#include <QTimer>
+
+using EditorTest::Host;
+
+namespace {
+
+// Globals, a function with parameters and locals (the caret's), names with "_", a drawing
+// command, a type with a member and a variable of it.
+const char16_t documentText[] = u"整数 计数 = 0\n"
+                                u"整数 计数全局 = 0\n"
+                                u"文本 Ab = \"\"\n"
+                                u"文本 ab_cd = \"\"\n"
+                                u"整数 x_y = 1\n"
+                                u"函数 计算(整数 计甲, 文本 js) {\n"
+                                u"    整数 计乙 = 1\n"
+                                u"    整数 jsq = 2\n"
+                                u"    \n"
+                                u"}\n"
+                                u"函数 绘图_画线() {\n"
+                                u"}\n"
+                                u"函数 取文本长度2() {\n"
+                                u"}\n"
+                                u"类 学生 {\n"
+                                u"    属性 整数 年龄\n"
+                                u"}\n"
+                                u"学生 小明\n";
+constexpr int caretLine = 8;
+
+QMap<QString, QStringList> expectedLists()
+{
+    QFile file(CompletionTest::dataPath(QStringLiteral("completion_lists.txt")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QMap<QString, QStringList> lists;
+    QString current;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("## "))) {
+            current = line.mid(3);
+            lists.insert(current, {});
+        } else if (!current.isEmpty() && !line.isEmpty()) {
+            lists[current].append(line);
+        }
+    }
+    return lists;
+}
+
+} // namespace
+
+class TestCompletionLists : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void sameListsAsBefore_data();
+    void sameListsAsBefore();
+
+private:
+    QMap<QString, QStringList> expected;
+};
+
+void TestCompletionLists::initTestCase()
+{
+    CompletionTest::useFixtureCatalogue();
+    CompletionTest::loadFixtureRegistry();
+    expected = expectedLists();
+    QVERIFY(!expected.isEmpty());
+}
+
+void TestCompletionLists::cleanupTestCase()
+{
+    CompletionTest::useCatalogue({});
+}
+
+void TestCompletionLists::sameListsAsBefore_data()
+{
+    QTest::addColumn<QString>("typed");
+    const char16_t *const cases[] = {
+        u"计",     u"计数",        u"计s", u"j",  u"js",   u"JS",    u"jsq",    u"jx",
+        u"ht",     u"绘图h",       u"a",   u"Ab", u"ab_c", u"x_y",   u"qwbcd",  u"xm",
+        u"nl",     u"静",          u"jm",  u"zs", u"zsh",  u"小明.", u"小明.n", u"按钮1.w",
+        u"按钮1.", u"整数 甲 = j", u"取",  u"bm", u"b",    u"xz",
+    };
+    for (const char16_t *typed : cases) {
+        const QString text = QString::fromUtf16(typed);
+        QTest::newRow(qPrintable(text)) << text;
+    }
+}
+
+void TestCompletionLists::sameListsAsBefore()
+{
+    QFETCH(QString, typed);
+    Host host(QString::fromUtf16(documentText));
+    CodeEditor *e = host.editor;
+    // Names that several sources hold (计数, 计算), a component name with an owner, names with
+    // ASCII letters only.
+    e->projectGlobalNames = QStringList {"计全局1", "计数", "计划", "bm"};
+    e->projectFunctionNames = QStringList {"计项目函数", "计算", "jsFunc"};
+    e->componentNames = QStringList {"计时器A", "按钮1", "窗口.计时器C", "jsButton"};
+    QTextCursor cursor(e->document()->findBlockByNumber(caretLine));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    e->setTextCursor(cursor);
+    // The symbol scan that follows a pause has read the text.
+    QTRY_VERIFY(!e->symbolScanTimer->isActive());
+    host.type(typed);
+    auto *model = qobject_cast<QStringListModel *>(e->completer->model());
+    QVERIFY(model);
+    const QStringList labels
+        = e->completer->popup()->isVisible() ? model->stringList() : QStringList();
+    QVERIFY2(expected.contains(typed), qPrintable(typed));
+    QCOMPARE(labels, expected.value(typed));
+}
+
+QTEST_MAIN(TestCompletionLists)
+#include "tst_completion_lists.moc"
