@@ -146,6 +146,14 @@ private:
     // Plain names join `plainNames` when new, "owner.member" names add the member to the owner.
     void registerNames(const QStringList &names, QStringList &plainNames);
     void registerQualifiedName(const QString &entry);
+    // Appends the candidates of `names` (a list, or the keys of a map) that match `query`, in
+    // their order; they point into `names` and at `category`, which must outlive them.
+    template<typename Names>
+    void scoreCandidates(const Names &names, const QString &query, const QString &category,
+                         std::vector<ScoredCandidate> &out);
+    // The candidates of the plain context, best first, each name once; they point into the
+    // candidate lists, which must not change while they are used.
+    std::vector<ScoredCandidate> plainCandidates(const QString &query);
     // The properties, then the methods, of `members` scored against `query`; unsorted.
     QList<CompletionItem> memberItems(const QStringList &members, const QString &query);
 };

@@ -137,45 +137,41 @@ int scoreCandidate(const QString &name, const QString &ini, const QString &query
 
 } // namespace
 
-QList<CompletionItem> AutoCompleter::matchCandidates(const QStringList &names, const QString &query,
-                                                     const QString &category)
+template<typename Names>
+void AutoCompleter::scoreCandidates(const Names &names, const QString &query,
+                                    const QString &category, std::vector<ScoredCandidate> &out)
 {
     const bool functionList = category == functionCategory;
-    auto item = [&](const QString &name, const QString &initials, int score) {
-        CompletionItem made;
-        made.name = name;
-        made.initials = initials;
-        made.score = score;
-        made.category = category;
-        made.external = functionList && externalNames.contains(name);
-        return made;
+    const size_t first = out.size();
+    const auto add = [&](const QString &name, QString initials, int score) {
+        out.push_back({&name, std::move(initials), score, &category,
+                       functionList && externalNames.contains(name)});
     };
 
-    QList<CompletionItem> items;
     if (query.isEmpty()) {
-        items.reserve(names.size());
         for (const QString &name : names)
-            items.append(item(name, cachedInitials(name), 50));
-        return items;
+            add(name, cachedInitials(name), 50);
+        return;
     }
 
     const QueryShape shape = analyse(query);
+    const bool skipNoPinyin = shape.pinyin && !noPinyinNames.isEmpty();
     for (const QString &name : names) {
-        if (shape.pinyin && noPinyinNames.contains(name))
+        if (skipNoPinyin && noPinyinNames.contains(name))
             continue;
-        const QString ini = cachedInitials(name);
+        QString ini = cachedInitials(name);
         const int score = scoreCandidate(name, ini, query, shape);
         if (score > 0)
-            items.append(item(name, ini, score));
+            add(name, std::move(ini), score);
     }
 
     // Short abbreviations of commands: also offer every Chinese command whose initials begin
     // with the word, where the main pass found only a few.
     if (functionList && shape.pinyin && shape.q.size() >= 2 && shape.q.size() <= 4
-        && items.size() < 24) {
+        && out.size() - first < 24) {
         QSet<QString> taken;
-        for (const CompletionItem &found : qAsConst(items))
-            taken.insert(found.name);
+        for (size_t i = first; i < out.size(); ++i)
+            taken.insert(*out[i].name);
         for (const QString &name : names) {
             if (!hasCharacterIn(name, 0x4E00, 0x9FFF))
                 continue;
@@ -183,8 +179,59 @@ QList<CompletionItem> AutoCompleter::matchCandidates(const QStringList &names, c
             if (!startsWithLowered(initials, shape.q) || taken.contains(name))
                 continue;
             taken.insert(name);
-            items.append(item(name, initials, 86 + shape.q.size() - initials.size()));
+            add(name, initials, 86 + shape.q.size() - initials.size());
         }
     }
+}
+
+QList<CompletionItem> AutoCompleter::matchCandidates(const QStringList &names, const QString &query,
+                                                     const QString &category)
+{
+    std::vector<ScoredCandidate> scored;
+    scoreCandidates(names, query, category, scored);
+    QList<CompletionItem> items;
+    items.reserve(int(scored.size()));
+    for (const ScoredCandidate &candidate : scored)
+        items.append(completionItemOf(candidate));
     return items;
+}
+
+namespace {
+
+// A map's keys in key order, for the loops over candidate names.
+template<typename Map> struct KeysOf
+{
+    const Map &map;
+    typename Map::key_iterator begin() const { return map.keyBegin(); }
+    typename Map::key_iterator end() const { return map.keyEnd(); }
+};
+
+template<typename Map> KeysOf<Map> keysOf(const Map &map)
+{
+    return {map};
+}
+
+} // namespace
+
+std::vector<ScoredCandidate> AutoCompleter::plainCandidates(const QString &query)
+{
+    static const QString keywordCategory = QStringLiteral("关键字");
+    static const QString constantCategory = QStringLiteral("常量");
+    static const QString typeCategory = QStringLiteral("类型");
+    static const QString componentCategory = QStringLiteral("组件");
+    static const QString variableCategory = QStringLiteral("变量");
+    static const QString userFunctionCategory = QStringLiteral("用户函数");
+    static const QString snippetCategory = QStringLiteral("代码片段");
+    std::vector<ScoredCandidate> scored;
+    scoreCandidates(keywords, query, keywordCategory, scored);
+    scoreCandidates(functions, query, functionCategory, scored);
+    scoreCandidates(constants, query, constantCategory, scored);
+    scoreCandidates(types, query, typeCategory, scored);
+    scoreCandidates(componentTypes, query, componentCategory, scored);
+    scoreCandidates(keysOf(variables), query, variableCategory, scored);
+    scoreCandidates(keysOf(userFunctions), query, userFunctionCategory, scored);
+    scoreCandidates(keysOf(snippets), query, snippetCategory, scored);
+    sortByScore(scored);
+    removeRepeatedNames(scored);
+    return scored;
 }

@@ -1,5 +1,7 @@
 #include "completionranking.h"
 
+#include "textviewset.h"
+
 #include <QMap>
 #include <QSet>
 
@@ -9,12 +11,58 @@ void sortByScore(QList<CompletionItem> &items)
 {
     std::stable_sort(items.begin(), items.end(),
                      [](const CompletionItem &a, const CompletionItem &b) {
-                         if (a.score != b.score)
-                             return a.score > b.score;
-                         if (a.name.size() != b.name.size())
-                             return a.name.size() < b.name.size();
-                         return a.name < b.name;
+                         return rankedBefore(a.score, a.name, b.score, b.name);
                      });
+}
+
+// The same order as the item lists': scores and lengths are sorted as one integer key with the
+// position as its last part (so the sort is stable), then each run of equal score and length
+// by name, merging the runs of names already in order (a candidate list's names mostly are:
+// the map keys always, in their key order) instead of comparing every pair of names again.
+void sortByScore(std::vector<ScoredCandidate> &items)
+{
+    const size_t count = items.size();
+    std::vector<quint64> keys(count);
+    for (size_t i = 0; i < count; ++i) {
+        const quint64 score = quint64(qBound(0, 0xFFFF - items[i].score, 0xFFFF));
+        const quint64 length = quint64(qMin(items[i].name->size(), 0xFFFF));
+        keys[i] = (score << 48) | (length << 32) | quint64(i);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<const ScoredCandidate *> order(count);
+    for (size_t i = 0; i < count; ++i)
+        order[i] = &items[size_t(keys[i] & 0xFFFFFFFFu)];
+    const auto byName
+        = [](const ScoredCandidate *a, const ScoredCandidate *b) { return *a->name < *b->name; };
+    for (size_t begin = 0; begin < count;) {
+        size_t end = begin + 1;
+        while (end < count && (keys[end] >> 32) == (keys[begin] >> 32))
+            ++end;
+        // Natural merge of the runs of ascending names within [begin, end).
+        std::vector<size_t> runs {begin};
+        for (size_t i = begin + 1; i < end; ++i) {
+            if (byName(order[i], order[i - 1]))
+                runs.push_back(i);
+        }
+        runs.push_back(end);
+        while (runs.size() > 2) {
+            std::vector<size_t> merged {runs.front()};
+            for (size_t r = 0; r + 2 < runs.size(); r += 2) {
+                std::inplace_merge(order.begin() + long(runs[r]), order.begin() + long(runs[r + 1]),
+                                   order.begin() + long(runs[r + 2]), byName);
+                merged.push_back(runs[r + 2]);
+            }
+            if ((runs.size() - 1) % 2 == 1)
+                merged.push_back(runs.back());
+            runs.swap(merged);
+        }
+        begin = end;
+    }
+    std::vector<ScoredCandidate> sorted;
+    sorted.reserve(count);
+    for (const ScoredCandidate *item : order)
+        sorted.push_back(std::move(*const_cast<ScoredCandidate *>(item)));
+    items.swap(sorted);
 }
 
 void sortNameScorePairs(QList<QPair<QString, int>> &pairs)
@@ -39,6 +87,31 @@ QList<CompletionItem> withoutRepeatedNames(const QList<CompletionItem> &items)
         kept.append(item);
     }
     return kept;
+}
+
+void removeRepeatedNames(std::vector<ScoredCandidate> &items)
+{
+    TextViewSet seen(int(items.size()));
+    size_t kept = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!seen.insert(*items[i].name))
+            continue;
+        if (kept != i)
+            items[kept] = std::move(items[i]);
+        ++kept;
+    }
+    items.resize(kept);
+}
+
+CompletionItem completionItemOf(const ScoredCandidate &candidate)
+{
+    CompletionItem item;
+    item.name = *candidate.name;
+    item.initials = candidate.initials;
+    item.score = candidate.score;
+    item.category = *candidate.category;
+    item.external = candidate.external;
+    return item;
 }
 
 QString completionKindMarker(const QString &category, bool external)
