@@ -272,6 +272,56 @@ void CodeEditor::presentPlainWordCompletions(const QString &word, const QString 
     const auto locals = functionLocals.constFind(function);
     if (!function.isEmpty() && locals != functionLocals.constEnd())
         candidates += locals->size();
+    static const QStringList noNames;
+    const QStringList &localNames
+        = !function.isEmpty() && locals != functionLocals.constEnd() ? *locals : noNames;
+    ownNameLabels.update({&localNames, &globalVariables, &userFunctionNames, &projectFunctionNames,
+                          &projectGlobalNames});
+    const auto hasBar = [](const QString &text) { return text.contains(QLatin1Char('|')); };
+    // The engine's labels end in "|" and the initials: when no name has a "|" or begins with a
+    // marker, no name is found among them, and a name is offered already exactly when its text
+    // was taken before under a marker that counts for its source.
+    const bool plainNames = ownNameLabels.plain()
+        && std::all_of(componentNames.cbegin(), componentNames.cend(), isPlainCompletionName)
+        && std::all_of(result.cbegin(), result.cend(), hasBar);
+    if (plainNames) {
+        enum : quint8 { Taken = 1, Circle = 2, Diamond = 4 };
+        std::vector<quint8> taken(size_t(ownNameLabels.textCount()), 0);
+        const auto addSource = [&](OwnNameLabels::Source source, bool full, quint8 blockedBy,
+                                   quint8 mark, bool front) {
+            const QStringList &names = ownNameLabels.names(source);
+            const QStringList &sourceLabels = ownNameLabels.labels(source);
+            const std::vector<int> &texts = ownNameLabels.texts(source);
+            for (int i = 0; i < names.size(); ++i) {
+                if (!(full ? fullTest(names.at(i)) : shortTest(names.at(i))))
+                    continue;
+                quint8 &flags = taken[size_t(texts[size_t(i)])];
+                if (flags & blockedBy)
+                    continue;
+                flags |= Taken | mark;
+                if (front)
+                    result.prepend(sourceLabels.at(i));
+                else
+                    result.append(sourceLabels.at(i));
+            }
+        };
+        addSource(OwnNameLabels::Locals, true, Taken, Circle, true);
+        addSource(OwnNameLabels::Globals, true, Taken, Circle, true);
+        addSource(OwnNameLabels::Functions, false, Taken, Diamond, true);
+        addSource(OwnNameLabels::ProjectFunctions, false, Diamond, Diamond, false);
+        addSource(OwnNameLabels::ProjectGlobals, true, Circle, Circle, true);
+        TextViewSet components(componentNames.size());
+        for (const QString &name : qAsConst(componentNames)) {
+            if (!name.contains(QLatin1Char('.')) && shortTest(name) && components.insert(name))
+                result.prepend(name);
+        }
+        if (result.isEmpty())
+            hideCompletions();
+        else
+            presentCompletions(result, word, false);
+        return;
+    }
+
     TextViewSet labels(candidates);
     TextViewSet markedNames(candidates);
     static const char16_t *const markers[] = {u"○ ", u"◇ ", u"● ", u"★ "};
@@ -283,20 +333,9 @@ void CodeEditor::presentPlainWordCompletions(const QString &word, const QString 
             }
         }
     };
-    // The engine's labels end in "|" and the initials: no name without a "|" is ever found among
-    // them, bare or behind a marker, so they are only looked at when some name has one.
-    const auto hasBar = [](const QString &text) { return text.contains(QLatin1Char('|')); };
-    bool barNames = false;
-    if (!function.isEmpty() && locals != functionLocals.constEnd())
-        barNames = std::any_of(locals->cbegin(), locals->cend(), hasBar);
-    for (const QStringList *names : {&globalVariables, &userFunctionNames, &projectFunctionNames,
-                                     &projectGlobalNames, &componentNames})
-        barNames = barNames || std::any_of(names->cbegin(), names->cend(), hasBar);
     for (const QString &label : qAsConst(result)) {
-        if (barNames || !hasBar(label)) {
-            labels.insert(label);
-            noteMarked(label);
-        }
+        labels.insert(label);
+        noteMarked(label);
     }
     // A name added behind one of the markers: the name itself is the marked name.
     const auto addMarked = [&](QStringView marker, const QString &name, bool front) {
@@ -397,8 +436,9 @@ int widestLabelHint(QAbstractItemView *view, const QStringList &labels)
     QVector<QPair<int, int>> rows;
     rows.reserve(rowCount);
     for (int row = 0; row < rowCount; ++row) {
-        const QString label = direct ? labels.at(row) : model->index(row, 0).data().toString();
-        rows.append({weight(label), row});
+        const int width
+            = direct ? weight(labels.at(row)) : weight(model->index(row, 0).data().toString());
+        rows.append({width, row});
     }
     const int count = qMin(measured, rows.size());
     std::partial_sort(

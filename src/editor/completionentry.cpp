@@ -209,8 +209,16 @@ QStringList AutoCompleter::completionsFor(const QString &query, const QString &t
         labels.reserve(int(candidates.size()));
         CompletionLabeller labeller;
         for (const ScoredCandidate &candidate : candidates) {
-            labels.append(labeller.label(*candidate.category, candidate.external, *candidate.name,
-                                         candidate.initials));
+            if (!candidate.label) {
+                labels.append(labeller.label(*candidate.category, candidate.external,
+                                             *candidate.name, candidate.initials));
+                continue;
+            }
+            if (candidate.label->isEmpty()) {
+                *candidate.label = labeller.label(*candidate.category, candidate.external,
+                                                  *candidate.name, candidate.initials);
+            }
+            labels.append(*candidate.label);
         }
         return labels;
     }

@@ -139,30 +139,40 @@ int scoreCandidate(const QString &name, const QString &ini, const QString &query
 
 template<typename Names>
 void AutoCompleter::scoreCandidates(const Names &names, const QString &query,
-                                    const QString &category, std::vector<ScoredCandidate> &out)
+                                    const QString &category, std::vector<ScoredCandidate> &out,
+                                    KeyListLabels *kept)
 {
     const bool functionList = category == functionCategory;
     const size_t first = out.size();
-    const auto add = [&](const QString &name, QString initials, int score) {
+    const auto add = [&](const QString &name, QString initials, int score, QString *label) {
         out.push_back({&name, std::move(initials), score, &category,
-                       functionList && externalNames.contains(name)});
+                       functionList && externalNames.contains(name), label});
     };
+    const auto initialsAt = [&](size_t i, const QString &name) {
+        return kept ? kept->initials[i] : cachedInitials(name);
+    };
+    const auto labelAt = [&](size_t i) { return kept ? &kept->labels[i] : nullptr; };
 
     if (query.isEmpty()) {
-        for (const QString &name : names)
-            add(name, cachedInitials(name), 50);
+        size_t i = 0;
+        for (const QString &name : names) {
+            add(name, initialsAt(i, name), 50, labelAt(i));
+            ++i;
+        }
         return;
     }
 
     const QueryShape shape = analyse(query);
     const bool skipNoPinyin = shape.pinyin && !noPinyinNames.isEmpty();
+    size_t i = 0;
     for (const QString &name : names) {
+        const size_t at = i++;
         if (skipNoPinyin && noPinyinNames.contains(name))
             continue;
-        QString ini = cachedInitials(name);
+        QString ini = initialsAt(at, name);
         const int score = scoreCandidate(name, ini, query, shape);
         if (score > 0)
-            add(name, std::move(ini), score);
+            add(name, std::move(ini), score, labelAt(at));
     }
 
     // Short abbreviations of commands: also offer every Chinese command whose initials begin
@@ -179,7 +189,7 @@ void AutoCompleter::scoreCandidates(const Names &names, const QString &query,
             if (!startsWithLowered(initials, shape.q) || taken.contains(name))
                 continue;
             taken.insert(name);
-            add(name, initials, 86 + shape.q.size() - initials.size());
+            add(name, initials, 86 + shape.q.size() - initials.size(), nullptr);
         }
     }
 }
@@ -228,10 +238,26 @@ std::vector<ScoredCandidate> AutoCompleter::plainCandidates(const QString &query
     scoreCandidates(constants, query, constantCategory, scored);
     scoreCandidates(types, query, typeCategory, scored);
     scoreCandidates(componentTypes, query, componentCategory, scored);
-    scoreCandidates(keysOf(variables), query, variableCategory, scored);
-    scoreCandidates(keysOf(userFunctions), query, userFunctionCategory, scored);
-    scoreCandidates(keysOf(snippets), query, snippetCategory, scored);
+    scoreKeyCandidates(variables, m_variableLabels, query, variableCategory, scored);
+    scoreKeyCandidates(userFunctions, m_userFunctionLabels, query, userFunctionCategory, scored);
+    scoreKeyCandidates(snippets, m_snippetLabels, query, snippetCategory, scored);
     sortByScore(scored);
     removeRepeatedNames(scored);
     return scored;
+}
+
+void AutoCompleter::scoreKeyCandidates(const QMap<QString, QString> &map, KeyListLabels &kept,
+                                       const QString &query, const QString &category,
+                                       std::vector<ScoredCandidate> &out)
+{
+    if (!kept.keys.isSharedWith(map) || kept.initialsWrites != pinyinCache.writes()) {
+        kept.keys = map;
+        kept.initials.clear();
+        kept.initials.reserve(size_t(map.size()));
+        for (auto it = map.keyBegin(); it != map.keyEnd(); ++it)
+            kept.initials.push_back(cachedInitials(*it));
+        kept.labels.assign(size_t(map.size()), QString());
+        kept.initialsWrites = pinyinCache.writes();
+    }
+    scoreCandidates(keysOf(map), query, category, out, &kept);
 }

@@ -28,6 +28,8 @@ struct ScoredCandidate
     int score = 0;
     const QString *category = nullptr;
     bool external = false;
+    // Where its label is kept between keystrokes (empty until built), or null.
+    QString *label = nullptr;
 };
 
 // Whether a candidate of (score a, name a) comes before one of (score b, name b) in the score

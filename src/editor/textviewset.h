@@ -24,17 +24,26 @@ public:
     // lives. True when added.
     bool insert(QStringView text)
     {
+        const int before = size();
+        return add(text) == before;
+    }
+
+    // The number of the text in the order the texts were added (a new one gets the next).
+    int add(QStringView text)
+    {
         if (2 * (m_entries.size() + 1) > m_slots.size())
             rehash(m_slots.size() * 2);
         size_t slot = hashOf(text, {}) & (m_slots.size() - 1);
         for (; m_slots[slot] >= 0; slot = (slot + 1) & (m_slots.size() - 1)) {
             if (m_entries[size_t(m_slots[slot])] == text)
-                return false;
+                return m_slots[slot];
         }
         m_slots[slot] = int(m_entries.size());
         m_entries.push_back(text);
-        return true;
+        return m_slots[slot];
     }
+
+    int size() const { return int(m_entries.size()); }
 
     bool contains(QStringView text) const { return contains({}, text); }
 
