@@ -89,6 +89,7 @@ void TestCompletionLists::cleanupTestCase()
 void TestCompletionLists::sameListsAsBefore_data()
 {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("oddNames");
     const char16_t *const cases[] = {
         u"计",     u"计数",        u"计s", u"j",  u"js",   u"JS",    u"jsq",    u"jx",
         u"ht",     u"绘图h",       u"a",   u"Ab", u"ab_c", u"x_y",   u"qwbcd",  u"xm",
@@ -97,13 +98,19 @@ void TestCompletionLists::sameListsAsBefore_data()
     };
     for (const char16_t *typed : cases) {
         const QString text = QString::fromUtf16(typed);
-        QTest::newRow(qPrintable(text)) << text;
+        QTest::newRow(qPrintable(text)) << text << false;
+    }
+    // Project and component names that hold a "|" or begin with a marker, as labels do.
+    for (const char16_t *typed : {u"计", u"j", u"js"}) {
+        const QString text = QString::fromUtf16(typed);
+        QTest::newRow(qPrintable(QStringLiteral("odd names, ") + text)) << text << true;
     }
 }
 
 void TestCompletionLists::sameListsAsBefore()
 {
     QFETCH(QString, typed);
+    QFETCH(bool, oddNames);
     Host host(QString::fromUtf16(documentText));
     CodeEditor *e = host.editor;
     // Names that several sources hold (计数, 计算), a component name with an owner, names with
@@ -111,6 +118,11 @@ void TestCompletionLists::sameListsAsBefore()
     e->projectGlobalNames = QStringList {"计全局1", "计数", "计划", "bm"};
     e->projectFunctionNames = QStringList {"计项目函数", "计算", "jsFunc"};
     e->componentNames = QStringList {"计时器A", "按钮1", "窗口.计时器C", "jsButton"};
+    if (oddNames) {
+        e->projectFunctionNames += QStringList {"★ 计星", "◇ 计算", "计数|js"};
+        e->projectGlobalNames += QStringList {"● 计点", "○ 计数", "计|竖"};
+        e->componentNames += QStringList {"○ 计乙", "◇ 计算", "计数|js"};
+    }
     QTextCursor cursor(e->document()->findBlockByNumber(caretLine));
     cursor.movePosition(QTextCursor::EndOfBlock);
     e->setTextCursor(cursor);
@@ -121,8 +133,9 @@ void TestCompletionLists::sameListsAsBefore()
     QVERIFY(model);
     const QStringList labels
         = e->completer->popup()->isVisible() ? model->stringList() : QStringList();
-    QVERIFY2(expected.contains(typed), qPrintable(typed));
-    QCOMPARE(labels, expected.value(typed));
+    const QString key = QString::fromUtf8(QTest::currentDataTag());
+    QVERIFY2(expected.contains(key), qPrintable(key));
+    QCOMPARE(labels, expected.value(key));
 }
 
 QTEST_MAIN(TestCompletionLists)
