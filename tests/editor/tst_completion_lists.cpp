@@ -4,6 +4,7 @@
 // initials never match, and case. The expected lists are in data/completion_lists.txt, one
 // block per case: a line "## <case>", then one label per line.
 
+#include "autocompleter.h"
 #include "completiontestsupport.h"
 #include "editortestsupport.h"
 
@@ -68,6 +69,7 @@ private slots:
     void cleanupTestCase();
     void sameListsAsBefore_data();
     void sameListsAsBefore();
+    void keptLabelsFollowChanges();
 
 private:
     QMap<QString, QStringList> expected;
@@ -136,6 +138,45 @@ void TestCompletionLists::sameListsAsBefore()
     const QString key = QString::fromUtf8(QTest::currentDataTag());
     QVERIFY2(expected.contains(key), qPrintable(key));
     QCOMPARE(labels, expected.value(key));
+}
+
+// What one keystroke keeps for the next (labels, initials) follows edits of the document, of
+// the project's names and of the initials themselves.
+void TestCompletionLists::keptLabelsFollowChanges()
+{
+    Host host(QStringLiteral("整数 计数 = 0\n函数 主() {\n    \n}\n"));
+    CodeEditor *e = host.editor;
+    QTextCursor cursor(e->document()->findBlockByNumber(2));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    e->setTextCursor(cursor);
+    QTRY_VERIFY(!e->symbolScanTimer->isActive());
+    const auto labelsAfterTyping = [&] {
+        host.type(QStringLiteral("计"));
+        auto *model = qobject_cast<QStringListModel *>(e->completer->model());
+        const QStringList labels = model ? model->stringList() : QStringList();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        return labels;
+    };
+    const QStringList first = labelsAfterTyping();
+    QVERIFY(first.contains(QStringLiteral("○ 计数|js")));
+    QVERIFY(first.contains(QStringLiteral("○ 计数")));
+
+    // A new global, read by the outline and by the scan after the pause.
+    QTextCursor top(e->document());
+    top.insertText(QStringLiteral("整数 计量 = 1\n"));
+    QTRY_VERIFY(!e->symbolScanTimer->isActive());
+    const QStringList second = labelsAfterTyping();
+    QVERIFY(second.contains(QStringLiteral("○ 计量|jl")));
+    QVERIFY(second.contains(QStringLiteral("○ 计量")));
+
+    // Initials written into the cache, and a project name added.
+    e->autoCompleter->pinyinCache.insert(QStringLiteral("计量"), QStringLiteral("zz"));
+    e->projectGlobalNames = QStringList {QStringLiteral("计划")};
+    const QStringList third = labelsAfterTyping();
+    QVERIFY(third.contains(QStringLiteral("○ 计量|zz")));
+    QVERIFY(!third.contains(QStringLiteral("○ 计量|jl")));
+    QVERIFY(third.contains(QStringLiteral("● 计划")));
+    QCOMPARE(third.size(), second.size() + 1);
 }
 
 QTEST_MAIN(TestCompletionLists)
