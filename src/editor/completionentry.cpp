@@ -211,12 +211,12 @@ QStringList AutoCompleter::completionsFor(const QString &query, const QString &t
         for (const ScoredCandidate &candidate : candidates) {
             if (!candidate.label) {
                 labels.append(labeller.label(*candidate.category, candidate.external,
-                                             *candidate.name, candidate.initials));
+                                             *candidate.name, candidate.initialsText()));
                 continue;
             }
             if (candidate.label->isEmpty()) {
                 *candidate.label = labeller.label(*candidate.category, candidate.external,
-                                                  *candidate.name, candidate.initials);
+                                                  *candidate.name, candidate.initialsText());
             }
             labels.append(*candidate.label);
         }

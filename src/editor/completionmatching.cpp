@@ -3,6 +3,8 @@
 #include "completiontext.h"
 #include "pinyininitials.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString functionCategory = QStringLiteral("函数");
@@ -144,19 +146,22 @@ void AutoCompleter::scoreCandidates(const Names &names, const QString &query,
 {
     const bool functionList = category == functionCategory;
     const size_t first = out.size();
-    const auto add = [&](const QString &name, QString initials, int score, QString *label) {
-        out.push_back({&name, std::move(initials), score, &category,
-                       functionList && externalNames.contains(name), label});
+    // A kept list's initials are pointed at, not copied: its names' labels are kept as well.
+    const auto add = [&](const QString &name, QString initials, int score, size_t at) {
+        ScoredCandidate made {&name, std::move(initials), score, &category,
+                              functionList && externalNames.contains(name)};
+        made.length = int(name.size());
+        if (kept) {
+            made.keptInitials = &kept->initials[at];
+            made.label = &kept->labels[at];
+        }
+        out.push_back(std::move(made));
     };
-    const auto initialsAt = [&](size_t i, const QString &name) {
-        return kept ? kept->initials[i] : cachedInitials(name);
-    };
-    const auto labelAt = [&](size_t i) { return kept ? &kept->labels[i] : nullptr; };
 
     if (query.isEmpty()) {
         size_t i = 0;
         for (const QString &name : names) {
-            add(name, initialsAt(i, name), 50, labelAt(i));
+            add(name, kept ? QString() : cachedInitials(name), 50, i);
             ++i;
         }
         return;
@@ -169,10 +174,16 @@ void AutoCompleter::scoreCandidates(const Names &names, const QString &query,
         const size_t at = i++;
         if (skipNoPinyin && noPinyinNames.contains(name))
             continue;
-        QString ini = initialsAt(at, name);
+        if (kept) {
+            const int score = scoreCandidate(name, kept->initials[at], query, shape);
+            if (score > 0)
+                add(name, QString(), score, at);
+            continue;
+        }
+        QString ini = cachedInitials(name);
         const int score = scoreCandidate(name, ini, query, shape);
         if (score > 0)
-            add(name, std::move(ini), score, labelAt(at));
+            add(name, std::move(ini), score, at);
     }
 
     // Short abbreviations of commands: also offer every Chinese command whose initials begin
@@ -189,7 +200,10 @@ void AutoCompleter::scoreCandidates(const Names &names, const QString &query,
             if (!startsWithLowered(initials, shape.q) || taken.contains(name))
                 continue;
             taken.insert(name);
-            add(name, initials, 86 + shape.q.size() - initials.size(), nullptr);
+            add(name, initials, 86 + shape.q.size() - initials.size(), 0);
+            out.back().keptInitials = nullptr;
+            out.back().label = nullptr;
+            out.back().supplementary = true;
         }
     }
 }
@@ -242,7 +256,14 @@ std::vector<ScoredCandidate> AutoCompleter::plainCandidates(const QString &query
     scoreKeyCandidates(userFunctions, m_userFunctionLabels, query, userFunctionCategory, scored);
     scoreKeyCandidates(snippets, m_snippetLabels, query, snippetCategory, scored);
     sortByScore(scored);
-    removeRepeatedNames(scored);
+    // A name scores the same in every list of the main pass, so its items sort next to each
+    // other; only the extra pass over the commands can score one apart.
+    const bool extra = std::any_of(scored.cbegin(), scored.cend(),
+                                   [](const ScoredCandidate &item) { return item.supplementary; });
+    if (extra)
+        removeRepeatedNames(scored);
+    else
+        removeAdjacentRepeatedNames(scored);
     return scored;
 }
 

@@ -25,7 +25,7 @@ void sortByScore(std::vector<ScoredCandidate> &items)
     std::vector<quint64> keys(count);
     for (size_t i = 0; i < count; ++i) {
         const quint64 score = quint64(qBound(0, 0xFFFF - items[i].score, 0xFFFF));
-        const quint64 length = quint64(qMin(items[i].name->size(), 0xFFFF));
+        const quint64 length = quint64(qMin(items[i].length, 0xFFFF));
         keys[i] = (score << 48) | (length << 32) | quint64(i);
     }
     std::sort(keys.begin(), keys.end());
@@ -103,11 +103,28 @@ void removeRepeatedNames(std::vector<ScoredCandidate> &items)
     items.resize(kept);
 }
 
+void removeAdjacentRepeatedNames(std::vector<ScoredCandidate> &items)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (kept > 0) {
+            const ScoredCandidate &last = items[kept - 1];
+            if (last.score == items[i].score && last.length == items[i].length
+                && *last.name == *items[i].name)
+                continue;
+        }
+        if (kept != i)
+            items[kept] = std::move(items[i]);
+        ++kept;
+    }
+    items.resize(kept);
+}
+
 CompletionItem completionItemOf(const ScoredCandidate &candidate)
 {
     CompletionItem item;
     item.name = *candidate.name;
-    item.initials = candidate.initials;
+    item.initials = candidate.initialsText();
     item.score = candidate.score;
     item.category = *candidate.category;
     item.external = candidate.external;

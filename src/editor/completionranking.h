@@ -30,6 +30,13 @@ struct ScoredCandidate
     bool external = false;
     // Where its label is kept between keystrokes (empty until built), or null.
     QString *label = nullptr;
+    // Where its initials are kept between keystrokes (`initials` is empty then), or null.
+    const QString *keptInitials = nullptr;
+    int length = 0; // of the name
+    // Added by the extra pass over the commands, which may score a name unlike the main pass.
+    bool supplementary = false;
+
+    const QString &initialsText() const { return keptInitials ? *keptInitials : initials; }
 };
 
 // Whether a candidate of (score a, name a) comes before one of (score b, name b) in the score
@@ -54,6 +61,9 @@ void sortNameScorePairs(QList<QPair<QString, int>> &pairs);
 // Keeps the first item of each name, in order.
 QList<CompletionItem> withoutRepeatedNames(const QList<CompletionItem> &items);
 void removeRepeatedNames(std::vector<ScoredCandidate> &items);
+// The same for a list in the score order in which equal names are next to each other (as they
+// are when every item of a name got the same score).
+void removeAdjacentRepeatedNames(std::vector<ScoredCandidate> &items);
 
 CompletionItem completionItemOf(const ScoredCandidate &candidate);
 
