@@ -15,6 +15,53 @@ void sortByScore(QList<CompletionItem> &items)
                      });
 }
 
+namespace {
+
+// Sorts keys whose low 32 bits are their positions: a counting placement by the high part
+// when there are few distinct high parts (a list's candidates share few scores and lengths),
+// else a comparison sort. Both give the keys in ascending order.
+void sortKeys(std::vector<quint64> &keys)
+{
+    constexpr size_t fewest = 128;
+    std::vector<quint32> distinct;
+    std::vector<quint16> bucket(keys.size());
+    size_t last = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const quint32 high = quint32(keys[i] >> 32);
+        if (last >= distinct.size() || distinct[last] != high) {
+            last = size_t(std::find(distinct.begin(), distinct.end(), high) - distinct.begin());
+            if (last == distinct.size()) {
+                if (distinct.size() == fewest) {
+                    std::sort(keys.begin(), keys.end());
+                    return;
+                }
+                distinct.push_back(high);
+            }
+        }
+        bucket[i] = quint16(last);
+    }
+    std::vector<size_t> rank(distinct.size());
+    for (size_t b = 0; b < distinct.size(); ++b)
+        rank[b] = b;
+    std::sort(rank.begin(), rank.end(),
+              [&distinct](size_t a, size_t b) { return distinct[a] < distinct[b]; });
+    std::vector<size_t> start(distinct.size());
+    std::vector<size_t> sizes(distinct.size(), 0);
+    for (const quint16 b : bucket)
+        ++sizes[b];
+    size_t at = 0;
+    for (const size_t b : rank) {
+        start[b] = at;
+        at += sizes[b];
+    }
+    std::vector<quint64> sorted(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        sorted[start[bucket[i]]++] = keys[i];
+    keys.swap(sorted);
+}
+
+} // namespace
+
 // The same order as the item lists': scores and lengths are sorted as one integer key with the
 // position as its last part (so the sort is stable), then each run of equal score and length
 // by name, merging the runs of names already in order (a candidate list's names mostly are:
@@ -28,7 +75,7 @@ void sortByScore(std::vector<ScoredCandidate> &items)
         const quint64 length = quint64(qMin(items[i].length, 0xFFFF));
         keys[i] = (score << 48) | (length << 32) | quint64(i);
     }
-    std::sort(keys.begin(), keys.end());
+    sortKeys(keys);
     std::vector<const ScoredCandidate *> order(count);
     for (size_t i = 0; i < count; ++i)
         order[i] = &items[size_t(keys[i] & 0xFFFFFFFFu)];
