@@ -89,14 +89,6 @@ bool prefixEndsInComment(const QString &prefix, bool inBlock)
     return inBlock;
 }
 
-QString stripLeading(QString label, const char16_t *prefix)
-{
-    const QString text = QString::fromUtf16(prefix);
-    if (label.startsWith(text))
-        label.remove(0, text.size());
-    return label;
-}
-
 // The two-character kind markers of completion labels, tried in order; true for a marker that
 // makes its name a called one.
 struct KindMarker
