@@ -1,8 +1,9 @@
 // The completion update of one keystroke when tens of thousands of the document's and the
 // project's names match what is typed: the pop-up's labels are gathered in passes linear in the
-// names, so the update stays within a frame. The time is the GUI thread's CPU time of the key
-// press until the pop-up has been laid out and painted (the backspace that takes it back is not
-// timed); "goal_ms" is one frame (16.7 ms), "ratio" ours over it.
+// names, with what does not depend on the typed word kept from keystroke to keystroke. The time
+// is the GUI thread's CPU time of the key press until the pop-up has been laid out and painted
+// (the backspace that takes it back is not timed); "goal_ms" is one frame (16.7 ms), "ratio"
+// ours over it.
 
 #include "codeeditor.h"
 #include "threadclock.h"
