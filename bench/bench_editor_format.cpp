@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -28,12 +29,17 @@ struct Editor
         reset();
     }
 
-    // The document as loaded, caret in the middle, with the events of loading processed.
+    // The document as loaded, caret in the middle, at rest: the events of loading and the work
+    // after the pause (the line the caret left tidied, the symbol scan) done, so that none of
+    // it falls into a timed command.
     void reset()
     {
         editor.setPlainText(largeDocument());
         QTextCursor cursor(editor.document()->findBlockByNumber(10002));
         editor.setTextCursor(cursor);
+        QApplication::processEvents();
+        while (editor.symbolScanTimer->isActive())
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
         QApplication::processEvents();
     }
 };
@@ -83,22 +89,35 @@ void BM_FindAll(benchmark::State &state)
 }
 BENCHMARK(BM_FindAll)->Unit(benchmark::kMillisecond);
 
-// The GUI thread's CPU time; "goal_ms" is what a user waits for at most (100 ms), "ratio" ours
-// over it.
+// The GUI thread's CPU time of Replace All and of the events it leaves queued; "goal_ms" is what
+// a user waits for at most (100 ms), "ratio" ours over it.
 void BM_ReplaceAll(benchmark::State &state)
 {
     Dialog d;
+    const QString word = QStringLiteral("结果");
+    const int occurrences = d.editor.toPlainText().count(word);
     double total = 0;
     for (auto _ : state) {
         d.reset();
         const double start = threadSeconds();
         d.dialog.onReplaceAll();
+        // What the replacement leaves queued for the event loop (the checks of the changed
+        // text) runs before the editor answers again.
+        QApplication::processEvents();
         const double seconds = threadSeconds() - start;
         state.SetIterationTime(seconds);
         total += seconds;
+        // A replacement that left occurrences would be timed as a fast one.
+        if (occurrences == 0 || d.editor.toPlainText().contains(word)) {
+            state.SkipWithError("Replace All left occurrences of the word");
+            break;
+        }
     }
+    const double ours = total * 1e3 / double(qMax<qint64>(1, state.iterations()));
+    state.counters["replaced"] = occurrences;
+    state.counters["ours_ms"] = ours;
     state.counters["goal_ms"] = 100;
-    state.counters["ratio"] = total * 1e3 / double(state.iterations()) / 100;
+    state.counters["ratio"] = ours / 100;
 }
 BENCHMARK(BM_ReplaceAll)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -307,10 +307,13 @@ QString AutoCompleter::cachedInitials(const QString &name) const
 
 QString AutoCompleter::initialsCachingMissing(const QString &name)
 {
-    QString &cached = pinyinCache[name];
-    if (cached.isEmpty())
-        cached = pinyinInitials(name);
-    return cached;
+    // Read first: a write would drop the initials kept for whole candidate lists.
+    const auto known = pinyinCache.constFind(name);
+    if (known != pinyinCache.constEnd() && !known->isEmpty())
+        return *known;
+    const QString initials = pinyinInitials(name);
+    pinyinCache.insert(name, initials);
+    return initials;
 }
 
 bool isMethodMember(const QString &name)

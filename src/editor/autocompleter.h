@@ -10,6 +10,7 @@
 // One engine per editor, created, filled and asked on the GUI thread only; nothing in it locks.
 
 #include "completionranking.h"
+#include "initialscache.h"
 
 #include <QHash>
 #include <QMap>
@@ -125,7 +126,7 @@ public:
     QMap<QString, QString> userFunctions; // 用户函数: name -> "name(parameters)"
     // name -> lower-case initials; a hash, as every keystroke looks up thousands of names and
     // nothing reads the cache in key order
-    QHash<QString, QString> pinyinCache;
+    InitialsCache pinyinCache;
     QSet<QString> noPinyinNames; // never matched by initials from the main lists
     QSet<QString> externalNames; // commands of external libraries (marker "⧉ ")
     QStringList componentNames; // plain component names of the current design
@@ -135,6 +136,19 @@ private:
     QMetaObject::Connection m_snippetStoreConnection;
     QSet<QString> m_storeSnippetNames; // names the store supplied at the last merge
     QMap<QString, QString> m_coveredSnippets; // name -> the text a store record replaced
+
+    // The initials and labels of the keys of one map list (variables, user functions,
+    // snippets), kept while neither the map nor `pinyinCache` changed.
+    struct KeyListLabels
+    {
+        QMap<QString, QString> keys;
+        quint64 initialsWrites = 0;
+        std::vector<QString> initials;
+        std::vector<QString> labels; // built when first needed
+    };
+    KeyListLabels m_variableLabels;
+    KeyListLabels m_userFunctionLabels;
+    KeyListLabels m_snippetLabels;
 
 private:
     void mergeSnippetStore();
@@ -146,6 +160,20 @@ private:
     // Plain names join `plainNames` when new, "owner.member" names add the member to the owner.
     void registerNames(const QStringList &names, QStringList &plainNames);
     void registerQualifiedName(const QString &entry);
+    // Appends the candidates of `names` (a list, or the keys of a map) that match `query`, in
+    // their order; they point into `names` and at `category`, which must outlive them.
+    struct KeyListLabels;
+    // With `kept`, the initials (and the places of the labels) of the names come from it.
+    template<typename Names>
+    void scoreCandidates(const Names &names, const QString &query, const QString &category,
+                         std::vector<ScoredCandidate> &out, KeyListLabels *kept = nullptr);
+    // The candidates of the plain context, best first, each name once; they point into the
+    // candidate lists, which must not change while they are used.
+    std::vector<ScoredCandidate> plainCandidates(const QString &query);
+    // As scoreCandidates over the keys of `map`, with their initials and labels kept in `kept`.
+    void scoreKeyCandidates(const QMap<QString, QString> &map, KeyListLabels &kept,
+                            const QString &query, const QString &category,
+                            std::vector<ScoredCandidate> &out);
     // The properties, then the methods, of `members` scored against `query`; unsorted.
     QList<CompletionItem> memberItems(const QStringList &members, const QString &query);
 };

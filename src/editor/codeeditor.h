@@ -13,6 +13,7 @@
 #include "blockscan.h"
 #include "documentsymbols.h"
 #include "editortheme.h"
+#include "ownnamelabels.h"
 #include "sidefiles.h"
 #include "sourcecheck.h"
 #include "syntaxcolors.h"
@@ -172,6 +173,8 @@ public:
     QMap<QString, QStringList> functionLocals;
     QMap<QString, QStringList> userFunctionParams;
     QMap<QString, QList<QStringList>> userFunctionOverloads;
+    // The labels of the names above and of the project's, kept while those lists stay the same.
+    OwnNameLabels ownNameLabels;
 
     // --- symbols handed in by the main window ---
     QStringList projectFunctionNames;

@@ -8,6 +8,7 @@
 #include "pinyininitials.h"
 #include "rawstrings.h"
 #include "sourcetext.h"
+#include "textviewset.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -86,14 +87,6 @@ bool prefixEndsInComment(const QString &prefix, bool inBlock)
         }
     }
     return inBlock;
-}
-
-QString stripLeading(QString label, const char16_t *prefix)
-{
-    const QString text = QString::fromUtf16(prefix);
-    if (label.startsWith(text))
-        label.remove(0, text.size());
-    return label;
 }
 
 // The two-character kind markers of completion labels, tried in order; true for a marker that
@@ -262,51 +255,97 @@ void CodeEditor::presentPlainWordCompletions(const QString &word, const QString 
     };
     const auto shortTest = [&](const QString &name) { return nameTest(name, false); };
     const auto fullTest = [&](const QString &name) { return nameTest(name, true); };
-    // Every label found so far, looked up instead of scanned: with tens of thousands of
-    // matching names a scan per name made each keystroke quadratic (25 s for 50k names).
-    QSet<QString> labels;
-    QSet<QString> markedNames;
-    // Sized for every name at once: growing them step by step rehashed tens of thousands of
-    // names several times.
+    // Every label found so far, and the names behind one of the markers below, looked up
+    // instead of scanned: with tens of thousands of matching names a scan per name made each
+    // keystroke quadratic (25 s for 50k names). The sets look at the labels and names in place.
     int candidates = result.size() + globalVariables.size() + userFunctionNames.size()
         + projectFunctionNames.size() + projectGlobalNames.size() + componentNames.size();
     const QString function = enclosingFunctionName();
     const auto locals = functionLocals.constFind(function);
     if (!function.isEmpty() && locals != functionLocals.constEnd())
         candidates += locals->size();
-    labels.reserve(candidates);
-    markedNames.reserve(candidates);
-    for (const QString &label : qAsConst(result))
-        labels.insert(label);
-    // The labels that begin with one of these markers, without it: a name is then looked up
-    // twice instead of once per marker, each time a new string (thousands of names when the
-    // document has many alike).
+    static const QStringList noNames;
+    const QStringList &localNames
+        = !function.isEmpty() && locals != functionLocals.constEnd() ? *locals : noNames;
+    ownNameLabels.update({&localNames, &globalVariables, &userFunctionNames, &projectFunctionNames,
+                          &projectGlobalNames});
+    const auto hasBar = [](const QString &text) { return text.contains(QLatin1Char('|')); };
+    // The engine's labels end in "|" and the initials: when no name has a "|" or begins with a
+    // marker, no name is found among them, and a name is offered already exactly when its text
+    // was taken before under a marker that counts for its source.
+    const bool plainNames = ownNameLabels.plain()
+        && std::all_of(componentNames.cbegin(), componentNames.cend(), isPlainCompletionName)
+        && std::all_of(result.cbegin(), result.cend(), hasBar);
+    if (plainNames) {
+        enum : quint8 { Taken = 1, Circle = 2, Diamond = 4 };
+        std::vector<quint8> taken(size_t(ownNameLabels.textCount()), 0);
+        const auto addSource = [&](OwnNameLabels::Source source, bool full, quint8 blockedBy,
+                                   quint8 mark, bool front) {
+            const QStringList &names = ownNameLabels.names(source);
+            const QStringList &sourceLabels = ownNameLabels.labels(source);
+            const std::vector<int> &texts = ownNameLabels.texts(source);
+            for (int i = 0; i < names.size(); ++i) {
+                if (!(full ? fullTest(names.at(i)) : shortTest(names.at(i))))
+                    continue;
+                quint8 &flags = taken[size_t(texts[size_t(i)])];
+                if (flags & blockedBy)
+                    continue;
+                flags |= Taken | mark;
+                if (front)
+                    result.prepend(sourceLabels.at(i));
+                else
+                    result.append(sourceLabels.at(i));
+            }
+        };
+        addSource(OwnNameLabels::Locals, true, Taken, Circle, true);
+        addSource(OwnNameLabels::Globals, true, Taken, Circle, true);
+        addSource(OwnNameLabels::Functions, false, Taken, Diamond, true);
+        addSource(OwnNameLabels::ProjectFunctions, false, Diamond, Diamond, false);
+        addSource(OwnNameLabels::ProjectGlobals, true, Circle, Circle, true);
+        TextViewSet components(componentNames.size());
+        for (const QString &name : qAsConst(componentNames)) {
+            if (!name.contains(QLatin1Char('.')) && shortTest(name) && components.insert(name))
+                result.prepend(name);
+        }
+        if (result.isEmpty())
+            hideCompletions();
+        else
+            presentCompletions(result, word, false);
+        return;
+    }
+
+    TextViewSet labels(candidates);
+    TextViewSet markedNames(candidates);
     static const char16_t *const markers[] = {u"○ ", u"◇ ", u"● ", u"★ "};
     const auto noteMarked = [&markedNames](const QString &label) {
         for (const char16_t *marker : markers) {
             if (label.startsWith(QStringView(marker))) {
-                markedNames.insert(label.mid(2));
+                markedNames.insert(QStringView(label).mid(2));
                 return;
             }
         }
     };
-    for (const QString &label : qAsConst(result))
-        noteMarked(label);
-    // A name added behind one of the markers: the name itself is the marked name, with no copy
-    // cut from the label.
-    const auto addMarked = [&](const QString &marker, const QString &name, bool front) {
-        const QString label = marker + name;
+    for (const QString &label : qAsConst(result)) {
         labels.insert(label);
-        markedNames.insert(name);
+        noteMarked(label);
+    }
+    // A name added behind one of the markers: the name itself is the marked name.
+    const auto addMarked = [&](QStringView marker, const QString &name, bool front) {
+        QString label;
+        label.reserve(marker.size() + name.size());
+        label.append(marker.data(), marker.size());
+        label.append(name);
         if (front)
             result.prepend(label);
         else
             result.append(label);
+        labels.insert(front ? result.constFirst() : result.constLast());
+        markedNames.insert(name);
     };
     // Whether the name is listed already, bare or behind one of the markers.
     const auto listed
         = [&](const QString &name) { return labels.contains(name) || markedNames.contains(name); };
-    const auto addFront = [&](const QStringList &names, const QString &marker, bool full) {
+    const auto addFront = [&](const QStringList &names, QStringView marker, bool full) {
         for (const QString &name : names) {
             if ((full ? fullTest(name) : shortTest(name)) && !listed(name))
                 addMarked(marker, name, true);
@@ -314,32 +353,30 @@ void CodeEditor::presentPlainWordCompletions(const QString &word, const QString 
     };
 
     if (!function.isEmpty() && locals != functionLocals.constEnd())
-        addFront(*locals, QStringLiteral("○ "), true);
-    addFront(globalVariables, QStringLiteral("○ "), true);
-    addFront(userFunctionNames, QStringLiteral("◇ "), false);
+        addFront(*locals, u"○ ", true);
+    addFront(globalVariables, u"○ ", true);
+    addFront(userFunctionNames, u"◇ ", false);
     for (const QString &name : qAsConst(projectFunctionNames)) {
         if (!shortTest(name))
             continue;
-        const QString star = QStringLiteral("★ ") + name;
-        const bool present = labels.contains(name) || labels.contains(QStringLiteral("◇ ") + name)
-            || labels.contains(star) || labels.contains(QStringLiteral("◇ ") + star);
+        const bool present = labels.contains(name) || labels.contains(u"◇ ", name)
+            || labels.contains(u"★ ", name) || labels.contains(u"◇ ★ ", name);
         if (!present)
-            addMarked(QStringLiteral("◇ "), name, false);
+            addMarked(u"◇ ", name, false);
     }
     for (const QString &name : qAsConst(projectGlobalNames)) {
         if (!fullTest(name))
             continue;
-        const QString dot = QStringLiteral("● ") + name;
-        const bool present = labels.contains(name) || labels.contains(QStringLiteral("○ ") + name)
-            || labels.contains(dot) || labels.contains(QStringLiteral("○ ") + dot);
+        const bool present = labels.contains(name) || labels.contains(u"○ ", name)
+            || labels.contains(u"● ", name) || labels.contains(u"○ ● ", name);
         if (!present)
-            addMarked(QStringLiteral("● "), name, true);
+            addMarked(u"● ", name, true);
     }
     for (const QString &name : qAsConst(componentNames)) {
         if (!name.contains(QLatin1Char('.')) && shortTest(name) && !labels.contains(name)) {
-            labels.insert(name);
-            noteMarked(name);
             result.prepend(name);
+            labels.insert(result.constFirst());
+            noteMarked(result.constFirst());
         }
     }
 
@@ -372,7 +409,9 @@ namespace {
 // The width the pop-up's widest row asks for, measured on the rows whose texts are longest (a
 // character beyond Latin-1 counting as two): the view's own sizeHintForColumn lays out every
 // row, which costs a frame or more for the tens of thousands of names a short prefix matches.
-int widestLabelHint(QAbstractItemView *view)
+// The texts are read from `labels`, which the view's rows show one to one (reading each row
+// through the model cost more than the weighing).
+int widestLabelHint(QAbstractItemView *view, const QStringList &labels)
 {
     constexpr int measured = 24;
     const auto weight = [](const QString &label) {
@@ -385,10 +424,14 @@ int widestLabelHint(QAbstractItemView *view)
     if (!model)
         return 0;
     const int rowCount = model->rowCount();
+    const bool direct = rowCount == labels.size();
     QVector<QPair<int, int>> rows;
     rows.reserve(rowCount);
-    for (int row = 0; row < rowCount; ++row)
-        rows.append({weight(model->index(row, 0).data().toString()), row});
+    for (int row = 0; row < rowCount; ++row) {
+        const int width
+            = direct ? weight(labels.at(row)) : weight(model->index(row, 0).data().toString());
+        rows.append({width, row});
+    }
     const int count = qMin(measured, rows.size());
     std::partial_sort(
         rows.begin(), rows.begin() + count, rows.end(),
@@ -409,7 +452,8 @@ void CodeEditor::presentCompletions(const QStringList &labels, const QString &pr
     if (lowered)
         rect.moveTop(rect.top() + fontMetrics().height() + 2);
     QAbstractItemView *view = completer->popup();
-    rect.setWidth(qMax(380, widestLabelHint(view) + view->verticalScrollBar()->sizeHint().width()));
+    rect.setWidth(
+        qMax(380, widestLabelHint(view, labels) + view->verticalScrollBar()->sizeHint().width()));
     completer->complete(rect);
 }
 

@@ -9,6 +9,7 @@
 #include "namecatalogue.h"
 #include "sourcetext.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextBlock>
@@ -63,12 +64,6 @@ struct NameList
         }
     }
 };
-
-void appendOnce(QStringList &list, const QString &name)
-{
-    if (!list.contains(name))
-        list.append(name);
-}
 
 } // namespace
 
@@ -251,6 +246,16 @@ void CodeEditor::rebuildOutlineLists()
     userFunctionOverloads.clear();
     NameList functions {userFunctionNames, {}};
     NameList globals {globalVariables, {}};
+    // Each function's names already listed, looked up instead of scanned: a function of
+    // thousands of locals made every rebuild quadratic.
+    QHash<QString, QSet<QString>> localsSeen;
+    const auto addLocal = [&](const QString &function, const QString &name) {
+        QSet<QString> &seen = localsSeen[function];
+        if (seen.contains(name))
+            return;
+        seen.insert(name);
+        functionLocals[function].append(name);
+    };
     const auto startFunction = [&](const QString &name) {
         functions.add(name);
         if (!functionLocals.contains(name))
@@ -262,7 +267,7 @@ void CodeEditor::rebuildOutlineLists()
             case OutlineEntry::Header:
                 startFunction(entry.name);
                 for (const QString &parameter : entry.parameterNames)
-                    appendOnce(functionLocals[entry.name], parameter);
+                    addLocal(entry.name, parameter);
                 userFunctionParams.insert(entry.name, entry.descriptors);
                 userFunctionOverloads[entry.name].append(entry.descriptors);
                 break;
@@ -271,7 +276,7 @@ void CodeEditor::rebuildOutlineLists()
                 break;
             case OutlineEntry::Declaration:
                 if (!entry.owner.isEmpty())
-                    appendOnce(functionLocals[entry.owner], entry.name);
+                    addLocal(entry.owner, entry.name);
                 else
                     globals.add(entry.name);
                 break;

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace {
 
 const QString propertyCategory = QStringLiteral("属性");
@@ -68,6 +70,57 @@ int innermostOpenCall(const QString &text)
     return -1;
 }
 
+// The object of the member context the text ends in (按钮1 of 按钮1.文), or empty for a plain
+// context.
+QString memberContextObject(const QString &text)
+{
+    if (!text.endsWith(QLatin1Char('.')) && !memberAtEnd().match(text).hasMatch())
+        return QString();
+    // Inside an open call, only a member written right at the end counts (取文本长度(按钮1.文).
+    const int call = innermostOpenCall(text);
+    if (call >= 0 && !memberAtEnd().match(text.mid(call + 1)).hasMatch())
+        return QString();
+    return objectBeforeLastPoint(text);
+}
+
+// Completion labels (marker, name, "|", initials), each built in one allocation, with the
+// marker of each category looked up once.
+class CompletionLabeller
+{
+public:
+    QString label(const QString &category, bool external, const QString &name,
+                  const QString &initials)
+    {
+        const QString &marker = markerOf(category, external);
+        QString text;
+        text.reserve(marker.size() + name.size() + 1 + initials.size());
+        text.append(marker);
+        text.append(name);
+        text.append(QLatin1Char('|'));
+        text.append(initials);
+        return text;
+    }
+
+private:
+    const QString &markerOf(const QString &category, bool external)
+    {
+        for (const Known &known : m_known) {
+            if (known.external == external && known.category == category)
+                return known.marker;
+        }
+        m_known.push_back({category, external, completionKindMarker(category, external)});
+        return m_known.back().marker;
+    }
+
+    struct Known
+    {
+        QString category;
+        bool external;
+        QString marker;
+    };
+    std::vector<Known> m_known;
+};
+
 QString removeTrailingDigits(QString name)
 {
     while (!name.isEmpty() && name.back().isDigit())
@@ -105,15 +158,7 @@ QList<CompletionItem> AutoCompleter::memberItems(const QStringList &members, con
 
 QList<CompletionItem> AutoCompleter::collectCandidates(const QString &query, const QString &text)
 {
-    bool memberContext = text.endsWith(QLatin1Char('.')) || memberAtEnd().match(text).hasMatch();
-    if (memberContext) {
-        // Inside an open call, only a member written right at the end counts (取文本长度(按钮1.文).
-        const int call = innermostOpenCall(text);
-        if (call >= 0 && !memberAtEnd().match(text.mid(call + 1)).hasMatch())
-            memberContext = false;
-    }
-    const QString object = memberContext ? objectBeforeLastPoint(text) : QString();
-
+    const QString object = memberContextObject(text);
     QList<CompletionItem> items;
     if (!object.isEmpty()) {
         QStringList members;
@@ -147,27 +192,41 @@ QList<CompletionItem> AutoCompleter::collectCandidates(const QString &query, con
         return items;
     }
 
-    items = matchCandidates(keywords, query, QStringLiteral("关键字"));
-    items += matchCandidates(functions, query, QStringLiteral("函数"));
-    items += matchCandidates(constants, query, QStringLiteral("常量"));
-    items += matchCandidates(types, query, QStringLiteral("类型"));
-    items += matchCandidates(componentTypes, query, QStringLiteral("组件"));
-    items += matchCandidates(variables.keys(), query, QStringLiteral("变量"));
-    items += matchCandidates(userFunctions.keys(), query, QStringLiteral("用户函数"));
-    items += matchCandidates(snippets.keys(), query, QStringLiteral("代码片段"));
-    sortByScore(items);
-    return withoutRepeatedNames(items);
+    const std::vector<ScoredCandidate> candidates = plainCandidates(query);
+    items.reserve(int(candidates.size()));
+    for (const ScoredCandidate &candidate : candidates)
+        items.append(completionItemOf(candidate));
+    return items;
 }
 
 QStringList AutoCompleter::completionsFor(const QString &query, const QString &text)
 {
-    const QList<CompletionItem> items = collectCandidates(query, text);
     QStringList labels;
-    labels.reserve(items.size());
-    for (const CompletionItem &item : items) {
-        labels.append(completionKindMarker(item.category, item.external) + item.name
-                      + QLatin1Char('|') + item.initials);
+    // The plain context labels its candidates straight from where they are: with tens of
+    // thousands of the document's names matching, an item of each cost more than its label.
+    if (memberContextObject(text).isEmpty()) {
+        const std::vector<ScoredCandidate> candidates = plainCandidates(query);
+        labels.reserve(int(candidates.size()));
+        CompletionLabeller labeller;
+        for (const ScoredCandidate &candidate : candidates) {
+            if (!candidate.label) {
+                labels.append(labeller.label(*candidate.category, candidate.external,
+                                             *candidate.name, candidate.initialsText()));
+                continue;
+            }
+            if (candidate.label->isEmpty()) {
+                *candidate.label = labeller.label(*candidate.category, candidate.external,
+                                                  *candidate.name, candidate.initialsText());
+            }
+            labels.append(*candidate.label);
+        }
+        return labels;
     }
+    const QList<CompletionItem> items = collectCandidates(query, text);
+    labels.reserve(items.size());
+    CompletionLabeller labeller;
+    for (const CompletionItem &item : items)
+        labels.append(labeller.label(item.category, item.external, item.name, item.initials));
     return labels;
 }
 

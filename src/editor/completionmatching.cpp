@@ -3,6 +3,8 @@
 #include "completiontext.h"
 #include "pinyininitials.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString functionCategory = QStringLiteral("函数");
@@ -137,45 +139,60 @@ int scoreCandidate(const QString &name, const QString &ini, const QString &query
 
 } // namespace
 
-QList<CompletionItem> AutoCompleter::matchCandidates(const QStringList &names, const QString &query,
-                                                     const QString &category)
+template<typename Names>
+void AutoCompleter::scoreCandidates(const Names &names, const QString &query,
+                                    const QString &category, std::vector<ScoredCandidate> &out,
+                                    KeyListLabels *kept)
 {
     const bool functionList = category == functionCategory;
-    auto item = [&](const QString &name, const QString &initials, int score) {
-        CompletionItem made;
-        made.name = name;
-        made.initials = initials;
-        made.score = score;
-        made.category = category;
-        made.external = functionList && externalNames.contains(name);
-        return made;
+    const size_t first = out.size();
+    // A kept list's initials are pointed at, not copied: its names' labels are kept as well.
+    const auto add = [&](const QString &name, QString initials, int score, size_t at) {
+        ScoredCandidate made {&name, std::move(initials), score, &category,
+                              functionList && externalNames.contains(name)};
+        made.length = int(name.size());
+        if (kept) {
+            made.keptInitials = &kept->initials[at];
+            made.label = &kept->labels[at];
+        }
+        out.push_back(std::move(made));
     };
 
-    QList<CompletionItem> items;
     if (query.isEmpty()) {
-        items.reserve(names.size());
-        for (const QString &name : names)
-            items.append(item(name, cachedInitials(name), 50));
-        return items;
+        size_t i = 0;
+        for (const QString &name : names) {
+            add(name, kept ? QString() : cachedInitials(name), 50, i);
+            ++i;
+        }
+        return;
     }
 
     const QueryShape shape = analyse(query);
+    const bool skipNoPinyin = shape.pinyin && !noPinyinNames.isEmpty();
+    size_t i = 0;
     for (const QString &name : names) {
-        if (shape.pinyin && noPinyinNames.contains(name))
+        const size_t at = i++;
+        if (skipNoPinyin && noPinyinNames.contains(name))
             continue;
-        const QString ini = cachedInitials(name);
+        if (kept) {
+            const int score = scoreCandidate(name, kept->initials[at], query, shape);
+            if (score > 0)
+                add(name, QString(), score, at);
+            continue;
+        }
+        QString ini = cachedInitials(name);
         const int score = scoreCandidate(name, ini, query, shape);
         if (score > 0)
-            items.append(item(name, ini, score));
+            add(name, std::move(ini), score, at);
     }
 
     // Short abbreviations of commands: also offer every Chinese command whose initials begin
     // with the word, where the main pass found only a few.
     if (functionList && shape.pinyin && shape.q.size() >= 2 && shape.q.size() <= 4
-        && items.size() < 24) {
+        && out.size() - first < 24) {
         QSet<QString> taken;
-        for (const CompletionItem &found : qAsConst(items))
-            taken.insert(found.name);
+        for (size_t i = first; i < out.size(); ++i)
+            taken.insert(*out[i].name);
         for (const QString &name : names) {
             if (!hasCharacterIn(name, 0x4E00, 0x9FFF))
                 continue;
@@ -183,8 +200,85 @@ QList<CompletionItem> AutoCompleter::matchCandidates(const QStringList &names, c
             if (!startsWithLowered(initials, shape.q) || taken.contains(name))
                 continue;
             taken.insert(name);
-            items.append(item(name, initials, 86 + shape.q.size() - initials.size()));
+            add(name, initials, 86 + shape.q.size() - initials.size(), 0);
+            out.back().keptInitials = nullptr;
+            out.back().label = nullptr;
+            out.back().supplementary = true;
         }
     }
+}
+
+QList<CompletionItem> AutoCompleter::matchCandidates(const QStringList &names, const QString &query,
+                                                     const QString &category)
+{
+    std::vector<ScoredCandidate> scored;
+    scoreCandidates(names, query, category, scored);
+    QList<CompletionItem> items;
+    items.reserve(int(scored.size()));
+    for (const ScoredCandidate &candidate : scored)
+        items.append(completionItemOf(candidate));
     return items;
+}
+
+namespace {
+
+// A map's keys in key order, for the loops over candidate names.
+template<typename Map> struct KeysOf
+{
+    const Map &map;
+    typename Map::key_iterator begin() const { return map.keyBegin(); }
+    typename Map::key_iterator end() const { return map.keyEnd(); }
+};
+
+template<typename Map> KeysOf<Map> keysOf(const Map &map)
+{
+    return {map};
+}
+
+} // namespace
+
+std::vector<ScoredCandidate> AutoCompleter::plainCandidates(const QString &query)
+{
+    static const QString keywordCategory = QStringLiteral("关键字");
+    static const QString constantCategory = QStringLiteral("常量");
+    static const QString typeCategory = QStringLiteral("类型");
+    static const QString componentCategory = QStringLiteral("组件");
+    static const QString variableCategory = QStringLiteral("变量");
+    static const QString userFunctionCategory = QStringLiteral("用户函数");
+    static const QString snippetCategory = QStringLiteral("代码片段");
+    std::vector<ScoredCandidate> scored;
+    scoreCandidates(keywords, query, keywordCategory, scored);
+    scoreCandidates(functions, query, functionCategory, scored);
+    scoreCandidates(constants, query, constantCategory, scored);
+    scoreCandidates(types, query, typeCategory, scored);
+    scoreCandidates(componentTypes, query, componentCategory, scored);
+    scoreKeyCandidates(variables, m_variableLabels, query, variableCategory, scored);
+    scoreKeyCandidates(userFunctions, m_userFunctionLabels, query, userFunctionCategory, scored);
+    scoreKeyCandidates(snippets, m_snippetLabels, query, snippetCategory, scored);
+    sortByScore(scored);
+    // A name scores the same in every list of the main pass, so its items sort next to each
+    // other; only the extra pass over the commands can score one apart.
+    const bool extra = std::any_of(scored.cbegin(), scored.cend(),
+                                   [](const ScoredCandidate &item) { return item.supplementary; });
+    if (extra)
+        removeRepeatedNames(scored);
+    else
+        removeAdjacentRepeatedNames(scored);
+    return scored;
+}
+
+void AutoCompleter::scoreKeyCandidates(const QMap<QString, QString> &map, KeyListLabels &kept,
+                                       const QString &query, const QString &category,
+                                       std::vector<ScoredCandidate> &out)
+{
+    if (!kept.keys.isSharedWith(map) || kept.initialsWrites != pinyinCache.writes()) {
+        kept.keys = map;
+        kept.initials.clear();
+        kept.initials.reserve(size_t(map.size()));
+        for (auto it = map.keyBegin(); it != map.keyEnd(); ++it)
+            kept.initials.push_back(cachedInitials(*it));
+        kept.labels.assign(size_t(map.size()), QString());
+        kept.initialsWrites = pinyinCache.writes();
+    }
+    scoreCandidates(keysOf(map), query, category, out, &kept);
 }
