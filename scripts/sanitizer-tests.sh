@@ -2,7 +2,8 @@
 # Builds the tests with one sanitizer (scripts/sanitizer-build.sh) and runs every test without the
 # wine label there (the Windows programs under wine are not instrumented).
 #   bash scripts/sanitizer-tests.sh asan|tsan [ctest arguments...]
-# ZQ_BUILT=1 says the caller has just built the folder (CI builds it beside the first tests).
+# ZQ_BUILT=1 says the caller has just built the folder (CI builds it beside its first build and
+# tests).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$here/scripts/sanitizerdir.sh"

@@ -2,6 +2,10 @@
 # Installs every Debian package Zelqora needs to build, test and run on Debian 12.
 # Idempotent: when everything is present it only checks and returns within a second or two.
 set -euo pipefail
+# One run at a time (CI starts its sanitizer build's setup beside the first build's): a second
+# run waits here, then finds everything present.
+exec 9< "${BASH_SOURCE[0]}"
+flock 9
 
 PACKAGES=(
     cmake ninja-build ccache g++ clang pkg-config python3

@@ -28,7 +28,7 @@ stage_begin() {
 }
 
 zq_stage_exit() {
-    local rc=$?
+    local rc=${1:-$?}
     if [ "$rc" -ne 0 ]; then
         stage_end " (failed)"
     else
