@@ -14,11 +14,13 @@ if [ "${ZQ_BUILT:-}" != 1 ]; then
     bash "$here/scripts/sanitizer-build.sh" "$sanitizer"
 fi
 export QT_QPA_PLATFORM=offscreen
-# The instrumented programs are slow; tests against a real window manager (x11) run one at a time
-# after the others, so their waits for the window manager are not starved.
+# The instrumented programs are slow; tests against a real window manager (x11) run after the
+# others, so that their waits for the window manager are not starved by them. Each has a display
+# and a window manager of its own, so they run side by side.
 status=0
 stage_begin "$sanitizer tests"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -LE 'wine|x11' "$@" || status=$?
 stage_begin "$sanitizer x11 tests"
-ctest --test-dir "$build" --output-on-failure -L x11 -LE wine "$@" || status=$?
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -L x11 -LE wine "$@" \
+    || status=$?
 exit "$status"
