@@ -237,47 +237,51 @@ static void ZQ_TreeView_SetAllBelow(HWND tree, HTREEITEM start, int state)
 // selected item (folding it would move the selection). Other systems' trees need none of it.
 struct ZQ_TreeView_FoldedTops
 {
-    HWND tree;
     HTREEITEM firstShown = NULL;
     std::vector<HTREEITEM> folded;
-    explicit ZQ_TreeView_FoldedTops(HWND t) : tree(t)
-    {
-        static const bool wine
-            = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != NULL;
-        if (!wine)
-            return;
-        HTREEITEM selectedTop = ZQ_TreeView_CheckNext(tree, NULL, TVGN_CARET);
-        for (HTREEITEM up = selectedTop; up; up = ZQ_TreeView_CheckNext(tree, up, TVGN_PARENT))
-            selectedTop = up;
-        const UINT expanded = TVIS_EXPANDED | TVIS_EXPANDEDONCE;
-        for (HTREEITEM item = ZQ_TreeView_CheckNext(tree, NULL, TVGN_ROOT); item;
-             item = ZQ_TreeView_CheckNext(tree, item, TVGN_NEXT)) {
-            const UINT state = (UINT)SendMessageW(tree, TVM_GETITEMSTATE, (WPARAM)item, expanded);
-            if (item != selectedTop && (state & expanded) == expanded)
-                folded.push_back(item);
-        }
-        if (folded.empty())
-            return;
-        firstShown = ZQ_TreeView_CheckNext(tree, NULL, TVGN_FIRSTVISIBLE);
-        for (HTREEITEM item : folded)
-            SendMessageW(tree, TVM_EXPAND, TVE_COLLAPSE, (LPARAM)item);
-    }
-    ~ZQ_TreeView_FoldedTops()
-    {
-        for (HTREEITEM item : folded)
-            SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)item);
-        if (firstShown && ZQ_TreeView_CheckNext(tree, NULL, TVGN_FIRSTVISIBLE) != firstShown)
-            SendMessageW(tree, TVM_SELECTITEM, TVGN_FIRSTVISIBLE, (LPARAM)firstShown);
-    }
 };
+
+static ZQ_TreeView_FoldedTops ZQ_TreeView_FoldTops(HWND tree)
+{
+    ZQ_TreeView_FoldedTops tops;
+    static const bool wine
+        = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != NULL;
+    if (!wine)
+        return tops;
+    HTREEITEM selectedTop = ZQ_TreeView_CheckNext(tree, NULL, TVGN_CARET);
+    for (HTREEITEM up = selectedTop; up; up = ZQ_TreeView_CheckNext(tree, up, TVGN_PARENT))
+        selectedTop = up;
+    const UINT expanded = TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+    for (HTREEITEM item = ZQ_TreeView_CheckNext(tree, NULL, TVGN_ROOT); item;
+         item = ZQ_TreeView_CheckNext(tree, item, TVGN_NEXT)) {
+        const UINT state = (UINT)SendMessageW(tree, TVM_GETITEMSTATE, (WPARAM)item, expanded);
+        if (item != selectedTop && (state & expanded) == expanded)
+            tops.folded.push_back(item);
+    }
+    if (tops.folded.empty())
+        return tops;
+    tops.firstShown = ZQ_TreeView_CheckNext(tree, NULL, TVGN_FIRSTVISIBLE);
+    for (HTREEITEM item : tops.folded)
+        SendMessageW(tree, TVM_EXPAND, TVE_COLLAPSE, (LPARAM)item);
+    return tops;
+}
+
+static void ZQ_TreeView_UnfoldTops(HWND tree, const ZQ_TreeView_FoldedTops &tops)
+{
+    for (HTREEITEM item : tops.folded)
+        SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)item);
+    if (tops.firstShown && ZQ_TreeView_CheckNext(tree, NULL, TVGN_FIRSTVISIBLE) != tops.firstShown)
+        SendMessageW(tree, TVM_SELECTITEM, TVGN_FIRSTVISIBLE, (LPARAM)tops.firstShown);
+}
 
 void ZQ_TreeView_SetAllCheckState(HWND tree, HTREEITEM start, int state)
 {
     if (!tree)
         return;
     ZQ_TreeView_QuietRedraw quiet(tree);
-    ZQ_TreeView_FoldedTops tops(tree);
+    const ZQ_TreeView_FoldedTops tops = ZQ_TreeView_FoldTops(tree);
     ZQ_TreeView_SetAllBelow(tree, start, state);
+    ZQ_TreeView_UnfoldTops(tree, tops);
 }
 
 void ZQ_TreeView_CheckAll(HWND tree)
