@@ -43,8 +43,9 @@
 //   close                                 posts WM_CLOSE to the selected window
 //   sleep    ms=MS                        waits
 //   screenshot file=PATH                  writes what the screen shows of the selected window
-//                                          (its window rectangle) as a 24-bit BMP file; reports
-//                                          its size and where the client area starts in it
+//                                          (its window rectangle) as a 24-bit BMP file once it
+//                                          has painted (at most 10 s of waiting); reports its
+//                                          size and where the client area starts in it
 //
 // Where a step takes id=N it takes hwnd=H as well, a child by the handle the children step
 // reported (the controls of secondary windows have no identifier).
@@ -455,6 +456,7 @@ private:
         const std::wstring file = step.text(L"file");
         if (file.empty())
             throw Failure {"screenshot needs file="};
+        waitUntilPainted(target_);
         RECT r = {0, 0, 0, 0};
         GetWindowRect(target_, &r);
         const int width = r.right - r.left;
@@ -498,6 +500,35 @@ private:
         ClientToScreen(target_, &origin);
         return ",\"size\":[" + number(width) + "," + number(height) + "],\"client\":["
             + number(origin.x - r.left) + "," + number(origin.y - r.top) + "]";
+    }
+
+    // A window just shown or changed has its painting still to come: a look before it showed a
+    // button without its face. Waits until neither the window nor a shown child of it has an
+    // update region (wine's server keeps them, so another process can ask), each look followed
+    // by a sent message, which the thread takes only after the paint it is in. A window that
+    // keeps invalidating itself is looked at after 10 s as it is: the test judges the pixels.
+    void waitUntilPainted(HWND hwnd)
+    {
+        const DWORD start = GetTickCount();
+        for (;;) {
+            bool pending = GetUpdateRect(hwnd, nullptr, FALSE) != 0;
+            if (!pending) {
+                EnumChildWindows(
+                    hwnd,
+                    [](HWND child, LPARAM found) -> BOOL {
+                        if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
+                            *reinterpret_cast<bool *>(found) = true;
+                            return FALSE;
+                        }
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(&pending));
+            }
+            settle(hwnd);
+            if (!pending || GetTickCount() - start > 10000)
+                return;
+            Sleep(20);
+        }
     }
 
     // The client point a step names: x= and y=, or the middle of the child id=.
