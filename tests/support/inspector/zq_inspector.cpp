@@ -72,6 +72,7 @@
 #include <cwctype>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -436,12 +437,15 @@ private:
     {
         POINT p
             = {static_cast<LONG>(step.integer(L"x", 0)), static_cast<LONG>(step.integer(L"y", 0))};
-        // Pending painting happens now, in the program's own thread.
-        UpdateWindow(target_);
+        waitUntilPainted(target_);
         ClientToScreen(target_, &p);
-        HDC screen = GetDC(nullptr);
-        const COLORREF colour = GetPixel(screen, p.x, p.y);
-        ReleaseDC(nullptr, screen);
+        const auto read = [&p] {
+            HDC screen = GetDC(nullptr);
+            const COLORREF colour = GetPixel(screen, p.x, p.y);
+            ReleaseDC(nullptr, screen);
+            return colour;
+        };
+        const COLORREF colour = untilSteady(read);
         if (colour == CLR_INVALID)
             throw Failure {"the point is outside the screen"};
         char hex[8];
@@ -463,12 +467,6 @@ private:
         const int height = r.bottom - r.top;
         if (width <= 0 || height <= 0)
             throw Failure {"the window has no area"};
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-        SelectObject(memory, old);
         BITMAPINFOHEADER info = {};
         info.biSize = sizeof info;
         info.biWidth = width;
@@ -477,12 +475,23 @@ private:
         info.biBitCount = 24;
         info.biCompression = BI_RGB;
         const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
-        std::vector<unsigned char> pixels(static_cast<size_t>(stride) * height);
-        GetDIBits(memory, bitmap, 0, height, pixels.data(), reinterpret_cast<BITMAPINFO *>(&info),
-                  DIB_RGB_COLORS);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
+        const auto read = [&] {
+            HDC screen = GetDC(nullptr);
+            HDC memory = CreateCompatibleDC(screen);
+            HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+            HGDIOBJ old = SelectObject(memory, bitmap);
+            BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+            SelectObject(memory, old);
+            BITMAPINFOHEADER format = info;
+            std::vector<unsigned char> taken(static_cast<size_t>(stride) * height);
+            GetDIBits(memory, bitmap, 0, height, taken.data(),
+                      reinterpret_cast<BITMAPINFO *>(&format), DIB_RGB_COLORS);
+            DeleteObject(bitmap);
+            DeleteDC(memory);
+            ReleaseDC(nullptr, screen);
+            return taken;
+        };
+        const std::vector<unsigned char> pixels = untilSteady(read);
         BITMAPFILEHEADER head = {};
         head.bfType = 0x4D42;
         head.bfOffBits = sizeof head + sizeof info;
@@ -529,6 +538,25 @@ private:
                 return;
             Sleep(20);
         }
+    }
+
+    // What the screen shows of a window that has painted: wine puts a window's painting on the
+    // X server a little after the paint (its window surfaces are flushed when the thread next
+    // waits, or by a timer), so a look right after the paint read the black of a window not yet
+    // drawn on a loaded machine. Reads until three reads 50 ms apart agree, each after a sent
+    // message; after 10 s the last read is taken as it is.
+    template<typename Read> auto untilSteady(Read read) -> decltype(read())
+    {
+        auto seen = read();
+        const DWORD start = GetTickCount();
+        for (int same = 0; same < 2 && GetTickCount() - start < 10000;) {
+            Sleep(50);
+            settle(target_);
+            auto again = read();
+            same = again == seen ? same + 1 : 0;
+            seen = std::move(again);
+        }
+        return seen;
     }
 
     // The client point a step names: x= and y=, or the middle of the child id=.
