@@ -233,6 +233,11 @@ public:
     AutoCompleter *autoCompleter = nullptr;
     QCompleter *completer = nullptr;
     CompletionDelegate *completionDelegate = nullptr; // a child of the completer
+    // The typed word the shown completions replace. The completer is given it only when a
+    // label begins with it (its row is then made current): most labels begin with a kind
+    // marker, and the completer read every row through the model looking for one (some 7 ms
+    // for 90,000 rows) at each keystroke.
+    QString completionWord;
     EditorBgUnderlay *backgroundUnderlay = nullptr;
     QLabel *paramHintLabel = nullptr;
     QLabel *inlineSuggestionLabel = nullptr;

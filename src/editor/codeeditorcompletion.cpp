@@ -447,7 +447,12 @@ int widestLabelHint(QAbstractItemView *view, const QStringList &labels)
 void CodeEditor::presentCompletions(const QStringList &labels, const QString &prefix, bool lowered)
 {
     setCompletionModel(new QStringListModel(labels, completer));
-    completer->setCompletionPrefix(prefix);
+    completionWord = prefix;
+    const bool labelBegins = !prefix.isEmpty()
+        && std::any_of(labels.cbegin(), labels.cend(), [&](const QString &label) {
+               return label.startsWith(prefix, Qt::CaseInsensitive);
+           });
+    completer->setCompletionPrefix(labelBegins ? prefix : QString());
     QRect rect = cursorRect();
     if (lowered)
         rect.moveTop(rect.top() + fontMetrics().height() + 2);
@@ -498,7 +503,7 @@ bool CodeEditor::acceptCurrentCompletion()
 void CodeEditor::insertCompletion(const QString &completion)
 {
     QTextCursor cursor = textCursor();
-    const QString prefix = completer->completionPrefix();
+    const QString prefix = completionWord;
 
     QString label = completion;
     const int bar = label.indexOf(QLatin1Char('|'));

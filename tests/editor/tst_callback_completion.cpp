@@ -149,7 +149,7 @@ void TestCallbackCompletion::contexts()
     if (expected.isEmpty())
         return;
     QCOMPARE(modelLabels(host.editor), expected);
-    QCOMPARE(host.editor->completer->completionPrefix(), typed);
+    QCOMPARE(host.editor->completionWord, typed);
 }
 
 void TestCallbackCompletion::opensBelowTheCaretLine()

@@ -98,7 +98,7 @@ void TestCompletionAccept::insert()
     QFETCH(QString, expected);
     Host host(before + after);
     host.setCaret(before.size());
-    host.editor->completer->setCompletionPrefix(prefix);
+    host.editor->completionWord = prefix;
     QVERIFY(QMetaObject::invokeMethod(host.editor, "insertCompletion", Q_ARG(QString, label)));
     QString shown = host.text();
     shown.insert(host.editor->textCursor().position(), QLatin1Char('|'));

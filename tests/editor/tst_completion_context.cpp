@@ -140,7 +140,7 @@ void TestCompletionContext::memberPrefixListsTheObjectsMembers()
     EditorTest::typeInto(host.editor, QStringLiteral("文"));
     QVERIFY(popupShown(host.editor));
     QVERIFY(modelLabels(host.editor).contains(QStringLiteral("● 文本|wb")));
-    QCOMPARE(host.editor->completer->completionPrefix(), QStringLiteral("文"));
+    QCOMPARE(host.editor->completionWord, QStringLiteral("文"));
 }
 
 void TestCompletionContext::constants()

@@ -181,7 +181,7 @@ void TestMemberCompletion::contexts()
     }
     for (const QString &label : absent)
         QVERIFY2(!labels.contains(label), qPrintable(label));
-    QCOMPARE(e->completer->completionPrefix(), prefix);
+    QCOMPARE(e->completionWord, prefix);
 }
 
 void TestMemberCompletion::emptyKindListHidesAnOpenPopup()
