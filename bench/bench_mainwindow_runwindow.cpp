@@ -1,7 +1,8 @@
 // The edit-run loop as a user meets it: in the IDE (offscreen, the real build controller, MinGW
 // and wine), a one-line change of the demo's code, then Run, until the program's window is
 // mapped on the X server. The project is made and run once first, untimed: the wine prefix, the
-// shared preamble and the runtime objects are there, as on a machine where the IDE has run.
+// shared preamble, the runtime objects and the main unit's preamble are there, as on a machine
+// where the IDE has run the project before.
 // Between rounds the program is stopped and its window gone.
 //
 // Counters: ours_ms (median of the rounds, key press of Run to the window mapped), goal_ms
@@ -20,6 +21,7 @@
 #include "windowsprogram.h"
 
 #include <QAction>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -250,9 +252,26 @@ void BM_EditRunToWindow(benchmark::State &state)
         turnUntil([] { return false; }, 300);
         return mapped ? ms : -1.0;
     };
-    // The first run: the prefix, the preamble, the runtime.
+    // The first run: the prefix, the preamble, the runtime; then the main unit's preamble,
+    // which a good build precompiles in the background.
     if (runOnce(nullptr) < 0) {
         state.SkipWithError("the first run showed no window");
+        return;
+    }
+    const bool unitPreamble = turnUntil(
+        [&] {
+            QDirIterator it(sandbox.path(QStringLiteral("XDG_CACHE_HOME")),
+                            {QStringLiteral("pch.h.gch")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                if (it.next().contains(QStringLiteral("/units-")))
+                    return true;
+            }
+            return false;
+        },
+        300000);
+    if (!unitPreamble) {
+        state.SkipWithError("the main unit's preamble was not precompiled");
         return;
     }
     std::vector<double> rounds;

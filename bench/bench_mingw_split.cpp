@@ -7,6 +7,8 @@
 //               preamble precompiled first
 //   cold        the split build from nothing: preamble, runtime, core, controls, main, link
 //   noop        the same project again, nothing changed
+//   unit_preamble  after the cold build, the wait for the main unit's preamble precompiled in
+//               the background (the builds below are timed with it in place)
 //   handler     a line added to 按钮1.单击 (handler_front: its part before the tools start)
 //   sum         a line of 求和 changed
 //   moved       the button moved
@@ -32,6 +34,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -108,6 +111,24 @@ struct SplitBench : TimedBuild
         return timer.elapsed() / 1000.0;
     }
 
+    // Seconds until the cache `cache` holds a precompiled unit preamble, the events of the
+    // controller (which owns the background compile) turning meanwhile; -1 after five minutes.
+    double waitForUnitPreamble(const QString &cache)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 300000) {
+            QDirIterator it(dir.filePath(cache), {u("pch.h.gch")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                if (QFileInfo(it.next()).absolutePath().contains(u("/units-")))
+                    return timer.elapsed() / 1000.0;
+            }
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        return -1;
+    }
+
     QString arch;
     double front = 0; // of the last build: up to the tools' start
 };
@@ -128,6 +149,7 @@ void BM_MinGWSplit(benchmark::State &state, const char *arch)
         const double single = bench.build(u("single"), u("cache-single"), source, window);
         qunsetenv("DA_ZOR_DISABLE_FRAMEWORK_SPLIT");
         const double cold = bench.build(u("split"), u("cache"), source, window);
+        const double unitPreamble = bench.waitForUnitPreamble(u("cache"));
         const double noop = bench.build(u("split"), u("cache"), source, window);
         source.replace(u("    信息框(\"已点击\")\n"),
                        u("    信息框(\"已点击\")\n    输出(\"再见\")\n"));
@@ -145,14 +167,16 @@ void BM_MinGWSplit(benchmark::State &state, const char *arch)
             : -1;
         const double floorAfter = bench.floor();
         const double floor = qMin(floorBefore, floorAfter);
-        if (single < 0 || cold < 0 || noop < 0 || handler < 0 || sum < 0 || movedBuild < 0
-            || newProject < 0 || prepared < 0 || floorBefore < 0 || floorAfter < 0) {
+        if (single < 0 || cold < 0 || unitPreamble < 0 || noop < 0 || handler < 0 || sum < 0
+            || movedBuild < 0 || newProject < 0 || prepared < 0 || floorBefore < 0
+            || floorAfter < 0) {
             state.SkipWithError("a build failed");
             return;
         }
         state.counters["single"] = single;
         state.counters["cold"] = cold;
         state.counters["noop"] = noop;
+        state.counters["unit_preamble"] = unitPreamble;
         state.counters["handler"] = handler;
         state.counters["handler_front"] = handlerFront;
         state.counters["sum"] = sum;

@@ -707,10 +707,14 @@ bool writeFrameworkSplitBuild(const QString &folder, const QString &mainUnitPath
             declIndex.appendLine(trimmed);
     }
     finishDeclarationHeader(decl);
+    // Guarded by a macro as well: g++ forgets "#pragma once" of a header it read into a
+    // precompiled header, and the main unit's precompiled preamble holds this one.
     if (!writeTextFile(pathIn(folder, QStringLiteral("generated_framework_decl.h")),
                        withBom(QStringLiteral("#pragma once\n"
+                                              "#ifndef ZQ_GENERATED_FRAMEWORK_DECL_H\n"
+                                              "#define ZQ_GENERATED_FRAMEWORK_DECL_H\n"
                                               "#include \"generated_framework_guarantee.h\"\n")
-                               + decl)))
+                               + decl + QStringLiteral("\n#endif\n"))))
         return fail("无法写入界面框架声明头文件，请检查输出目录权限与磁盘空间");
 
     // With the preamble precompiled, the runtime goes into a unit of its own, which every project

@@ -15,6 +15,7 @@
 #include "scriptengineroot.h"
 #include "stdlibloader.h"
 #include "toolchainlog.h"
+#include "unitpreamble.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -658,13 +659,25 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
         };
         plan.steps << pch;
     }
+    // The main and controls units begin with the shared preamble and the declarations header:
+    // where those two are precompiled together already, the units take them from there.
+    const UnitPreamble units = split.layout.frameworkSplit
+        ? unitPreamble(preamble.folder, buildFolder, flags)
+        : UnitPreamble();
+    if (units.ready)
+        emit c.debugOutput(QStringLiteral("[CACHE] declarations header precompiled"));
     for (const QString &unit : split.units) {
         const QString object = objectOf(unit);
         QFile::remove(object);
         MinGWStep part;
-        part.startEcho = QStringLiteral("[G++] Compiling %1...").arg(QFileInfo(unit).fileName());
+        const QString name = QFileInfo(unit).fileName();
+        part.startEcho = QStringLiteral("[G++] Compiling %1...").arg(name);
         part.program = tools.compiler;
-        part.arguments = flags;
+        if (units.ready
+            && (name == QLatin1String("main.cpp")
+                || name == QLatin1String("generated_framework_controls.cpp")))
+            part.arguments << QStringLiteral("-I") << units.folder;
+        part.arguments << flags;
         part.arguments << QStringLiteral("-c") << unit << QStringLiteral("-o") << object;
         part.failureExitCode = 1;
         part.failureEcho
@@ -805,6 +818,8 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
         finishDuilib(c, kit, exeFolder, errors);
 
     // Step 21.
+    if (ok && !units.folder.isEmpty() && !units.ready && unitPreambleInBackground())
+        startUnitPreamble(&c, units, tools.compiler, flags, toolFolder);
     if (ok) {
         if (resources.hasIcon())
             touchExecutable(build.exePath);

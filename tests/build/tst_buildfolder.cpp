@@ -613,7 +613,12 @@ void TestBuildFolder::splitBuildFiles()
     QVERIFY(read(QStringLiteral("generated_framework_guarantee.h"))
                 .endsWith("#define IDC_CTRL_1 1001\n"));
     const QByteArray decl = read(QStringLiteral("generated_framework_decl.h"));
-    QVERIFY(decl.startsWith(bom + "#pragma once\n#include \"generated_framework_guarantee.h\"\n"));
+    // Guarded by a macro too: g++ forgets "#pragma once" of a header held by a precompiled one.
+    QVERIFY(decl.startsWith(bom
+                            + "#pragma once\n#ifndef ZQ_GENERATED_FRAMEWORK_DECL_H\n"
+                              "#define ZQ_GENERATED_FRAMEWORK_DECL_H\n"
+                              "#include \"generated_framework_guarantee.h\"\n"));
+    QVERIFY(decl.endsWith("\n#endif\n"));
     QVERIFY(decl.contains("int 求和(int n);\n"));
 
     // Each part's hash is the decimal textHash of its unit's bytes; the dispatch unit is the
