@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <cstdlib>
 
 #ifndef Q_OS_WIN
@@ -226,6 +227,43 @@ void stopOwnWineServer(const QString &folder)
 }
 
 QString g_ownPrefix;
+QString g_sessionLog;
+
+// Starts the wine session of a test's own prefix (its server, wineboot, the services, the driver
+// hosts, the desktop on the test display) under a program of its own that runs until the test
+// process ends: cmd reading a pipe only the test holds. The first program of a prefix starts
+// the session, and every process of it inherits that program's standard error: a fault of a
+// driver host in wine's kernel (ntoskrnl.exe in winedevice.exe, under load) stood in the
+// standard error of the test's first program as if it were that program's. And the server
+// outlives a program by three seconds only: the next program of a test started while it was
+// shutting down. What the session's processes write goes to a log of its own, shown at the end.
+// Returns when the session is up; without one the programs start it as before.
+void startWineSession(const QString &prefix, const QString &log)
+{
+    QFile::remove(log);
+    testDisplay();
+    const QString cmd = prefix + QStringLiteral("/drive_c/windows/system32/cmd.exe");
+    const ZQPlatform::ProgramLaunch launch = ZQPlatform::windowsProgramLaunch(
+        cmd, {}, QProcessEnvironment::systemEnvironment(), prefix);
+    // Never deleted: it ends with the test's server, or when the test process is gone and the
+    // pipe with it.
+    auto *session = new QProcess;
+    session->setProcessEnvironment(launch.environment);
+    session->setStandardErrorFile(log);
+    session->start(launch.program, launch.arguments);
+    if (!session->waitForStarted(10000))
+        return;
+    const QByteArray ready = "zq-wine-session-ready";
+    session->write("echo " + ready + "\r\n");
+    QByteArray output;
+    QElapsedTimer timer;
+    timer.start();
+    while (!output.contains(ready) && session->state() == QProcess::Running
+           && timer.elapsed() < wineWaitMs()) {
+        session->waitForReadyRead(500);
+        output += session->readAllStandardOutput();
+    }
+}
 
 void removeOwnPrefixAtExit()
 {
@@ -234,6 +272,15 @@ void removeOwnPrefixAtExit()
     stopOwnWineServer(g_ownPrefix);
     removeOwnPrefix(g_ownPrefix);
     g_ownPrefix.clear();
+    QFile log(g_sessionLog);
+    if (log.open(QIODevice::ReadOnly)) {
+        const QByteArray written = log.readAll();
+        if (!written.trimmed().isEmpty())
+            std::fprintf(stderr, "wine's own processes of this test wrote:\n%s\n",
+                         written.constData());
+        log.close();
+        log.remove();
+    }
 }
 
 } // namespace
@@ -296,6 +343,8 @@ QString testWinePrefix()
     }
     prefix = own;
     g_ownPrefix = own;
+    g_sessionLog = own + QStringLiteral(".session.log");
+    startWineSession(own, g_sessionLog);
     // While the application still exists (its programs end before the test's display does, which
     // an exit handler registered later stops); at exit where there is none.
     if (QCoreApplication::instance())
@@ -444,6 +493,17 @@ std::unique_ptr<WindowsProgram> startWindowsProgram(const QString &exe, const QS
 WineRun runWindowsProgram(const QString &exe, const QStringList &args, int timeoutMs)
 {
     return WindowsProgram(exe, args).wait(timeoutMs);
+}
+
+QString describeRun(const QString &exe, const WineRun &run)
+{
+    return QStringLiteral("%1: started %2, timed out %3, %4 %5\n%6\n%7")
+        .arg(exe)
+        .arg(run.started)
+        .arg(run.timedOut)
+        .arg(run.crashed ? QStringLiteral("ended by signal") : QStringLiteral("exit code"))
+        .arg(run.exitCode)
+        .arg(QString::fromUtf8(run.standardOutput), QString::fromUtf8(run.standardError));
 }
 
 } // namespace ZQTest

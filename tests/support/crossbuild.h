@@ -135,6 +135,10 @@ std::unique_ptr<WindowsProgram> startWindowsProgram(const QString &exe,
 // Runs exe under wine (directly on Windows) and waits at most timeoutMs (-1: wineWaitMs()).
 WineRun runWindowsProgram(const QString &exe, const QStringList &args = {}, int timeoutMs = -1);
 
+// How a run of exe went, for a failure message: started, timed out, the exit code or signal,
+// then everything it wrote to its standard output and standard error.
+QString describeRun(const QString &exe, const WineRun &run);
+
 } // namespace ZQTest
 
 // Skips a case that runs an x86 program on a host that cannot execute 32-bit code (a kernel

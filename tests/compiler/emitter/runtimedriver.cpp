@@ -282,15 +282,7 @@ const Output &Driver::output(const QString &arch, const QStringList &args)
         output = parseOutput(run.standardOutput);
         output.complete
             = output.complete && run.started && !run.timedOut && !run.crashed && run.exitCode == 0;
-        output.log
-            = QStringLiteral("%1: started %2, timed out %3, %4 %5\n%6\n%7")
-                  .arg(exe)
-                  .arg(run.started)
-                  .arg(run.timedOut)
-                  .arg(run.crashed ? QStringLiteral("ended by signal")
-                                   : QStringLiteral("exit code"))
-                  .arg(run.exitCode)
-                  .arg(QString::fromUtf8(run.standardOutput), QString::fromUtf8(run.standardError));
+        output.log = ZQTest::describeRun(exe, run);
     }
     return *outputs.insert(arch, output);
 }

@@ -44,12 +44,14 @@ private slots:
     void quitDuringModal()
     {
         ZQ_REQUIRE_ARCH_RUNS(QStringLiteral("x64"));
-        const ZQTest::WineRun run
-            = ZQTest::runWindowsProgram(driver.exe(QStringLiteral("x64")), {"quit"});
-        QVERIFY2(run.started && !run.timedOut, run.standardError.constData());
-        QCOMPARE(run.exitCode, 42);
+        const QString exe = driver.exe(QStringLiteral("x64"));
+        const ZQTest::WineRun run = ZQTest::runWindowsProgram(exe, {"quit"});
+        // An exit code alone does not tell wine's failures from the program's.
+        const QString seen = ZQTest::describeRun(exe, run);
+        QVERIFY2(run.started && !run.timedOut && !run.crashed && run.exitCode == 42,
+                 qPrintable(seen));
         const RuntimeDriver::Output output = RuntimeDriver::parseOutput(run.standardOutput);
-        QVERIFY(output.complete);
+        QVERIFY2(output.complete, qPrintable(seen));
         QCOMPARE(output.values.value(QStringLiteral("modal result")), QStringLiteral("0"));
         QCOMPARE(output.values.value(QStringLiteral("main loop ended with")), QStringLiteral("42"));
     }
