@@ -28,6 +28,8 @@ bool BuildPreparation::start(const CompilerBuildRequest &request,
     // The translator's recursion wants the build thread's stack of the IDE's worker.
     m_thread->setStackSize(32 * 1024 * 1024);
     m_compiler = new Compiler;
+    // It goes once its build has ended: nothing it started would be kept.
+    m_compiler->setBackgroundWork(false);
     m_compiler->moveToThread(m_thread);
     // A stop() before the outcome arrives deletes the thread.
     const QPointer<QThread> thread = m_thread;

@@ -96,6 +96,10 @@ public:
     void setParseHelper(ParseHelper *helper) { m_parseHelper = helper; }
     // Replaces the driver of one tool chain (tests put a fake one here).
     void setToolchainDriver(ToolchainKind kind, std::unique_ptr<ToolchainDriver> driver);
+    // Whether a good build may leave work for the builds after it running in the background
+    // (the main unit's preamble): not for a controller that goes after one build.
+    void setBackgroundWork(bool allowed) { m_backgroundWork = allowed; }
+    bool backgroundWork() const { return m_backgroundWork; }
 
     // `m_buildConfig`, or "release" when none was set.
     QString buildConfig() const;
@@ -246,6 +250,7 @@ protected:
     QTimer *m_runPollTimer = nullptr;
     bool m_compiling = false;
     bool m_buildStopRequested = false;
+    bool m_backgroundWork = true;
     mutable QMutex m_mutex; // guards m_mainSourceFile
     QString m_mainSourceFile;
     SourceLineMap m_lineMap;

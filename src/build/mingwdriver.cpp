@@ -818,7 +818,8 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
         finishDuilib(c, kit, exeFolder, errors);
 
     // Step 21.
-    if (ok && !units.folder.isEmpty() && !units.ready && unitPreambleInBackground())
+    if (ok && !units.folder.isEmpty() && !units.ready && c.backgroundWork()
+        && unitPreambleInBackground())
         startUnitPreamble(&c, units, tools.compiler, flags, toolFolder);
     if (ok) {
         if (resources.hasIcon())
