@@ -1,11 +1,11 @@
 #pragma once
 
 // Stand-ins of the MinGW tools for tests of what the MinGW driver compiles: the compiler logs
-// each run as one line of compiled.log beside itself (the unit it compiled, "main.cpp" or
-// "pch.h", or "link") and writes "MZ" to the file after -o; the compile of the unit
-// ZQ_STANDIN_SLOW names takes ZQ_STANDIN_SECONDS, or, when ZQ_STANDIN_GATE names a file, lasts
-// until that file exists (at most five minutes). The resource compiler logs "windres" and
-// writes its object the same way.
+// each run as one line of compiled.log beside itself (the unit it compiled, "main.cpp", "pch.h"
+// or the main unit's preamble "units.h", or "link") and writes "MZ" to the file after -o; the
+// compile of the unit ZQ_STANDIN_SLOW names takes ZQ_STANDIN_SECONDS, or, when ZQ_STANDIN_GATE
+// names a file, lasts until that file exists (at most five minutes). The resource compiler logs
+// "windres" and writes its object the same way.
 
 #include "buildfiles.h"
 #include "controllerharness.h"
@@ -24,7 +24,8 @@ inline const char *standInCompilerScript()
 {
     return "#!/bin/sh\n"
            "what=link\n"
-           "for a; do case \"$a\" in *.cpp|*/pch.h) what=\"$(basename \"$a\")\";; esac; done\n"
+           "for a; do case \"$a\" in *.cpp|*/pch.h|*/units.h) what=\"$(basename \"$a\")\";; "
+           "esac; done\n"
            "echo \"$what\" >> \"$(dirname \"$0\")/compiled.log\"\n"
            "if [ \"$what\" = \"$ZQ_STANDIN_SLOW\" ]; then\n"
            "  if [ -n \"${ZQ_STANDIN_GATE:-}\" ]; then\n"

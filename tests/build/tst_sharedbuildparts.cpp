@@ -3,7 +3,8 @@
 // core object (as well as its preamble and runtime) and compiles only its own units; a build
 // that needs a preamble another build is precompiling waits for it instead of compiling it a
 // second time; and the background preparation builds a project on its own thread, reports its
-// outcome, and ends its tools when it is destroyed.
+// outcome, starts nothing in the background after its build, and ends its tools when it is
+// destroyed.
 
 #include "buildpreparation.h"
 #include "demoproject.h"
@@ -185,12 +186,21 @@ void TestSharedBuildParts::buildWaitsForThePreambleBeingPrecompiled()
 void TestSharedBuildParts::preparationBuildsAndStops()
 {
     {
+        // Where builds may leave background work, the preparation leaves none: its controller
+        // goes after its one build.
+        const QByteArray switched = qgetenv("DA_ZOR_DISABLE_BUILD_PREPARATION");
+        qunsetenv("DA_ZOR_DISABLE_BUILD_PREPARATION");
+        const auto restore
+            = qScopeGuard([&] { qputenv("DA_ZOR_DISABLE_BUILD_PREPARATION", switched); });
         BuildPreparation preparation;
         int outcome = -1;
         QVERIFY(preparation.start(demoRequest(u("a")), [&](bool ok) { outcome = ok ? 1 : 0; }));
         QVERIFY(!preparation.start(demoRequest(u("a"))));
         QTRY_COMPARE_WITH_TIMEOUT(outcome, 1, 60000);
-        QVERIFY(compiled().contains(u("pch.h")));
+        QTest::qWait(1000);
+        const QStringList units = compiled();
+        QVERIFY(units.contains(u("pch.h")));
+        QVERIFY2(!units.contains(u("units.h")), qPrintable(units.join(u(", "))));
     }
 
     // A preparation still compiling when the IDE closes: its tools end with it.
