@@ -1,7 +1,7 @@
 // One keystroke in a 20,000-line file of a project with 20 side files, in its parts: the typed
 // character with its re-highlight and completion update (also in the member contexts), the
-// whole symbol scan behind the side files (read from the cache), and the live check that Return runs,
-// after an edit and from scratch.
+// whole symbol scan behind the side files (read from the cache), and the live check that Return
+// runs, after an edit and from scratch.
 
 #include "autocompleter.h"
 #include "codeeditor.h"

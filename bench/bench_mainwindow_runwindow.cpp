@@ -12,11 +12,10 @@
 //   xvfb-run -a build/bench/bench_mainwindow_runwindow
 
 #include "codeeditor.h"
+#include "demoproject.h"
+#include "ideloop.h"
 #include "idesandbox.h"
-#include "projectinfo.h"
-#include "projectmanager.h"
 #include "startup.h"
-#include "toolchainname.h"
 #include "widgetbenchmain.h"
 #include "windowsprogram.h"
 
@@ -25,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextCursor>
 
@@ -43,21 +43,17 @@ namespace {
 
 constexpr double goalMs = 2000;
 
-// The demo's code: a function and the main window's creation handler, which prints its result.
-const char *const demoSource = R"(// 演示程序
-函数 求和(整数 n) 返回 整数 {
-    整数 s = 0
-    整数 i = 0
-    循环 (i, 1, n + 1) {
-        s = s + i
-    }
-    返回 s
+// The demo's code: the build tests' example less its button's handler (a new project's window
+// has no button), so the function and the main window's creation handler, which prints its result.
+QString demoSource()
+{
+    QString source = QString::fromUtf8(DemoProject::mainSource);
+    const int handler = source.indexOf(QString::fromUtf8("函数 按钮1.单击()"));
+    const int end = source.indexOf(QStringLiteral("\n}\n"), handler);
+    if (handler >= 0 && end > handler)
+        source.remove(handler, end + 3 - handler);
+    return source;
 }
-
-函数 主窗口.创建完毕() {
-    输出("结果：" + 到文本(求和(10)))
-}
-)";
 
 // Whether a viewable window named `title` (its EWMH or ICCCM name) is on the display, at the
 // top level or one below (in a window manager's frame).
@@ -140,29 +136,6 @@ private:
     Atom m_utf8 = None;
 };
 
-// Turns the loop until `done` holds or `ms` have passed.
-bool turnUntil(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        loop.processEvents(QEventLoop::AllEvents, 2);
-    }
-    return true;
-}
-
-QAction *actionNamed(QWidget *window, const QString &text)
-{
-    for (QAction *action : window->findChildren<QAction *>()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
-}
-
 CodeEditor *editorOf(QWidget *window, const QString &fileName)
 {
     for (CodeEditor *editor : window->findChildren<CodeEditor *>()) {
@@ -197,32 +170,23 @@ void BM_EditRunToWindow(benchmark::State &state)
     }
     IdeSandbox sandbox;
     qputenv("ZQ_WINEPREFIX", QFile::encodeName(sandbox.path(QStringLiteral("prefix"))));
-    ZQ::ProjectInfo info;
-    info.name = QStringLiteral("Demo");
-    info.path = sandbox.path(QStringLiteral("projects/Demo"));
-    info.targetPlatform = QStringLiteral("x64");
-    info.uiBackend = QStringLiteral("win32");
-    info.unicode = true;
-    info.compiler = ZQPlatform::defaultToolChainName();
-    {
-        ProjectManager manager;
-        if (!manager.createProject(info)) {
-            state.SkipWithError("the project could not be made");
-            return;
-        }
+    const QString projectFile
+        = makeDemoProject(sandbox.path(QStringLiteral("projects/Demo")), 1, 1, {});
+    if (projectFile.isEmpty()) {
+        state.SkipWithError("the project could not be made");
+        return;
     }
-    QFile main(info.path + QStringLiteral("/source/main.zc"));
-    if (!main.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || main.write(demoSource) != qint64(qstrlen(demoSource))) {
+    const QString projectFolder = QFileInfo(projectFile).absolutePath();
+    QFile main(projectFolder + QStringLiteral("/source/main.zc"));
+    const QByteArray source = demoSource().toUtf8();
+    if (!source.contains("创建完毕") || !main.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || main.write(source) != source.size()) {
         state.SkipWithError("main.zc could not be written");
         return;
     }
     main.close();
-    const QString projectFile = info.path + QStringLiteral("/Demo.zqproj");
-    std::unique_ptr<FramelessMainWindow> shell = ZQ::createIdeWindow({projectFile});
+    std::unique_ptr<FramelessMainWindow> shell = openIdeOn(projectFile);
     QWidget *window = shell->contentWidget();
-    QMetaObject::invokeMethod(window, "openPathAtStartup", Q_ARG(QString, projectFile));
-    turnUntil([] { return false; }, 500);
     QAction *run = actionNamed(window, QStringLiteral("运行"));
     QAction *stop = actionNamed(window, QStringLiteral("停止"));
     // The project's open shows main.zc in an editor.
@@ -231,7 +195,8 @@ void BM_EditRunToWindow(benchmark::State &state)
         state.SkipWithError("no Run, Stop or editor of main.zc");
         return;
     }
-    const QByteArray title = info.name.toUtf8();
+    // A new project's window is titled with the project's name.
+    const QByteArray title = QByteArrayLiteral("Demo");
     const auto runOnce = [&](double *startedMs) {
         QElapsedTimer clock;
         clock.start();

@@ -6,11 +6,9 @@
 // Run with
 //   build/bench/bench_mainwindow_winestall
 
+#include "ideloop.h"
 #include "idesandbox.h"
-#include "projectinfo.h"
-#include "projectmanager.h"
 #include "startup.h"
-#include "toolchainname.h"
 #include "widgetbenchmain.h"
 #include "windowsprogram.h"
 
@@ -50,29 +48,6 @@ private:
     qint64 m_longest = 0;
 };
 
-// Turns the loop until `done` holds or `ms` have passed.
-bool turnUntil(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        loop.processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-QAction *actionNamed(QWidget *window, const QString &text)
-{
-    for (QAction *action : window->findChildren<QAction *>()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
-}
-
 void BM_RunBuildStopCleanOnAFreshPrefix(benchmark::State &state)
 {
     if (!ZQPlatform::missingLaunchTools().isEmpty()) {
@@ -83,26 +58,14 @@ void BM_RunBuildStopCleanOnAFreshPrefix(benchmark::State &state)
         IdeSandbox sandbox;
         // A prefix of its own, made by the first run.
         qputenv("ZQ_WINEPREFIX", QFile::encodeName(sandbox.path(QStringLiteral("prefix"))));
-        ZQ::ProjectInfo info;
-        info.name = QStringLiteral("Demo");
-        info.path = sandbox.path(QStringLiteral("projects/Demo"));
-        info.targetPlatform = QStringLiteral("x64");
-        info.uiBackend = QStringLiteral("win32");
-        info.unicode = true;
-        info.compiler = ZQPlatform::defaultToolChainName();
-        {
-            ProjectManager manager;
-            if (!manager.createProject(info)) {
-                state.SkipWithError("the project could not be made");
-                return;
-            }
+        const QString projectFile
+            = makeDemoProject(sandbox.path(QStringLiteral("projects/Demo")), 1, 1, {});
+        if (projectFile.isEmpty()) {
+            state.SkipWithError("the project could not be made");
+            return;
         }
-        std::unique_ptr<FramelessMainWindow> shell
-            = ZQ::createIdeWindow({info.path + QStringLiteral("/Demo.zqproj")});
+        std::unique_ptr<FramelessMainWindow> shell = openIdeOn(projectFile);
         QWidget *window = shell->contentWidget();
-        QMetaObject::invokeMethod(window, "openPathAtStartup",
-                                  Q_ARG(QString, info.path + QStringLiteral("/Demo.zqproj")));
-        turnUntil([] { return false; }, 500);
         QAction *run = actionNamed(window, QStringLiteral("运行"));
         QAction *build = actionNamed(window, QStringLiteral("编译"));
         QAction *stop = actionNamed(window, QStringLiteral("停止"));
