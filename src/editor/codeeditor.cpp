@@ -2,6 +2,7 @@
 
 #include "autocompleter.h"
 #include "completiondelegate.h"
+#include "editordocumentlayout.h"
 #include "editornamelists.h"
 #include "linenumberarea.h"
 #include "namecatalogue.h"
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -43,6 +45,9 @@ CodeEditor::CodeEditor(QWidget *parent)
     : QPlainTextEdit(parent)
 {
     registerEditorMetaTypes();
+    auto *textDocument = new QTextDocument(this);
+    textDocument->setDocumentLayout(new EditorDocumentLayout(textDocument));
+    setDocument(textDocument);
     lineNumberArea = new LineNumberArea(this);
     highlighter = new SyntaxHighlighter(document());
     autoCompleter = new AutoCompleter(this);
@@ -139,8 +144,7 @@ void CodeEditor::setupAppearance()
     theme.currentLineWithBrackets = QColor(40, 40, 40);
 
     backgroundUnderlay = new EditorBgUnderlay(this);
-    backgroundUnderlay->backgroundColor = theme.background;
-    backgroundUnderlay->update();
+    backgroundUnderlay->setBackgroundColor(theme.background);
     backgroundUnderlay->lower();
 
     setAutoFillBackground(false);
@@ -260,10 +264,8 @@ void CodeEditor::zoomOut()
 
 void CodeEditor::applySyntaxColors(const SyntaxColors &colors)
 {
-    if (backgroundUnderlay) {
-        backgroundUnderlay->backgroundColor = colors.background;
-        backgroundUnderlay->update();
-    }
+    if (backgroundUnderlay)
+        backgroundUnderlay->setBackgroundColor(colors.background);
     QPalette editorPalette = palette();
     editorPalette.setColor(QPalette::Text, colors.text);
     setPalette(editorPalette);
@@ -312,11 +314,28 @@ void CodeEditor::onCursorPositionChanged()
         }
     }
     lastCursorLine = current;
+    keepCaretLineShaped(cursor.block());
     highlightCurrentLineAndBrackets();
     // A suggestion belongs to the caret place it was computed for.
     if (!acceptingInlineSuggestion && !inlineSuggestionText.isEmpty())
         clearInlineSuggestion();
     inlineSuggestionTimer->start();
+}
+
+void CodeEditor::keepCaretLineShaped(const QTextBlock &caretBlock)
+{
+    // Qt shapes a line anew for each drawing and drops the glyphs after it; the caret's line is
+    // drawn at every blink of the caret and after every key, and measured for the caret's place
+    // as often. Its layout keeps its glyphs until the caret leaves it (the line left is found by
+    // number: its block may have gone with an edit).
+    if (caretBlock.blockNumber() == shapedCaretLine)
+        return;
+    const QTextBlock left = document()->findBlockByNumber(shapedCaretLine);
+    if (left.isValid() && left.layout())
+        left.layout()->setCacheEnabled(false);
+    if (caretBlock.layout())
+        caretBlock.layout()->setCacheEnabled(true);
+    shapedCaretLine = caretBlock.blockNumber();
 }
 
 void CodeEditor::updateSelectedWord()

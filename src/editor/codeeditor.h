@@ -93,6 +93,7 @@ public:
     {
     public:
         explicit EditorBgUnderlay(QWidget *parent);
+        void setBackgroundColor(const QColor &color);
         // Scales the picture to cover the underlay and picks the centred part to draw.
         void updateScaledPixmap();
 
@@ -203,6 +204,27 @@ public:
         }
     };
     CaretPlace lastCaretPlace;
+    // What the gutter showed when it was last painted: its rows change only with these (and
+    // with scrolling or a new layout, which repaint it whole).
+    struct GutterMarks
+    {
+        int caretLine = -1;
+        int lineCount = -1;
+        QList<int> breakpoints;
+        QSet<int> compileErrorLines;
+        QSet<int> syntaxIssueLines;
+        bool operator==(const GutterMarks &other) const
+        {
+            return caretLine == other.caretLine && lineCount == other.lineCount
+                && breakpoints == other.breakpoints && compileErrorLines == other.compileErrorLines
+                && syntaxIssueLines == other.syntaxIssueLines;
+        }
+    };
+    GutterMarks paintedGutterMarks;
+    // The line whose layout keeps its shaped glyphs (-1 for none).
+    int shapedCaretLine = -1;
+    void keepCaretLineShaped(const QTextBlock &caretBlock);
+    GutterMarks currentGutterMarks() const;
     bool normalizeInProgress = false;
     bool undoRedoInProgress = false;
     QMap<int, QString> normalizedLineCache;

@@ -143,12 +143,20 @@ void CodeEditor::updateLineNumberAreaWidth(int)
         setViewportMargins(width, 0, 0, 0);
 }
 
+CodeEditor::GutterMarks CodeEditor::currentGutterMarks() const
+{
+    return {textCursor().blockNumber(), blockCount(), breakpoints, compileErrorLines,
+            syntaxIssueLines};
+}
+
 void CodeEditor::updateLineNumberArea(const QRect &rect, int dy)
 {
     if (dy != 0)
         lineNumberArea->scroll(0, dy);
-    else
+    else if (rect.contains(viewport()->rect()) || !(currentGutterMarks() == paintedGutterMarks))
         lineNumberArea->update(0, rect.y(), lineNumberArea->width(), rect.height());
+    // Otherwise a part of the text is repainted (the caret blinking, a keystroke within a line)
+    // and the gutter beside it would come out as it is: the same numbers and marks.
     if (rect.contains(viewport()->rect()))
         updateLineNumberAreaWidth(0);
 }
@@ -159,7 +167,8 @@ void CodeEditor::lineNumberAreaPaintEvent(QPaintEvent *event)
     painter.setFont(font());
     painter.fillRect(event->rect(), theme.gutterBackground);
 
-    const int current = textCursor().blockNumber();
+    paintedGutterMarks = currentGutterMarks();
+    const int current = paintedGutterMarks.caretLine;
     QTextBlock block = firstVisibleBlock();
     int number = block.blockNumber() + 1;
     int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
@@ -400,6 +409,17 @@ CodeEditor::EditorBgUnderlay::EditorBgUnderlay(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setBackgroundColor(backgroundColor);
+}
+
+void CodeEditor::EditorBgUnderlay::setBackgroundColor(const QColor &color)
+{
+    backgroundColor = color;
+    // An opaque colour covers everything behind the editor: a repaint of the text (each caret
+    // blink, each keystroke) then stops here instead of painting the main window, its splitters
+    // and tab widgets under the same rectangle first.
+    setAttribute(Qt::WA_OpaquePaintEvent, color.alpha() == 255);
+    update();
 }
 
 void CodeEditor::EditorBgUnderlay::updateScaledPixmap()
@@ -419,10 +439,11 @@ void CodeEditor::EditorBgUnderlay::updateScaledPixmap()
     sourceY = qMax(0, (scaledPixmap.height() - sourceHeight) / 2);
 }
 
-void CodeEditor::EditorBgUnderlay::paintEvent(QPaintEvent *)
+void CodeEditor::EditorBgUnderlay::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), backgroundColor);
+    // Only the part repainted (a caret's width while it blinks), not the whole editor.
+    painter.fillRect(event->rect(), backgroundColor);
     if (!sourcePixmap.isNull() && !scaledPixmap.isNull()) {
         painter.setOpacity(opacity);
         painter.drawPixmap(QPoint(0, 0), scaledPixmap,

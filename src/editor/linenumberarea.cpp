@@ -9,6 +9,8 @@ LineNumberArea::LineNumberArea(CodeEditor *editor)
     : QWidget(editor)
     , editor(editor)
 {
+    // The editor fills every rectangle it paints here with the gutter's colour.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QSize LineNumberArea::sizeHint() const

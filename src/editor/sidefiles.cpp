@@ -56,13 +56,15 @@ QString autoIncludeText(const QString &filePath, SideFileCache &cache)
         folders.append(folder.absolutePath() + QStringLiteral("/.."));
     folders.removeDuplicates();
     for (const QString &path : qAsConst(folders)) {
-        const QDir dir(path);
-        for (const char *pattern : {"*.zpp", "*.zt"}) {
-            const bool typeDefinitions = qstrcmp(pattern, "*.zt") == 0;
-            const QFileInfoList entries
-                = dir.entryInfoList({QLatin1String(pattern)}, QDir::Files, QDir::Name);
-            for (const QFileInfo &entry : entries) {
-                if (entry.absoluteFilePath().isEmpty() || !entry.isFile()
+        // One listing for both kinds, matched by suffix: name filters are wildcard patterns
+        // that QDir compiles to regular expressions on every listing, and the scan lists after
+        // each pause in typing.
+        const QFileInfoList files = QDir(path).entryInfoList(QDir::Files, QDir::Name);
+        for (const char *suffix : {".zpp", ".zt"}) {
+            const bool typeDefinitions = qstrcmp(suffix, ".zt") == 0;
+            for (const QFileInfo &entry : files) {
+                if (!entry.fileName().endsWith(QLatin1String(suffix), Qt::CaseInsensitive)
+                    || entry.absoluteFilePath().isEmpty() || !entry.isFile()
                     || entry.canonicalFilePath() == editedCanonical)
                     continue;
                 const QString text = cache.text(entry, typeDefinitions);

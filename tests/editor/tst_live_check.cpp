@@ -58,6 +58,7 @@ private slots:
     void sideTextInItsOrder();
     void folderNameIgnoresCase();
     void editedFileIsNotIncluded();
+    void sideFilesMatchedByTheirSuffix();
     void cacheReadsOnlyChangedFiles();
     void oversizedSideFileSkipped();
     void noSideTextWithoutAFile();
@@ -142,6 +143,22 @@ void TestLiveCheck::editedFileIsNotIncluded()
     const QString side = autoIncludeText(edited, cache);
     QVERIFY(!side.contains(QStringLiteral("auto-include a.zpp")));
     QVERIFY(side.contains(QStringLiteral("auto-include b.zt")));
+}
+
+void TestLiveCheck::sideFilesMatchedByTheirSuffix()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("main.zc"), "整数 主 = 1\n");
+    writeFile(dir.filePath("upper.ZPP"), "函数 大写() {\n}");
+    writeFile(dir.filePath("types.Zt"), "类 大写类 {\n}");
+    writeFile(dir.filePath("other.zppx"), "函数 不算() {\n}");
+    writeFile(dir.filePath("backup.zt.bak"), "类 不算类 {\n}");
+    writeFile(dir.filePath(".hidden.zpp"), "函数 隐藏() {\n}");
+    QDir(dir.path()).mkdir(QStringLiteral("folder.zpp"));
+    SideFileCache cache;
+    QCOMPARE(autoIncludeText(dir.filePath("main.zc"), cache),
+             QStringLiteral("// ===== auto-include upper.ZPP =====\n函数 大写() {\n}\n"
+                            "// ===== auto-include types.Zt =====\n类 大写类 {\n}\n"));
 }
 
 void TestLiveCheck::cacheReadsOnlyChangedFiles()
