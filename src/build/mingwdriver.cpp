@@ -4,6 +4,7 @@
 #include "backendkits.h"
 #include "backendprograms.h"
 #include "buildfolder.h"
+#include "cachefolders.h"
 #include "compiler.h"
 #include "flexlayoutdecision.h"
 #include "hashfiles.h"
@@ -210,31 +211,6 @@ QString preambleFolderPrefix(const QString &arch)
     return QStringLiteral("preamble-") + arch + QLatin1Char('-');
 }
 
-// The newest `sharedPreamblesPerArch` preambles of the architecture stay, the one in use among
-// them; the others go with their runtime objects. Each build marks the one it uses in its
-// ".used" file; one used in the last minutes stays as well, since a build of another project
-// (another IDE, a test beside this one) may be compiling against it.
-void pruneSharedPreambles(const QString &root, const QString &arch, const QString &inUse)
-{
-    const QDateTime recent = QDateTime::currentDateTimeUtc().addSecs(-600);
-    QDir dir(root);
-    QFileInfoList folders;
-    for (const QFileInfo &folder : dir.entryInfoList(
-             {preambleFolderPrefix(arch) + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (!folder.isSymLink() && folder.absoluteFilePath() != inUse)
-            folders << folder;
-    }
-    const auto usedAt = [](const QFileInfo &folder) {
-        return QFileInfo(folder.absoluteFilePath() + QStringLiteral("/.used")).lastModified();
-    };
-    std::sort(folders.begin(), folders.end(),
-              [&](const QFileInfo &a, const QFileInfo &b) { return usedAt(a) > usedAt(b); });
-    for (int i = sharedPreamblesPerArch - 1; i < folders.size(); ++i) {
-        if (usedAt(folders.at(i)) < recent)
-            QDir(folders.at(i).absoluteFilePath()).removeRecursively();
-    }
-}
-
 SharedPreamble sharedPreamble(const QString &text, const QString &arch, const QString &compiler,
                               const QStringList &flags, QString *error)
 {
@@ -257,9 +233,11 @@ SharedPreamble sharedPreamble(const QString &text, const QString &arch, const QS
     }
     preamble.folder = folder;
     preamble.needsBuild = !QFileInfo::exists(folder + QStringLiteral("/pch.h.gch"));
-    // Written whole every time, same bytes or not: its time of change is the preamble's last use.
-    ZQ::saveFileWhole(folder + QStringLiteral("/.used"), QByteArray());
-    pruneSharedPreambles(root, arch, folder);
+    // The newest `sharedPreamblesPerArch` preambles of the architecture stay; the others go
+    // with their runtime objects and main units' preambles.
+    markCacheFolderUsed(folder);
+    pruneCacheFolders(root, preambleFolderPrefix(arch) + QLatin1Char('*'), folder,
+                      sharedPreamblesPerArch);
     return preamble;
 }
 
@@ -820,7 +798,7 @@ bool MinGWDriver::build(Compiler &c, const ToolchainBuild &build, QStringList *e
     // Step 21.
     if (ok && !units.folder.isEmpty() && !units.ready && c.backgroundWork()
         && unitPreambleInBackground())
-        startUnitPreamble(&c, units, tools.compiler, flags, toolFolder);
+        startUnitPreamble(&c, units, tools.compiler, flags, toolEnvironment(env, toolFolder));
     if (ok) {
         if (resources.hasIcon())
             touchExecutable(build.exePath);

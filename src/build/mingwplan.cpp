@@ -26,6 +26,16 @@ QString echoLine(const QString &text)
 
 } // namespace
 
+QProcessEnvironment toolEnvironment(const QProcessEnvironment &environment,
+                                    const QString &toolFolder)
+{
+    QProcessEnvironment env = environment;
+    const QString path = env.value(QStringLiteral("PATH"));
+    env.insert(QStringLiteral("PATH"),
+               path.isEmpty() ? toolFolder : toolFolder + QDir::listSeparator() + path);
+    return env;
+}
+
 QString cmdQuoted(const QString &text)
 {
     QString s = text;
@@ -263,10 +273,7 @@ MinGWPlanResult runMinGWPlan(const MinGWPlan &plan, const QProcessEnvironment &e
     for (const QString &name : working.entryList({QStringLiteral("*.o")}, QDir::Files))
         working.remove(name);
 
-    QProcessEnvironment env = environment;
-    const QString path = env.value(QStringLiteral("PATH"));
-    env.insert(QStringLiteral("PATH"),
-               path.isEmpty() ? plan.toolFolder : plan.toolFolder + QDir::listSeparator() + path);
+    QProcessEnvironment env = toolEnvironment(environment, plan.toolFolder);
     // The tools' temporary files (cc1plus writes megabytes of assembly) go into a folder of this
     // run, removed when it ends: a stopped tool cannot delete its own.
     QTemporaryDir toolTemp(working.filePath(QStringLiteral("zq_tmp_XXXXXX")));

@@ -58,6 +58,10 @@ QString renderMinGWBatch(const MinGWPlan &plan);
 // arguments quoted.
 QString renderMinGWCommands(const MinGWPlan &plan);
 
+// environment with toolFolder in front of its PATH, as every tool of a plan runs.
+QProcessEnvironment toolEnvironment(const QProcessEnvironment &environment,
+                                    const QString &toolFolder);
+
 // A text for cmd inside double quotes: '%' doubled, '!' escaped for delayed expansion.
 QString cmdQuoted(const QString &text);
 

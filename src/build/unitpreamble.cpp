@@ -1,5 +1,6 @@
 #include "unitpreamble.h"
 
+#include "cachefolders.h"
 #include "hashfiles.h"
 #include "savefile.h"
 
@@ -10,8 +11,6 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include <algorithm>
-
 namespace {
 
 const QString folderPrefix = QStringLiteral("units-");
@@ -20,35 +19,14 @@ const QString precompiledName = QStringLiteral("pch.h.gch");
 // Partial outputs are named after the precompiled header: "pch.h.gch.<process id>".
 const QString partialPattern = QStringLiteral("pch.h.gch.*");
 
-QDateTime usedAt(const QString &folder)
-{
-    return QFileInfo(folder + QStringLiteral("/.used")).lastModified();
-}
-
-// Keeps the newest unit preambles of the shared folder, the one in use among them, and any used
-// in the last minutes (a build of another IDE may be compiling against it); a partial output left
-// by a compile that was ended (the IDE closed under it) goes after as long.
-void prune(const QString &sharedFolder, const QString &inUse)
+// A partial output left by a compile that was ended (the IDE closed under it) goes after ten
+// minutes.
+void removeStalePartials(const QString &folder)
 {
     const QDateTime recent = QDateTime::currentDateTimeUtc().addSecs(-600);
-    QStringList folders;
-    const QDir shared(sharedFolder);
-    for (const QString &name :
-         shared.entryList({folderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString folder = shared.filePath(name);
-        if (folder != inUse)
-            folders << folder;
-        const QDir dir(folder);
-        for (const QFileInfo &partial : dir.entryInfoList({partialPattern}, QDir::Files)) {
-            if (partial.lastModified() < recent)
-                QFile::remove(partial.absoluteFilePath());
-        }
-    }
-    std::sort(folders.begin(), folders.end(),
-              [](const QString &a, const QString &b) { return usedAt(a) > usedAt(b); });
-    for (int i = unitPreamblesPerPreamble - 1; i < folders.size(); ++i) {
-        if (usedAt(folders.at(i)) < recent)
-            QDir(folders.at(i)).removeRecursively();
+    for (const QFileInfo &partial : QDir(folder).entryInfoList({partialPattern}, QDir::Files)) {
+        if (partial.lastModified() < recent)
+            QFile::remove(partial.absoluteFilePath());
     }
 }
 
@@ -88,9 +66,10 @@ UnitPreamble unitPreamble(const QString &sharedFolder, const QString &buildFolde
         return preamble;
     preamble.folder = folder;
     preamble.ready = QFileInfo::exists(folder + QLatin1Char('/') + precompiledName);
-    // Written whole each time: its time of change is the unit preamble's last use.
-    ZQ::saveFileWhole(folder + QStringLiteral("/.used"), QByteArray());
-    prune(sharedFolder, folder);
+    markCacheFolderUsed(folder);
+    removeStalePartials(folder);
+    pruneCacheFolders(sharedFolder, folderPrefix + QLatin1Char('*'), folder,
+                      unitPreamblesPerPreamble);
     return preamble;
 }
 
@@ -100,7 +79,7 @@ bool unitPreambleInBackground()
 }
 
 void startUnitPreamble(QObject *owner, const UnitPreamble &preamble, const QString &compiler,
-                       const QStringList &flags, const QString &toolFolder)
+                       const QStringList &flags, const QProcessEnvironment &environment)
 {
     if (preamble.folder.isEmpty() || preamble.ready)
         return;
@@ -112,12 +91,7 @@ void startUnitPreamble(QObject *owner, const UnitPreamble &preamble, const QStri
     auto *process = new QProcess(owner);
     process->setObjectName(preamble.folder);
     process->setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString path = env.value(QStringLiteral("PATH"));
-    env.insert(QStringLiteral("PATH"),
-               path.isEmpty() ? toolFolder : toolFolder + QDir::listSeparator() + path);
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    process->setProcessEnvironment(env);
+    process->setProcessEnvironment(environment);
     process->setWorkingDirectory(preamble.folder);
     const QString gch = preamble.folder + QLatin1Char('/') + precompiledName;
     // Named after this process, so that builds of two IDEs never write one file; put in place

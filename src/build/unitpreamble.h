@@ -37,8 +37,8 @@ UnitPreamble unitPreamble(const QString &sharedFolder, const QString &buildFolde
 // switched off (DA_ZOR_DISABLE_BUILD_PREPARATION=1, as in the tests of other things).
 bool unitPreambleInBackground();
 
-// Precompiles it with compiler and flags, by a process that owner owns (it ends with owner), with
-// toolFolder in front of PATH; the header is put in place whole once the compile succeeded.
-// Nothing is started while owner has one running for the same folder.
+// Precompiles it with compiler and flags in environment, by a process that owner owns (it ends
+// with owner); the header is put in place whole once the compile succeeded. Nothing is started
+// while owner has one running for the same folder.
 void startUnitPreamble(QObject *owner, const UnitPreamble &preamble, const QString &compiler,
-                       const QStringList &flags, const QString &toolFolder);
+                       const QStringList &flags, const QProcessEnvironment &environment);
